@@ -1,0 +1,39 @@
+# The two commands of the README, and the checks CI runs.
+#   make demo   builds everything and runs the embedded sample (kvhost demo)
+#   make test   builds everything and runs every test
+JOBS ?= $(shell nproc)
+
+.PHONY: setup build demo test asan test-asan fuzz bench clean
+
+setup:
+	@scripts/setup
+
+build: setup
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS)
+
+demo: build
+	build/default/bin/kvhost demo $(OUT)
+
+test: build
+	ctest --preset default -j $(JOBS)
+
+asan: setup
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+
+test-asan: asan
+	ctest --preset asan -j $(JOBS)
+
+# A bounded libFuzzer run of every fuzz target (FUZZ_SECONDS each).
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	scripts/run-fuzzers build/fuzz/bin $(FUZZ_SECONDS)
+
+bench: build
+	bench/run build/default/bin
+
+clean:
+	rm -rf build

@@ -1,0 +1,129 @@
+// The host program's side of KELVARIN: starting the host, loading a module,
+// opening its windows as the host does, and what tests and kvhost use to
+// watch and steer the host (leak census, journal, scripted answers).
+// Plug-in modules never include this header.
+#pragma once
+
+#include <kelvarin/kelvarin.h>
+#include <kelvarin/kvx.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+// ---------------------------------------------------------------------------
+// Start and stop
+// ---------------------------------------------------------------------------
+
+struct HostOptions {
+    int screenWidth = 1024;
+    int screenHeight = 768;
+    int16_t frameRate = 30;          // the project time base
+    std::string mediaDirectory;      // the default media directory; empty: the current directory
+    bool moveBlocksOnResize = false; // every resize moves the block and poisons the old bytes
+};
+
+// Starts win16, creates the main frame window (covering the screen), the
+// global block, the host's handlers (HIDE, COMP, STAT, the clip window), its
+// window classes ("gedit") and its tables. false if already started.
+bool StartHost(const HostOptions& options = {});
+// Closes every window, unloads the module and stops win16.
+void StopHost();
+bool HostStarted();
+
+// ---------------------------------------------------------------------------
+// Modules
+// ---------------------------------------------------------------------------
+
+struct ModuleInfo {
+    std::string path;
+    std::vector<TypeCode> windowTypes;     // from TYPE and HDLR, in HDLR order
+    std::vector<KvxResource> resources;    // the module's table, in its order
+    XNEWProc xnew = nullptr;
+    XMESSAGEProc xmessage = nullptr;
+    XDISPOSEProc xdispose = nullptr;
+    WEPProc wep = nullptr;
+    WNDPROC windowProc = nullptr;
+};
+
+// The module in the build tree (next to the running program, or from the
+// KVX_MODULE environment variable).
+std::string DefaultModulePath();
+// Loads a .kvx: entry points, resource table, window types. false with a
+// message in *error when the file is not a module.
+bool LoadModule(const std::string& path, std::string* error);
+// Uses a module whose code is linked into the running program (unit tests):
+// the same as LoadModule, with the entry points and table given directly.
+bool LoadLinkedModule(const ModuleInfo& entryPoints, const KvxResource* resources);
+// Calls WEP and unloads. Closes the module's windows first.
+void UnloadModule();
+const ModuleInfo* LoadedModule();
+// A module resource by type and number (or name), or null.
+const KvxResource* FindModuleResource(TypeCode type, uint16_t id, const char* name = nullptr);
+
+// Opens a window of the module the way the host's File menu does (XNEW with
+// the path, or null for a new document). Returns XNEW's result.
+uint8_t OpenModuleWindow(TypeCode type, const char* path, HWND* windowOut);
+// Every window of the module, front to back.
+std::vector<HWND> ModuleWindows();
+// The window type of a module window, or 0.
+TypeCode ModuleWindowType(HWND window);
+
+// ---------------------------------------------------------------------------
+// Leak census: what is alive now
+// ---------------------------------------------------------------------------
+
+struct Census {
+    int handles = 0;        // live blocks (HostNewHandle and friends), host-owned ones excluded
+    int pointers = 0;       // live HostNewPtr blocks
+    int clips = 0;          // live clips
+    int fileRefs = 0;       // live file references
+    int moduleWindows = 0;  // windows of the module
+    int windows = 0;        // every win16 window but the desktop and the host's own
+    int deviceContexts = 0; // DCs not released
+    int gdiObjects = 0;     // pens, brushes, fonts, regions, palettes not deleted (stock and host-owned excluded)
+    int openFiles = 0;      // files opened with HostOpenFile and not closed
+};
+Census TakeCensus();
+// "" when nothing counted in now exceeds baseline; otherwise one line per kind.
+std::string LeakReport(const Census& baseline = {});
+
+// ---------------------------------------------------------------------------
+// Journal: what the host saw
+// ---------------------------------------------------------------------------
+
+enum class JournalKind { Alert, Beep, Status, HandlerMessage, Dialog, UnexpectedDialog, Cursor };
+
+struct JournalEntry {
+    JournalKind kind;
+    TypeCode handler = 0;  // HandlerMessage: the host handler (HIDE, COMP, STAT, CLIP window)
+    int32_t code = 0;      // message code; Alert: the string list; Dialog: the template id
+    intptr_t p[4] = {0, 0, 0, 0};  // message parameters; Alert: index, p1, p2, answer
+    std::string text;      // Alert: the alert's text; Dialog: its title
+};
+const std::vector<JournalEntry>& Journal();
+void ClearJournal();
+// Handler messages of one host handler and code in the journal.
+std::vector<JournalEntry> JournalMessages(TypeCode handler, int32_t code);
+// When set, every alert and unexpected dialog is also written to stderr.
+void EchoAlertsToStderr(bool echo);
+
+// ---------------------------------------------------------------------------
+// Scripted answers and faults
+// ---------------------------------------------------------------------------
+
+// The answer a host handler gives to one message code from now on
+// (e.g. HIDE 79 consent, HIDE 115 continue, COMP 38 for every clip).
+void SetHandlerAnswer(TypeCode handler, int32_t code, int16_t answer);
+void ClearHandlerAnswers();
+// COMP 38 "is the clip used": bit 0 and 1 are the two marks.
+void SetClipUsed(ClipId clip, int16_t answer);
+// The Nth allocation from now (1 = the next) fails; 0 switches it off.
+void FailNthAllocation(int n);
+void SetCapacityLeft(int32_t capacity);
+// Stored window preferences of HIDE 113/114, per window type and key.
+void ClearStoredPreferences();
+
+}  // namespace kv

@@ -1,0 +1,76 @@
+// WindowInstance: all of the module's state for one list window (project,
+// library or folder window). One host block per window, reached from the
+// window through the host's window record (HostGetWindowData, byte 34).
+// The record never leaves the process, so it keeps natural alignment; the
+// procedure addresses are pointer-sized.
+#pragma once
+
+#include <kelvarin/kelvarin.h>
+
+#include <cstdint>
+
+struct WindowInstance {
+    TypeCode windowType;      // PROJ, LIBR or FOLD; never changes
+    Handle items;             // the ItemList shown; a folder window shares its folder's subItems
+    HWND parentWindow;        // folder window: the window whose list holds the folder record
+    char folderTitle[34];     // folder window: the folder's name, at most 33 characters
+
+    // Layout values, recomputed by the layout computation.
+    int16_t nameWidth;
+    int16_t rowHeight;
+    int16_t thumbWidth;
+    int16_t thumbHeight;
+    int16_t audioHeight;      // rowHeight - thumbHeight
+    int16_t commentWidth;     // never negative
+    int16_t commentCount;     // 1 to 3
+
+    int16_t viewMode;         // 0: list with column titles
+    int16_t viewSize;         // picture size step 1 to 4
+    int16_t sortKey;          // 0 by name, 1 to 3 by comment column
+    uint16_t findOptions;     // bit 0 names, bits 1-3 comment columns
+    char findText[256];
+
+    uint8_t spareFlag;
+    uint8_t addCommentOption;
+    uint8_t addFolderOption;
+    uint8_t needsResort;
+    uint8_t dragging;
+    uint8_t noPictures;
+
+    int16_t frameRate;        // never 0
+    int16_t timeFormat;
+    int16_t ticksPerFrame;    // 600 / frameRate
+
+    uint8_t editing;
+    int16_t editItem;
+    int16_t editColumn;
+
+    FileRef fileRef;          // -1: a document without a file; 0 in a folder window
+    int16_t dropHighlight;    // framed drop target: row, -2 whole list, -1 none
+    uint16_t pictureContext;
+    HWND editWindow;
+    WNDPROC listBoxProc;
+    WNDPROC editProc;
+    HWND window;
+
+    Handle undoItems;         // deep copy of items before the last undoable change
+    uint16_t undoAction;
+    uint16_t undoRedo;        // bit 15 toggles with every Undo
+    uint16_t filling;
+
+    Handle nameDialogText;
+    HWND dialogWindow;
+    uint8_t extraCheckA;
+    uint8_t extraCheckB;
+    int16_t extraNumber;
+};
+
+constexpr int16_t kNoDropTarget = -1;
+constexpr int16_t kDropWholeList = -2;
+constexpr FileRef kNoDocumentFile = -1;
+
+// The window's instance through the host's window record, or 0 / null when
+// the window has none. The pointer stays valid until the window closes (the
+// block is never resized); never keep it across a call that may close the window.
+Handle InstanceHandle(HWND window);
+WindowInstance* GetInstance(HWND window);

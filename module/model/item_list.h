@@ -1,0 +1,65 @@
+// The item list: counting, finding and replacing records by flat index over
+// a tree of lists, a one-pass walk of the same order, and the deep copy and
+// release of whole lists.
+#pragma once
+
+#include "model/list_item.h"
+
+#include <kelvarin/kelvarin.h>
+
+#include <cstdint>
+#include <vector>
+
+// Records of one list (block size / 58).
+int16_t RecordCount(Handle list);
+// Copies record index of list; false (dest untouched) when there is none.
+bool ReadRecord(Handle list, int16_t index, ListItem* dest);
+// Overwrites record index of list; false when there is none.
+bool WriteRecord(Handle list, int16_t index, const ListItem& source);
+
+int16_t CountItems(int16_t walkOptions, Handle list);
+bool GetItemAt(int16_t flatIndex, int16_t walkOptions, ListItem* dest, Handle list);
+bool GetItemAtEx(int16_t flatIndex, int16_t walkOptions, ListItem* dest, Handle list, int16_t* localIndex,
+                 Handle* containingList);
+int16_t PutItemAt(int16_t flatIndex, int16_t walkOptions, const ListItem* source, Handle list);
+Handle DuplicateItemList(Handle list);
+void DisposeItemList(Handle list);
+
+// Releases everything a record owns, each thing once: its comments, its
+// folder name, its clip reference and its nested list with all it holds.
+// Windows are not touched. The record itself stays where it is.
+void ReleaseItemContents(const ListItem& item);
+// Releases a list the caller owns, with everything in it, and the block.
+void DisposeOwnedList(Handle list);
+
+// The one-pass walk: visits the records of a tree in the pre-order of the
+// walk options, copying each out, so that code looking at every entry costs
+// O(n). The visited blocks are not locked between steps; the caller must not
+// insert or remove records of a list while walking it (writing a record back
+// with Put is fine).
+class ItemWalk {
+public:
+    ItemWalk(Handle list, int16_t walkOptions);
+    // Copies the next visited record into *record; false at the end.
+    bool Next(ListItem* record);
+    // Writes the current record back into its list.
+    void Put(const ListItem& record);
+
+    Handle list() const;           // the list that holds the current record
+    int16_t localIndex() const;    // its index in that list
+    int16_t depth() const;         // 1 for the top list
+    int16_t flatIndex() const;     // its flat index for the walk options
+
+private:
+    struct Level {
+        Handle list;
+        int16_t next;
+    };
+    int16_t options_;
+    std::vector<Level> stack_;
+    Handle currentList_ = 0;
+    int16_t currentIndex_ = -1;
+    int16_t currentDepth_ = 0;
+    int16_t flatIndex_ = -1;
+    Handle pendingNested_ = 0;
+};

@@ -1,0 +1,15 @@
+// The undo snapshot of a window: a deep copy of its list before a change.
+#pragma once
+
+#include <kelvarin/kelvarin.h>
+
+#include <cstdint>
+
+struct WindowInstance;
+
+// Tells HIDE (105, which drops every window's snapshot), then copies items.
+void TakeUndoSnapshot(uint16_t kind, WindowInstance* instance);
+// Replaces this window's snapshot without telling the host.
+void RetakeUndoSnapshot(uint16_t kind, WindowInstance* instance);
+// Releases the snapshot (host message 106).
+void DropUndoSnapshot(WindowInstance* instance);

@@ -1,0 +1,30 @@
+#include "support/host_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+void HostTest::SetUp() {
+    options_.moveBlocksOnResize = true;
+    ASSERT_TRUE(kv::StartHost(options_));
+    baseline_ = kv::TakeCensus();
+}
+
+void HostTest::TearDown() {
+    for (HWND w : kv::ModuleWindows()) HostCloseWindow(w);
+    EXPECT_EQ(kv::LeakReport(baseline_), "");
+    kv::StopHost();
+    w16::ClearDialogScripts();
+    w16::ClearInput();
+}
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "hproj-XXXXXX").string();
+    char* made = mkdtemp(tmpl.data());
+    path_ = made ? made : "";
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}

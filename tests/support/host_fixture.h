@@ -1,0 +1,35 @@
+// The fixture every scenario runs in: a started host (blocks move on every
+// resize, so a stale pointer is caught), and at the end a leak check that
+// nothing of the scenario is left alive.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <kelvarin/host.h>
+#include <win16/dialog_driver.h>
+#include <win16/headless.h>
+
+#include <string>
+
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Options for the host this test starts; change them in the test's SetUp before HostTest::SetUp.
+    kv::HostOptions options_;
+    kv::Census baseline_;
+};
+
+// A temporary directory for one test, removed at its end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};

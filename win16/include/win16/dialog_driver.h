@@ -1,0 +1,46 @@
+// The dialog driver: answers dialogs the way a person would, from scripts
+// keyed by dialog template id. Every dialog run (modal or modeless) takes the
+// next script queued for its template; the script's actions run after
+// WM_INITDIALOG, in order. A modal dialog still open when its script ends is
+// cancelled (IDCANCEL), and a dialog with no script is cancelled at once and
+// recorded as unexpected. A modeless dialog performs one action each time
+// the message queue is polled (PeekMessage), so Wait steps let a job run on.
+#pragma once
+
+#include <win16/windows.h>
+
+#include <string>
+#include <vector>
+
+namespace w16 {
+
+enum class DialogActionKind { SetText, Check, Press, Wait };
+
+struct DialogAction {
+    DialogActionKind kind;
+    int id = 0;          // control id (SetText, Check, Press)
+    std::string text;    // SetText
+    int value = 0;       // Check: the check state; Wait: polls to wait
+};
+
+DialogAction SetTextAction(int id, const std::string& text);
+DialogAction CheckAction(int id, int state = 1);
+DialogAction PressAction(int id);
+DialogAction WaitAction(int polls = 1);
+
+// Queues one script for the next run of a template.
+void ScriptDialog(int templateId, std::vector<DialogAction> actions);
+void ClearDialogScripts();
+size_t PendingDialogScripts(int templateId);
+
+struct DialogRun {
+    int templateId;
+    std::string title;
+    bool scripted;
+    bool modal;
+    int result;          // EndDialog's result (modal); 0 for modeless
+};
+const std::vector<DialogRun>& DialogRuns();
+void ClearDialogRuns();
+
+}  // namespace w16

@@ -1,0 +1,134 @@
+// The headless side of win16: the screen surface, the message pump, the
+// input script, the draw journal, printer settings and the census of live
+// objects. The host program and tests use it; modules never include it.
+#pragma once
+
+#include <win16/windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace w16 {
+
+// ---------------------------------------------------------------------------
+// Start and stop
+// ---------------------------------------------------------------------------
+
+// Creates the desktop window and the screen surface (32-bit RGB).
+bool Start(int screenWidth, int screenHeight);
+// Destroys every window and object left and frees the screen.
+void Stop();
+bool Started();
+
+// Frame metrics of windows with a caption and a sizing frame (AdjustWindowRect).
+constexpr int kFrameBorder = 4;    // WS_THICKFRAME, each side
+constexpr int kDialogBorder = 3;   // WS_DLGFRAME / DS_MODALFRAME, each side
+constexpr int kThinBorder = 1;     // WS_BORDER, each side
+constexpr int kCaptionHeight = 18; // WS_CAPTION, above the client area
+constexpr int kScrollBarWidth = 15;  // WS_VSCROLL takes this from the client width
+
+// ---------------------------------------------------------------------------
+// Message pump
+// ---------------------------------------------------------------------------
+
+// Dispatches posted messages, pending input steps and paints (WM_PAINT for
+// every window with an update region, parents first) until nothing is left.
+// Returns the number of messages dispatched.
+int PumpMessages(int limit = 1000000);
+
+// ---------------------------------------------------------------------------
+// Screen
+// ---------------------------------------------------------------------------
+
+int ScreenWidth();
+int ScreenHeight();
+COLORREF ScreenPixel(int x, int y);          // 0 outside the screen
+bool SaveScreenPng(const std::string& path);
+bool SaveWindowPng(HWND window, const std::string& path);  // the window with its frame
+// Fills the screen with the desktop colour and repaints every visible window.
+void RepaintScreen();
+
+// ---------------------------------------------------------------------------
+// Input script
+// ---------------------------------------------------------------------------
+// A sequence of input steps. The pump turns each step into the state of the
+// pointer and keys and into the messages Windows would post (button and key
+// transitions, mouse moves, characters). Polling (GetCursorPos,
+// GetAsyncKeyState) reads the current state; a polling loop that waits for
+// the button (HostMouseStillDown) consumes one step per poll with PollInput.
+// When the script runs dry while a button is held, the button is released.
+
+enum class InputKind { Move, ButtonDown, ButtonUp, DoubleClick, KeyDown, KeyUp, Char };
+
+struct InputStep {
+    InputKind kind;
+    int16_t x = 0;      // screen coordinates (Move, buttons)
+    int16_t y = 0;
+    int button = 0;     // 0 left, 1 right
+    int key = 0;        // virtual key (KeyDown, KeyUp) or character (Char)
+};
+
+void QueueInput(const InputStep& step);
+void QueueInput(const std::vector<InputStep>& steps);
+size_t PendingInput();
+void ClearInput();
+// Consumes the next step as a change of state and posts its messages; false
+// when the script is empty (a held button is then released).
+bool PollInput();
+// Shorthands for scripts.
+InputStep MoveTo(int x, int y);
+InputStep Press(int x, int y, int button = 0);
+InputStep Release(int x, int y, int button = 0);
+InputStep DoubleClickAt(int x, int y);
+InputStep KeyDownStep(int virtualKey);
+InputStep KeyUpStep(int virtualKey);
+InputStep CharStep(char c);
+
+// ---------------------------------------------------------------------------
+// Draw journal: one line per GDI call that draws or changes drawing state
+// ---------------------------------------------------------------------------
+
+void EnableDrawJournal(bool on);
+const std::vector<std::string>& DrawJournal();
+void ClearDrawJournal();
+
+// ---------------------------------------------------------------------------
+// Printing
+// ---------------------------------------------------------------------------
+
+struct PrinterSettings {
+    int pageWidth = 612;   // printable area in device pixels
+    int pageHeight = 792;
+    int dpi = 72;          // LOGPIXELSX and LOGPIXELSY
+    std::string outputPath = "print.pdf";
+    bool cancelDialog = false;  // PrintDlg answers as if the user cancelled
+};
+void SetPrinter(const PrinterSettings& settings);
+const PrinterSettings& Printer();
+int PrintedPageCount();  // pages of the last document ended with EndDoc
+
+// ---------------------------------------------------------------------------
+// Census of live objects, beeps and the clock
+// ---------------------------------------------------------------------------
+
+struct Census {
+    int windows = 0;        // every window except the desktop
+    int deviceContexts = 0;
+    int gdiObjects = 0;     // stock objects excluded
+    int menus = 0;
+    int globalBlocks = 0;
+};
+Census Count();
+int BeepCount();
+void SetTickCount(uint32_t ticks);  // the clock GetTickCount reads; it also advances by 1 per pumped message
+
+// Icons and cursors a host registers under its instance, by name.
+HICON RegisterIcon(HINSTANCE instance, LPCSTR name);
+HCURSOR RegisterCursor(HINSTANCE instance, LPCSTR name);
+
+// Dialog templates a host owns, by number, for DialogBox and CreateDialog.
+void RegisterDialogTemplate(HINSTANCE instance, int id, const DialogTemplate* tmpl);
+void UnregisterDialogTemplates(HINSTANCE instance);
+
+}  // namespace w16
