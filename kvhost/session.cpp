@@ -1,0 +1,52 @@
+#include "session.h"
+
+#include <kelvarin/host.h>
+
+#include <cstdio>
+
+bool StartSession(const SessionOptions& options) {
+    kv::HostOptions host;
+    host.screenWidth = options.screenWidth;
+    host.screenHeight = options.screenHeight;
+    host.mediaDirectory = options.mediaDirectory;
+    if (!kv::StartHost(host)) {
+        std::fprintf(stderr, "kvhost: the host could not start\n");
+        return false;
+    }
+    kv::EchoAlertsToStderr(true);
+    std::string path = options.modulePath.empty() ? kv::DefaultModulePath() : options.modulePath;
+    std::string error;
+    if (!kv::LoadModule(path, &error)) {
+        std::fprintf(stderr, "kvhost: %s\n", error.c_str());
+        kv::StopHost();
+        return false;
+    }
+    return true;
+}
+
+void EndSession() { kv::StopHost(); }
+
+HWND OpenLibraryWindow(const char* path) {
+    HWND window = 0;
+    if (kv::OpenModuleWindow(kTypeLIBR, path, &window) != 0 || window == 0) {
+        std::fprintf(stderr, "kvhost: no library window could be opened%s%s\n", path ? " on " : "", path ? path : "");
+        return 0;
+    }
+    return window;
+}
+
+bool TakeOption(JobArgs& args, const std::string& name, std::string* value, bool* bad) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != name) continue;
+        if (i + 1 >= args.size()) {
+            std::fprintf(stderr, "kvhost: %s needs a value\n", name.c_str());
+            *bad = true;
+            args.erase(args.begin() + static_cast<long>(i));
+            return false;
+        }
+        *value = args[i + 1];
+        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+        return true;
+    }
+    return false;
+}
