@@ -435,6 +435,7 @@ int16_t HostOpenFile(FileRef file, int16_t mode);   // mode 0: read; a file numb
 void HostCloseFile(FileRef file);                   // closes the file opened for the reference
 HostErr HostSetFilePos(int16_t fileNumber, int16_t mode, int32_t offset);  // mode 1: from the start
 HostErr HostRead(int16_t fileNumber, int32_t count, void* buffer);         // exactly count bytes, or an error
+int32_t HostGetFileLength(int16_t fileNumber);      // length in bytes of a file opened with HostOpenFile, or negative on failure
 BOOL HostFileExists(const char* path, int32_t, int32_t, int32_t);  // non-zero when a file exists at path
 const char* HostPathFileName(const char* path);     // the file-name part of path (a pointer into it)
 void HostPathDirectory(const char* path, char* out);  // the directory part, without the final separator
