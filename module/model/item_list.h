@@ -59,7 +59,7 @@ private:
     std::vector<Level> stack_;
     Handle currentList_ = 0;
     int16_t currentIndex_ = -1;
-    int16_t currentDepth_ = 0;
-    int16_t flatIndex_ = -1;
-    Handle pendingNested_ = 0;
+    int32_t currentDepth_ = 0;
+    int32_t flatIndex_ = -1;      // counts on past 32767; flatIndex() saturates
+    Handle pendingNested_ = 0;    // the current folder's list, entered by the next step
 };

@@ -1,0 +1,38 @@
+// The undo snapshot of a window: a copy of its list taken before a change
+// (DuplicateItemList, released only with DisposeItemList).
+#include "model/undo.h"
+
+#include "core/window_instance.h"
+#include "model/item_list.h"
+
+namespace {
+constexpr int32_t kHideDropUndo = 105;  // HIDE has every window drop its snapshot (message 106)
+
+void ReleaseSnapshot(WindowInstance* instance) {
+    if (instance->undoItems) DisposeItemList(instance->undoItems);
+    instance->undoItems = 0;
+    instance->undoRedo = 0;
+}
+}  // namespace
+
+void TakeUndoSnapshot(uint16_t kind, WindowInstance* instance) {
+    if (!instance) return;
+    HostSendHandlerMessage(kTypeHIDE, kHideDropUndo, 0, 0, 0, 0);
+    // The message has normally dropped this window's snapshot already; one
+    // that is still here would otherwise be lost when the new one is stored.
+    ReleaseSnapshot(instance);
+    instance->undoItems = DuplicateItemList(instance->items);
+    instance->undoAction = kind;
+}
+
+void RetakeUndoSnapshot(uint16_t kind, WindowInstance* instance) {
+    if (!instance) return;
+    ReleaseSnapshot(instance);
+    instance->undoItems = DuplicateItemList(instance->items);
+    instance->undoAction = kind;
+}
+
+void DropUndoSnapshot(WindowInstance* instance) {
+    if (!instance) return;
+    ReleaseSnapshot(instance);
+}
