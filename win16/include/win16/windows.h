@@ -238,6 +238,36 @@ constexpr UINT SWP_HIDEWINDOW = 0x0080;
 constexpr HWND HWND_TOP = 0;
 constexpr HWND HWND_BOTTOM = 1;
 
+// lParam of WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED.
+struct WINDOWPOS {
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int16_t x;
+    int16_t y;
+    int16_t cx;
+    int16_t cy;
+    UINT flags;
+};
+
+// WM_ACTIVATE wParam.
+constexpr WPARAM WA_INACTIVE = 0;
+constexpr WPARAM WA_ACTIVE = 1;
+constexpr WPARAM WA_CLICKACTIVE = 2;
+
+// Scroll bars: which bar, and the WM_VSCROLL / WM_HSCROLL codes.
+constexpr int SB_HORZ = 0;
+constexpr int SB_VERT = 1;
+constexpr int SB_CTL = 2;
+constexpr WPARAM SB_LINEUP = 0;
+constexpr WPARAM SB_LINEDOWN = 1;
+constexpr WPARAM SB_PAGEUP = 2;
+constexpr WPARAM SB_PAGEDOWN = 3;
+constexpr WPARAM SB_THUMBPOSITION = 4;
+constexpr WPARAM SB_THUMBTRACK = 5;
+constexpr WPARAM SB_TOP = 6;
+constexpr WPARAM SB_BOTTOM = 7;
+constexpr WPARAM SB_ENDSCROLL = 8;
+
 // GetWindow relations.
 constexpr UINT GW_HWNDFIRST = 0;
 constexpr UINT GW_HWNDLAST = 1;
@@ -269,13 +299,18 @@ constexpr UINT SC_RESTORE = 0xF120;
 constexpr LRESULT MA_ACTIVATE = 1;
 constexpr LRESULT MA_ACTIVATEANDEAT = 2;
 constexpr LRESULT MA_NOACTIVATE = 3;
+constexpr LRESULT MA_NOACTIVATEANDEAT = 4;
 constexpr int HTERROR = -2;
 constexpr int HTTRANSPARENT = -1;
 constexpr int HTNOWHERE = 0;
 constexpr int HTCLIENT = 1;
 constexpr int HTCAPTION = 2;
 constexpr int HTSYSMENU = 3;
+constexpr int HTMENU = 5;
+constexpr int HTHSCROLL = 6;
+constexpr int HTVSCROLL = 7;
 constexpr int HTMINBUTTON = 8;
+constexpr int HTMAXBUTTON = 9;
 constexpr int HTLEFT = 10;
 constexpr int HTRIGHT = 11;
 constexpr int HTTOP = 12;
@@ -339,6 +374,8 @@ constexpr int COLOR_BTNFACE = 15;
 constexpr int COLOR_BTNSHADOW = 16;
 constexpr int COLOR_GRAYTEXT = 17;
 constexpr int COLOR_BTNTEXT = 18;
+constexpr int COLOR_INACTIVECAPTIONTEXT = 19;
+constexpr int COLOR_BTNHIGHLIGHT = 20;
 
 // System metrics.
 constexpr int SM_CXSCREEN = 0;
@@ -352,6 +389,7 @@ constexpr int SM_CXDLGFRAME = 7;
 constexpr int SM_CYDLGFRAME = 8;
 constexpr int SM_CXICON = 11;
 constexpr int SM_CYICON = 12;
+constexpr int SM_CYMENU = 15;
 constexpr int SM_CXFRAME = 32;
 constexpr int SM_CYFRAME = 33;
 constexpr int SM_CXDOUBLECLK = 36;
@@ -704,6 +742,12 @@ HWND GetLastActivePopup(HWND owner);
 HWND SetSysModalWindow(HWND hwnd);
 
 DWORD GetSysColor(int index);
+// The scroll bars of WS_VSCROLL / WS_HSCROLL windows: the window manager keeps
+// range and position and draws the bar; clicks on it send WM_VSCROLL / WM_HSCROLL.
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);  // the previous position
+int GetScrollPos(HWND hwnd, int bar);
+void SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
+void GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos);
 int GetSystemMetrics(int index);
 DWORD GetTickCount();
 void MessageBeep(UINT type);
@@ -1026,6 +1070,7 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int srcX, int src
                   const void* bits, const BITMAPINFO* info, UINT colorUse, DWORD rop);
 COLORREF GetPixel(HDC dc, int x, int y);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;  // GetPixel outside the clip or on a printer
 
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
 BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const int16_t* dx);

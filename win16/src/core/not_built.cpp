@@ -228,3 +228,8 @@ HICON RegisterIcon(HINSTANCE, LPCSTR) { W16_NOT_BUILT("w16::RegisterIcon"); }
 HCURSOR RegisterCursor(HINSTANCE, LPCSTR) { W16_NOT_BUILT("w16::RegisterCursor"); }
 
 }  // namespace w16
+
+int SetScrollPos(HWND, int, int, BOOL) { W16_NOT_BUILT("SetScrollPos"); }
+int GetScrollPos(HWND, int) { W16_NOT_BUILT("GetScrollPos"); }
+void SetScrollRange(HWND, int, int, int, BOOL) { W16_NOT_BUILT("SetScrollRange"); }
+void GetScrollRange(HWND, int, int*, int*) { W16_NOT_BUILT("GetScrollRange"); }
