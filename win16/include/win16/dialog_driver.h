@@ -42,5 +42,7 @@ struct DialogRun {
 };
 const std::vector<DialogRun>& DialogRuns();
 void ClearDialogRuns();
+// Called for every dialog run as it ends (the host journals them); null to stop.
+void SetDialogObserver(void (*observer)(const DialogRun&));
 
 }  // namespace w16

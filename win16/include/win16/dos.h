@@ -29,3 +29,9 @@ struct find_t {
 // that ends (non-zero) releases its state.
 unsigned _dos_findfirst(const char* path, unsigned attributes, find_t* state);
 unsigned _dos_findnext(find_t* state);
+
+namespace w16 {
+// For the host and tests: searches begun and not yet ended (their state is
+// released when a search ends, or when win16 stops).
+size_t OpenDosSearches();
+}  // namespace w16

@@ -1,0 +1,193 @@
+// lstrcmp and lstrcmpi: the sort order of the language driver for the ANSI
+// code page (Windows-1252).
+//
+// Every byte is a collation element of three weights, compared level by level
+// over the whole string: first the primary weights (the letter, case and
+// accent ignored), then on a tie the secondary weights (the accent), then the
+// tertiary weights (the case: lower before upper). A shorter string that is a
+// prefix of a longer one sorts first at the level where it ends.
+//
+// | bytes                                        | primary            | secondary | tertiary |
+// |----------------------------------------------|--------------------|-----------|----------|
+// | controls, space, punctuation, symbols        | 1 + rank by code   | 0         | 0        |
+// | '0' to '9'                                   | 300 + digit        | 0         | 0        |
+// | 'a' to 'z', 'A' to 'Z'                       | 400 + 4 x letter   | 0         | 0 / 1    |
+// | accented letters (A grave ... y diaeresis)   | their base letter  | the accent| 0 / 1    |
+// | thorn                                        | after z            | 0         | 0 / 1    |
+// | ligatures ae, oe and sharp s                 | two letters        | 12        | 0 / 1    |
+//
+// Accents, in secondary order: none 0, grave 1, acute 2, circumflex 3,
+// tilde 4, diaeresis 5, ring 6, cedilla 7, stroke 8, caron 9, eth 10, hook 11,
+// ligature 12. Symbols (multiplication and division signs, ordinals,
+// superscript digits, currency signs) sort among the punctuation by code.
+#include <win16/windows.h>
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+struct Weights {
+    uint16_t primary = 0;
+    uint8_t secondary = 0;
+    uint8_t tertiary = 0;
+    uint8_t expandsTo = 0;  // the second letter of a ligature, 0 for a single element
+};
+
+constexpr uint16_t kDigitBase = 300;
+constexpr uint16_t kLetterBase = 400;
+constexpr uint8_t kLigature = 12;
+
+constexpr uint16_t LetterWeight(char lower) { return static_cast<uint16_t>(kLetterBase + 4 * (lower - 'a')); }
+
+struct Accented {
+    uint8_t code;
+    char base;       // lower-case base letter
+    uint8_t accent;  // secondary weight
+    bool upper;
+};
+
+// The accented letters of Windows-1252 (both cases).
+constexpr Accented kAccented[] = {
+    {0xC0, 'a', 1, true},  {0xC1, 'a', 2, true},  {0xC2, 'a', 3, true},  {0xC3, 'a', 4, true},
+    {0xC4, 'a', 5, true},  {0xC5, 'a', 6, true},  {0xC7, 'c', 7, true},  {0xC8, 'e', 1, true},
+    {0xC9, 'e', 2, true},  {0xCA, 'e', 3, true},  {0xCB, 'e', 5, true},  {0xCC, 'i', 1, true},
+    {0xCD, 'i', 2, true},  {0xCE, 'i', 3, true},  {0xCF, 'i', 5, true},  {0xD0, 'd', 10, true},
+    {0xD1, 'n', 4, true},  {0xD2, 'o', 1, true},  {0xD3, 'o', 2, true},  {0xD4, 'o', 3, true},
+    {0xD5, 'o', 4, true},  {0xD6, 'o', 5, true},  {0xD8, 'o', 8, true},  {0xD9, 'u', 1, true},
+    {0xDA, 'u', 2, true},  {0xDB, 'u', 3, true},  {0xDC, 'u', 5, true},  {0xDD, 'y', 2, true},
+    {0xE0, 'a', 1, false}, {0xE1, 'a', 2, false}, {0xE2, 'a', 3, false}, {0xE3, 'a', 4, false},
+    {0xE4, 'a', 5, false}, {0xE5, 'a', 6, false}, {0xE7, 'c', 7, false}, {0xE8, 'e', 1, false},
+    {0xE9, 'e', 2, false}, {0xEA, 'e', 3, false}, {0xEB, 'e', 5, false}, {0xEC, 'i', 1, false},
+    {0xED, 'i', 2, false}, {0xEE, 'i', 3, false}, {0xEF, 'i', 5, false}, {0xF0, 'd', 10, false},
+    {0xF1, 'n', 4, false}, {0xF2, 'o', 1, false}, {0xF3, 'o', 2, false}, {0xF4, 'o', 3, false},
+    {0xF5, 'o', 4, false}, {0xF6, 'o', 5, false}, {0xF8, 'o', 8, false}, {0xF9, 'u', 1, false},
+    {0xFA, 'u', 2, false}, {0xFB, 'u', 3, false}, {0xFC, 'u', 5, false}, {0xFD, 'y', 2, false},
+    {0xFF, 'y', 5, false}, {0x8A, 's', 9, true},  {0x9A, 's', 9, false}, {0x8E, 'z', 9, true},
+    {0x9E, 'z', 9, false}, {0x9F, 'y', 5, true},  {0x83, 'f', 11, false},
+};
+
+struct Ligature {
+    uint8_t code;
+    char first;
+    char second;
+    bool upper;
+};
+
+constexpr Ligature kLigatures[] = {
+    {0xC6, 'a', 'e', true}, {0xE6, 'a', 'e', false}, {0x8C, 'o', 'e', true},
+    {0x9C, 'o', 'e', false}, {0xDF, 's', 's', false},
+};
+
+std::array<Weights, 256> BuildWeights() {
+    std::array<Weights, 256> table{};
+    std::array<bool, 256> isLetterOrDigit{};
+    for (int c = '0'; c <= '9'; ++c) {
+        table[c].primary = static_cast<uint16_t>(kDigitBase + (c - '0'));
+        isLetterOrDigit[c] = true;
+    }
+    for (int c = 'a'; c <= 'z'; ++c) {
+        table[c].primary = LetterWeight(static_cast<char>(c));
+        table[c - 'a' + 'A'] = table[c];
+        table[c - 'a' + 'A'].tertiary = 1;
+        isLetterOrDigit[c] = isLetterOrDigit[c - 'a' + 'A'] = true;
+    }
+    for (const Accented& a : kAccented) {
+        table[a.code] = {LetterWeight(a.base), a.accent, static_cast<uint8_t>(a.upper ? 1 : 0), 0};
+        isLetterOrDigit[a.code] = true;
+    }
+    for (const Ligature& l : kLigatures) {
+        table[l.code] = {LetterWeight(l.first), kLigature, static_cast<uint8_t>(l.upper ? 1 : 0),
+                         static_cast<uint8_t>(l.second)};
+        isLetterOrDigit[l.code] = true;
+    }
+    const uint16_t thorn = LetterWeight('z') + 4;
+    table[0xDE] = {thorn, 0, 1, 0};
+    table[0xFE] = {thorn, 0, 0, 0};
+    isLetterOrDigit[0xDE] = isLetterOrDigit[0xFE] = true;
+
+    uint16_t rank = 1;
+    for (int c = 1; c < 256; ++c) {
+        if (!isLetterOrDigit[c]) table[c].primary = rank++;
+    }
+    static_assert(255 < kDigitBase, "symbols must stay below the digits");
+    return table;
+}
+
+const std::array<Weights, 256>& WeightTable() {
+    static const std::array<Weights, 256> table = BuildWeights();
+    return table;
+}
+
+// Walks a string as collation elements, expanding ligatures into two.
+class ElementReader {
+public:
+    explicit ElementReader(LPCSTR text) : p_(reinterpret_cast<const uint8_t*>(text ? text : "")) {}
+
+    // false at the end of the string.
+    bool Next(Weights* out) {
+        const auto& table = WeightTable();
+        if (pending_) {
+            Weights second = table[pending_];
+            second.secondary = kLigature;
+            second.tertiary = pendingTertiary_;
+            pending_ = 0;
+            *out = second;
+            return true;
+        }
+        if (*p_ == 0) return false;
+        *out = table[*p_++];
+        if (out->expandsTo) {
+            pending_ = out->expandsTo;
+            pendingTertiary_ = out->tertiary;
+        }
+        return true;
+    }
+
+private:
+    const uint8_t* p_;
+    uint8_t pending_ = 0;
+    uint8_t pendingTertiary_ = 0;
+};
+
+enum class Level { Primary, Secondary, Tertiary };
+
+int Weight(const Weights& w, Level level) {
+    switch (level) {
+    case Level::Primary: return w.primary;
+    case Level::Secondary: return w.secondary;
+    case Level::Tertiary: return w.tertiary;
+    }
+    return 0;
+}
+
+int CompareAtLevel(LPCSTR a, LPCSTR b, Level level) {
+    ElementReader ra(a);
+    ElementReader rb(b);
+    for (;;) {
+        Weights wa;
+        Weights wb;
+        const bool moreA = ra.Next(&wa);
+        const bool moreB = rb.Next(&wb);
+        if (!moreA || !moreB) return moreA ? 1 : (moreB ? -1 : 0);
+        const int da = Weight(wa, level);
+        const int db = Weight(wb, level);
+        if (da != db) return da < db ? -1 : 1;
+    }
+}
+
+}  // namespace
+
+int lstrcmp(LPCSTR a, LPCSTR b) {
+    for (Level level : {Level::Primary, Level::Secondary, Level::Tertiary}) {
+        if (int r = CompareAtLevel(a, b, level)) return r;
+    }
+    return 0;
+}
+
+int lstrcmpi(LPCSTR a, LPCSTR b) {
+    for (Level level : {Level::Primary, Level::Secondary}) {
+        if (int r = CompareAtLevel(a, b, level)) return r;
+    }
+    return 0;
+}
