@@ -1,0 +1,250 @@
+// XMESSAGE: every host message for one of the module's windows.
+#include "core/entry_points.h"
+#include "core/host_library.h"
+#include "core/view_settings.h"
+#include "core/window_instance.h"
+#include "core/window_prefs.h"
+#include "core/window_titles.h"
+#include "model/adding.h"
+#include "model/item_list.h"
+#include "view/layout.h"
+
+#include <kelvarin/kelvarin.h>
+
+#include <cstring>
+
+namespace {
+
+// Message codes.
+constexpr int32_t kCloseRequest = 2;
+constexpr int32_t kShowRequest = 3;
+constexpr int32_t kToConstruction1 = 16;
+constexpr int32_t kClipChanged = 26;
+constexpr int32_t kToConstruction2 = 34;
+constexpr int32_t kShowsFile = 39;
+constexpr int32_t kIsModified = 48;
+constexpr int32_t kSetModified = 49;
+constexpr int32_t kMakeViewSettings = 50;
+constexpr int32_t kApplyViewSettings = 51;
+constexpr int32_t kDocumentChanged = 54;
+constexpr int32_t kToConstructionWithList = 60;
+constexpr int32_t kDocumentNameMsg = 89;
+constexpr int32_t kNothing118 = 118;
+constexpr int32_t kToConstruction3 = 140;
+constexpr int32_t kFrameRateChanged = 169;
+constexpr int32_t kTimeFormatChanged = 10022;
+constexpr int32_t kFolderClosed = 10200;
+constexpr int32_t kNewParent = 10201;
+constexpr int32_t kNewFolderName = 10202;
+constexpr int32_t kFillPrefs = 10203;
+constexpr int32_t kRootWindow = 10204;
+constexpr int32_t kWindowInTree = 10205;
+constexpr int32_t kGetCopyCollecting = 10207;
+constexpr int32_t kSetCopyCollecting = 10208;
+constexpr int32_t kGetCopyMarking = 10209;
+constexpr int32_t kSetCopyMarking = 10210;
+constexpr int32_t kFolderChanged = 10211;
+
+int32_t Low32(intptr_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+HWND WindowParam(intptr_t value) { return static_cast<HWND>(value & 0xFFFF); }
+
+// Messages a folder window passes to its parent, answered at the root of its tree.
+bool IsForwarded(int32_t code) {
+    switch (code) {
+    case kIsModified:
+    case kSetModified:
+    case kDocumentChanged:
+    case kToConstructionWithList:
+    case kRootWindow:
+    case kWindowInTree:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int16_t ForwardedResult(int32_t code, int16_t parentResult) {
+    return (code == kIsModified || code == kWindowInTree) ? parentResult : 0;
+}
+
+bool FolderWindowInList(HWND window, Handle list) {
+    if (!window) return false;  // closed folders name no window
+    ItemWalk walk(list, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (IsFolder(item) && item.folderWindow == window) return true;
+    }
+    return false;
+}
+
+void InvalidateRows(HWND window) {
+    if (HWND listBox = ListBoxOf(window)) InvalidateRect(listBox, nullptr, FALSE);
+}
+
+void OnClipChanged(HWND window, WindowInstance* instance, ClipId clip) {
+    ItemWalk walk(instance->items, walkFolders);
+    ListItem item;
+    bool found = false;
+    while (walk.Next(&item)) found = found || (IsClip(item) && item.clipId == clip);
+    if (!found) return;
+    InvalidateRows(window);
+    MarkModified(window);
+    instance->needsResort = 1;
+}
+
+void OnFrameRateChanged(HWND window, WindowInstance* instance, int32_t frameRate) {
+    SetFrameRate(instance, frameRate);
+    if (instance->timeFormat == 24 || instance->timeFormat == 25 || instance->timeFormat == 30) {
+        instance->timeFormat = instance->frameRate;
+    }
+    ComputeLayout(window, instance);
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+// A folder window has closed: its folder record takes back its placement and view.
+void OnFolderClosed(HWND window, WindowInstance* instance, HWND folderWindow, const WindowPrefs* prefs) {
+    if (!folderWindow) return;
+    ItemWalk walk(instance->items, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (!IsFolder(item) || item.folderWindow != folderWindow) continue;
+        item.folderWindow = 0;
+        item.kind = kKindFolder;
+        if (prefs) {
+            item.windowLeft = prefs->left;
+            item.windowTop = prefs->top;
+            item.windowWidth = prefs->width;
+            item.windowHeight = prefs->height;
+            item.folderView = PackFolderView(ViewModeOf(prefs->mode), ViewSizeOf(prefs->optionsAndSize),
+                                             prefs->flags & 0x01, (prefs->flags >> 1) & 0x01);
+        }
+        walk.Put(item);
+        if (walk.depth() == 1) InvalidateRows(window);
+    }
+}
+
+void OnFillPrefs(HWND window, const WindowInstance* instance, WindowPrefs* prefs) {
+    int16_t placement[4];
+    HostGetWindowPlacement(window, placement);
+    prefs->left = placement[0];
+    prefs->top = placement[1];
+    prefs->width = placement[2];
+    prefs->height = placement[3];
+    prefs->optionsAndSize = static_cast<uint8_t>((prefs->optionsAndSize & 0x81) | ((instance->viewSize & 0x3F) << 1));
+    prefs->mode = static_cast<uint8_t>((prefs->mode & 0xC0) | (instance->viewMode & 0x3F));
+}
+
+void OnFolderChanged(HWND window, WindowInstance* instance, HWND changed) {
+    ItemWalk walk(instance->items, walkFolders);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (IsFolder(item) && item.folderWindow == changed) InvalidateRows(window);
+    }
+    if (instance->parentWindow) HostSendWindowMessage(instance->parentWindow, kFolderChanged, window, 0, 0, 0);
+}
+
+void OnNewFolderName(HWND window, WindowInstance* instance, Handle name) {
+    SetFolderTitle(instance, name);
+    WithdrawWindowTitle(window);
+    ApplyWindowTitle(window, instance);
+}
+
+}  // namespace
+
+KVX_EXPORT int16_t XMESSAGE(HWND window, HandlerMessage* message) {
+    WindowInstance* instance = GetInstance(window);
+    if (!instance || !message) return 0;
+    int32_t code = message->code;
+    if ((static_cast<uint32_t>(code) >> 16) != 0) return 0;
+
+    if (instance->windowType == kTypeFOLD && IsForwarded(code)) {
+        int16_t parentResult = HostSendWindowRecordMessage(instance->parentWindow, message);
+        return ForwardedResult(code, parentResult);
+    }
+
+    switch (code) {
+    case kCloseRequest:
+        return static_cast<int8_t>(HostCloseWindow(window));
+    case kShowRequest:
+        ShowWindow(window, SW_SHOWNORMAL);
+        HostSelectWindow(window);
+        return 0;
+    case kToConstruction1:
+    case kToConstruction2:
+    case kToConstruction3:
+        return HostSendWindowRecordMessage(HostFindHandlerWindow(kTypeCOMP), message);
+    case kClipChanged:
+        OnClipChanged(window, instance, static_cast<ClipId>(message->p1));
+        return 0;
+    case kShowsFile:
+        return Low32(message->p1) == static_cast<int32_t>(instance->fileRef) ? 1 : 0;
+    case kIsModified:
+        return static_cast<int8_t>(HostIsFileModified(instance->fileRef));
+    case kSetModified:
+        HostSetFileModified(instance->fileRef, static_cast<uint8_t>(message->p1 & 0xFF));
+        return 0;
+    case kMakeViewSettings:
+        message->p1 = static_cast<intptr_t>(MakeViewSettings(window, instance));
+        return 1;
+    case kApplyViewSettings:
+        ApplyViewSettings(window, static_cast<Handle>(message->p1), instance);
+        return 1;
+    case kDocumentChanged:
+        MarkModified(window);
+        return 0;
+    case kToConstructionWithList: {
+        FileSpec spec{};
+        HostGetFileSpec(instance->fileRef, &spec);
+        spec.path[sizeof spec.path - 1] = 0;
+        HostSendHandlerMessage(kTypeCOMP, kToConstructionWithList, message->p1, static_cast<intptr_t>(instance->items),
+                               reinterpret_cast<intptr_t>(spec.path), 0);
+        return 0;
+    }
+    case kDocumentNameMsg:
+        if (message->p1) DocumentName(instance->fileRef, reinterpret_cast<char*>(message->p1));
+        return 1;
+    case kNothing118:
+        return 1;
+    case kFrameRateChanged:
+        OnFrameRateChanged(window, instance, Low32(message->p1));
+        return 0;
+    case kTimeFormatChanged:
+        instance->timeFormat = static_cast<int16_t>(message->p1);
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    case kFolderClosed:
+        OnFolderClosed(window, instance, WindowParam(message->p1), reinterpret_cast<const WindowPrefs*>(message->p2));
+        return 0;
+    case kNewParent:
+        instance->parentWindow = WindowParam(message->p1);
+        return 0;
+    case kNewFolderName:
+        OnNewFolderName(window, instance, static_cast<Handle>(message->p1));
+        return 0;
+    case kFillPrefs:
+        if (message->p1) OnFillPrefs(window, instance, reinterpret_cast<WindowPrefs*>(message->p1));
+        return 0;
+    case kRootWindow:
+        message->p1 = window;
+        return 0;
+    case kWindowInTree: {
+        HWND asked = WindowParam(message->p1);
+        return (asked == window || FolderWindowInList(asked, instance->items)) ? 1 : 0;
+    }
+    case kGetCopyCollecting:
+        return static_cast<int8_t>(instance->addFolderOption);
+    case kSetCopyCollecting:
+        instance->addFolderOption = static_cast<uint8_t>(message->p1 & 0xFF);
+        return 0;
+    case kGetCopyMarking:
+        return static_cast<int8_t>(instance->addCommentOption);
+    case kSetCopyMarking:
+        instance->addCommentOption = static_cast<uint8_t>(message->p1 & 0xFF);
+        return 0;
+    case kFolderChanged:
+        OnFolderChanged(window, instance, WindowParam(message->p1));
+        return 0;
+    default:
+        return 0;
+    }
+}

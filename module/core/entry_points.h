@@ -1,0 +1,20 @@
+// The module's exported entry points.
+#pragma once
+
+#include <kelvarin/kvx.h>
+#include <win16/windows.h>
+
+#include "model/list_item.h"
+
+// The creation data of a folder window (XNEW's document for FOLD): the window
+// that shows the list holding the folder record, and a copy of that record.
+struct FolderWindowRequest {
+    HWND parentWindow;
+    const ListItem* folder;
+};
+
+KVX_EXPORT uint8_t XNEW(const void* document, uint16_t reserved, TypeCode type, HWND* windowOut);
+KVX_EXPORT uint8_t XDISPOSE(HWND window);
+KVX_EXPORT int16_t WEP(int16_t exitCode);
+KVX_EXPORT int16_t XMESSAGE(HWND window, HandlerMessage* message);
+KVX_EXPORT LRESULT PROJWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

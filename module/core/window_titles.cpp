@@ -1,0 +1,84 @@
+#include "core/window_titles.h"
+
+#include "core/bounded_text.h"
+#include "core/host_library.h"
+
+#include <kelvarin/kelvarin.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int16_t kTitlePrefixes = 1000;
+constexpr int16_t kProjectPrefix = 7;
+constexpr int16_t kLibraryPrefix = 9;
+constexpr int16_t kFolderPrefix = 12;
+constexpr int16_t kTextStrings = 1003;
+constexpr int16_t kUntitledName = 14;
+constexpr int16_t kProjectSecondText = 15;
+constexpr int kSecondTextSize = 18;
+constexpr int32_t kHideTitleShown = 10;
+constexpr int32_t kHideTitleWithdrawn = 11;
+
+void CopyBounded(char* out, const char* text, size_t size) { JoinText(out, size, {text}); }
+
+}  // namespace
+
+void DocumentName(FileRef file, char* name) {
+    char text[256];
+    if (file == kNoDocumentFile) {
+        HostGetIndString(text, kTextStrings, kUntitledName);
+        CopyBounded(name, text, kDocumentNameSize);
+        return;
+    }
+    FileSpec spec{};
+    HostGetFileSpec(file, &spec);
+    spec.path[sizeof spec.path - 1] = 0;
+    char fileName[sizeof spec.path];
+    CopyBounded(fileName, HostPathFileName(spec.path), sizeof fileName);
+    HostCopyDisplayName(fileName, text);
+    CopyBounded(name, text, kDocumentNameSize);
+}
+
+void BuildWindowTitle(char* title, const WindowInstance* instance) {
+    int16_t prefix = instance->windowType == kTypePROJ   ? kProjectPrefix
+                     : instance->windowType == kTypeLIBR ? kLibraryPrefix
+                                                         : kFolderPrefix;
+    char prefixText[256];
+    HostGetIndString(prefixText, kTitlePrefixes, prefix);
+    char name[kDocumentNameSize];
+    if (instance->windowType == kTypeFOLD) {
+        CopyBounded(name, instance->folderTitle, sizeof name);
+    } else {
+        DocumentName(instance->fileRef, name);
+    }
+    JoinText(title, kTitleSize, {prefixText, name});
+}
+
+void ApplyWindowTitle(HWND window, const WindowInstance* instance) {
+    char title[kTitleSize];
+    BuildWindowTitle(title, instance);
+    SetWindowText(window, title);
+    char second[kSecondTextSize] = {0};
+    if (instance->windowType == kTypePROJ) {
+        char text[256];
+        HostGetIndString(text, kTextStrings, kProjectSecondText);
+        CopyBounded(second, text, sizeof second);
+    }
+    HostSendHandlerMessage(kTypeHIDE, kHideTitleShown, reinterpret_cast<intptr_t>(title),
+                           reinterpret_cast<intptr_t>(second), 0, 0);
+}
+
+void WithdrawWindowTitle(HWND window) {
+    char title[kTitleSize];
+    GetWindowText(window, title, kTitleSize);
+    HostSendHandlerMessage(kTypeHIDE, kHideTitleWithdrawn, reinterpret_cast<intptr_t>(title), 0, 0, 0);
+}
+
+void SetFolderTitle(WindowInstance* instance, Handle name) {
+    std::memset(instance->folderTitle, 0, sizeof instance->folderTitle);
+    int32_t size = HostGetHandleSize(name);
+    if (!name || size <= 0) return;
+    LockedBlock<const char> text(name);
+    for (int i = 0; i < kFolderTitleLength && i < size && text.get()[i]; ++i) instance->folderTitle[i] = text.get()[i];
+}

@@ -1,0 +1,49 @@
+// The geometry of a list window: header row, list area, row cells, comment
+// columns, size limits, and the view change that rebuilds the rows.
+#pragma once
+
+#include "core/window_instance.h"
+
+#include <win16/windows.h>
+
+#include <cstdint>
+
+constexpr int16_t kScrollStrip = 15;       // right of the list area, for the list box's scroll bar
+constexpr int16_t kBottomStrip = 15;       // below the list area when viewMode is not 0
+constexpr int16_t kMinCommentWidth = 80;
+constexpr int16_t kMaxCommentColumns = 3;
+constexpr int16_t kListBoxId = 1;
+constexpr int16_t kMeasuredItemWidth = 32000;
+
+// The header row's height: the host's header text height + 6.
+int16_t HeaderHeight();
+// The list area in the window's client coordinates.
+RECT ListArea(HWND window, const WindowInstance* instance);
+// Recomputes the layout values of the instance from viewSize, frameRate and the window's width.
+void ComputeLayout(HWND window, WindowInstance* instance);
+
+// Header cells (top 1, bottom header height - 3).
+RECT CountCell(const WindowInstance* instance);
+RECT NameTitleCell(const WindowInstance* instance);
+RECT CommentTitleCell(int16_t column, const WindowInstance* instance);
+// Comment column i in row coordinates: left and right x.
+int16_t CommentColumnLeft(int16_t column, const WindowInstance* instance);
+int16_t CommentColumnRight(int16_t column, const WindowInstance* instance);
+
+// Row r in the window's client coordinates, given the list box's top index.
+RECT RowRect(int16_t row, int16_t topIndex, HWND window, const WindowInstance* instance);
+// The zones of a row rectangle.
+RECT VideoZone(const RECT& row, const WindowInstance* instance);
+RECT AudioZone(const RECT& row, const WindowInstance* instance);
+RECT InfoZone(const RECT& row, const WindowInstance* instance);
+RECT CommentZone(const RECT& row, const WindowInstance* instance);
+
+// Fills a MINMAXINFO with the window's size limits.
+void FillSizeLimits(HWND window, const WindowInstance* instance, MINMAXINFO* info);
+// Gives the list box the size the list area asks for.
+void SizeListBox(HWND window, const WindowInstance* instance);
+// Applies viewMode m and viewSize s: rebuilds the layout and the rows, keeping the selection.
+void ApplyViewChange(HWND window, int16_t viewMode, int16_t viewSize);
+
+// The list box (child 1) of a list window.
+HWND ListBoxOf(HWND window);

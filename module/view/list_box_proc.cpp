@@ -1,0 +1,95 @@
+#include "view/list_box_proc.h"
+
+#include "core/window_instance.h"
+#include "model/adding.h"
+#include "model/sorting.h"
+#include "view/comment_editor.h"
+#include "view/hit_test.h"
+
+#include <kelvarin/kelvarin.h>
+
+namespace {
+
+constexpr int kEditorId = 100;
+constexpr int32_t kMenuCommand = 13;
+constexpr int32_t kImportFiles = 504;
+
+LRESULT OwnProc(const WindowInstance* instance, HWND listBox, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!instance->listBoxProc) return 0;
+    return CallWindowProc(instance->listBoxProc, listBox, message, wParam, lParam);
+}
+
+POINT InWindow(HWND listBox, HWND window, LPARAM lParam) {
+    POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))), static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+    ClientToScreen(listBox, &p);
+    ScreenToClient(window, &p);
+    return p;
+}
+
+}  // namespace
+
+LRESULT ItemListBoxProc(HWND listBox, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = GetParent(listBox);
+    LRESULT result = 0;
+    if (HostPreFilterWindowMessage(window, message, wParam, lParam, &result)) return result;
+    WindowInstance* instance = GetInstance(window);
+    if (!instance) return DefWindowProc(listBox, message, wParam, lParam);
+
+    switch (message) {
+    case WM_VSCROLL:
+        CloseCommentEditor(window, instance);
+        return OwnProc(instance, listBox, message, wParam, lParam);
+
+    case WM_PAINT:
+        if (instance->filling) {
+            HostSetCursor(42);
+            result = OwnProc(instance, listBox, message, wParam, lParam);
+            HostSetCursor(0);
+            return result;
+        }
+        if (instance->needsResort) {
+            instance->needsResort = 0;
+            SortItems(instance->items, instance->sortKey);
+        }
+        return OwnProc(instance, listBox, message, wParam, lParam);
+
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+        if (instance->editing) {
+            SendMessage(instance->editWindow, message, wParam, lParam);
+            MarkModified(window);
+            return 0;
+        }
+        return OwnProc(instance, listBox, message, wParam, lParam);
+
+    case WM_COMMAND:
+        if (wParam == kEditorId) {
+            WORD code = HIWORD(static_cast<DWORD>(lParam));
+            if (code == EN_SETFOCUS) {
+                instance->editing = 1;
+                return 1;
+            }
+            if (code == EN_KILLFOCUS && instance->editing) CloseCommentEditor(window, instance);
+        }
+        return OwnProc(instance, listBox, message, wParam, lParam);
+
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        // A click into the rows brings the window forward; the list box selects as usual.
+        CloseCommentEditor(window, instance);
+        HostSelectWindow(window);
+        return OwnProc(instance, listBox, message, wParam, lParam);
+
+    case WM_LBUTTONDBLCLK: {
+        int16_t row = -1;
+        int16_t zone = HitTest(InWindow(listBox, window, lParam), &row, window, instance);
+        if (zone >= kZoneVideo && zone <= kZoneComments) return OwnProc(instance, listBox, message, wParam, lParam);
+        HostSendHandlerMessage(instance->windowType, kMenuCommand, kImportFiles, 0, 0, 0);
+        return 0;
+    }
+
+    default:
+        return OwnProc(instance, listBox, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,135 @@
+#include "view/painting.h"
+
+#include "core/host_library.h"
+#include "model/item_list.h"
+#include "view/hit_test.h"
+#include "view/layout.h"
+#include "view/selection.h"
+
+#include <kelvarin/kelvarin.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int16_t kHeaderStrings = 1055;
+constexpr int16_t kNameTitle = 1;
+constexpr int16_t kFirstCommentTitle = 2;
+constexpr int16_t kCountWordingBase = 4;  // + viewSize
+constexpr int16_t kCountPlural = 9;
+constexpr int16_t kFontNormal = 0;
+constexpr int16_t kFontEmphasised = 4;
+constexpr int32_t kStatusShowClip = 44;
+constexpr int32_t kClipWindowShow = 17;
+
+void DrawHeaderText(HDC dc, const char* text, const RECT& cell) {
+    HostDrawTextInRect(dc, text, static_cast<int16_t>(std::strlen(text)), &cell, 0);
+}
+
+}  // namespace
+
+void PaintHeader(HWND window, HDC dc, WindowInstance* instance) {
+    HDC own = 0;
+    if (!dc) {
+        own = GetDC(window);
+        if (!own) return;
+        dc = own;
+    }
+    HGDIOBJ previousFont = SelectObject(dc, HostGetFont(kFontNormal));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+
+    // The item count above the pictures, worded for the picture size.
+    char text[300];
+    int16_t count = RecordCount(instance->items);
+    HostNumToString(count, text);
+    if (instance->viewMode == 0) {
+        char word[256];
+        HostGetIndString(word, kHeaderStrings, static_cast<int16_t>(instance->viewSize + kCountWordingBase));
+        std::strncat(text, word, sizeof text - std::strlen(text) - 1);
+        if (instance->viewSize > 1 && count != 1) {
+            HostGetIndString(word, kHeaderStrings, kCountPlural);
+            std::strncat(text, word, sizeof text - std::strlen(text) - 1);
+        }
+    }
+    DrawHeaderText(dc, text, CountCell(instance));
+
+    if (instance->viewMode == 0) {
+        char title[256];
+        SelectObject(dc, HostGetFont(instance->sortKey == 0 ? kFontEmphasised : kFontNormal));
+        HostGetIndString(title, kHeaderStrings, kNameTitle);
+        DrawHeaderText(dc, title, NameTitleCell(instance));
+        for (int16_t i = 0; i < instance->commentCount; ++i) {
+            SelectObject(dc, HostGetFont(instance->sortKey == i + 1 ? kFontEmphasised : kFontNormal));
+            HostGetIndString(title, kHeaderStrings, static_cast<int16_t>(kFirstCommentTitle + i));
+            DrawHeaderText(dc, title, CommentTitleCell(i, instance));
+        }
+    }
+
+    SelectObject(dc, previousFont);
+    if (own) ReleaseDC(window, own);
+}
+
+void FillRows(HWND window, WindowInstance* instance) {
+    HWND listBox = ListBoxOf(window);
+    if (!listBox) return;
+    HostSetCursor(42);
+    instance->filling = 1;
+    SendMessage(listBox, LB_RESETCONTENT, 0, 0);
+
+    // The rows carry no data: row i shows record i.
+    int16_t count = RecordCount(instance->items);
+    for (int16_t i = 0; i < count; ++i) SendMessage(listBox, LB_INSERTSTRING, 0, 1);
+    SendMessage(listBox, LB_SETSEL, FALSE, -1);
+    SendMessage(listBox, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+
+    if (SendMessage(listBox, LB_GETCOUNT, 0, 0) == count) {
+        InvalidateRect(listBox, nullptr, FALSE);
+        HostSetCursor(0);
+        UpdateWindow(window);
+        instance->filling = 0;
+        ReadRowSelection(window, instance->items);
+    } else {
+        // The list box refused rows; the next paint tries again.
+        HostSetCursor(0);
+        instance->filling = 0;
+    }
+}
+
+void ShowSelectionStatus(HWND window) {
+    WindowInstance* instance = GetInstance(window);
+    if (!instance) return;
+    int16_t row = FirstSelectedRow(window, RecordCount(instance->items));
+    ListItem item;
+    if (row >= 0 && ReadRecord(instance->items, row, &item) && IsClip(item)) {
+        intptr_t rates = static_cast<intptr_t>(MAKELONG(static_cast<WORD>(instance->frameRate),
+                                                        static_cast<WORD>(instance->timeFormat)));
+        HostSendHandlerMessage(kTypeSTAT, kStatusShowClip, item.clipId, 0, 0, rates);
+    } else {
+        HostSendHandlerMessage(kTypeSTAT, kStatusShowClip, -1, 0, 0, 0);
+    }
+}
+
+void OpenByDoubleClick(HWND window, WindowInstance* instance) {
+    HWND listBox = ListBoxOf(window);
+    int16_t row = static_cast<int16_t>(SendMessage(listBox, LB_GETCURSEL, 0, 0));
+    POINT cursor;
+    GetCursorPos(&cursor);
+    ScreenToClient(window, &cursor);
+    int16_t hitRow = -1;
+    int16_t zone = HitTest(cursor, &hitRow, window, instance);
+    if (zone != kZoneVideo && zone != kZoneAudio) return;
+
+    ListItem item;
+    if (!ReadRecord(instance->items, row, &item)) return;
+    if (IsFolder(item)) {
+        // Folder windows open through the folder operations, which come with the folder commands.
+        return;
+    }
+    uint16_t flags = HostGetClipFlags(item.clipId);
+    if (zone == kZoneVideo && !(flags & kClipHasVideo)) zone = kZoneAudio;
+    HandlerMessage message{};
+    message.code = kClipWindowShow;
+    message.p1 = item.clipId;
+    message.p2 = (zone == kZoneAudio && (flags & kClipHasAudio)) ? static_cast<intptr_t>(kTypeSfil) : 0;
+    HostSendWindowRecordMessage(HostGetGlobals()->clipWindow, &message);
+}

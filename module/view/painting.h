@@ -1,0 +1,14 @@
+// Painting the header, refilling the rows, and what follows a selection change.
+#pragma once
+
+#include "core/window_instance.h"
+
+#include <win16/windows.h>
+
+void PaintHeader(HWND window, HDC dc, WindowInstance* instance);
+// Deletes every row of the list box and inserts one row per record of items.
+void FillRows(HWND window, WindowInstance* instance);
+// Tells the host's status display which clip is selected (STAT 44).
+void ShowSelectionStatus(HWND window);
+// LBN_DBLCLK: opens the clip or folder under the pointer.
+void OpenByDoubleClick(HWND window, WindowInstance* instance);
