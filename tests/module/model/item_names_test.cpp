@@ -1,0 +1,104 @@
+// Display names (never longer than a name buffer, whatever the block or the
+// host holds) and the slot a new entry of a name takes.
+#include "model_fixture.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+constexpr char kCanary = 0x55;
+constexpr uint8_t kFlagUntouched = 0xAA;
+
+struct NameResult {
+    std::string name;
+    bool canaryIntact;
+    uint8_t flag;
+};
+
+NameResult NameOf(const ListItem& item) {
+    char buffer[kNameBufferSize * 2];
+    std::memset(buffer, kCanary, sizeof buffer);
+    uint8_t flag = kFlagUntouched;
+    GetItemName(&item, buffer, &flag);
+    bool intact = true;
+    for (size_t i = kNameBufferSize; i < sizeof buffer; ++i) intact = intact && buffer[i] == kCanary;
+    return {std::string(buffer, strnlen(buffer, kNameBufferSize)), intact, flag};
+}
+
+TEST_F(ModelTest, FolderNamesFitTheBufferWhateverTheBlockHolds) {
+    struct Case {
+        std::string block;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"Rushes\0"s, "Rushes"},
+        {"Rushes"s, "Rushes"},                          // no NUL
+        {""s, ""},
+        {"a\0b\0"s, "a"},
+        {std::string(40, 'n'), std::string(31, 'n')},   // too long, no NUL
+        {std::string(31, 'm') + '\0', std::string(31, 'm')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.block));
+        ListItem folder = Folder("x");
+        Handle given = folder.folderName;
+        folder.folderName = Block(c.block);
+        NameResult r = NameOf(folder);
+        EXPECT_EQ(r.name, c.name);
+        EXPECT_TRUE(r.canaryIntact);
+        EXPECT_EQ(r.flag, kFlagUntouched);
+        HostDisposeHandle(folder.folderName);
+        folder.folderName = given;
+        ReleaseItemContents(folder);
+    }
+    ListItem nameless = Folder("x");
+    Handle name = nameless.folderName;
+    nameless.folderName = 0;
+    EXPECT_EQ(NameOf(nameless).name, "");
+    nameless.folderName = name;
+    ReleaseItemContents(nameless);
+}
+
+TEST_F(ModelTest, ClipNamesComeFromTheHostAndFitTheBuffer) {
+    Handle list = Tree({Clip("Interview"), Clip(std::string(60, 'L'))});
+    NameResult shortName = NameOf(RecordAt(list, 0));
+    EXPECT_EQ(shortName.name, "Interview");
+    EXPECT_NE(shortName.flag, kFlagUntouched);
+    NameResult longName = NameOf(RecordAt(list, 1));
+    EXPECT_LE(longName.name.size(), 31u);
+    EXPECT_TRUE(longName.canaryIntact);
+
+    char buffer[kNameBufferSize];
+    uint8_t flag = 0;
+    GetItemNameAt(0, buffer, &flag, list);
+    EXPECT_STREQ(buffer, "Interview");
+    GetItemNameAt(2, buffer, &flag, list);
+    EXPECT_STREQ(buffer, "");
+}
+
+TEST_F(ModelTest, NameSlotIsBeforeTheFirstGreaterNameCaseBlind) {
+    struct Case {
+        std::vector<std::string> names;  // "[x]" is a folder named x
+        const char* name;
+        int16_t slot;
+    };
+    const Case cases[] = {
+        {{"a", "C", "b"}, "b", 1},  // an unsorted list: the scan stops at C
+        {{}, "b", 0},
+        {{"a", "b"}, "c", 2},
+        {{"a", "B"}, "b", 2},       // equal is not greater
+        {{"[Z]", "a"}, "y", 0},     // folders count
+        {{"a", "[b]", "c"}, "B", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.names) + " " + c.name);
+        Handle list = Tree({});
+        for (const std::string& n : c.names) {
+            ListItem r = n[0] == '[' ? Folder(n.substr(1, n.size() - 2)) : Clip(n);
+            HostInsertRecord(kAppendIndex, list, kListItemSize, &r);
+        }
+        EXPECT_EQ(FindNameSlot(c.name, list), c.slot);
+    }
+}
+
+}  // namespace
