@@ -1,0 +1,114 @@
+#include "library_file/file_chunk.h"
+
+#include "core/host_library.h"
+#include "library_file/chunk_directory.h"
+#include "library_file/library_format.h"
+#include "library_file/locate_file.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsSynthetic(TypeCode type) { return type == kTypeCOLR || type == kTypeLAYR; }
+
+// Reads the record's name into a path buffer. A name longer than the buffer
+// is cut (the cut path is then looked for like any missing file).
+HostErr ReadFileName(FileReader* reader, char* path, uint16_t* nameLength) {
+    std::memset(path, 0, kPathBufferSize);
+    HostErr err = ReadU16(reader, nameLength);
+    if (err != kErrNone) return err;
+    int32_t kept = *nameLength < kPathBufferSize ? *nameLength : kPathBufferSize - 1;
+    err = ReadBytes(reader, path, kept);
+    if (err == kErrNone) err = SkipBytes(reader, *nameLength - kept);
+    path[kPathBufferSize - 1] = '\0';
+    return err;
+}
+
+// Placeholder identities name files without a disk file; 0 would name a disk file.
+int32_t NextPlaceholder(uint32_t* counter) {
+    if (++*counter == 0) ++*counter;
+    return static_cast<int32_t>(*counter);
+}
+
+void MarkAsSoundEffect(FileRef file) {
+    Handle info = HostGetFileInfo(file);
+    if (!info || HostGetHandleSize(info) < static_cast<int32_t>(sizeof(HostFileInfo))) return;
+    LockedBlock<HostFileInfo> record(info);
+    record->psfxWordA = 0xFFFF;
+    record->psfxWordB = 0x00FF;
+    record->mediaFlags = 4;  // neither video nor audio
+}
+
+// Opens the reference for one file that is there (or has no disk file).
+HostErr AddFile(const LibraryFileRecord& record, const char* path, int32_t identity, TypeCode type, IdMap* fileMap) {
+    FileRef file = HostOpenFileRef(path, identity, 0, type);
+    if (file == 0) return kErrNone;  // the host could not take it: the file is dropped like a missing one
+    HostSetFileStamp(file, record.stamp);
+    if (!AddToIdMap(fileMap, record.fileId, static_cast<uint16_t>(file))) {
+        HostReleaseFileRef(file);
+        return kErrNoMemory;
+    }
+    MediaInfo info;
+    HostGetMediaInfo(file, &info, 1);
+    if (type == kTypePSFX) MarkAsSoundEffect(file);
+    return kErrNone;
+}
+
+HostErr ReadOneFile(FileReader* reader, Handle searchDirectories, uint32_t* placeholder, IdMap* fileMap,
+                    TypeCode notifyTarget) {
+    LibraryFileRecord record;
+    char path[kPathBufferSize];
+    uint16_t nameLength = 0;
+    HostErr err = ReadRecord(reader, &record);
+    if (err == kErrNone) err = ReadFileName(reader, path, &nameLength);
+    if (err != kErrNone) return err;
+
+    TypeCode type = record.fileType;
+    int32_t identity = 0;
+    if (nameLength == 0 || IsSynthetic(type)) {
+        identity = NextPlaceholder(placeholder);
+    } else if (!HostFileExists(path, 0, 0, 0)) {
+        err = LocateMissingFile(path, searchDirectories, &type, notifyTarget);
+    }
+    bool exists = HostFileExists(path, 0, 0, 0);
+    // A file of another kind than recorded (the user located one) is asked
+    // about again; a file of the recorded type is what the library means.
+    if (err == kErrNone && exists && type != record.fileType &&
+        (HostGetTypeClass(type) & HostGetTypeClass(record.fileType) & kTypeClassMediaMask) == 0) {
+        err = LocateMissingFile(path, searchDirectories, &type, notifyTarget);
+    }
+    if (err == kErrNone) {
+        if (!exists && !IsSynthetic(type)) {
+            if (LocateMissingFile(path, searchDirectories, &type, notifyTarget) != kErrNone) return kErrNone;
+        }
+        err = AddFile(record, path, identity, type, fileMap);
+    }
+    return err == kErrFileSkipped ? kErrNone : err;
+}
+
+}  // namespace
+
+HostErr ReadFileChunk(FileReader* reader, const void* directory, IdMap* fileMap, TypeCode notifyTarget) {
+    int32_t offset = FindChunk(directory, kChunkFILE, 0);
+    if (offset == 0) return kErrNone;
+    uint32_t placeholder = GetTickCount();
+    HostGetGlobals()->skipMissingFiles = 0;
+    TempHandle searchDirectories(NewSearchDirectories(true));
+    if (!searchDirectories) return kErrNoMemory;
+
+    uint16_t count = 0;
+    HostErr err = SeekTo(reader, offset);
+    if (err == kErrNone) err = ReadU16(reader, &count);
+    uint16_t read = 0;
+    for (; read < count && err == kErrNone && HostGetCapacityLeft() >= kMinCapacityLeft; ++read) {
+        HostBusyStep(0, 0);
+        err = ReadOneFile(reader, searchDirectories.get(), &placeholder, fileMap, notifyTarget);
+        if (err == kErrNone) err = HostSendHandlerMessage(kTypeHIDE, kMsgContinueReading, 0, 0, 0, 0);
+    }
+    // Only when files were left unread for want of capacity.
+    if (err == kErrNone && read < count) {
+        HostAlert(0, 0, kAlertList, kAlertTooManyFiles, 0, 0);
+        HostSendHandlerMessage(notifyTarget, kMsgDocumentChanged, 0, 0, 0, 0);
+    }
+    return err;
+}

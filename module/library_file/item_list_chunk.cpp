@@ -1,0 +1,144 @@
+#include "library_file/item_list_chunk.h"
+
+#include "library_file/chunk_directory.h"
+#include "library_file/library_format.h"
+#include "model/list_item.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+static_assert(kItemRecordSize == sizeof(ListItem));
+
+// An old 41-byte record: always a clip.
+ListItem ConvertOldItem(const uint8_t* bytes) {
+    ListItem item{};
+    item.clipId = static_cast<ClipId>(bytes[0] | (bytes[1] << 8));
+    item.recordFlags = kRecordFlagFull;
+    item.kind = kKindClip;
+    item.selected = (bytes[kOldItemSelectedByte] & kOldItemSelectedBit) ? 1 : 0;
+    std::memcpy(&item.posX, bytes + kOldItemPositionByte, 2);
+    std::memcpy(&item.posY, bytes + kOldItemPositionByte + 2, 2);
+    return item;
+}
+
+// The record of one item. Its handle fields are the file's, never ours:
+// they are cleared, and the reader fills them from the blocks that follow.
+HostErr ReadItemRecord(FileReader* reader, ListItem* item) {
+    uint8_t bytes[kItemRecordSize] = {};
+    HostErr err = ReadBytes(reader, bytes, kOldItemRecordSize);
+    if (err != kErrNone) return err;
+    uint16_t flags = static_cast<uint16_t>(bytes[2] | (bytes[3] << 8));
+    if (flags & kRecordFlagFull) {
+        err = ReadBytes(reader, bytes + kOldItemRecordSize, kItemRecordSize - kOldItemRecordSize);
+        if (err != kErrNone) return err;
+        std::memcpy(item, bytes, sizeof *item);
+    } else {
+        *item = ConvertOldItem(bytes);
+    }
+    item->comments = 0;
+    item->subItems = 0;
+    item->folderName = 0;
+    item->folderWindow = 0;
+    if (item->kind != kKindClip) {
+        item->kind = kKindFolder;
+        item->clipId = 0;
+    }
+    return kErrNone;
+}
+
+// A folder name holds at most 31 characters and its NUL; a longer or
+// unterminated name is cut.
+void TidyFolderName(Handle* name) {
+    if (!*name) return;
+    int32_t size = HostGetHandleSize(*name);
+    auto* text = static_cast<char*>(HostHandlePtr(*name));
+    int32_t scanned = size < kFolderNameBufferSize ? size : kFolderNameBufferSize;
+    if (text && std::memchr(text, '\0', scanned)) return;
+    if (size >= kFolderNameBufferSize) {
+        text[kFolderNameBufferSize - 1] = '\0';
+        return;
+    }
+    if (HostSetHandleSize(*name, size + 1) != kErrNone) {
+        HostDisposeHandle(*name);
+        *name = 0;
+        return;
+    }
+    static_cast<char*>(HostHandlePtr(*name))[size] = '\0';
+}
+
+struct PendingList {
+    Handle list;
+    uint16_t itemsLeft;
+};
+
+HostErr AppendClip(ListItem* item, Handle list, const IdMap& clipMap) {
+    ClipId clip = LookUpIdMap(clipMap, item->clipId);
+    if (clip == 0) {  // its clip (or the clip's file) was not read
+        HostDisposeHandle(item->comments);
+        return kErrNone;
+    }
+    item->clipId = clip;
+    HostRetainClip(clip);
+    if (HostInsertRecord(kAppendIndex, list, kListItemSize, item) != kErrNone) {
+        HostDisposeClip(clip);
+        HostDisposeHandle(item->comments);
+        return kErrNoMemory;
+    }
+    return kErrNone;
+}
+
+// Appends the folder with a new empty list; the caller reads its contents.
+HostErr AppendFolder(FileReader* reader, ListItem* item, Handle list, size_t depth) {
+    HostErr err = ReadBlock(reader, &item->folderName);
+    if (err == kErrNone && depth > static_cast<size_t>(kMaxFolderDepth)) err = kErrLibraryDamaged;
+    if (err == kErrNone) {
+        TidyFolderName(&item->folderName);
+        item->subItems = HostNewHandle(0);
+        if (!item->subItems) err = kErrNoMemory;
+    }
+    if (err == kErrNone && HostInsertRecord(kAppendIndex, list, kListItemSize, item) != kErrNone) err = kErrNoMemory;
+    if (err != kErrNone) {
+        HostDisposeHandle(item->comments);
+        HostDisposeHandle(item->folderName);
+        HostDisposeHandle(item->subItems);
+    }
+    return err;
+}
+
+}  // namespace
+
+HostErr ReadItemList(FileReader* reader, const void* directory, Handle list, const IdMap& clipMap) {
+    int32_t offset = FindChunk(directory, kChunkPROJ, 0);
+    if (offset == 0) return kErrNone;
+    uint16_t count = 0;
+    HostErr err = SeekTo(reader, offset);
+    if (err == kErrNone) err = ReadU16(reader, &count);
+    if (err != kErrNone) return err;
+
+    // One entry per list being read: the window's list, then each open folder.
+    std::vector<PendingList> pending{{list, count}};
+    while (!pending.empty()) {
+        if (pending.back().itemsLeft == 0) {
+            pending.pop_back();
+            continue;
+        }
+        --pending.back().itemsLeft;
+        Handle into = pending.back().list;
+
+        ListItem item;
+        err = ReadItemRecord(reader, &item);
+        if (err == kErrNone) err = ReadBlock(reader, &item.comments);
+        if (err != kErrNone) break;
+        if (item.kind == kKindClip) {
+            err = AppendClip(&item, into, clipMap);
+        } else {
+            err = AppendFolder(reader, &item, into, pending.size());
+            if (err == kErrNone) err = ReadU16(reader, &count);
+            if (err == kErrNone) pending.push_back({item.subItems, count});
+        }
+        if (err != kErrNone) break;
+    }
+    return err;
+}

@@ -1,0 +1,16 @@
+// The PROJ chunk: the library's tree of clips and folders, read into the
+// window's item list.
+#pragma once
+
+#include "library_file/file_reader.h"
+#include "library_file/id_map.h"
+
+#include <kelvarin/kelvarin.h>
+
+// Appends the tree's records to list. A clip item takes one reference to its
+// clip (the clip map gives the live clip); an item whose clip is not in the
+// map is dropped. Folders start closed, each with a new list of its own.
+// The tree is read with an explicit stack, and folders nested deeper than
+// kMaxFolderDepth end the reading. Whatever was read before an error stays
+// in the list.
+HostErr ReadItemList(FileReader* reader, const void* directory, Handle list, const IdMap& clipMap);

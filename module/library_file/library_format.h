@@ -1,0 +1,193 @@
+// The library file as bytes: a chunked file holding a library's media files,
+// clips, item tree, view settings and window placement. All integers are
+// little-endian; a four-character code is a 32-bit value whose top byte is
+// the first character, so its bytes appear reversed on disk.
+//
+// Header (12 bytes at offset 0):
+//   OFFSET SIZE DESCRIPTION
+//   0      4    magic 'Qmbl'
+//   4      4    version, 1 or 2 (read alike)
+//   8      4    offset of the chunk directory; never 0
+//
+// Chunk directory (at the directory offset): 8-byte head, then N entries.
+//   0      4    reserved, 0
+//   4      4    entry count N (signed)
+//   8      32xN entries
+// Directory entry (32 bytes):
+//   0      4    chunk type
+//   4      4    identifier: 0 for FILE, CLIP, PROJ; the window type for WHND, PREF
+//   8      4    offset of the chunk; 0 = absent
+//   12     4    length (informative, not used)
+//   16     16   reserved
+// The first entry matching type and identifier counts.
+//
+// Block: an i32 length L and L bytes; -1 = no block (null handle), 0 = empty.
+//
+// FILE: u16 count, per file a 20-byte record, u16 name length n (with the
+// NUL, at most 260; 0 = no disk file), n bytes of path.
+// CLIP: u16 count, per clip a 94-byte record.
+// PROJ: an item list: u16 count, per item its record (41 bytes, or 58 when
+// bit 15 of recordFlags is set), its comments block, and for a folder its
+// name block and its own item list.
+// PREF: one block holding the 34-byte view-settings record.
+// WHND: the 10-byte placement.
+#pragma once
+
+#include <kelvarin/kelvarin.h>
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+// Records are read as bytes into these packed layouts.
+static_assert(std::endian::native == std::endian::little, "library records are decoded in place");
+
+constexpr uint32_t kLibraryMagic = KvCode("Qmbl");
+constexpr int32_t kLibraryVersionOld = 1;
+constexpr int32_t kLibraryVersion = 2;
+
+constexpr TypeCode kChunkFILE = KvCode("FILE");
+constexpr TypeCode kChunkCLIP = KvCode("CLIP");
+constexpr TypeCode kChunkPROJ = KvCode("PROJ");
+constexpr TypeCode kChunkPREF = KvCode("PREF");
+constexpr TypeCode kChunkWHND = KvCode("WHND");
+
+#pragma pack(push, 1)
+
+struct LibraryHeader {
+    uint32_t magic;
+    int32_t version;
+    int32_t directoryOffset;
+};
+static_assert(sizeof(LibraryHeader) == 12);
+
+struct ChunkDirectoryHead {
+    uint32_t reserved;
+    int32_t entryCount;
+};
+static_assert(sizeof(ChunkDirectoryHead) == 8);
+
+struct ChunkDirectoryEntry {
+    TypeCode type;
+    TypeCode identifier;
+    int32_t offset;
+    int32_t length;
+    uint8_t reserved[16];
+};
+static_assert(sizeof(ChunkDirectoryEntry) == 32 && offsetof(ChunkDirectoryEntry, offset) == 8);
+
+// FILE record (20 bytes):
+//   0      2    file id, referred to by CLIP records
+//   2      12   file stamp, the host's (handed back through HostSetFileStamp)
+//   14     4    file type; COLR and LAYR have no disk file
+//   18     2    reserved
+struct LibraryFileRecord {
+    uint16_t fileId;
+    uint8_t stamp[12];
+    TypeCode fileType;
+    uint16_t reserved;
+};
+static_assert(sizeof(LibraryFileRecord) == 20 && offsetof(LibraryFileRecord, fileType) == 14);
+
+// CLIP record (94 bytes, the first 94 bytes of the host's clip record):
+//   0      2    clip id, referred to by PROJ items
+//   2      2    file id of the clip's media
+//   4      4    not read
+//   8      48   twelve marker times, 1/600 s (1/30 s in an old record); -1 unset
+//   56     8    not read
+//   64     1    attribute byte, copied
+//   65     1    attribute bits; bits 0-4 copied
+//   66     8    not read
+//   74     2    clip number, copied
+//   76     2    clip word, copied
+//   78     14   clip settings, copied
+//   92     2    speed in percent; 0 marks an old record
+struct LibraryClipRecord {
+    uint16_t clipId;
+    uint16_t fileId;
+    uint8_t notRead4[4];
+    int32_t markers[12];
+    uint8_t notRead56[8];
+    uint8_t attributeByte;
+    uint8_t attributeBits;
+    uint8_t notRead66[8];
+    uint16_t clipNumber;
+    uint16_t clipWord;
+    uint8_t settings[14];
+    uint16_t speed;
+};
+static_assert(sizeof(LibraryClipRecord) == 94);
+static_assert(offsetof(LibraryClipRecord, markers) == 8 && offsetof(LibraryClipRecord, attributeByte) == 64);
+static_assert(offsetof(LibraryClipRecord, clipNumber) == 74 && offsetof(LibraryClipRecord, settings) == 78);
+static_assert(offsetof(LibraryClipRecord, speed) == 92);
+
+// Old item record (41 bytes, always a clip):
+//   0      2    clip id
+//   3      1    bit 7 clear (bit 15 of recordFlags)
+//   15     1    bit 3: selected
+//   17     4    free position x, y (i16 each)
+//   other bytes are ignored
+constexpr int32_t kOldItemRecordSize = 41;
+constexpr int32_t kItemRecordSize = 58;
+constexpr int32_t kOldItemSelectedByte = 15;
+constexpr uint8_t kOldItemSelectedBit = 0x08;
+constexpr int32_t kOldItemPositionByte = 17;
+
+// WHND placement (10 bytes):
+//   0      2    left, client coordinates of the host's main window
+//   2      2    top
+//   4      2    client width (window width less the frame extra)
+//   6      2    client height
+//   8      1    state: 0 hidden, 0xFF minimized, other values shown
+//   9      1    reserved
+struct LibraryPlacement {
+    int16_t left;
+    int16_t top;
+    int16_t width;
+    int16_t height;
+    uint8_t state;
+    uint8_t reserved;
+};
+static_assert(sizeof(LibraryPlacement) == 10);
+constexpr uint8_t kPlacementHidden = 0;
+constexpr uint8_t kPlacementMinimized = 0xFF;
+
+#pragma pack(pop)
+
+// Old clip records keep their markers in 1/30 s.
+constexpr int32_t kOldMarkerLimit = 0x100000;
+constexpr uint32_t kOldMarkerFactor = 20;
+constexpr uint16_t kNormalSpeed = 100;
+constexpr int32_t kMarkerUnset = -1;
+constexpr int kClipMarkerCount = 12;
+constexpr uint8_t kCopiedAttributeBits = 0x1F;
+
+// The view-settings record a PREF block holds (window messages 50 and 51).
+constexpr int32_t kViewSettingsSize = 34;
+
+// Limits. A file that goes beyond one is declared damaged.
+constexpr int32_t kBlockLengthNone = -1;
+constexpr int kPathBufferSize = 260;            // a file name longer than this is cut
+constexpr int kMaxFolderDepth = 256;            // folders nested deeper than this end the reading
+constexpr int kFolderNameBufferSize = 32;       // names hold at most 31 characters
+constexpr int kMaxLocateTypes = 40;             // types offered by the locate dialog
+constexpr int32_t kMinCapacityLeft = 6;         // files the host must still be able to take
+constexpr uint16_t kTypeClassMediaMask = 0x3FF; // class bits 0-9: kinds of media
+
+// Error codes of the reader. A count, length or offset that the file cannot
+// hold ends the reading as the short read it would cause.
+constexpr HostErr kErrReaderFailed = kErrModule;   // maps not allocated, file not opened
+constexpr HostErr kErrLibraryDamaged = kErrEndOfFile;
+constexpr HostErr kErrFileSkipped = 10;            // a missing file was skipped; never leaves the reader
+
+// Host messages the reader sends.
+constexpr int32_t kMsgSetModified = 49;    // p1 = 1: the document changed
+constexpr int32_t kMsgApplyView = 51;      // p1 = ViewSettings handle or 0
+constexpr int32_t kMsgDocumentChanged = 54;
+constexpr int32_t kMsgContinueReading = 115;  // to HIDE, per file; non-zero stops
+
+// Alerts: string list 1007; the error's text comes from list 1010.
+constexpr int16_t kAlertList = 1007;
+constexpr int16_t kAlertCannotRead = 5;
+constexpr int16_t kAlertTooManyFiles = 16;
+constexpr int16_t kErrorTextList = 1010;

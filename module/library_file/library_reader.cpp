@@ -1,0 +1,75 @@
+#include "library_file/library_reader.h"
+
+#include "core/window_instance.h"
+#include "library_file/chunk_directory.h"
+#include "library_file/clip_chunk.h"
+#include "library_file/file_chunk.h"
+#include "library_file/file_reader.h"
+#include "library_file/id_map.h"
+#include "library_file/item_list_chunk.h"
+#include "library_file/library_format.h"
+#include "library_file/view_chunks.h"
+
+namespace {
+
+bool IsLibraryHeader(const LibraryHeader& header) {
+    return header.magic == kLibraryMagic &&
+           (header.version == kLibraryVersionOld || header.version == kLibraryVersion) && header.directoryOffset != 0;
+}
+
+// Gives up the creation references: clips and files that no item took are
+// gone afterwards.
+void ReleaseCreationReferences(const IdMap& clipMap, const IdMap& fileMap) {
+    for (int32_t i = 0; i < clipMap.count; ++i) HostDisposeClip(IdMapPairAt(clipMap, i).value);
+    for (int32_t i = 0; i < fileMap.count; ++i) HostReleaseFileRef(static_cast<FileRef>(IdMapPairAt(fileMap, i).value));
+}
+
+HostErr ReadChunks(FileReader* reader, const void* directory, HWND window, Handle itemList,
+                   const WindowInstance* instance, IdMap* clipMap, IdMap* fileMap) {
+    HostErr err = ReadFileChunk(reader, directory, fileMap, kTypeLIBR);
+    if (err == kErrNone) err = ReadClipChunk(reader, directory, clipMap, *fileMap, instance->frameRate);
+    if (err == kErrNone) err = ReadItemList(reader, directory, itemList, *clipMap);
+    ReleaseCreationReferences(*clipMap, *fileMap);
+    if (err == kErrNone) err = ReadPrefChunk(reader, directory, kTypeLIBR);
+    if (err == kErrNone) err = ReadPlacementChunk(reader, directory, kTypeLIBR, ShowPlacedWindow::Yes, window);
+    return err;
+}
+
+HostErr ReadOpenFile(FileReader* reader, HWND window, Handle itemList, const WindowInstance* instance, IdMap* clipMap,
+                     IdMap* fileMap) {
+    LibraryHeader header;
+    HostErr err = ReadRecord(reader, &header);
+    if (err != kErrNone) return err;
+    if (!IsLibraryHeader(header)) return kErrNone;  // not a library: the window opens empty
+    void* directory = nullptr;
+    err = ReadChunkDirectory(reader, header.directoryOffset, &directory);
+    if (err != kErrNone || !directory) return err;
+    err = ReadChunks(reader, directory, window, itemList, instance, clipMap, fileMap);
+    HostDisposePtr(directory);
+    return err;
+}
+
+}  // namespace
+
+HostErr ReadLibraryFile(HWND window, FileRef fileRef, Handle itemList, const WindowInstance* instance) {
+    HostErr err = kErrReaderFailed;
+    IdMap clipMap;
+    IdMap fileMap;
+    if (NewIdMap(&clipMap)) {
+        if (NewIdMap(&fileMap)) {
+            int16_t fileNumber = HostOpenFile(fileRef, 0);
+            if (fileNumber >= 0) {
+                FileReader reader;
+                err = StartFileReader(fileNumber, &reader)
+                          ? ReadOpenFile(&reader, window, itemList, instance, &clipMap, &fileMap)
+                          : kErrSeek;
+                HostCloseFile(fileRef);
+                HostBusyStep(0, 0);
+            }
+            DisposeIdMap(&fileMap);
+        }
+        DisposeIdMap(&clipMap);
+    }
+    if (err != kErrNone) HostAlert(0, 0, kAlertList, kAlertCannotRead, kErrorTextList, err);
+    return err;
+}
