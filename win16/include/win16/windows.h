@@ -126,9 +126,11 @@ constexpr UINT WM_ACTIVATEAPP = 0x001C;
 constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_MOUSEACTIVATE = 0x0021;
 constexpr UINT WM_GETMINMAXINFO = 0x0024;
+constexpr UINT WM_NEXTDLGCTL = 0x0028;
 constexpr UINT WM_DRAWITEM = 0x002B;
 constexpr UINT WM_MEASUREITEM = 0x002C;
 constexpr UINT WM_DELETEITEM = 0x002D;
+constexpr UINT WM_COMPAREITEM = 0x0039;
 constexpr UINT WM_SETFONT = 0x0030;
 constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
@@ -500,6 +502,18 @@ struct DRAWITEMSTRUCT {
     DWORD itemData;
 };
 
+// WM_COMPAREITEM: where a new item goes in a sorted owner-drawn list box
+// without strings; the answer is -1 (item 1 first), 0 or 1.
+struct COMPAREITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    HWND hwndItem;
+    UINT itemID1;
+    DWORD itemData1;
+    UINT itemID2;
+    DWORD itemData2;
+};
+
 struct MEASUREITEMSTRUCT {
     UINT CtlType;
     UINT CtlID;
@@ -539,7 +553,7 @@ constexpr UINT LB_SELECTSTRING = WM_USER + 13;
 constexpr UINT LB_GETTOPINDEX = WM_USER + 15;
 constexpr UINT LB_FINDSTRING = WM_USER + 16;
 constexpr UINT LB_GETSELCOUNT = WM_USER + 17;
-constexpr UINT LB_GETSELITEMS = WM_USER + 18;
+constexpr UINT LB_GETSELITEMS = WM_USER + 18;  // wParam: room; lParam: an int array
 constexpr UINT LB_SETTOPINDEX = WM_USER + 24;
 constexpr UINT LB_GETITEMRECT = WM_USER + 25;
 constexpr UINT LB_GETITEMDATA = WM_USER + 26;
@@ -611,6 +625,9 @@ constexpr DWORD BS_AUTOCHECKBOX = 0x03;
 constexpr DWORD BS_RADIOBUTTON = 0x04;
 constexpr DWORD BS_AUTORADIOBUTTON = 0x09;
 constexpr DWORD BS_GROUPBOX = 0x07;
+constexpr DWORD BS_3STATE = 0x05;
+constexpr DWORD BS_AUTO3STATE = 0x06;
+constexpr DWORD BS_LEFTTEXT = 0x20;
 constexpr DWORD SS_LEFT = 0x00;
 constexpr DWORD SS_CENTER = 0x01;
 constexpr DWORD SS_RIGHT = 0x02;
@@ -623,6 +640,36 @@ constexpr UINT BM_SETSTATE = WM_USER + 3;
 constexpr WORD BN_CLICKED = 0;
 constexpr UINT BST_UNCHECKED = 0;
 constexpr UINT BST_CHECKED = 1;
+constexpr UINT BST_INDETERMINATE = 2;
+constexpr UINT BST_PUSHED = 4;   // BM_GETSTATE: the button is held down
+constexpr UINT BST_FOCUS = 8;    // BM_GETSTATE: the button has the focus
+constexpr UINT BM_SETSTYLE = WM_USER + 4;
+
+// WM_GETDLGCODE answers: what a control wants of the dialog keys.
+constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+constexpr LRESULT DLGC_WANTTAB = 0x0002;
+constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+constexpr LRESULT DLGC_HASSETSEL = 0x0008;
+constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
+constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
+constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
+constexpr LRESULT DLGC_WANTCHARS = 0x0080;
+constexpr LRESULT DLGC_STATIC = 0x0100;
+constexpr LRESULT DLGC_BUTTON = 0x2000;
+
+// WM_CTLCOLOR: the kind of control in the high word of lParam.
+constexpr WORD CTLCOLOR_MSGBOX = 0;
+constexpr WORD CTLCOLOR_EDIT = 1;
+constexpr WORD CTLCOLOR_LISTBOX = 2;
+constexpr WORD CTLCOLOR_BTN = 3;
+constexpr WORD CTLCOLOR_DLG = 4;
+constexpr WORD CTLCOLOR_STATIC = 6;
+
+// Dialog messages: the default push button's id (DM_GETDEFID answers
+// MAKELONG(id, DC_HASDEFID)).
+constexpr UINT DM_GETDEFID = WM_USER + 0;
+constexpr UINT DM_SETDEFID = WM_USER + 1;
+constexpr WORD DC_HASDEFID = 0x534B;
 
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
@@ -821,6 +868,22 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_OKCANCEL = 0x0001;
 constexpr UINT MB_YESNO = 0x0004;
+constexpr UINT MB_ABORTRETRYIGNORE = 0x0002;
+constexpr UINT MB_YESNOCANCEL = 0x0003;
+constexpr UINT MB_RETRYCANCEL = 0x0005;
+constexpr UINT MB_TYPEMASK = 0x000F;
+constexpr UINT MB_ICONHAND = 0x0010;
+constexpr UINT MB_ICONSTOP = MB_ICONHAND;
+constexpr UINT MB_ICONQUESTION = 0x0020;
+constexpr UINT MB_ICONEXCLAMATION = 0x0030;
+constexpr UINT MB_ICONASTERISK = 0x0040;
+constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
+constexpr UINT MB_DEFBUTTON1 = 0x0000;
+constexpr UINT MB_DEFBUTTON2 = 0x0100;
+constexpr UINT MB_DEFBUTTON3 = 0x0200;
+constexpr UINT MB_APPLMODAL = 0x0000;
+constexpr UINT MB_SYSTEMMODAL = 0x1000;
+constexpr UINT MB_TASKMODAL = 0x2000;
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
