@@ -1,8 +1,107 @@
+// kvhost show [--media-dir DIR] [--size WxH] [--view-size N] [LIBRARY] --png OUT:
+// opens a library window at a client size and picture size, paints it and
+// saves the window as PNG.
 #include "jobs.h"
+#include "session.h"
+
+#include <kelvarin/host.h>
+#include <win16/headless.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
-int RunShowJob(const JobArgs&) {
-    std::fprintf(stderr, "kvhost: the show job is not built yet\n");
-    return 2;
+namespace {
+
+constexpr int kMinClient = 100;
+constexpr int kMaxClient = 4000;
+constexpr int16_t kLargestViewSize = 4;
+constexpr int32_t kMakeViewSettings = 50;
+
+bool ParseSize(const std::string& text, int* width, int* height) {
+    char extra = 0;
+    return std::sscanf(text.c_str(), "%dx%d%c", width, height, &extra) == 2 && *width >= kMinClient &&
+           *height >= kMinClient && *width <= kMaxClient && *height <= kMaxClient;
+}
+
+// The window's picture size step, from its view settings (message 50).
+int16_t ViewSizeOf(HWND window) {
+    HandlerMessage message{};
+    message.code = kMakeViewSettings;
+    HostSendWindowRecordMessage(window, &message);
+    Handle block = static_cast<Handle>(message.p1);
+    if (!block) return 0;
+    const uint8_t* bytes = static_cast<const uint8_t*>(HostLockHandle(block));
+    int16_t size = static_cast<int16_t>((bytes[2] >> 1) & 0x3F);
+    HostUnlockHandle(block);
+    HostDisposeHandle(block);
+    return size;
+}
+
+void Usage() {
+    std::fprintf(stderr, "usage: kvhost show [--media-dir DIR] [--size WxH] [--view-size N] [LIBRARY] --png OUT\n");
+}
+
+}  // namespace
+
+int RunShowJob(const JobArgs& input) {
+    JobArgs args = input;
+    bool bad = false;
+    std::string mediaDir, size, viewSizeText, png;
+    TakeOption(args, "--media-dir", &mediaDir, &bad);
+    TakeOption(args, "--size", &size, &bad);
+    TakeOption(args, "--view-size", &viewSizeText, &bad);
+    TakeOption(args, "--png", &png, &bad);
+    int width = 640, height = 400;
+    if (!size.empty() && !ParseSize(size, &width, &height)) {
+        std::fprintf(stderr, "kvhost: --size wants WIDTHxHEIGHT between %d and %d\n", kMinClient, kMaxClient);
+        bad = true;
+    }
+    int viewSize = 0;
+    if (!viewSizeText.empty()) {
+        viewSize = std::atoi(viewSizeText.c_str());
+        if (viewSize < 1 || viewSize > kLargestViewSize) {
+            std::fprintf(stderr, "kvhost: --view-size wants 1 to %d\n", kLargestViewSize);
+            bad = true;
+        }
+    }
+    if (png.empty()) {
+        std::fprintf(stderr, "kvhost: show needs --png OUT\n");
+        bad = true;
+    }
+    if (bad || args.size() > 1) {
+        Usage();
+        return 2;
+    }
+
+    SessionOptions options;
+    options.mediaDirectory = mediaDir;
+    options.screenWidth = width + 64 > 1024 ? width + 64 : 1024;
+    options.screenHeight = height + 96 > 768 ? height + 96 : 768;
+    if (!StartSession(options)) return 2;
+
+    HWND window = OpenLibraryWindow(args.empty() ? nullptr : args[0].c_str());
+    int status = 0;
+    if (!window) {
+        status = 1;
+    } else {
+        ShowWindow(window, SW_SHOWNORMAL);
+        HostMoveWindow(window, 0, 0, 1);
+        HostExtent frame = HostGetFrameExtra(window);
+        HostSetWindowSize(window, static_cast<int16_t>(frame.width + width), static_cast<int16_t>(frame.height + height));
+        // The picture size keys step the view as a person would.
+        for (int step = 0; viewSize != 0 && ViewSizeOf(window) != viewSize && step < kLargestViewSize; ++step) {
+            SendMessage(window, WM_KEYDOWN, VK_ADD, 0);
+        }
+        w16::PumpMessages();
+        if (!w16::SaveWindowPng(window, png)) {
+            std::fprintf(stderr, "kvhost: could not write %s\n", png.c_str());
+            status = 1;
+        } else {
+            std::printf("wrote %s\n", png.c_str());
+        }
+    }
+    EndSession();
+    return status;
 }

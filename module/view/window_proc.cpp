@@ -8,6 +8,7 @@
 #include "view/layout.h"
 #include "view/painting.h"
 #include "view/selection.h"
+#include "view/window_keys.h"
 
 #include <kelvarin/kelvarin.h>
 
@@ -151,6 +152,7 @@ KVX_EXPORT LRESULT PROJWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
+        HandleWindowKey(window, message, wParam, lParam, instance);
         return 0;
     case WM_COMMAND:
         return OnCommand(window, instance, wParam, lParam);
