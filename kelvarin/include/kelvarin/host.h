@@ -94,7 +94,9 @@ std::string LeakReport(const Census& baseline = {});
 // Journal: what the host saw
 // ---------------------------------------------------------------------------
 
-enum class JournalKind { Alert, Beep, Status, HandlerMessage, Dialog, UnexpectedDialog, Cursor };
+// HostCall: a call that changes what the host keeps (window list, menus,
+// files): text is the operation's name, p[0] and p[1] its arguments.
+enum class JournalKind { Alert, Beep, Status, HandlerMessage, Dialog, UnexpectedDialog, Cursor, HostCall };
 
 struct JournalEntry {
     JournalKind kind;

@@ -1,0 +1,247 @@
+// Clips: 16-bit ids with a reference count and the host's clip record. A clip
+// holds one reference to its file while it lives. Times are kept in 1/600 s
+// and converted to a caller's time scale by t * scale / 600, truncated.
+#include "core/clips.h"
+
+#include "core/file_refs.h"
+#include "core/memory.h"
+#include "data/tables.h"
+#include "host/host_state.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace kv {
+namespace {
+
+constexpr int kClipLimit = 65535;
+constexpr int32_t kTicksPerSecond = 600;
+
+struct ClipState {
+    std::vector<std::unique_ptr<HostClipRecord>> clips = std::vector<std::unique_ptr<HostClipRecord>>(kClipLimit + 1);
+    int next = 1;
+    int live = 0;
+};
+
+ClipState& State() {
+    static ClipState state;
+    return state;
+}
+
+HostClipRecord* Record(ClipId clip) { return clip ? State().clips[clip].get() : nullptr; }
+
+HostClipRecord& LiveRecord(ClipId clip, const char* operation) {
+    HostClipRecord* r = Record(clip);
+    if (!r) MemoryMisuse(operation, "not a live clip:", clip);
+    return *r;
+}
+
+int16_t Scale(int16_t timeScale) { return timeScale > 0 ? timeScale : kTicksPerSecond; }
+
+int32_t ToScale(int32_t ticks, int16_t timeScale) {
+    return static_cast<int32_t>(static_cast<int64_t>(ticks) * Scale(timeScale) / kTicksPerSecond);
+}
+
+int32_t FromScale(int32_t time, int16_t timeScale) {
+    int64_t ticks = static_cast<int64_t>(time) * kTicksPerSecond / Scale(timeScale);
+    if (ticks > INT32_MAX) return INT32_MAX;
+    if (ticks < INT32_MIN + 1) return INT32_MIN + 1;
+    return static_cast<int32_t>(ticks);
+}
+
+bool IsStill(FileRef file) {
+    HostFileInfo* info = FileInfo(file);
+    return info && (info->defaultDuration != 0 || (info->fileFlags & 1));
+}
+
+int16_t ProjectRate() {
+    int16_t rate = Host().globals.projectFrameRate;
+    return rate > 0 ? rate : 30;
+}
+
+// The clip's name: the file's name without directory and extension.
+void NameFromFile(FileRef file, char name[32]) {
+    std::memset(name, 0, 32);
+    HostFileInfo* info = FileInfo(file);
+    if (!info) return;
+    char base[260];
+    std::strncpy(base, HostPathFileName(info->spec.path), sizeof base - 1);
+    base[sizeof base - 1] = '\0';
+    HostStripExtension(base);
+    if (!base[0]) {
+        // A file without a disk file is named after its type.
+        char key[16];
+        HostGetTypeKey(info->fileType, key);
+        std::strncpy(base, FindNamedText(kTypeSTRN, key), sizeof base - 1);
+    }
+    size_t length = std::strlen(base);
+    std::memcpy(name, base, length < 31 ? length : 31);
+}
+
+uint16_t NextClipNumber(const char* name, ClipId except) {
+    uint16_t highest = 0;
+    for (int id = 1; id <= kClipLimit; ++id) {
+        HostClipRecord* r = State().clips[id].get();
+        if (!r || id == except) continue;
+        if (HostTextEqual(r->name, name) && r->clipNumber > highest) highest = r->clipNumber;
+    }
+    return static_cast<uint16_t>(highest + 1);
+}
+
+ClipId NewClipId() {
+    ClipState& s = State();
+    if (s.live >= kClipLimit) return 0;
+    int id = s.next;
+    while (s.clips[id]) id = id >= kClipLimit ? 1 : id + 1;
+    s.next = id >= kClipLimit ? 1 : id + 1;
+    return static_cast<ClipId>(id);
+}
+
+ClipId AddClip(const HostClipRecord& record) {
+    ClipId id = NewClipId();
+    if (!id) return 0;
+    auto r = std::make_unique<HostClipRecord>(record);
+    r->clipId = id;
+    r->refCount = 1;
+    r->clipNumber = NextClipNumber(r->name, 0);
+    State().clips[id] = std::move(r);
+    ++State().live;
+    HostRetainFileRef(record.fileRef);
+    return id;
+}
+
+}  // namespace
+
+int LiveClips() { return State().live; }
+
+void StartClips() { StopClips(); }
+
+void StopClips() {
+    ClipState& s = State();
+    for (auto& r : s.clips) r.reset();
+    s.live = 0;
+    s.next = 1;
+}
+
+}  // namespace kv
+
+ClipId HostCreateClip(FileRef file, const int32_t markers[12]) {
+    if (!kv::IsLiveFileRef(file)) return 0;
+    HostClipRecord record{};
+    record.fileRef = file;
+    for (int i = 0; i < 12; ++i) record.markers[i] = markers ? markers[i] : -1;
+    const MediaInfo* media = kv::KnownMedia(file);
+    record.length = kv::IsStill(file) ? kv::kStillLength : (media ? media->length : 0);
+    record.flags = static_cast<uint16_t>(kv::FileInfo(file)->mediaFlags & (kClipHasVideo | kClipHasAudio));
+    record.speed = 100;
+    kv::NameFromFile(file, record.name);
+    return kv::AddClip(record);
+}
+
+void HostRetainClip(ClipId clip) {
+    if (clip == 0) return;
+    HostClipRecord& r = kv::LiveRecord(clip, "HostRetainClip");
+    if (r.refCount == UINT16_MAX) kv::MemoryMisuse("HostRetainClip", "too many references to clip", clip);
+    ++r.refCount;
+}
+
+void HostDisposeClip(ClipId clip) {
+    if (clip == 0) return;
+    HostClipRecord& r = kv::LiveRecord(clip, "HostDisposeClip");
+    if (--r.refCount > 0) return;
+    FileRef file = r.fileRef;
+    kv::State().clips[clip].reset();
+    --kv::State().live;
+    HostReleaseFileRef(file);
+}
+
+ClipId HostDuplicateClip(ClipId clip) {
+    HostClipRecord* source = kv::Record(clip);
+    if (!source || !kv::IsLiveFileRef(source->fileRef)) return 0;
+    HostClipRecord copy = *source;
+    return kv::AddClip(copy);
+}
+
+HostClipRecord* HostGetClipRecord(ClipId clip) { return kv::Record(clip); }
+
+uint16_t HostGetClipFlags(ClipId clip) {
+    HostClipRecord* r = kv::Record(clip);
+    return r ? r->flags : 0;
+}
+
+FileRef HostGetClipFile(ClipId clip) {
+    HostClipRecord* r = kv::Record(clip);
+    return r ? r->fileRef : 0;
+}
+
+void HostGetClipName(ClipId clip, char* name, uint8_t* flag) {
+    HostClipRecord* r = kv::Record(clip);
+    if (name) {
+        std::memset(name, 0, 32);
+        if (r) std::memcpy(name, r->name, 31);
+    }
+    if (flag) *flag = r ? r->nameFlag : 0;
+}
+
+int32_t HostGetClipLength(ClipId clip, int16_t timeScale) {
+    HostClipRecord* r = kv::Record(clip);
+    return r ? kv::ToScale(r->length, timeScale) : 0;
+}
+
+int32_t HostGetClipMarker(ClipId clip, int16_t index, int16_t timeScale) {
+    HostClipRecord* r = kv::Record(clip);
+    if (!r || index < 0 || index >= 12 || r->markers[index] == -1) return -1;
+    return kv::ToScale(r->markers[index], timeScale);
+}
+
+void HostSetClipMarker(ClipId clip, int16_t index, int32_t time, int16_t timeScale) {
+    HostClipRecord* r = kv::Record(clip);
+    if (!r || index < 0 || index >= 12) return;
+    r->markers[index] = time == -1 ? -1 : kv::FromScale(time, timeScale);
+}
+
+int32_t HostGetClipDefaultTime(ClipId clip, int16_t timeScale) {
+    int32_t in = HostGetClipMarker(clip, 0, timeScale);
+    return in == -1 ? 0 : in;
+}
+
+int32_t HostGetClipDuration(ClipId clip, int16_t frameRate) {
+    HostClipRecord* r = kv::Record(clip);
+    if (!r) return 0;
+    int16_t rate = frameRate > 0 ? frameRate : kv::ProjectRate();
+    bool still = kv::IsStill(r->fileRef);
+    int32_t in = r->markers[0];
+    int32_t out = r->markers[1];
+    if (in == -1 && out == -1) {
+        if (still) return kv::Host().globals.defaultDurationCount;
+        return kv::ToScale(r->length, rate);
+    }
+    int32_t inFrame = in == -1 ? 0 : kv::ToScale(in, rate);
+    if (out == -1) {
+        if (still) return kv::Host().globals.defaultDurationCount;
+        return kv::ToScale(r->length, rate) - inFrame;
+    }
+    int32_t frames = kv::ToScale(out, rate) - inFrame + 1;
+    return frames > 0 ? frames : 0;
+}
+
+int16_t HostGetClipSpeed(ClipId clip) {
+    HostClipRecord* r = kv::Record(clip);
+    return r ? static_cast<int16_t>(r->speed) : 100;
+}
+
+BOOL HostIsClipReversed(ClipId clip) {
+    HostClipRecord* r = kv::Record(clip);
+    return r && (r->attributeBits & kClipReversed) ? TRUE : FALSE;
+}
+
+int16_t HostGetClipMark(ClipId clip) {
+    HostClipRecord* r = kv::Record(clip);
+    return r ? r->mark : 0;
+}
+
+void HostSetClipMark(ClipId clip, int16_t mark) {
+    HostClipRecord* r = kv::Record(clip);
+    if (r) r->mark = mark;
+}

@@ -1,0 +1,16 @@
+// Clips as the rest of kelvarin sees them.
+#pragma once
+
+#include <kelvarin/kelvarin.h>
+
+namespace kv {
+
+// A still has no length of its own: it reports this many 1/600 s, room for
+// the in point 0x400000 that the module gives stills and an out point after it.
+constexpr int32_t kStillLength = 0x800000;
+
+int LiveClips();
+void StartClips();
+void StopClips();
+
+}  // namespace kv

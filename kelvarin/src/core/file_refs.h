@@ -1,0 +1,38 @@
+// File references as the rest of kelvarin sees them.
+//
+// A reference is a number 1 to 32767 with a count and a host-owned
+// HostFileInfo block. HostOpenFileRef makes a new reference each call, with
+// its own information block, even for a path that already has one; the
+// count it starts with is the host's own "floating" reference, which the
+// first holder (HostRetainFileRef or a clip made from the file) takes over
+// instead of adding to it. A reference nobody has taken stays known to the
+// host (HostFindOpenFile finds it) until it is released or the host stops;
+// the census counts only references that somebody has taken.
+#pragma once
+
+#include <kelvarin/kelvarin.h>
+
+#include <string>
+
+namespace kv {
+
+constexpr int32_t kDefaultFileCapacity = 4096;
+constexpr FileRef kNoFile = -1;  // a document without a file
+
+HostFileInfo* FileInfo(FileRef file);  // null when the reference is not live
+bool IsLiveFileRef(FileRef file);
+// The Linux path of the reference's file; "" for a file without a disk file.
+std::string FilePath(FileRef file);
+// The media information, probed on first use.
+const MediaInfo* KnownMedia(FileRef file);
+int LiveFileRefs();
+void StartFileRefs();
+void StopFileRefs();
+void SetFileCapacity(int32_t capacityLeft);
+
+// Open files (files.cpp).
+int OpenFileCount();
+void CloseFilesOf(FileRef file);
+void StopFiles();
+
+}  // namespace kv

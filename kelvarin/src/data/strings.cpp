@@ -1,0 +1,121 @@
+// The host's string lists, by list and index. HostGetIndString gives "" for
+// any string not here. Alert texts may hold "^0" and "^1" for the alert's
+// two parameters (see HostAlert).
+//
+//   list  use
+//   1000  window title prefixes
+//   1002  audio channel texts of the audio format string
+//   1003  document and folder names, counts, the new-project dialog's title
+//   1007  alerts of the module
+//   1010  file error texts, by host error code
+//   1013  media error texts, by host error code
+//   1020  save prompts;  1021 file name extensions
+//   1028  open dialog titles
+//   1055  column titles, entry counts, options explanations, menu texts
+//   1059  names the module gives copies and collecting folders
+//   1060  window options dialog titles
+#include "data/tables.h"
+
+namespace kv {
+namespace {
+
+struct HostString {
+    int16_t list;
+    int16_t index;
+    const char* text;
+};
+
+constexpr HostString kStrings[] = {
+    {1000, 7, "Project: "},
+    {1000, 9, "Library: "},
+    {1000, 12, "Folder: "},
+
+    {1002, 18, "mono"},
+    {1002, 19, "stereo"},
+
+    {1003, 11, " ("},
+    {1003, 12, ")"},
+    {1003, 14, "Untitled"},
+    {1003, 15, "Media bin"},
+    {1003, 27, " item"},
+    {1003, 28, "s"},
+    {1003, 52, "Too many windows are open. Close a window and try again."},
+    {1003, 63, "New Project"},
+    {1003, 69, "Folder"},
+    {1003, 72, "Disk"},
+
+    {1007, 1, "The selected clip is used in the construction window. Remove it anyway?"},
+    {1007, 5, "The library file could not be read. ^0"},
+    {1007, 9, "The file ^1 could not be imported. ^0"},
+    {1007, 16, "The host cannot take more files. The rest of the library was not read."},
+    {1007, 23, "Text listings cannot be saved in this version."},
+    {1007, 36, "Some of the selected clips are used in the construction window. Remove them anyway?"},
+    {1007, 37, "Look for the media files of all clips again?"},
+    {1007, 39, "The directory holds no file that can be imported."},
+    {1007, 58, "The selection holds folders. Remove them with everything in them?"},
+    {1007, 60, "The file ^1 could not be read. ^0 Go on with the next file?"},
+
+    {1010, 1, "The file is damaged or not a library file."},
+    {1010, 2, "The file was not found."},
+    {1010, 4, "Too many files are open."},
+    {1010, 5, "The file may not be read."},
+    {1010, 6, "The file is not open."},
+    {1010, 8, "There is not enough memory."},
+    {1010, 25, "A position in the file could not be reached."},
+    {1010, 30, "The file could not be read."},
+    {1010, 38, "The file ends too early."},
+    {1010, 40, "The media file cannot be read."},
+    {1010, 41, "The reading was cancelled."},
+
+    {1013, 1, "The media file is damaged."},
+    {1013, 2, "The media file was not found."},
+    {1013, 4, "Too many files are open."},
+    {1013, 5, "The media file may not be read."},
+    {1013, 6, "The media file is not open."},
+    {1013, 8, "There is not enough memory."},
+    {1013, 25, "A position in the media file could not be reached."},
+    {1013, 30, "The media file could not be read."},
+    {1013, 38, "The media file ends too early."},
+    {1013, 40, "This kind of media file cannot be read."},
+    {1013, 41, "The import was cancelled."},
+
+    {1020, 18, "Save the list as text:"},
+    {1021, 18, ".txt"},
+
+    {1028, 1, "Import"},
+
+    {1055, 1, "Name"},
+    {1055, 2, "Comment 1"},
+    {1055, 3, "Comment 2"},
+    {1055, 4, "Comment 3"},
+    {1055, 5, ""},
+    {1055, 6, " item"},
+    {1055, 7, " listed item"},
+    {1055, 8, " listed media item"},
+    {1055, 9, "s"},
+    {1055, 10, "These settings are kept with the project and used for new project windows."},
+    {1055, 11, "These settings are kept in the library file and used for new library windows."},
+    {1055, 12, "These settings are kept with the folder."},
+    {1055, 13, "Project &Options..."},
+    {1055, 14, "Library &Options..."},
+    {1055, 15, "Folder &Options..."},
+
+    {1059, 1, "Copy"},
+    {1059, 2, "Copies"},
+    {1059, 3, "More"},
+
+    {1060, 1, "Project Window Options"},
+    {1060, 2, "Library Window Options"},
+    {1060, 3, "Folder Window Options"},
+};
+
+}  // namespace
+
+const char* FindString(int16_t list, int16_t index) {
+    for (const HostString& s : kStrings) {
+        if (s.list == list && s.index == index) return s.text;
+    }
+    return nullptr;
+}
+
+}  // namespace kv
