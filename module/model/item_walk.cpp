@@ -4,6 +4,7 @@
 // block that moved between steps is found where it is now.
 #include "model/item_list.h"
 
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -33,21 +34,25 @@ bool ItemWalk::Next(ListItem* record) {
             continue;
         }
         int16_t index = level.next++;
-        ListItem item;
-        const auto* bytes = static_cast<const uint8_t*>(HostHandlePtr(level.list));
-        std::memcpy(&item, bytes + static_cast<size_t>(index) * kListItemSize, kListItemSize);
+        const auto* bytes = static_cast<const uint8_t*>(HostHandlePtr(level.list)) +
+                            static_cast<size_t>(index) * kListItemSize;
+        int16_t kind;
+        Handle subItems;
+        std::memcpy(&kind, bytes + offsetof(ListItem, kind), sizeof kind);
+        std::memcpy(&subItems, bytes + offsetof(ListItem, subItems), sizeof subItems);
 
-        Handle nested = (IsFolder(item) && (options_ & walkNested)) ? item.subItems : 0;
-        if (IsFolder(item) && !(options_ & walkFolders)) {
+        bool folder = kind > 0;
+        Handle nested = (folder && (options_ & walkNested)) ? subItems : 0;
+        if (folder && !(options_ & walkFolders)) {
             if (nested) stack_.push_back({nested, 0});  // level is not used past this point
             continue;
         }
+        std::memcpy(record, bytes, kListItemSize);
         currentList_ = level.list;
         currentIndex_ = index;
         currentDepth_ = static_cast<int32_t>(stack_.size());
         ++flatIndex_;
         pendingNested_ = nested;
-        std::memcpy(record, &item, kListItemSize);
         return true;
     }
     currentList_ = 0;
