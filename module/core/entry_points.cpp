@@ -6,6 +6,7 @@
 #include "core/window_instance.h"
 #include "core/window_prefs.h"
 #include "core/window_titles.h"
+#include "library_file/library_reader.h"
 #include "model/item_list.h"
 #include "model/sorting.h"
 #include "view/comment_editor.h"
@@ -13,10 +14,6 @@
 #include "view/list_box_proc.h"
 #include "view/selection.h"
 
-#if __has_include("library_file/library_reader.h")
-#include "library_file/library_reader.h"
-#define HPROJ_HAVE_LIBRARY_READER 1
-#endif
 
 #include <kelvarin/kelvarin.h>
 
@@ -182,9 +179,7 @@ void OpenDocumentList(HWND window, WindowInstance* instance, TypeCode type, cons
         if (instance->fileRef != 0) {
             HostRetainFileRef(instance->fileRef);
             if (type == kTypeLIBR) {
-#ifdef HPROJ_HAVE_LIBRARY_READER
-                ReadLibraryFile(window, instance->fileRef, instance->items, instance);
-#endif
+                ReadLibraryFile(window, instance->fileRef, instance->items, instance);  // what was read stays
             } else {
                 HostSendHandlerMessage(kTypeCOMP, kCompReadProject, static_cast<intptr_t>(instance->items),
                                        instance->fileRef, 0, 0);
