@@ -101,7 +101,9 @@ TEST_F(ModuleResourcesTest, ControlMenusLoadAsWindowsMenus) {
             char text[64] = {0};
             GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
             EXPECT_STREQ(text, expected[i].text) << name << " item " << i;
-            if (expected[i].id) EXPECT_EQ(GetMenuItemID(menu, i), expected[i].id) << name << " item " << i;
+            if (expected[i].id) {
+                EXPECT_EQ(GetMenuItemID(menu, i), expected[i].id) << name << " item " << i;
+            }
             bool separator = (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) != 0;
             EXPECT_EQ(separator, expected[i].id == 0) << name << " item " << i;
         }

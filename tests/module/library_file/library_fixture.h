@@ -45,11 +45,11 @@ inline int16_t SpyOnXMESSAGE(HWND window, HandlerMessage* message) {
     return XMESSAGE(window, message);
 }
 
-// The template of the host's locate dialog and its controls.
-constexpr int kLocateDialog = 1103;
-constexpr int kLocatePathEdit = 10;
-constexpr int kDialogOK = 1;
-constexpr int kDialogCancel = 2;
+// The host's locate dialog and its controls.
+constexpr int kLocateDialog = kv::kLocateFileDialog;
+constexpr int kLocatePathEdit = kv::kDialogPathField;
+constexpr int kDialogOK = IDOK;
+constexpr int kDialogCancel = IDCANCEL;
 
 class LibraryTest : public HostTest {
 protected:

@@ -71,7 +71,9 @@ TEST_F(LayoutTest, AFrameRateChangeResizesPicturesWithoutRefillingRows) {
     ASSERT_NE(table24, nullptr);
     EXPECT_EQ(Instance(window)->thumbWidth, table24[2]);
     EXPECT_EQ(Instance(window)->thumbHeight, table24[6]);
-    if (table24[2] != width30) EXPECT_NE(Instance(window)->commentWidth, comments30);
+    if (table24[2] != width30) {
+        EXPECT_NE(Instance(window)->commentWidth, comments30);
+    }
     EXPECT_EQ(SendMessage(ListBox(window), LB_GETCOUNT, 0, 0), 1);
     EXPECT_EQ(SendMessage(ListBox(window), LB_GETITEMHEIGHT, 0, 0), rowBefore);
     (void)height30;
