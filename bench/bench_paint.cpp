@@ -1,0 +1,224 @@
+// Painting a list window against filling the same rectangles on the same
+// surface; one row drawn whole and for a selection change; opening and
+// closing a window of 999 rows.
+#include "core/entry_points.h"
+#include "core/window_instance.h"
+#include "model/item_list.h"
+#include "resources/module_resources.h"
+#include "view/layout.h"
+#include "view/painting.h"
+
+#include <benchmark/benchmark.h>
+#include <kelvarin/host.h>
+#include <kelvarin/library_writer.h>
+#include <kelvarin/media_writer.h>
+#include <win16/headless.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kClientWidth = 800;
+constexpr int kClientHeight = 600;
+constexpr int kOpenCloseRows = 999;
+
+struct Session {
+    std::string dir;
+    std::string media;
+    std::string library999;
+    HWND window = 0;
+    ClipId clip = 0;
+};
+Session session;
+
+WindowInstance* Instance() { return GetInstance(session.window); }
+HWND ListBox() { return GetDlgItem(session.window, 1); }
+
+void AppendClip(Handle list, ClipId clip, const char* comments, int size) {
+    ListItem item{};
+    item.clipId = clip;
+    item.recordFlags = kRecordFlagFull;
+    item.comments = HostNewHandleFromData(comments, size);
+    HostRetainClip(clip);
+    HostInsertRecord(kAppendIndex, list, kListItemSize, &item);
+}
+
+bool StartSession() {
+    session.dir = (std::filesystem::temp_directory_path() / "hproj-bench-paint").string();
+    std::filesystem::create_directories(session.dir);
+    kv::HostOptions options;
+    options.screenWidth = 1024;
+    options.screenHeight = 768;
+    if (!kv::StartHost(options)) return false;
+    kv::ModuleInfo info;
+    info.xnew = XNEW;
+    info.xmessage = XMESSAGE;
+    info.xdispose = XDISPOSE;
+    info.wep = WEP;
+    info.windowProc = PROJWNDPROC;
+    if (!kv::LoadLinkedModule(info, KVX_RESOURCES)) return false;
+
+    kv::AviSpec avi;
+    avi.width = 160;
+    avi.height = 120;
+    avi.frameCount = 60;
+    avi.withSound = true;
+    session.media = session.dir + "/clip.avi";
+    if (!kv::WriteAviFile(session.media, avi)) return false;
+
+    FileRef file = HostOpenFileRef(session.media.c_str(), 0, 0, kTypeAVIV);
+    MediaInfo media{};
+    HostGetMediaInfo(file, &media, 1);
+    int32_t markers[12];
+    for (int32_t& m : markers) m = -1;
+    markers[0] = 0;
+    markers[1] = media.length - 20;
+    session.clip = HostCreateClip(file, markers);
+
+    kv::OpenModuleWindow(kTypeLIBR, nullptr, &session.window);
+    if (!session.window) return false;
+    HostMoveWindow(session.window, 0, 0, 0);
+    HostExtent frame = HostGetFrameExtra(session.window);
+    HostSetWindowSize(session.window, static_cast<int16_t>(frame.width + kClientWidth),
+                      static_cast<int16_t>(frame.height + kClientHeight));
+    const char comments[] = "A comment\0Another one\0A third";
+    for (int i = 0; i < 20; ++i) AppendClip(Instance()->items, session.clip, comments, sizeof comments);
+    FillRows(session.window, Instance());
+    w16::PumpMessages();
+
+    // A library of 999 clip rows of the same media file.
+    kv::LibraryDescription library;
+    kv::LibraryMediaFile mediaFile;
+    mediaFile.fileId = 1;
+    mediaFile.path = session.media;
+    mediaFile.type = kTypeAVIV;
+    kv::MakeFileStamp(session.media, &mediaFile.stamp);
+    library.files.push_back(mediaFile);
+    kv::LibraryClip clip;
+    clip.clipId = 1;
+    clip.fileId = 1;
+    clip.markers[0] = 0;
+    clip.markers[1] = media.length - 20;
+    library.clips.push_back(clip);
+    for (int i = 0; i < kOpenCloseRows; ++i) library.items.push_back(kv::ClipItem(1, kv::CommentBlock("a", "b", "c")));
+    session.library999 = session.dir + "/rows999.lib";
+    return kv::WriteLibraryFile(session.library999, library);
+}
+
+void EndSession() {
+    if (session.window) HostCloseWindow(session.window);
+    if (session.clip) HostDisposeClip(session.clip);
+    kv::StopHost();
+    std::error_code ec;
+    std::filesystem::remove_all(session.dir, ec);
+}
+
+// The cells of every visible row, as the renderer fills them.
+void FillRowCells(HDC dc) {
+    const WindowInstance* I = Instance();
+    HBRUSH brush = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    for (int top = 0; top < kClientHeight; top += I->rowHeight) {
+        RECT picture{0, static_cast<int16_t>(top), I->thumbWidth, static_cast<int16_t>(top + I->thumbHeight)};
+        RECT strip{0, static_cast<int16_t>(top + I->thumbHeight), I->thumbWidth, static_cast<int16_t>(top + I->rowHeight)};
+        RECT info{I->thumbWidth, static_cast<int16_t>(top), static_cast<int16_t>(I->thumbWidth + I->nameWidth),
+                  static_cast<int16_t>(top + I->rowHeight)};
+        FillRect(dc, &picture, brush);
+        FillRect(dc, &strip, brush);
+        FillRect(dc, &info, brush);
+        for (int i = 0; i < I->commentCount; ++i) {
+            int16_t left = static_cast<int16_t>(I->thumbWidth + I->nameWidth + i * I->commentWidth);
+            RECT cell{left, static_cast<int16_t>(top), static_cast<int16_t>(left + I->commentWidth),
+                      static_cast<int16_t>(top + I->rowHeight)};
+            FillRect(dc, &cell, brush);
+        }
+    }
+}
+
+void DrawRow(UINT action) {
+    HDC dc = GetDC(ListBox());
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_LISTBOX;
+    draw.CtlID = 1;
+    draw.itemID = 0;
+    draw.itemAction = action;
+    draw.itemState = ODS_SELECTED;
+    draw.hwndItem = ListBox();
+    draw.hDC = dc;
+    SendMessage(ListBox(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&draw.rcItem));
+    SendMessage(session.window, WM_DRAWITEM, 1, reinterpret_cast<LPARAM>(&draw));
+    ReleaseDC(ListBox(), dc);
+}
+
+void BM_PaintWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        InvalidateRect(ListBox(), nullptr, TRUE);
+        UpdateWindow(ListBox());
+    }
+}
+BENCHMARK(BM_PaintWindow);
+
+void BM_FillSameRectangles(benchmark::State& state) {
+    for (auto _ : state) {
+        HDC dc = GetDC(ListBox());
+        FillRowCells(dc);
+        ReleaseDC(ListBox(), dc);
+    }
+}
+BENCHMARK(BM_FillSameRectangles);
+
+void BM_DrawRowWhole(benchmark::State& state) {
+    for (auto _ : state) DrawRow(ODA_DRAWENTIRE);
+}
+BENCHMARK(BM_DrawRowWhole);
+
+void BM_DrawRowSelection(benchmark::State& state) {
+    for (auto _ : state) DrawRow(ODA_SELECT);
+}
+BENCHMARK(BM_DrawRowSelection);
+
+void BM_OpenClose999Rows(benchmark::State& state) {
+    for (auto _ : state) {
+        HWND window = 0;
+        kv::OpenModuleWindow(kTypeLIBR, session.library999.c_str(), &window);
+        HostCloseWindow(window);
+    }
+    state.counters["rows"] = kOpenCloseRows;
+}
+BENCHMARK(BM_OpenClose999Rows)->Unit(benchmark::kMillisecond);
+
+// Keeps the time per iteration of every run so that main can print ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!StartSession()) {
+        std::fprintf(stderr, "bench_paint: the session could not start\n");
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& s = reporter.seconds;
+    if (s.count("BM_PaintWindow") && s.count("BM_FillSameRectangles")) {
+        std::printf("ratio paint window / fill same rectangles: %.2f\n", s["BM_PaintWindow"] / s["BM_FillSameRectangles"]);
+    }
+    if (s.count("BM_DrawRowSelection") && s.count("BM_DrawRowWhole")) {
+        std::printf("ratio selection redraw / whole row: %.3f\n", s["BM_DrawRowSelection"] / s["BM_DrawRowWhole"]);
+    }
+    if (s.count("BM_OpenClose999Rows")) {
+        std::printf("open and close, per row: %.1f us\n", s["BM_OpenClose999Rows"] / kOpenCloseRows * 1e6);
+    }
+    EndSession();
+    return 0;
+}
