@@ -1,8 +1,201 @@
+// kvhost list [--media-dir DIR] LIBRARY: opens a library window on LIBRARY
+// and prints what the window holds, one line per entry:
+//
+//   #view<TAB>viewMode=M<TAB>viewSize=S<TAB>sortKey=K<TAB>noPictures=P<TAB>frameRate=F
+//   DEPTH<TAB>KIND<TAB>NAME<TAB>NUMBER<TAB>FILE<TAB>COMMENT1<TAB>COMMENT2<TAB>COMMENT3
+//
+// The entries come in pre-order (a folder before its contents), each list in
+// the window's order; DEPTH 0 is the window's own list. In the texts a tab,
+// newline, carriage return and backslash are written \t, \n, \r and \\.
+// Exit status 1 when the library could not be read completely (what was read
+// is still printed).
 #include "jobs.h"
+#include "session.h"
 
+#include <kelvarin/host.h>
+
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
-int RunListJob(const JobArgs&) {
-    std::fprintf(stderr, "kvhost: the list job is not built yet\n");
-    return 2;
+namespace {
+
+constexpr int32_t kMakeViewSettings = 50;
+constexpr int32_t kHandListToConstruction = 60;  // the window passes its list to COMP as p2
+constexpr int16_t kReaderAlertList = 1007;
+constexpr int16_t kReaderAlertIndex = 5;  // "The library file could not be read."
+
+// The record of one entry of a window's list (the library file's item record).
+#pragma pack(push, 1)
+struct EntryRecord {
+    ClipId clipId;
+    uint16_t recordFlags;
+    uint32_t reserved4;
+    int16_t kind;  // 0 clip, otherwise a folder
+    uint32_t reserved10;
+    Handle comments;
+    uint8_t selected;
+    uint8_t folderView;
+    int16_t posX;
+    int16_t posY;
+    Handle subItems;
+    HWND folderWindow;
+    Handle folderName;
+    int16_t window[4];
+    uint8_t reserved42[16];
+};
+#pragma pack(pop)
+static_assert(sizeof(EntryRecord) == 58 && offsetof(EntryRecord, comments) == 14);
+static_assert(offsetof(EntryRecord, subItems) == 24 && offsetof(EntryRecord, folderName) == 30);
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\\': out += "\\\\"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string BlockBytes(Handle h) {
+    int32_t size = HostGetHandleSize(h);
+    if (!h || size <= 0) return {};
+    const char* bytes = static_cast<const char*>(HostLockHandle(h));
+    std::string text(bytes, static_cast<size_t>(size));
+    HostUnlockHandle(h);
+    return text;
+}
+
+// String n of a comment list: strings end at a NUL or at the end of the block.
+std::string CommentText(Handle comments, int n) {
+    std::string bytes = BlockBytes(comments);
+    size_t start = 0;
+    for (int i = 0; i < n; ++i) {
+        size_t nul = bytes.find('\0', start);
+        if (nul == std::string::npos) return {};
+        start = nul + 1;
+    }
+    size_t end = bytes.find('\0', start);
+    return bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+bool ReadEntry(Handle list, int32_t index, EntryRecord* record) {
+    if (static_cast<int32_t>((index + 1) * sizeof(EntryRecord)) > HostGetHandleSize(list)) return false;
+    const auto* bytes = static_cast<const uint8_t*>(HostLockHandle(list));
+    std::memcpy(record, bytes + static_cast<size_t>(index) * sizeof(EntryRecord), sizeof *record);
+    HostUnlockHandle(list);
+    return true;
+}
+
+void PrintEntry(const EntryRecord& entry, size_t depth) {
+    std::string kind, name, file;
+    unsigned number = 0;
+    if (entry.kind == 0) {
+        kind = "clip";
+        char clipName[64] = {};
+        uint8_t flag = 0;
+        HostGetClipName(entry.clipId, clipName, &flag);
+        name = clipName;
+        if (const HostClipRecord* clip = HostGetClipRecord(entry.clipId)) number = clip->clipNumber;
+        FileSpec spec{};
+        HostGetFileSpec(HostGetClipFile(entry.clipId), &spec);
+        spec.path[sizeof spec.path - 1] = '\0';
+        file = spec.path;
+    } else {
+        kind = "folder";
+        std::string text = BlockBytes(entry.folderName);
+        name = text.substr(0, text.find('\0'));
+    }
+    std::printf("%zu\t%s\t%s\t%u\t%s\t%s\t%s\t%s\n", depth, kind.c_str(), Escaped(name).c_str(), number,
+                Escaped(file).c_str(), Escaped(CommentText(entry.comments, 0)).c_str(),
+                Escaped(CommentText(entry.comments, 1)).c_str(), Escaped(CommentText(entry.comments, 2)).c_str());
+}
+
+// Pre-order over the tree, with an explicit stack however deep the folders go.
+void PrintTree(Handle top) {
+    struct Level {
+        Handle list;
+        int32_t next;
+    };
+    std::vector<Level> levels{{top, 0}};
+    while (!levels.empty()) {
+        EntryRecord entry;
+        if (!ReadEntry(levels.back().list, levels.back().next++, &entry)) {
+            levels.pop_back();
+            continue;
+        }
+        PrintEntry(entry, levels.size() - 1);
+        if (entry.kind != 0 && entry.subItems) levels.push_back({entry.subItems, 0});
+    }
+}
+
+bool PrintViewLine(HWND window) {
+    HandlerMessage message{};
+    message.code = kMakeViewSettings;
+    HostSendWindowRecordMessage(window, &message);
+    Handle block = static_cast<Handle>(message.p1);
+    std::string bytes = BlockBytes(block);
+    HostDisposeHandle(block);
+    if (bytes.size() < 8) {
+        std::fprintf(stderr, "kvhost: the window gave no view settings\n");
+        return false;
+    }
+    auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<uint8_t>(bytes[i])); };
+    std::printf("#view\tviewMode=%u\tviewSize=%u\tsortKey=%u\tnoPictures=%u\tframeRate=%u\n", byte(3) & 0x3F,
+                (byte(2) >> 1) & 0x3F, byte(6) | (byte(7) << 8), (byte(3) >> 7) & 1, byte(4) | (byte(5) << 8));
+    return true;
+}
+
+// The window's list, as the construction handler receives it.
+Handle WindowList(HWND window) {
+    HostSendWindowMessage(window, kHandListToConstruction, 0, 0, 0, 0);
+    std::vector<kv::JournalEntry> handed = kv::JournalMessages(kTypeCOMP, kHandListToConstruction);
+    return handed.empty() ? 0 : static_cast<Handle>(handed.back().p[1]);
+}
+
+bool ReaderReportedError() {
+    for (const kv::JournalEntry& e : kv::Journal()) {
+        if (e.kind == kv::JournalKind::Alert && e.code == kReaderAlertList && e.p[0] == kReaderAlertIndex) return true;
+    }
+    return false;
+}
+
+void Usage() { std::fprintf(stderr, "usage: kvhost list [--media-dir DIR] LIBRARY\n"); }
+
+}  // namespace
+
+int RunListJob(const JobArgs& input) {
+    JobArgs args = input;
+    bool bad = false;
+    std::string mediaDir;
+    TakeOption(args, "--media-dir", &mediaDir, &bad);
+    if (bad || args.size() != 1) {
+        Usage();
+        return 2;
+    }
+    SessionOptions options;
+    options.mediaDirectory = mediaDir;
+    if (!StartSession(options)) return 2;
+
+    int status = 2;
+    if (HWND window = OpenLibraryWindow(args[0].c_str())) {
+        status = ReaderReportedError() ? 1 : 0;
+        if (!PrintViewLine(window)) status = 1;
+        if (Handle list = WindowList(window)) {
+            PrintTree(list);
+        } else {
+            std::fprintf(stderr, "kvhost: the window did not hand over its list\n");
+            status = 1;
+        }
+        std::fflush(stdout);
+    }
+    EndSession();
+    return status;
 }

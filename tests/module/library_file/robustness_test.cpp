@@ -28,7 +28,9 @@ TEST_F(LibraryRobustnessTest, EveryAllocationFailingInTurn) {
         HostErr err = ReadDirectly(path, window, items);
         kv::FailNthAllocation(0);
         // A failed allocation is an error of the reading, or a part left out.
-        if (err != 0) EXPECT_FALSE(Alerts().empty());
+        if (err != 0) {
+            EXPECT_FALSE(Alerts().empty());
+        }
         DisposeOwnedList(items);
         DestroyWindow(window);
         ASSERT_EQ(kv::LeakReport(start), "");

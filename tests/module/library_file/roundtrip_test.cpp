@@ -108,7 +108,9 @@ TEST_F(LibraryRoundTripTest, EveryFieldTheFormatCarries) {
         } else {
             EXPECT_EQ(got.comments, 0u);
         }
-        if (want.kind != 0) EXPECT_EQ(BytesOf(got.folderName), std::string(want.folderName->begin(), want.folderName->end()));
+        if (want.kind != 0) {
+            EXPECT_EQ(BytesOf(got.folderName), std::string(want.folderName->begin(), want.folderName->end()));
+        }
     }
     // The clips: items 0 and 5 share clip 100.
     EXPECT_EQ(records[0].clipId, records[5].clipId);
