@@ -70,6 +70,12 @@ uint8_t OpenModuleWindow(TypeCode type, const char* path, HWND* windowOut);
 std::vector<HWND> ModuleWindows();
 // The window type of a module window, or 0.
 TypeCode ModuleWindowType(HWND window);
+// From now on HostCloseWindow on this window answers "not closed" (tests).
+void RefuseClose(HWND window, bool refuse);
+// What the host does when the user opens a menu (message 12 to the active
+// module window) or picks a command (message 13 with the command id).
+int16_t UpdateMenuState();
+int16_t RunMenuCommand(uint16_t command);
 
 // ---------------------------------------------------------------------------
 // Leak census: what is alive now
@@ -127,5 +133,43 @@ void FailNthAllocation(int n);
 void SetCapacityLeft(int32_t capacity);
 // Stored window preferences of HIDE 113/114, per window type and key.
 void ClearStoredPreferences();
+// Puts a single clip on the clipboard (HostGetScrap of type CLIP); 0 takes it off.
+void SetClipboardClip(ClipId clip);
+// Empties the clipboard: its transfer block, with its clip references and texts, and its clip.
+void ClearClipboard();
+
+// ---------------------------------------------------------------------------
+// What the host's handlers were told
+// ---------------------------------------------------------------------------
+
+// The titles announced to HIDE (messages 10 and 11), like the Window menu.
+std::vector<std::string> WindowMenuTitles();
+// What the status window shows (STAT 44): the clip, or -1.
+struct StatusShown {
+    int32_t clip = -1;
+    int16_t frameRate = 0;
+    int16_t timeFormat = 0;
+};
+StatusShown StatusDisplay();
+// The NewProjectBlock the construction window was last opened with (2134 bytes), or empty.
+std::vector<uint8_t> ConstructionProject();
+// Reads the host made from the file system for HostRead (buffering shows in it).
+int64_t FileSystemReads();
+
+// ---------------------------------------------------------------------------
+// The host's dialogs, for scripts (w16::ScriptDialog)
+// ---------------------------------------------------------------------------
+// Beside these the host owns the templates the module names: 1027 (abort),
+// 1042 (options), 1058 (name), 1059 (find), 1071, 1072 and 1102 (save, with
+// the name in field 10).
+
+constexpr int kAlertDialog = 3000;          // HostAlert with buttons b: template 3000 + b (OK 1, Cancel 2)
+constexpr int kOpenFilesDialog = 3100;      // HostOpenFilesDialog: field 10, one path per line
+constexpr int kOpenFileDialog = 3101;       // HostOpenFileDialog: field 10, one path
+constexpr int kDirectoryDialog = 3102;      // HostChooseDirectoryDialog: field 10, a directory
+constexpr int kLocateFileDialog = 3103;     // HostLocateFileDialog: field 10, the file's new path
+constexpr int kNewProjectDialog = 3104;     // HIDE 168: field 10 the name, radios 21-23 for 24, 25, 30 fps
+constexpr int kDialogPathField = 10;        // the edit field of the file dialogs
+constexpr int kDialogMessageText = 11;      // the static text of alerts and file dialogs
 
 }  // namespace kv

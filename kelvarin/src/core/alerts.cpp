@@ -1,0 +1,98 @@
+// Alerts: a text from a host string list, shown in the host's alert dialog
+// (template 3000 + buttons: OK, or OK and Cancel) and journalled.
+//
+// The text may hold "^0" and "^1". For HostAlert, when p1 names an error
+// list (1010 or 1013), "^0" is the text of error p2 in that list; otherwise
+// "^0" and "^1" are p1 and p2 in decimal. For HostAlertWithText, "^0" is the
+// error's text and "^1" the extra text.
+#include "core/dialogs.h"
+
+#include "host/journal.h"
+
+#include <cstdio>
+#include <string>
+
+namespace kv {
+namespace {
+
+constexpr int16_t kFileErrors = 1010;
+constexpr int16_t kMediaErrors = 1013;
+
+std::string ErrorText(int16_t list, int32_t error) {
+    char text[256];
+    HostGetIndString(text, list, static_cast<int16_t>(error));
+    if (text[0]) return text;
+    return "Error " + std::to_string(error) + ".";
+}
+
+std::string Fill(int16_t list, int16_t index, const std::string& first, const std::string& second) {
+    char text[256];
+    HostGetIndString(text, list, index);
+    std::string pattern = text[0] ? text : "Alert " + std::to_string(list) + "/" + std::to_string(index) + ": ^0 ^1";
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '^' && i + 1 < pattern.size() && (pattern[i + 1] == '0' || pattern[i + 1] == '1')) {
+            out += pattern[i + 1] == '0' ? first : second;
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+BOOL AlertProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            SetDlgItemText(dialog, kDialogMessageText, reinterpret_cast<const char*>(lParam));
+            HostCenterDialog(dialog);
+            return TRUE;
+        case WM_COMMAND:
+            if (wParam == IDOK || wParam == IDCANCEL) {
+                EndDialog(dialog, wParam);
+                return TRUE;
+            }
+            break;
+    }
+    return FALSE;
+}
+
+int16_t ShowAlert(int16_t buttons, int16_t list, int16_t index, intptr_t p1, intptr_t p2, const std::string& text) {
+    int templateId = kAlertDialog + (buttons ? 1 : 0);
+    int result = RunHostDialog(templateId, GetLastActivePopup(HostGetFrameWindow()), AlertProc,
+                               reinterpret_cast<LPARAM>(text.c_str()));
+    int16_t answer = result == IDOK ? 1 : 2;
+    JournalEntry e;
+    e.kind = JournalKind::Alert;
+    e.code = list;
+    e.p[0] = index;
+    e.p[1] = p1;
+    e.p[2] = p2;
+    e.p[3] = answer;
+    e.text = text;
+    RecordJournal(std::move(e));
+    if (EchoingAlerts()) {
+        std::fprintf(stderr, "alert %d %d %ld %ld: %s\n", list, index, static_cast<long>(p1), static_cast<long>(p2),
+                     text.c_str());
+    }
+    return answer;
+}
+
+}  // namespace
+}  // namespace kv
+
+int16_t HostAlert(int16_t, int16_t buttons, int16_t list, int16_t index, int32_t p1, int32_t p2) {
+    std::string first, second = std::to_string(p2);
+    if (p1 == kv::kFileErrors || p1 == kv::kMediaErrors) {
+        first = kv::ErrorText(static_cast<int16_t>(p1), p2);
+    } else {
+        first = std::to_string(p1);
+    }
+    return kv::ShowAlert(buttons, list, index, p1, p2, kv::Fill(list, index, first, second));
+}
+
+int16_t HostAlertWithText(int16_t, int16_t buttons, int16_t list, int16_t index, int16_t errorList, int32_t error,
+                          const char* text) {
+    std::string filled = kv::Fill(list, index, kv::ErrorText(errorList, error), text ? text : "");
+    return kv::ShowAlert(buttons, list, index, errorList, error, filled);
+}

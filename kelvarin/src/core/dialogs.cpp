@@ -1,0 +1,178 @@
+// Dialogs: the host's dialog runs, the value it keeps per dialog, and the
+// small item helpers the module's dialog procedures use.
+#include "core/dialogs.h"
+
+#include "host/host_state.h"
+#include "host/journal.h"
+
+#include <win16/dialog_driver.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace kv {
+namespace {
+
+struct DialogState {
+    std::map<HWND, LPARAM> data;
+    size_t runsSeen = 0;
+};
+
+DialogState& State() {
+    static DialogState state;
+    return state;
+}
+
+}  // namespace
+
+void SyncDialogRuns() {
+    const std::vector<w16::DialogRun>& runs = w16::DialogRuns();
+    DialogState& s = State();
+    if (runs.size() < s.runsSeen) s.runsSeen = 0;  // somebody cleared them
+    for (; s.runsSeen < runs.size(); ++s.runsSeen) {
+        const w16::DialogRun& run = runs[s.runsSeen];
+        JournalEntry e;
+        e.kind = run.scripted ? JournalKind::Dialog : JournalKind::UnexpectedDialog;
+        e.code = run.templateId;
+        e.p[0] = run.result;
+        e.p[1] = run.modal ? 1 : 0;
+        e.text = run.title;
+        if (!run.scripted && EchoingAlerts())
+            std::fprintf(stderr, "unexpected dialog %d: %s\n", run.templateId, run.title.c_str());
+        RecordJournal(std::move(e));
+    }
+}
+
+int RunHostDialog(int templateId, HWND owner, DLGPROC proc, LPARAM param) {
+    SyncDialogRuns();
+    int result = DialogBoxParam(HostGetInstance(), MAKEINTRESOURCE(static_cast<WORD>(templateId)),
+                                owner ? owner : HostGetFrameWindow(), proc, param);
+    SyncDialogRuns();
+    return result;
+}
+
+void HostBeep() {
+    MessageBeep(0);
+    JournalEntry e;
+    e.kind = JournalKind::Beep;
+    RecordJournal(std::move(e));
+}
+
+void ResetDialogs() {
+    State().data.clear();
+    State().runsSeen = w16::DialogRuns().size();
+}
+
+}  // namespace kv
+
+int16_t HostDialogBox(int16_t templateId, HWND owner, DLGPROC proc, LPARAM param, HINSTANCE instance) {
+    kv::SyncDialogRuns();
+    int result = DialogBoxParam(instance ? instance : HostGetInstance(), MAKEINTRESOURCE(static_cast<WORD>(templateId)),
+                                owner, proc, param);
+    kv::SyncDialogRuns();
+    return static_cast<int16_t>(result);
+}
+
+void HostDialogInit(HWND dialog, UINT message, WPARAM, LPARAM, int16_t) {
+    if (message == WM_INITDIALOG) HostCenterDialog(dialog);
+}
+
+void HostDialogCleanup(HWND dialog, UINT, WPARAM, LPARAM) { HostRemoveDialogData(dialog); }
+
+void HostSetDialogData(HWND dialog, LPARAM data) {
+    auto& map = kv::State().data;
+    for (auto it = map.begin(); it != map.end();) {
+        it = IsWindow(it->first) ? std::next(it) : map.erase(it);
+    }
+    map[dialog] = data;
+}
+
+LPARAM HostGetDialogData(HWND dialog) {
+    auto it = kv::State().data.find(dialog);
+    return it == kv::State().data.end() ? 0 : it->second;
+}
+
+void HostRemoveDialogData(HWND dialog) { kv::State().data.erase(dialog); }
+
+void HostCenterDialog(HWND dialog) {
+    RECT box, frame;
+    GetWindowRect(dialog, &box);
+    HWND main = HostGetFrameWindow();
+    if (main && IsWindow(main)) {
+        GetWindowRect(main, &frame);
+    } else {
+        SetRect(&frame, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    }
+    int width = box.right - box.left;
+    int height = box.bottom - box.top;
+    int x = frame.left + (frame.right - frame.left - width) / 2;
+    int y = frame.top + (frame.bottom - frame.top - height) / 2;
+    // A child dialog is placed in its parent's client coordinates.
+    if (GetWindowLong(dialog, GWL_STYLE) & WS_CHILD) {
+        POINT pt{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+        ScreenToClient(GetParent(dialog), &pt);
+        x = pt.x;
+        y = pt.y;
+    }
+    SetWindowPos(dialog, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int16_t HostGetDialogItemValue(HWND dialog, int16_t id) { return static_cast<int16_t>(IsDlgButtonChecked(dialog, id)); }
+
+void HostSetDialogItemValue(HWND dialog, int16_t id, int16_t value) {
+    CheckDlgButton(dialog, id, static_cast<UINT>(value));
+}
+
+namespace {
+
+// The item's text as a whole decimal number (spaces around it allowed).
+bool ItemNumber(HWND dialog, int16_t id, long* value) {
+    char text[64];
+    GetDlgItemText(dialog, id, text, sizeof text);
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (end == text) return false;
+    while (*end == ' ') ++end;
+    if (*end) return false;
+    *value = v;
+    return true;
+}
+
+}  // namespace
+
+int32_t HostGetDialogItemNumber(HWND dialog, int16_t id) {
+    long value = 0;
+    if (!ItemNumber(dialog, id, &value)) return 0;
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+void HostSetDialogItemNumber(HWND dialog, int16_t id, int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    SetDlgItemText(dialog, id, text);
+}
+
+int16_t HostCheckDialogNumber(HWND dialog, int16_t id, int32_t low, int32_t high) {
+    long value = 0;
+    if (ItemNumber(dialog, id, &value) && value >= low && value <= high) return 0;
+    kv::HostBeep();
+    return 1;
+}
+
+void HostGetDialogItemRect(HWND dialog, int16_t id, RECT* rect) {
+    if (!rect) return;
+    SetRectEmpty(rect);
+    HWND item = GetDlgItem(dialog, id);
+    if (!item) return;
+    GetWindowRect(item, rect);
+    MapWindowPoints(0, dialog, reinterpret_cast<POINT*>(rect), 2);
+}
+
+void HostEnableDialogItem(HWND dialog, int16_t id, int16_t state) {
+    HWND item = GetDlgItem(dialog, id);
+    if (item) EnableWindow(item, state == 255 ? FALSE : TRUE);
+}

@@ -1,0 +1,54 @@
+// The host's own handlers: HIDE (the hidden handler of undo, preferences,
+// titles and new documents), COMP (the construction window), STAT (the
+// status window) and the clip window. Each records every message it gets in
+// the journal, then answers it (or gives the answer a test set).
+#pragma once
+
+#include "core/window_list.h"
+
+#include <kelvarin/host.h>
+
+#include <string>
+#include <vector>
+
+namespace kv {
+
+constexpr TypeCode kTypeClipWindow = kTypeCLIP;
+
+int16_t HideHandler(HWND window, HandlerMessage* message);
+int16_t CompHandler(HWND window, HandlerMessage* message);
+int16_t StatHandler(HWND window, HandlerMessage* message);
+int16_t ClipWindowHandler(HWND window, HandlerMessage* message);
+// The handler of a host handler type (HIDE, COMP, STAT, CLIP), or null.
+HostHandlerProc HandlerForType(TypeCode type);
+
+// Journal entry and scripted answer, common to every handler: true when a
+// test set the answer for this code, which is then in *answer.
+bool TakeMessage(TypeCode handler, HandlerMessage* message, int16_t* answer);
+
+// The host's handler windows: HIDE, STAT and the clip window (hidden
+// children of the main window), and the construction window.
+void RegisterHostWindowClasses();
+void UnregisterHostWindowClasses();
+void CreateHandlerWindows();
+// Opens (or brings forward) the construction window; creationData is the
+// address of a NewProjectBlock handle, or null.
+bool OpenConstructionWindow(void* creationData);
+
+// Reads a project file (the host's text format, project_file.cpp) into an item list.
+HostErr ReadProjectFile(FileRef file, Handle list, int16_t mode);
+// Reads the clips and folders of a library file into an item list.
+HostErr ReadLibraryItems(FileRef file, Handle list);
+// True when the file's first bytes are those of a project file.
+bool IsProjectFile(const char* linuxPath);
+
+// Window class of the host's handler windows and the construction window.
+constexpr const char* kHostWindowClass = "KvHostWindow";
+constexpr const char* kFrameWindowClass = "KvFrame";
+
+void ResetHandlers();
+void ResetHide();
+void ResetComp();
+void ResetStat();
+
+}  // namespace kv

@@ -1,0 +1,100 @@
+// The host's windows: the main frame window with its menu bar, and the
+// hidden windows of the host's handlers. The frame turns the menu into the
+// module's messages 12 (menu state, when a menu opens) and 13 (a command),
+// sent to the active module window, as the host does for a person.
+#include "handlers/handlers.h"
+
+#include "host/host_state.h"
+#include "host/journal.h"
+
+namespace kv {
+namespace {
+
+HWND MenuTarget() {
+    HWND active = ActiveModuleWindow();
+    if (active && IsModuleWindow(active)) return active;
+    std::vector<HWND> windows = ModuleWindows();
+    return windows.empty() ? 0 : windows.front();
+}
+
+LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITMENU:
+            UpdateMenuState();
+            return 0;
+        case WM_COMMAND:
+            if (HIWORD(static_cast<DWORD>(lParam)) == 0 && LOWORD(static_cast<DWORD>(lParam)) == 0) {
+                RunMenuCommand(wParam);
+                return 0;
+            }
+            break;
+        case WM_CLOSE:
+            return 0;  // the host stops through StopHost, not through its frame
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+LRESULT HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        HostCloseWindow(window);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+HWND CreateHandlerWindow(TypeCode type, HostHandlerProc handler, const char* title) {
+    HWND window = CreateWindow(kHostWindowClass, title, WS_CHILD, 0, 0, 0, 0, Host().frameWindow, 0, kHostInstance, nullptr);
+    if (window) {
+        AddHostWindow(window, type, handler, false, true);
+        SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return window;
+}
+
+}  // namespace
+
+void RegisterHostWindowClasses() {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = FrameProc;
+    wc.hInstance = kHostInstance;
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+    wc.lpszClassName = kFrameWindowClass;
+    RegisterClass(&wc);
+
+    wc.lpfnWndProc = HostWindowProc;
+    wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kHostWindowClass;
+    RegisterClass(&wc);
+}
+
+void UnregisterHostWindowClasses() {
+    UnregisterClass(kFrameWindowClass, kHostInstance);
+    UnregisterClass(kHostWindowClass, kHostInstance);
+}
+
+void CreateHandlerWindows() {
+    HostState& h = Host();
+    h.hideWindow = CreateHandlerWindow(kTypeHIDE, HideHandler, "HIDE");
+    h.statWindow = CreateHandlerWindow(kTypeSTAT, StatHandler, "Status");
+    h.clipWindow = CreateHandlerWindow(kTypeClipWindow, ClipWindowHandler, "Clip");
+}
+
+void ResetHandlers() {
+    ClearHandlerAnswers();
+    ResetHide();
+    ResetComp();
+    ResetStat();
+}
+
+int16_t UpdateMenuState() {
+    HWND target = MenuTarget();
+    return target ? HostSendWindowMessage(target, 12, 0, 0, 0, 0) : 0;
+}
+
+int16_t RunMenuCommand(uint16_t command) {
+    HWND target = MenuTarget();
+    return target ? HostSendWindowMessage(target, 13, command, 0, 0, 0) : 0;
+}
+
+}  // namespace kv

@@ -1,0 +1,174 @@
+// Starting and stopping the host: win16, the main frame window with its
+// menu bar, the host's handler windows, classes, icons, dialog templates,
+// tables and the global block; and everything torn down again.
+#include "host/host_state.h"
+
+#include "core/clips.h"
+#include "core/dialogs.h"
+#include "core/file_refs.h"
+#include "core/memory.h"
+#include "core/progress.h"
+#include "core/resources.h"
+#include "core/window_list.h"
+#include "data/tables.h"
+#include "draw/lifecycle.h"
+#include "handlers/handlers.h"
+#include "host/census_state.h"
+#include "host/journal.h"
+
+#include <win16/dialog_driver.h>
+#include <win16/headless.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace kv {
+
+void ForgetClipboard();
+
+namespace {
+
+constexpr int16_t kDefaultStillFrames = 150;
+
+struct MenuEntry {
+    UINT id;  // 0: a separator
+    const char* text;
+};
+
+struct MenuPopup {
+    const char* title;
+    std::initializer_list<MenuEntry> entries;
+};
+
+// The host's menu bar: every command the module's windows take part in.
+const MenuPopup kMenuBar[] = {
+    {"&File",
+     {{501, "&New"}, {502, "&Close"}, {0, nullptr}, {504, "&Import Files..."}, {506, "Import &Directory..."},
+      {597, "Import &Project..."}, {0, nullptr}, {540, "&Save"}, {541, "Save &As..."}, {542, "&Revert"}, {0, nullptr},
+      {546, "&Print..."}, {547, "Print Se&tup..."}, {596, "E&xport as Text..."}}},
+    {"&Edit",
+     {{508, "&Undo"}, {0, nullptr}, {509, "Cu&t"}, {510, "&Copy"}, {511, "&Paste"}, {512, "C&lear"},
+      {513, "&Duplicate"}, {514, "Select &All"}, {0, nullptr}, {557, "&Find..."}}},
+    {"&Clip",
+     {{528, "&Mark"}, {532, "&Open Clip"}, {533, "Show in &Construction"}, {534, "Open &Selection"},
+      {564, "Clip &Timing..."}, {574, "Clip &Sound..."}, {575, "&Rename..."}, {0, nullptr}, {585, "Insert"},
+      {586, "Overlay"}, {587, "Replace"}, {0, nullptr}, {524, "Remove &Unused Clips"}, {558, "Re&link Files..."}}},
+    {"&Window", {{579, "&Options..."}, {593, "New &Folder"}}},
+};
+
+HMENU MakeMenuBar() {
+    HMENU bar = CreateMenu();
+    if (!bar) return 0;
+    for (const MenuPopup& popup : kMenuBar) {
+        HMENU menu = CreatePopupMenu();
+        for (const MenuEntry& e : popup.entries) {
+            if (e.id == 0) {
+                AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+            } else {
+                AppendMenu(menu, MF_STRING | MF_GRAYED, e.id, e.text);
+            }
+        }
+        AppendMenu(bar, MF_POPUP, menu, popup.title);
+    }
+    return bar;
+}
+
+void RegisterEditClass() {
+    WNDCLASS wc{};
+    if (!GetClassInfo(0, "edit", &wc)) return;
+    wc.hInstance = kClassInstance;
+    wc.style |= CS_GLOBALCLASS;
+    wc.lpszClassName = "gedit";
+    RegisterClass(&wc);
+}
+
+void FillGlobals(const HostOptions& options) {
+    HostState& h = Host();
+    HostGlobals& g = h.globals;
+    g = HostGlobals{};
+    g.frameWindow = h.frameWindow;
+    g.hostInstance = kHostInstance;
+    g.projectFrameRate = options.frameRate > 0 ? options.frameRate : 30;
+    g.headerTextHeight = HeaderTextHeight();
+    g.clipWindow = h.clipWindow;
+    g.formatNameTable = MakeFormatNameTable();
+    g.fileTypeTable = MakeFileTypeTable();
+    g.defaultDurationCount = kDefaultStillFrames;
+    std::string media = options.mediaDirectory;
+    if (media.empty()) {
+        std::error_code ec;
+        media = std::filesystem::current_path(ec).string();
+    }
+    std::strncpy(g.defaultMediaDirectory, media.c_str(), sizeof g.defaultMediaDirectory - 1);
+}
+
+}  // namespace
+
+bool StartHost(const HostOptions& options) {
+    HostState& h = Host();
+    if (h.started) return false;
+    if (!w16::Start(options.screenWidth, options.screenHeight)) return false;
+    h = HostState{};
+    h.options = options;
+    StartMemory(options.moveBlocksOnResize);
+    StartFileRefs();
+    StartClips();
+    ClearResources();
+    ClearJournal();
+    ResetHandlers();
+    ResetDialogs();
+    ResetBusySteps();
+    ClearWindowList();
+
+    RegisterHostWindowClasses();
+    RegisterEditClass();
+    w16::RegisterIcon(kHostInstance, "PROJICON");
+    w16::RegisterIcon(kHostInstance, "LIBRICON");
+    RegisterHostDialogTemplates();
+
+    h.menuBar = MakeMenuBar();
+    h.frameWindow = CreateWindow(kFrameWindowClass, "H-PROJ", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
+                                 options.screenWidth, options.screenHeight, 0, h.menuBar, kHostInstance, nullptr);
+    if (!h.frameWindow) {
+        w16::Stop();
+        return false;
+    }
+    AddHostWindow(h.frameWindow, 0, nullptr, false, true);
+    CreateHandlerWindows();
+
+    StartDrawing();
+    FillGlobals(options);
+    h.started = true;
+    NoteHostObjects();
+    return true;
+}
+
+void StopHost() {
+    HostState& h = Host();
+    if (!h.started) return;
+    UnloadModule();
+    for (HWND w : HostDocumentWindows()) HostCloseWindow(w);
+    ClearClipboard();
+    StopDrawing();
+    if (h.globals.printerDevMode) GlobalFree(h.globals.printerDevMode);
+    if (h.globals.printerDevNames) GlobalFree(h.globals.printerDevNames);
+    for (HWND w : PermanentHostWindows()) {
+        if (w != h.frameWindow) DestroyWindow(w);
+    }
+    if (h.frameWindow && IsWindow(h.frameWindow)) DestroyWindow(h.frameWindow);
+    ClearWindowList();
+    UnregisterHostWindowClasses();
+    UnregisterClass("gedit", kClassInstance);
+    w16::UnregisterDialogTemplates(kHostInstance);
+    ClearResources();
+    StopFileRefs();
+    StopClips();
+    StopMemory();
+    ForgetClipboard();
+    w16::Stop();
+    h = HostState{};
+}
+
+bool HostStarted() { return Host().started; }
+
+}  // namespace kv
