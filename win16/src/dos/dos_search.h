@@ -4,8 +4,9 @@
 #include <cstddef>
 
 namespace w16 {
-
 size_t OpenDosSearches();
-void ReleaseDosSearches();
-
 }  // namespace w16
+
+namespace w16::dos {
+void ReleaseDosSearches();
+}  // namespace w16::dos

@@ -214,7 +214,7 @@ unsigned Advance(Search& search, find_t* state) {
 
 size_t OpenDosSearches() { return Searches().size(); }
 
-void ReleaseDosSearches() { Searches().clear(); }
+void dos::ReleaseDosSearches() { Searches().clear(); }
 
 }  // namespace w16
 

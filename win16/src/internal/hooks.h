@@ -15,6 +15,8 @@ void RegisterSystemControlClasses();
 void DialogDriverPoll();
 // Forgets the state of controls and dialogs (scripts, runs, clipboard) when win16 stops.
 void ResetControlsState();
+// Menus alive now (CreateMenu, CreatePopupMenu, LoadMenuIndirect), for the census.
+int LiveMenuCount();
 
 // ---------------------------------------------------------------------------
 // Implemented by the window manager; called by controls and dialogs

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace w16 {
+namespace w16::menus {
 
 struct MenuItem {
     UINT flags = 0;     // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_POPUP, MF_SEPARATOR
@@ -25,7 +25,7 @@ struct Menu {
 // The menu behind a handle, or null.
 Menu* FindMenu(HMENU menu);
 HMENU NewMenu(bool popup);
-int LiveMenuCount();
 void DestroyAllMenus();
+int MenuCount();
 
-}  // namespace w16
+}  // namespace w16::menus

@@ -5,9 +5,11 @@
 // depth first, as Windows does.
 #include "menus/menu_table.h"
 
+#include "internal/hooks.h"
+
 #include <map>
 
-namespace w16 {
+namespace w16::menus {
 namespace {
 
 // Menu handles come from a range of their own, so that a handle of another
@@ -104,39 +106,41 @@ HMENU NewMenu(bool popup) {
     return handle;
 }
 
-int LiveMenuCount() { return static_cast<int>(Menus().size()); }
-
 void DestroyAllMenus() { Menus().clear(); }
 
-}  // namespace w16
+int MenuCount() { return static_cast<int>(Menus().size()); }
 
-using w16::FindMenu;
-using w16::MenuItem;
+}  // namespace w16::menus
 
-HMENU CreateMenu() { return w16::NewMenu(false); }
-HMENU CreatePopupMenu() { return w16::NewMenu(true); }
+int w16::LiveMenuCount() { return menus::MenuCount(); }
+
+using w16::menus::FindMenu;
+using w16::menus::MenuItem;
+
+HMENU CreateMenu() { return w16::menus::NewMenu(false); }
+HMENU CreatePopupMenu() { return w16::menus::NewMenu(true); }
 
 BOOL DestroyMenu(HMENU menu) {
     if (!FindMenu(menu)) return FALSE;
-    w16::DestroyTree(menu, 0);
+    w16::menus::DestroyTree(menu, 0);
     return TRUE;
 }
 
 BOOL AppendMenu(HMENU menu, UINT flags, UINT idOrPopup, LPCSTR text) {
-    w16::Menu* m = FindMenu(menu);
+    w16::menus::Menu* m = FindMenu(menu);
     if (!m || ((flags & MF_POPUP) && idOrPopup == menu)) return FALSE;
     MenuItem item;
-    if (!w16::FillItem(&item, flags, idOrPopup, text)) return FALSE;
+    if (!w16::menus::FillItem(&item, flags, idOrPopup, text)) return FALSE;
     m->items.push_back(std::move(item));
     return TRUE;
 }
 
 BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT idOrPopup, LPCSTR text) {
-    w16::ItemRef ref = w16::FindItem(menu, position, flags);
+    w16::menus::ItemRef ref = w16::menus::FindItem(menu, position, flags);
     if (!ref.menu || ((flags & MF_POPUP) && idOrPopup == menu)) return FALSE;
     const MenuItem old = *ref.item();
     MenuItem replacement;
-    if (!w16::FillItem(&replacement, flags, idOrPopup, text)) return FALSE;
+    if (!w16::menus::FillItem(&replacement, flags, idOrPopup, text)) return FALSE;
     *ref.item() = std::move(replacement);
     // A popup that is replaced by something else goes with the old item.
     if ((old.flags & MF_POPUP) && !((flags & MF_POPUP) && idOrPopup == old.popup)) DestroyMenu(old.popup);
@@ -144,19 +148,19 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT idOrPopup, LPCSTR te
 }
 
 HMENU GetSubMenu(HMENU menu, int position) {
-    w16::Menu* m = FindMenu(menu);
+    w16::menus::Menu* m = FindMenu(menu);
     if (!m || position < 0 || position >= static_cast<int>(m->items.size())) return 0;
     const MenuItem& item = m->items[position];
     return (item.flags & MF_POPUP) ? item.popup : 0;
 }
 
 int GetMenuItemCount(HMENU menu) {
-    w16::Menu* m = FindMenu(menu);
+    w16::menus::Menu* m = FindMenu(menu);
     return m ? static_cast<int>(m->items.size()) : -1;
 }
 
 UINT GetMenuItemID(HMENU menu, int position) {
-    w16::Menu* m = FindMenu(menu);
+    w16::menus::Menu* m = FindMenu(menu);
     if (!m || position < 0 || position >= static_cast<int>(m->items.size())) return 0xFFFF;
     const MenuItem& item = m->items[position];
     if (item.flags & MF_POPUP) return 0xFFFF;
@@ -164,7 +168,7 @@ UINT GetMenuItemID(HMENU menu, int position) {
 }
 
 int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int maxCount, UINT flags) {
-    w16::ItemRef ref = w16::FindItem(menu, item, flags);
+    w16::menus::ItemRef ref = w16::menus::FindItem(menu, item, flags);
     if (!ref.menu) {
         if (buffer && maxCount > 0) buffer[0] = 0;
         return 0;
@@ -176,7 +180,7 @@ int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int maxCount, UINT flags)
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
-    w16::ItemRef ref = w16::FindItem(menu, item, flags);
+    w16::menus::ItemRef ref = w16::menus::FindItem(menu, item, flags);
     if (!ref.menu) return 0xFFFF;
     const MenuItem& found = *ref.item();
     if (found.flags & MF_POPUP) {
@@ -184,11 +188,11 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
         const int count = GetMenuItemCount(found.popup);
         return static_cast<UINT>(((count < 0 ? 0 : count & 0xFF) << 8) | (found.flags & 0xFF));
     }
-    return static_cast<UINT>(found.flags & (w16::kStateBits | MF_SEPARATOR));
+    return static_cast<UINT>(found.flags & (w16::menus::kStateBits | MF_SEPARATOR));
 }
 
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
-    w16::ItemRef ref = w16::FindItem(menu, item, enable);
+    w16::menus::ItemRef ref = w16::menus::FindItem(menu, item, enable);
     if (!ref.menu) return -1;
     MenuItem& found = *ref.item();
     const UINT previous = found.flags & (MF_GRAYED | MF_DISABLED);
@@ -197,7 +201,7 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
 }
 
 BOOL CheckMenuItem(HMENU menu, UINT item, UINT check) {
-    w16::ItemRef ref = w16::FindItem(menu, item, check);
+    w16::menus::ItemRef ref = w16::menus::FindItem(menu, item, check);
     if (!ref.menu) return -1;
     MenuItem& found = *ref.item();
     const UINT previous = found.flags & MF_CHECKED;

@@ -1,0 +1,13 @@
+// The text clipboard the edit control cuts, copies and pastes through.
+#pragma once
+
+#include <string>
+
+namespace w16::controls {
+
+void PutClipboardText(const std::string& text);
+// False when the clipboard holds no text.
+bool GetClipboardText(std::string* out);
+void ClearClipboard();
+
+}  // namespace w16::controls

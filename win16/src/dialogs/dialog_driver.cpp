@@ -1,0 +1,147 @@
+// The dialog driver: scripts queued per template number, one taken by every
+// dialog run, and the record of runs.
+//
+// Actions act as a person would: SetText sets a control's text
+// (SetDlgItemText), Check sets a button's check (BM_SETCHECK), Press clicks
+// a button (an automatic check box or radio button changes its check) so
+// that BN_CLICKED reaches the dialog procedure; pressing an id that names no
+// control sends the dialog the command all the same. A control that is
+// disabled or hidden cannot be pressed: the action is passed over. Wait
+// lets the given number of polls go by. A modal dialog takes one action
+// after every round of its message loop; a modeless one takes one at every
+// PeekMessage. Cancelling sends IDCANCEL to the dialog procedure; a modal
+// dialog whose procedure does not end it then is ended with IDCANCEL.
+#include "dialogs/dialog_manager.h"
+
+#include "controls/controls.h"
+#include "internal/hooks.h"
+
+#include <deque>
+#include <map>
+
+namespace w16::dialogs {
+
+struct DriverState {
+    std::map<int, std::deque<std::vector<DialogAction>>> scripts;
+    std::vector<DialogRun> runs;
+    void (*observer)(const DialogRun&) = nullptr;
+    bool polling = false;
+};
+
+static DriverState& Driver() {
+    static DriverState driver;
+    return driver;
+}
+
+namespace {
+
+using controls::ClickButton;
+
+void Press(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    if (!control) {
+        SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(0, BN_CLICKED));
+        return;
+    }
+    if (!IsWindowEnabled(control) || !IsWindowVisible(control)) return;
+    if (SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON) {
+        ClickButton(control);
+        return;
+    }
+    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(control, BN_CLICKED));
+}
+
+}  // namespace
+
+bool TakeScript(int templateId, std::vector<DialogAction>* script) {
+    auto it = Driver().scripts.find(templateId);
+    if (it == Driver().scripts.end() || it->second.empty()) return false;
+    *script = std::move(it->second.front());
+    it->second.pop_front();
+    if (it->second.empty()) Driver().scripts.erase(it);
+    return true;
+}
+
+void RecordRun(const DialogRun& run) {
+    Driver().runs.push_back(run);
+    if (Driver().observer) Driver().observer(run);
+}
+
+bool PerformNextAction(HWND dialog) {
+    DialogState* s = FindDialog(dialog);
+    if (!s || s->nextAction >= s->script.size()) return false;
+    const DialogAction action = s->script[s->nextAction];
+    if (action.kind == DialogActionKind::Wait) {
+        if (s->waitLeft == 0) s->waitLeft = action.value > 0 ? action.value : 0;
+        if (s->waitLeft > 0) --s->waitLeft;
+        if (s->waitLeft == 0) ++s->nextAction;
+        return true;
+    }
+    ++s->nextAction;
+    switch (action.kind) {
+    case DialogActionKind::SetText: SetDlgItemText(dialog, action.id, action.text.c_str()); break;
+    case DialogActionKind::Check: CheckDlgButton(dialog, action.id, static_cast<UINT>(action.value)); break;
+    case DialogActionKind::Press: Press(dialog, action.id); break;
+    case DialogActionKind::Wait: break;
+    }
+    return true;
+}
+
+void CancelDialog(HWND dialog) {
+    DialogState* s = FindDialog(dialog);
+    if (!s || s->ended) return;
+    s->cancelled = true;
+    SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
+    s = FindDialog(dialog);
+    if (s && s->modal && !s->ended) EndDialog(dialog, IDCANCEL);
+}
+
+void PollModelessDialogs() {
+    DriverState& driver = Driver();
+    if (driver.polling) return;
+    driver.polling = true;
+    std::vector<HWND> modeless;
+    for (HWND w : LiveDialogs()) {
+        DialogState* s = FindDialog(w);
+        if (s && !s->modal && !s->ended && s->nextAction < s->script.size()) modeless.push_back(w);
+    }
+    for (HWND dialog : modeless) {
+        if (FindDialog(dialog)) PerformNextAction(dialog);
+    }
+    driver.polling = false;
+}
+
+void ResetDialogs() {
+    Driver() = DriverState{};
+    ClearDialogStates();
+}
+
+}  // namespace w16::dialogs
+
+namespace w16 {
+
+
+DialogAction SetTextAction(int id, const std::string& text) { return {DialogActionKind::SetText, id, text, 0}; }
+DialogAction CheckAction(int id, int state) { return {DialogActionKind::Check, id, {}, state}; }
+DialogAction PressAction(int id) { return {DialogActionKind::Press, id, {}, 0}; }
+DialogAction WaitAction(int polls) { return {DialogActionKind::Wait, 0, {}, polls}; }
+
+void ScriptDialog(int templateId, std::vector<DialogAction> actions) {
+    dialogs::Driver().scripts[templateId].push_back(std::move(actions));
+}
+
+void ClearDialogScripts() { dialogs::Driver().scripts.clear(); }
+
+size_t PendingDialogScripts(int templateId) {
+    auto& scripts = dialogs::Driver().scripts;
+    auto it = scripts.find(templateId);
+    return it == scripts.end() ? 0 : it->second.size();
+}
+
+const std::vector<DialogRun>& DialogRuns() { return dialogs::Driver().runs; }
+
+void ClearDialogRuns() { dialogs::Driver().runs.clear(); }
+
+void SetDialogObserver(void (*observer)(const DialogRun&)) { dialogs::Driver().observer = observer; }
+
+}  // namespace w16
