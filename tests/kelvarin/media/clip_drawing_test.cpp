@@ -255,3 +255,60 @@ TEST_F(WaveformTest, SoundThatCannotBeReadShowsAGreyBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// Spoiled files, drawn as the rows would draw them: an error picture at
+// worst, never a crash or a read outside the file.
+TEST_F(ClipDrawingTest, SpoiledFilesAreDrawnWithoutHarm) {
+    std::vector<std::vector<uint8_t>> seeds;
+    kv::WaveSpec wave;
+    wave.seconds = 0.05;
+    seeds.push_back(kv::BuildWaveFile(wave));
+    kv::AviSpec avi;
+    avi.frameCount = 3;
+    avi.withSound = true;
+    avi.width = 8;
+    avi.height = 6;
+    seeds.push_back(kv::BuildAviFile(avi));
+    avi.bitsPerPixel = 8;
+    avi.recordLists = true;
+    seeds.push_back(kv::BuildAviFile(avi));
+    kv::StillSpec still;
+    still.width = 5;
+    still.height = 4;
+    seeds.push_back(kv::BuildStillFile(still));
+
+    uint32_t random = 12345;
+    auto next = [&] { return random = random * 1103515245u + 12345u, random >> 8; };
+    const RECT rect = {0, 0, 32, 24};
+    const int32_t origin[2] = {40, 0};
+    for (int n = 0; n < 400; ++n) {
+        std::vector<uint8_t> b = seeds[static_cast<size_t>(n) % seeds.size()];
+        for (int edit = 0; edit < 3; ++edit) {
+            size_t at = next() % (b.size() - 4);
+            switch (next() % 3) {
+            case 0: b[at] = static_cast<uint8_t>(next()); break;
+            case 1: for (int i = 0; i < 4; ++i) b[at + i] = 0xFF; break;
+            case 2: b.resize(std::max<size_t>(8, at)); break;
+            }
+        }
+        std::string path = Write("spoiled" + std::to_string(n) + ".bin", b);
+        FileRef file = HostOpenFileRef(path.c_str(), 0, 0, 0);
+        ASSERT_NE(file, 0);
+        int32_t markers[12];
+        for (int32_t& m : markers) m = -1;
+        markers[0] = 0;
+        markers[1] = 0;
+        ClipId clip = HostCreateClip(file, markers);
+        if (clip) {
+            HostDrawClipFrame(static_cast<int32_t>(next() % 200), clip, context_, &rect, 0);
+            HostDrawClipAudio(screen_, 0, clip, 20, 32, 8, origin);
+            HostDisposeClip(clip);
+        } else {
+            HostReleaseFileRef(file);
+        }
+    }
+}
+
+}  // namespace
