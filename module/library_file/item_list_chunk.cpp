@@ -68,6 +68,11 @@ void TidyFolderName(Handle* name) {
     static_cast<char*>(HostHandlePtr(*name))[size] = '\0';
 }
 
+HostErr ReadListCount(FileReader* reader, uint16_t* count) {
+    HostErr err = ReadU16(reader, count);
+    return err == kErrNone && *count > kMaxListRecords ? kErrLibraryDamaged : err;
+}
+
 struct PendingList {
     Handle list;
     uint16_t itemsLeft;
@@ -114,7 +119,7 @@ HostErr ReadItemList(FileReader* reader, const void* directory, Handle list, con
     if (offset == 0) return kErrNone;
     uint16_t count = 0;
     HostErr err = SeekTo(reader, offset);
-    if (err == kErrNone) err = ReadU16(reader, &count);
+    if (err == kErrNone) err = ReadListCount(reader, &count);
     if (err != kErrNone) return err;
 
     // One entry per list being read: the window's list, then each open folder.
@@ -135,7 +140,7 @@ HostErr ReadItemList(FileReader* reader, const void* directory, Handle list, con
             err = AppendClip(&item, into, clipMap);
         } else {
             err = AppendFolder(reader, &item, into, pending.size());
-            if (err == kErrNone) err = ReadU16(reader, &count);
+            if (err == kErrNone) err = ReadListCount(reader, &count);
             if (err == kErrNone) pending.push_back({item.subItems, count});
         }
         if (err != kErrNone) break;

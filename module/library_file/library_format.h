@@ -169,6 +169,7 @@ constexpr int32_t kViewSettingsSize = 34;
 constexpr int32_t kBlockLengthNone = -1;
 constexpr int kPathBufferSize = 260;            // a file name longer than this is cut
 constexpr int kMaxFolderDepth = 256;            // folders nested deeper than this end the reading
+constexpr uint16_t kMaxListRecords = 0x7FFF;    // records of one list: the module indexes them with 16 bits
 constexpr int kFolderNameBufferSize = 32;       // names hold at most 31 characters
 constexpr int kMaxLocateTypes = 40;             // types offered by the locate dialog
 constexpr int32_t kMinCapacityLeft = 6;         // files the host must still be able to take

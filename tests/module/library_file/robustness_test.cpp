@@ -54,4 +54,50 @@ TEST_F(LibraryRobustnessTest, FuzzCorpusReplays) {
     EXPECT_GT(replayed, 0);
 }
 
+// Writes the fuzz target's seeds (run with --gtest_also_run_disabled_tests).
+// The fuzz harness's media directory holds take.wav.
+TEST_F(LibraryRobustnessTest, DISABLED_WriteFuzzSeeds) {
+    std::filesystem::path corpus = std::filesystem::path(HPROJ_SOURCE_DIR) / "fuzz" / "corpus-library_file";
+    std::filesystem::create_directories(corpus);
+    auto write = [&](const char* name, const kv::LibraryDescription& library) {
+        ASSERT_TRUE(kv::WriteLibraryFile((corpus / name).string(), library));
+    };
+    std::vector<uint8_t> view(34, 0);
+    view[2] = 2 << 1;
+    view[4] = 25;
+
+    kv::LibraryDescription colours = ClipsOf({"red.col", "blue.col"}, kTypeCOLR);
+    colours.items = {kv::ClipItem(1, kv::CommentBlock("one", "two", "three")),
+                     kv::FolderItem("Folder", {kv::ClipItem(2), kv::ClipItem(1)}, kv::CommentBlock("f", "", ""))};
+    colours.viewSettings = view;
+    colours.placement = kv::LibraryPlacement{10, 20, 300, 200, 1, 0};
+    write("colours-and-folder.lib", colours);
+
+    kv::LibraryDescription moved = ClipsOf({"C:\\MEDIA\\TAKE.WAV"});
+    moved.clips[0].markers = {0, 290, -1, 100, -1, -1, -1, -1, -1, -1, -1, 5000};
+    moved.placement = kv::LibraryPlacement{0, 0, 200, 100, 0xFF, 0};
+    write("moved-wave.lib", moved);
+
+    kv::LibraryDescription old = ClipsOf({"take.wav", "x.col"});
+    old.files[1].type = kTypeCOLR;
+    old.clips[0].speed = 0;
+    old.clips[0].markers = {3, 0x100001, -1, 0x100011, -1, -1, -1, -1, -1, -1, -1, -1};
+    old.items = {kv::OldClipItem(1, true, 4, 5), kv::OldClipItem(2), kv::ClipItem(2)};
+    write("old-records.lib", old);
+
+    kv::LibraryDescription nested = ClipsOf({"a.lay", "b.col"}, kTypeLAYR);
+    kv::LibraryItem inner = kv::FolderItem("deep", {kv::ClipItem(2, kv::CommentBlock("x", "", ""))});
+    for (int i = 0; i < 5; ++i) inner = kv::FolderItem("level", {inner, kv::ClipItem(1)}, kv::CommentBlock("c", "", ""));
+    nested.items.push_back(inner);
+    write("nested-folders.lib", nested);
+
+    kv::LibraryDescription special = ClipsOf({"take.wav", "", "fx.wav"}, kTypePSFX);
+    special.files[1].type = kTypeCOLR;
+    special.extraChunks.push_back({kv::kChunkPROJ, 0, {1, 0, 0, 0}});
+    special.viewSettings = std::vector<uint8_t>{1, 2, 3};
+    write("special-files.lib", special);
+
+    write("empty.lib", kv::LibraryDescription{});
+}
+
 }  // namespace

@@ -1,0 +1,68 @@
+// kvhost demo: the embedded sample writes its media, its library and two
+// pictures of the library window, and says what it wrote.
+#include "kvhost_run.h"
+
+#include <filesystem>
+
+namespace {
+
+// A PNG's size from its header, and the size of the file.
+struct Picture {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uintmax_t bytes = 0;
+};
+
+Picture Inspect(const std::string& path) {
+    Picture picture;
+    std::string data = FileText(path);
+    auto u32 = [&](size_t at) {
+        return (static_cast<uint32_t>(static_cast<uint8_t>(data[at])) << 24) |
+               (static_cast<uint32_t>(static_cast<uint8_t>(data[at + 1])) << 16) |
+               (static_cast<uint32_t>(static_cast<uint8_t>(data[at + 2])) << 8) |
+               static_cast<uint32_t>(static_cast<uint8_t>(data[at + 3]));
+    };
+    if (data.size() > 24 && data.compare(1, 3, "PNG") == 0 && data.compare(12, 4, "IHDR") == 0) {
+        picture.width = u32(16);
+        picture.height = u32(20);
+        picture.bytes = data.size();
+    }
+    return picture;
+}
+
+TEST(KvhostDemo, WritesTheSampleAndTwoPictures) {
+    TempDir dir;
+    std::string out = dir.file("out");
+    KvhostResult r = RunKvhost({"demo", out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "") << "the sample opens without alerts";
+    for (const char* name : {"media/city-night.avi", "media/titles.avi", "media/interview.wav", "media/ambience.wav",
+                             "media/poster.bmp", "media/logo.bmp", "sample.lib", "library-size2.png",
+                             "library-size4.png"}) {
+        std::string path = out + "/" + name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        EXPECT_NE(r.out.find(path), std::string::npos) << "says it wrote " << name;
+    }
+    Picture small = Inspect(out + "/library-size2.png");
+    Picture large = Inspect(out + "/library-size4.png");
+    EXPECT_GT(small.width, 720u);
+    EXPECT_GT(small.height, 480u);
+    EXPECT_EQ(small.width, large.width);
+    // A window of one colour compresses to a few hundred bytes; rows of pictures and texts do not.
+    EXPECT_GT(small.bytes, 8000u);
+    EXPECT_GT(large.bytes, small.bytes) << "larger pictures at size 4";
+
+    // The sample library lists its folders and clips.
+    KvhostResult list = RunKvhost({"list", out + "/sample.lib"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(Lines(list.out).size(), 1u + 12u) << "the view line and twelve entries\n" << list.out;
+}
+
+TEST(KvhostDemo, DefaultsToDemoOutInTheCurrentDirectory) {
+    TempDir dir;
+    KvhostResult r = RunKvhost({"demo"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("demo-out/library-size4.png")));
+}
+
+}  // namespace
