@@ -1,0 +1,170 @@
+// Alerts and the host's file dialogs, answered by scripts as a person would,
+// and what happens when nobody answers.
+#include "support/host_fixture.h"
+
+#include <kelvarin/host.h>
+#include <win16/dialog_driver.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class DialogsTest : public HostTest {
+protected:
+    const kv::JournalEntry* LastOf(kv::JournalKind kind) {
+        const kv::JournalEntry* last = nullptr;
+        for (const kv::JournalEntry& e : kv::Journal()) {
+            if (e.kind == kind) last = &e;
+        }
+        return last;
+    }
+    TempDir dir_;
+};
+
+TEST_F(DialogsTest, AlertsAreAnsweredByTheScriptAndJournalled) {
+    struct Case {
+        int16_t buttons;
+        int press;  // 0: no script
+        int16_t answer;
+    };
+    const Case cases[] = {{1, IDOK, 1}, {1, IDCANCEL, 2}, {0, IDOK, 1}, {1, 0, 2}, {0, 0, 2}};
+    for (const Case& c : cases) {
+        kv::ClearJournal();
+        if (c.press) w16::ScriptDialog(kv::kAlertDialog + c.buttons, {w16::PressAction(c.press)});
+        EXPECT_EQ(HostAlert(0, c.buttons, 1007, 37, 0, 0), c.answer) << c.buttons << " " << c.press;
+        const kv::JournalEntry* alert = LastOf(kv::JournalKind::Alert);
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->code, 1007);
+        EXPECT_EQ(alert->p[0], 37);
+        EXPECT_EQ(alert->p[3], c.answer);
+        EXPECT_EQ(alert->text, "Look for the media files of all clips again?");
+        EXPECT_EQ(LastOf(kv::JournalKind::UnexpectedDialog) != nullptr, c.press == 0);
+    }
+}
+
+TEST_F(DialogsTest, AlertTextsTakeTheirParameters) {
+    struct Case {
+        int16_t list, index;
+        int32_t p1, p2;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1007, 5, 1010, kErrEndOfFile, "The library file could not be read. The file ends too early."},
+        {1007, 5, 1010, 77, "The library file could not be read. Error 77."},
+        {1003, 52, 0, 0, "Too many windows are open. Close a window and try again."},
+        {1234, 5, 7, 8, "Alert 1234/5: 7 8"},
+    };
+    for (const Case& c : cases) {
+        HostAlert(0, 0, c.list, c.index, c.p1, c.p2);
+        EXPECT_EQ(LastOf(kv::JournalKind::Alert)->text, c.text);
+    }
+    HostAlertWithText(0, 1, 1007, 9, 1013, kErrBadMedia, "C:\\CLIPS\\BAD.AVI");
+    EXPECT_EQ(LastOf(kv::JournalKind::Alert)->text,
+              "The file C:\\CLIPS\\BAD.AVI could not be imported. This kind of media file cannot be read.");
+}
+
+TEST_F(DialogsTest, AlertsAreEchoedWhenAsked) {
+    kv::EchoAlertsToStderr(true);
+    ::testing::internal::CaptureStderr();
+    HostAlert(0, 0, 1007, 39, 0, 0);
+    std::string echoed = ::testing::internal::GetCapturedStderr();
+    kv::EchoAlertsToStderr(false);
+    EXPECT_NE(echoed.find("alert 1007 39 0 0: The directory holds no file that can be imported.\n"), std::string::npos)
+        << echoed;
+    EXPECT_NE(echoed.find("unexpected dialog 3000"), std::string::npos) << echoed;
+}
+
+TEST_F(DialogsTest, TheLocateDialogTakesAnExistingFileOrIsCancelled) {
+    std::string found = dir_.file("found.wav");
+    std::ofstream(found) << "x";
+    TypeCode types[] = {kTypeWAVE, kTypeAVIV};
+    TypeCode type = kTypeWAVE;
+    char chosen[260] = "unchanged";
+
+    // A path that is not there is refused with a beep; the script then ends and cancels.
+    w16::ScriptDialog(kv::kLocateFileDialog,
+                      {w16::SetTextAction(kv::kDialogPathField, dir_.file("nothing.wav")), w16::PressAction(IDOK)});
+    EXPECT_EQ(HostLocateFileDialog(2, types, &type, chosen, "C:\\OLD\\found.wav"), 0);
+    EXPECT_NE(LastOf(kv::JournalKind::Beep), nullptr);
+
+    w16::ScriptDialog(kv::kLocateFileDialog, {w16::SetTextAction(kv::kDialogPathField, found), w16::PressAction(IDOK)});
+    EXPECT_NE(HostLocateFileDialog(2, types, &type, chosen, "C:\\OLD\\found.wav"), 0);
+    EXPECT_STREQ(chosen, found.c_str());
+    EXPECT_EQ(LastOf(kv::JournalKind::Dialog)->code, kv::kLocateFileDialog);
+
+    EXPECT_EQ(HostLocateFileDialog(2, types, &type, chosen, "C:\\OLD\\found.wav"), 0) << "no script: cancelled";
+    EXPECT_EQ(LastOf(kv::JournalKind::UnexpectedDialog)->code, kv::kLocateFileDialog);
+}
+
+TEST_F(DialogsTest, TheOpenDialogsGiveTheirSelectionOnePathAtATime) {
+    std::string a = dir_.file("a.wav"), b = dir_.file("b.wav");
+    std::ofstream(a) << "x";
+    std::ofstream(b) << "x";
+    char selection[2048];
+    TypeCode chosen = 99;
+    w16::ScriptDialog(kv::kOpenFilesDialog, {w16::SetTextAction(kv::kDialogPathField, a + "\n" + b), w16::PressAction(IDOK)});
+    ASSERT_EQ(HostOpenFilesDialog(0, nullptr, &chosen, selection, "Import", 1103), 1);
+    EXPECT_EQ(chosen, 0u) << "the host detects the types itself";
+    char path[512];
+    ASSERT_EQ(HostNextSelectedFile(selection, path), 1);
+    EXPECT_STREQ(path, a.c_str());
+    ASSERT_EQ(HostNextSelectedFile(selection, path), 1);
+    EXPECT_STREQ(path, b.c_str());
+    EXPECT_EQ(HostNextSelectedFile(selection, path), 0);
+
+    w16::ScriptDialog(kv::kOpenFileDialog, {w16::SetTextAction(kv::kDialogPathField, a), w16::PressAction(IDOK)});
+    ASSERT_EQ(HostOpenFileDialog(0, nullptr, &chosen, selection, "Import", 1072), 1);
+    ASSERT_EQ(HostNextSelectedFile(selection, path), 1);
+    EXPECT_STREQ(path, a.c_str());
+    EXPECT_EQ(HostOpenFileDialog(0, nullptr, &chosen, selection, "Import", 1072), 0);
+
+    w16::ScriptDialog(kv::kDirectoryDialog, {w16::SetTextAction(kv::kDialogPathField, dir_.path()), w16::PressAction(IDOK)});
+    char directory[2048];
+    ASSERT_EQ(HostChooseDirectoryDialog(directory, 1), 1);
+    EXPECT_STREQ(directory, dir_.path().c_str());
+
+    char name[260] = "Clips.txt";
+    w16::ScriptDialog(1102, {w16::PressAction(IDOK)});
+    ASSERT_EQ(HostFileDialog(1, nullptr, name, "Save the list as text:", 1102), 1);
+    EXPECT_STREQ(name, "Clips.txt") << "the proposed name, taken as it is";
+}
+
+TEST_F(DialogsTest, DialogItemHelpers) {
+    struct Run {
+        int32_t number = 0;
+        int16_t badNumber = 0, goodNumber = 0, check = 0;
+        RECT rect{};
+    } run;
+    w16::ScriptDialog(1071, {w16::SetTextAction(12, "42"), w16::CheckAction(10), w16::PressAction(IDOK)});
+    DLGPROC proc = [](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+        if (message == WM_INITDIALOG) {
+            HostSetDialogData(dialog, lParam);
+            HostSetDialogItemNumber(dialog, 12, -7);
+            return TRUE;
+        }
+        if (message == WM_COMMAND && wParam == IDOK) {
+            auto* r = reinterpret_cast<Run*>(HostGetDialogData(dialog));
+            r->number = HostGetDialogItemNumber(dialog, 12);
+            r->goodNumber = HostCheckDialogNumber(dialog, 12, 0, 99);
+            r->badNumber = HostCheckDialogNumber(dialog, 12, 0, 9);
+            r->check = HostGetDialogItemValue(dialog, 10);
+            HostGetDialogItemRect(dialog, 12, &r->rect);
+            HostRemoveDialogData(dialog);
+            EndDialog(dialog, 1);
+            return TRUE;
+        }
+        return FALSE;
+    };
+    EXPECT_EQ(HostDialogBox(1071, HostGetFrameWindow(), proc, reinterpret_cast<LPARAM>(&run), HostGetInstance()), 1);
+    EXPECT_EQ(run.number, 42);
+    EXPECT_EQ(run.goodNumber, 0);
+    EXPECT_NE(run.badNumber, 0);
+    EXPECT_EQ(run.check, 1);
+    EXPECT_EQ(run.rect.left, 136);
+    EXPECT_EQ(run.rect.right - run.rect.left, 40);
+}
+
+}  // namespace
