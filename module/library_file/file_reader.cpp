@@ -2,51 +2,11 @@
 
 #include "library_file/library_format.h"
 
-#include <limits>
-
-namespace {
-
-// Whether the byte at offset exists. The host has no seek to the end, so the
-// length is found by probing: a read past the end fails.
-bool CanReadByteAt(int16_t fileNumber, int32_t offset) {
-    uint8_t byte = 0;
-    return HostSetFilePos(fileNumber, 1, offset) == kErrNone && HostRead(fileNumber, 1, &byte) == kErrNone;
-}
-
-// FIXME: use HostGetFileLength once the host provides it; probing costs a few dozen seeks.
-int32_t MeasureFileLength(int16_t fileNumber) {
-    constexpr int32_t kMaxLength = std::numeric_limits<int32_t>::max();
-    if (!CanReadByteAt(fileNumber, 0)) return 0;
-    // Invariant: the file holds at least `low` bytes and fewer than `high`.
-    int32_t low = 1;
-    int32_t high = 4096;
-    while (CanReadByteAt(fileNumber, high - 1)) {
-        low = high;
-        if (high > kMaxLength / 2) {
-            if (CanReadByteAt(fileNumber, kMaxLength - 1)) return kMaxLength;
-            high = kMaxLength;
-            break;
-        }
-        high *= 2;
-    }
-    while (high - low > 1) {
-        int32_t middle = low + (high - low) / 2;
-        if (CanReadByteAt(fileNumber, middle - 1)) {
-            low = middle;
-        } else {
-            high = middle;
-        }
-    }
-    return low;
-}
-
-}  // namespace
-
 bool StartFileReader(int16_t fileNumber, FileReader* reader) {
     reader->fileNumber = fileNumber;
-    reader->length = MeasureFileLength(fileNumber);
+    reader->length = HostGetFileLength(fileNumber);
     reader->position = 0;
-    return HostSetFilePos(fileNumber, 1, 0) == kErrNone;
+    return reader->length >= 0 && HostSetFilePos(fileNumber, 1, 0) == kErrNone;
 }
 
 int32_t BytesLeft(const FileReader& reader) { return reader.length - reader.position; }

@@ -14,7 +14,7 @@ struct FileReader {
     int32_t position = 0;     // offset of the next byte read
 };
 
-// A reader at offset 0 of an open file; false when the file cannot be positioned.
+// A reader at offset 0 of an open file; false when its length is unknown or it cannot be positioned.
 bool StartFileReader(int16_t fileNumber, FileReader* reader);
 
 int32_t BytesLeft(const FileReader& reader);
