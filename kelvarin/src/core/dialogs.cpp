@@ -17,7 +17,6 @@ namespace {
 
 struct DialogState {
     std::map<HWND, LPARAM> data;
-    size_t runsSeen = 0;
 };
 
 DialogState& State() {
@@ -27,30 +26,20 @@ DialogState& State() {
 
 }  // namespace
 
-void SyncDialogRuns() {
-    const std::vector<w16::DialogRun>& runs = w16::DialogRuns();
-    DialogState& s = State();
-    if (runs.size() < s.runsSeen) s.runsSeen = 0;  // somebody cleared them
-    for (; s.runsSeen < runs.size(); ++s.runsSeen) {
-        const w16::DialogRun& run = runs[s.runsSeen];
-        JournalEntry e;
-        e.kind = run.scripted ? JournalKind::Dialog : JournalKind::UnexpectedDialog;
-        e.code = run.templateId;
-        e.p[0] = run.result;
-        e.p[1] = run.modal ? 1 : 0;
-        e.text = run.title;
-        if (!run.scripted && EchoingAlerts())
-            std::fprintf(stderr, "unexpected dialog %d: %s\n", run.templateId, run.title.c_str());
-        RecordJournal(std::move(e));
-    }
+void JournalDialogRun(const w16::DialogRun& run) {
+    JournalEntry e;
+    e.kind = run.scripted ? JournalKind::Dialog : JournalKind::UnexpectedDialog;
+    e.code = run.templateId;
+    e.p[0] = run.result;
+    e.p[1] = run.modal ? 1 : 0;
+    e.text = run.title;
+    if (!run.scripted && EchoingAlerts()) std::fprintf(stderr, "unexpected dialog %d: %s\n", run.templateId, run.title.c_str());
+    RecordJournal(std::move(e));
 }
 
 int RunHostDialog(int templateId, HWND owner, DLGPROC proc, LPARAM param) {
-    SyncDialogRuns();
-    int result = DialogBoxParam(HostGetInstance(), MAKEINTRESOURCE(static_cast<WORD>(templateId)),
-                                owner ? owner : HostGetFrameWindow(), proc, param);
-    SyncDialogRuns();
-    return result;
+    return DialogBoxParam(HostGetInstance(), MAKEINTRESOURCE(static_cast<WORD>(templateId)),
+                          owner ? owner : HostGetFrameWindow(), proc, param);
 }
 
 void HostBeep() {
@@ -60,18 +49,21 @@ void HostBeep() {
     RecordJournal(std::move(e));
 }
 
-void ResetDialogs() {
+void StartDialogs() {
     State().data.clear();
-    State().runsSeen = w16::DialogRuns().size();
+    w16::SetDialogObserver(JournalDialogRun);
+}
+
+void StopDialogs() {
+    w16::SetDialogObserver(nullptr);
+    State().data.clear();
 }
 
 }  // namespace kv
 
 int16_t HostDialogBox(int16_t templateId, HWND owner, DLGPROC proc, LPARAM param, HINSTANCE instance) {
-    kv::SyncDialogRuns();
     int result = DialogBoxParam(instance ? instance : HostGetInstance(), MAKEINTRESOURCE(static_cast<WORD>(templateId)),
                                 owner, proc, param);
-    kv::SyncDialogRuns();
     return static_cast<int16_t>(result);
 }
 

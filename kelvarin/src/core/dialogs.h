@@ -10,9 +10,9 @@ namespace kv {
 int RunHostDialog(int templateId, HWND owner, DLGPROC proc, LPARAM param);
 // The host's beep: a message beep and a journal entry.
 void HostBeep();
-// Copies the dialog runs that win16 recorded since the last call into the journal.
-void SyncDialogRuns();
-void ResetDialogs();
+// From StartHost on, every dialog run (scripted or not) goes into the journal.
+void StartDialogs();
+void StopDialogs();
 
 // Registers the host's dialog templates under HostGetInstance().
 void RegisterHostDialogTemplates();

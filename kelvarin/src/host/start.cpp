@@ -116,7 +116,7 @@ bool StartHost(const HostOptions& options) {
     ClearResources();
     ClearJournal();
     ResetHandlers();
-    ResetDialogs();
+    StartDialogs();
     ResetBusySteps();
     ClearWindowList();
 
@@ -160,6 +160,7 @@ void StopHost() {
     UnregisterHostWindowClasses();
     UnregisterClass("gedit", kClassInstance);
     w16::UnregisterDialogTemplates(kHostInstance);
+    StopDialogs();
     ClearResources();
     StopFileRefs();
     StopClips();
