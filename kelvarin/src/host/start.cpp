@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace kv {
 
@@ -82,6 +83,30 @@ void RegisterEditClass() {
     RegisterClass(&wc);
 }
 
+// The host's palette: a 6 x 6 x 6 colour cube and a grey ramp.
+HPALETTE MakeHostPalette() {
+    constexpr int kCube = 6 * 6 * 6;
+    constexpr int kGreys = 24;
+    std::vector<uint8_t> bytes(sizeof(LOGPALETTE) + (kCube + kGreys) * sizeof(PALETTEENTRY));
+    auto* palette = reinterpret_cast<LOGPALETTE*>(bytes.data());
+    palette->palVersion = 0x300;
+    palette->palNumEntries = kCube + kGreys;
+    int i = 0;
+    for (int r = 0; r < 6; ++r) {
+        for (int g = 0; g < 6; ++g) {
+            for (int b = 0; b < 6; ++b) {
+                palette->palPalEntry[i++] = PALETTEENTRY{static_cast<BYTE>(r * 51), static_cast<BYTE>(g * 51),
+                                                         static_cast<BYTE>(b * 51), 0};
+            }
+        }
+    }
+    for (int k = 0; k < kGreys; ++k) {
+        auto grey = static_cast<BYTE>(8 + k * 10);
+        palette->palPalEntry[i++] = PALETTEENTRY{grey, grey, grey, 0};
+    }
+    return CreatePalette(palette);
+}
+
 void FillGlobals(const HostOptions& options) {
     HostState& h = Host();
     HostGlobals& g = h.globals;
@@ -91,6 +116,7 @@ void FillGlobals(const HostOptions& options) {
     g.projectFrameRate = options.frameRate > 0 ? options.frameRate : 30;
     g.headerTextHeight = HeaderTextHeight();
     g.clipWindow = h.clipWindow;
+    g.hostPalette = MakeHostPalette();
     g.formatNameTable = MakeFormatNameTable();
     g.fileTypeTable = MakeFileTypeTable();
     g.defaultDurationCount = kDefaultStillFrames;
@@ -150,6 +176,7 @@ void StopHost() {
     for (HWND w : HostDocumentWindows()) HostCloseWindow(w);
     ClearClipboard();
     StopDrawing();
+    if (h.globals.hostPalette) DeleteObject(h.globals.hostPalette);
     if (h.globals.printerDevMode) GlobalFree(h.globals.printerDevMode);
     if (h.globals.printerDevNames) GlobalFree(h.globals.printerDevNames);
     for (HWND w : PermanentHostWindows()) {
