@@ -95,7 +95,7 @@ HostPicture SecondMark() {
 }
 
 constexpr int kFolderWidths[4] = {16, 24, 36, 52};
-constexpr int kSampleWidths[4] = {16, 24, 32, 40};
+constexpr int kSampleWidths[4] = {32, 48, 64, 96};  // the 30 fps pictures of the size steps
 
 HostPicture Folder(int step, bool open) {
     const int w = kFolderWidths[step];

@@ -3,7 +3,7 @@
 //   id        picture                                  size (w x h)
 //   31        first mark: a blue disc                   10 x 10
 //   32        second mark: a red flag on white          10 x 10
-//   155-158   size samples of the options dialog        16x12 24x18 32x24 40x30
+//   155-158   size samples of the options dialog        32x24 48x36 64x48 96x72
 //   289-292   the same samples as images (HostLoadPicture)
 //   213-216   closed folder, size steps 1-4             16x12 24x18 36x27 52x39
 //   217-220   open folder, size steps 1-4               the same sizes
