@@ -100,6 +100,11 @@ std::string LeakReport(const Census& baseline = {});
 // Journal: what the host saw
 // ---------------------------------------------------------------------------
 
+// Alert: code the string list, p index, p1, p2 and the answer, text the
+// alert's text. Dialog and UnexpectedDialog: code the template id, p[0] the
+// dialog's result, p[1] 1 when modal, text its title. Status: what the status
+// window was told (STAT 44): p[0] the clip (-1 none), p[1] the frame rate,
+// p[2] the time format. Beep: any beep, the module's or the host's.
 // HostCall: a call that changes what the host keeps (window list, menus,
 // files): text is the operation's name, p[0] and p[1] its arguments.
 enum class JournalKind { Alert, Beep, Status, HandlerMessage, Dialog, UnexpectedDialog, Cursor, HostCall };
@@ -155,6 +160,8 @@ StatusShown StatusDisplay();
 std::vector<uint8_t> ConstructionProject();
 // Reads the host made from the file system for HostRead (buffering shows in it).
 int64_t FileSystemReads();
+// HostBusyStep calls since the host started.
+int64_t BusySteps();
 
 // ---------------------------------------------------------------------------
 // The host's dialogs, for scripts (w16::ScriptDialog)

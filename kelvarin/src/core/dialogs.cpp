@@ -44,9 +44,7 @@ int RunHostDialog(int templateId, HWND owner, DLGPROC proc, LPARAM param) {
 
 void HostBeep() {
     MessageBeep(0);
-    JournalEntry e;
-    e.kind = JournalKind::Beep;
-    RecordJournal(std::move(e));
+    NoteBeeps();
 }
 
 void StartDialogs() {

@@ -1,6 +1,8 @@
 // Progress of long jobs and the host's time base.
 #include "core/progress.h"
 
+#include <kelvarin/host.h>
+
 #include <kelvarin/kelvarin.h>
 
 namespace kv {

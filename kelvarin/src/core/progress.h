@@ -4,7 +4,6 @@
 
 namespace kv {
 
-int64_t BusySteps();  // HostBusyStep calls since the host started
 void ResetBusySteps();
 
 }  // namespace kv

@@ -3,6 +3,8 @@
 // the host only keeps what it was told.
 #include "handlers/handlers.h"
 
+#include "host/journal.h"
+
 namespace kv {
 namespace {
 
@@ -17,6 +19,14 @@ int16_t StatHandler(HWND, HandlerMessage* m) {
         shown.clip = static_cast<int32_t>(m->p1);
         shown.frameRate = static_cast<int16_t>(LOWORD(static_cast<DWORD>(m->p4)));
         shown.timeFormat = static_cast<int16_t>(HIWORD(static_cast<DWORD>(m->p4)));
+        JournalEntry e;
+        e.kind = JournalKind::Status;
+        e.handler = kTypeSTAT;
+        e.code = m->code;
+        e.p[0] = shown.clip;
+        e.p[1] = shown.frameRate;
+        e.p[2] = shown.timeFormat;
+        RecordJournal(std::move(e));
     }
     return 0;
 }

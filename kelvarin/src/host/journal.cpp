@@ -2,6 +2,8 @@
 // handlers, dialog run and host call of note, in order.
 #include "host/journal.h"
 
+#include <win16/headless.h>
+
 #include <vector>
 
 namespace kv {
@@ -10,6 +12,7 @@ namespace {
 struct JournalState {
     std::vector<JournalEntry> entries;
     bool echo = false;
+    int beepsSeen = 0;
 };
 
 JournalState& State() {
@@ -17,9 +20,31 @@ JournalState& State() {
     return state;
 }
 
+// Beeps are counted by win16, whoever beeps; each new one becomes an entry.
+void SyncBeeps() {
+    JournalState& s = State();
+    int beeps = w16::BeepCount();
+    if (beeps < s.beepsSeen) s.beepsSeen = 0;
+    for (; s.beepsSeen < beeps; ++s.beepsSeen) {
+        JournalEntry e;
+        e.kind = JournalKind::Beep;
+        s.entries.push_back(std::move(e));
+    }
+}
+
 }  // namespace
 
-void RecordJournal(JournalEntry entry) { State().entries.push_back(std::move(entry)); }
+void RecordJournal(JournalEntry entry) {
+    SyncBeeps();
+    State().entries.push_back(std::move(entry));
+}
+
+void NoteBeeps() { SyncBeeps(); }
+
+void StartJournal() {
+    State().entries.clear();
+    State().beepsSeen = w16::BeepCount();
+}
 
 void RecordHandlerMessage(TypeCode handler, const HandlerMessage& message) {
     JournalEntry e;
@@ -44,11 +69,18 @@ void RecordHostCall(const char* operation, intptr_t p0, intptr_t p1) {
 
 bool EchoingAlerts() { return State().echo; }
 
-const std::vector<JournalEntry>& Journal() { return State().entries; }
+const std::vector<JournalEntry>& Journal() {
+    SyncBeeps();
+    return State().entries;
+}
 
-void ClearJournal() { State().entries.clear(); }
+void ClearJournal() {
+    SyncBeeps();
+    State().entries.clear();
+}
 
 std::vector<JournalEntry> JournalMessages(TypeCode handler, int32_t code) {
+    SyncBeeps();
     std::vector<JournalEntry> found;
     for (const JournalEntry& e : State().entries) {
         if (e.kind == JournalKind::HandlerMessage && e.handler == handler && e.code == code) found.push_back(e);

@@ -13,5 +13,9 @@ void RecordHandlerMessage(TypeCode handler, const HandlerMessage& message);
 // A call of the module that changes what the host keeps (windows, menus, files).
 void RecordHostCall(const char* operation, intptr_t p0 = 0, intptr_t p1 = 0);
 bool EchoingAlerts();
+// Takes win16's beeps into the journal now.
+void NoteBeeps();
+// A new journal for a new host.
+void StartJournal();
 
 }  // namespace kv

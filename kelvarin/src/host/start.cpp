@@ -140,7 +140,7 @@ bool StartHost(const HostOptions& options) {
     StartFileRefs();
     StartClips();
     ClearResources();
-    ClearJournal();
+    StartJournal();
     ResetHandlers();
     StartDialogs();
     ResetBusySteps();
