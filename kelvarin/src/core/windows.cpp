@@ -33,6 +33,7 @@ struct KnownWindow {
     Handle record = 0;        // module windows: HostNewWindowRecord
     bool registered = false;
     bool refuseClose = false;
+    bool disposing = false;   // its XDISPOSE is running
 };
 
 struct WindowListState {
@@ -229,7 +230,11 @@ int16_t HostCloseWindow(HWND window) {
         return 0;
     }
     if (!kv::IsModuleWindow(window)) return 1;
+    // A close asked for while the window's XDISPOSE runs is the same close.
+    if (Find(window)->disposing) return 0;
+    Find(window)->disposing = true;
     uint8_t result = kv::ModuleDispose(window);
+    if (KnownWindow* w = Find(window)) w->disposing = false;
     kv::RecordHostCall("HostCloseWindow", window, result);
     if (result == 0) {
         if (kv::ActiveModuleWindow() == window) kv::SetActiveModuleWindow(0);
