@@ -4,6 +4,7 @@
 #include "support/host_fixture.h"
 
 #include <kelvarin/host.h>
+#include <kelvarin/library_writer.h>
 #include <kelvarin/media_writer.h>
 #include <win16/dialog_driver.h>
 
@@ -282,6 +283,57 @@ TEST_F(HandlersTest, TheConstructionHandlerReadsAProjectFileIntoAList) {
     EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, 33, clipsOnly, file, -2, 0), kErrNone);
     EXPECT_EQ(Describe(clipsOnly), "Rain|first|second line\nthird|| Wind||||");
     Release(clipsOnly);
+    HostReleaseFileRef(file);
+}
+
+TEST_F(HandlersTest, TheConstructionHandlerReadsALibraryFileIntoAList) {
+    TempDir dir;
+    kv::WaveSpec spec;
+    ASSERT_TRUE(kv::WriteWaveFile(dir.file("Here.wav"), spec));
+    ASSERT_TRUE(kv::WriteWaveFile(dir.file("Beside.wav"), spec));
+    kv::LibraryDescription library;
+    library.files = {{1, dir.file("Here.wav"), kTypeWAVE, {}, 0},
+                     {2, "C:\\ELSEWHERE\\Beside.wav", kTypeWAVE, {}, 0},
+                     {3, "C:\\GONE\\Lost.wav", kTypeWAVE, {}, 0},
+                     {4, "", kTypeCOLR, {}, 0}};
+    kv::LibraryClip here;
+    here.clipId = 10;
+    here.fileId = 1;
+    here.clipNumber = 4;
+    kv::LibraryClip old = here;
+    old.clipId = 11;
+    old.fileId = 2;
+    old.speed = 0;
+    old.markers[0] = 3;       // 1/30 s in an old record
+    old.markers[1] = 12;
+    kv::LibraryClip lost = here;
+    lost.clipId = 12;
+    lost.fileId = 3;
+    kv::LibraryClip unused = here;
+    unused.clipId = 13;
+    unused.fileId = 4;
+    library.clips = {here, old, lost, unused};
+    library.items = {kv::ClipItem(10, kv::CommentBlock("a", "b", "c")),
+                     kv::FolderItem("Inside", {kv::OldClipItem(11), kv::ClipItem(12)}),
+                     kv::ClipItem(12)};
+    ASSERT_TRUE(kv::WriteLibraryFile(dir.file("clips.lib"), library));
+
+    FileRef file = HostOpenFileRef(dir.file("clips.lib").c_str(), 0, 0, 0);
+    ASSERT_EQ(HostGetFileType(file), kTypeLIBR);
+    Handle list = HostNewHandle(0);
+    EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, 33, list, file, 12, 0), kErrNone);
+    EXPECT_EQ(Describe(list), "Here|a|b|c| [Inside:Beside]");
+    ItemRecordView first, inside;
+    std::memcpy(&first, HostHandlePtr(list), 58);
+    EXPECT_EQ(HostGetClipRecord(first.clipId)->clipNumber, 4);
+    std::memcpy(&inside, static_cast<const uint8_t*>(HostHandlePtr(list)) + 58, 58);
+    ItemRecordView beside;
+    std::memcpy(&beside, HostHandlePtr(inside.subItems), 58);
+    EXPECT_EQ(HostGetClipMarker(beside.clipId, 0, 600), 60) << "old times are 1/30 s";
+    EXPECT_EQ(HostGetClipMarker(beside.clipId, 1, 600), 240);
+    EXPECT_EQ(HostGetClipRecord(beside.clipId)->speed, 100);
+    EXPECT_EQ(HostGetClipRecord(beside.clipId)->refCount, 1) << "only the item holds it";
+    Release(list);
     HostReleaseFileRef(file);
 }
 
