@@ -18,7 +18,8 @@
 //   caret. It answers the row, or LB_ERR for -1 (as in a single-selection box).
 // - LB_GETCURSEL in a multiple-selection box answers the caret row, LB_ERR
 //   when there is none. LB_GETCARETINDEX answers the caret row, 0 when there
-//   is none (the row a key starts from).
+//   is none (the row a key starts from). LB_GETANCHORINDEX answers the
+//   anchor, -1 when there is none.
 // - LB_ADDSTRING on a sorted box with strings places the row by lstrcmpi
 //   (after equal rows); on a sorted owner-drawn box without strings it asks
 //   the parent with WM_COMPAREITEM (a parent that does not answer appends).
@@ -594,6 +595,13 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return LB_OKAY;
     }
     case LB_GETCARETINDEX: return s->caret >= 0 ? s->caret : 0;
+    case LB_SETANCHORINDEX: {
+        const int row = Index16(wParam);
+        if (!s->valid(row)) return LB_ERR;
+        s->anchor = row;
+        return LB_OKAY;
+    }
+    case LB_GETANCHORINDEX: return s->anchor;
     case LB_GETTOPINDEX: return s->top;
     case LB_SETTOPINDEX: {
         const int row = Index16(wParam);

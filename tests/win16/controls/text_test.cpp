@@ -1,0 +1,190 @@
+// The ANSI text functions: collation order, case, stepping and formatting.
+#include <gtest/gtest.h>
+#include <win16/windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Strings in the order lstrcmp must give them. \xE0 a grave, \xC0 A grave,
+// \xE1 a acute, \xE6 ae, \xC6 AE, \xDF sharp s, \xFE thorn, \xE9 e acute.
+const std::vector<std::string> kCollationOrder = {
+    "",
+    " ",
+    "!",
+    "-",
+    "0",
+    "10",
+    "9",
+    "9z",
+    "a",
+    "A",
+    "\xE0",
+    "\xC0",
+    "\xE1",
+    "ab",
+    "aB",
+    "Ab",
+    "AB",
+    "abc",
+    "ae",
+    "\xE6",
+    "\xC6",
+    "af",
+    "b",
+    "B",
+    "resume",
+    "Resume",
+    "r\xE9sum\xE9",
+    "s",
+    "ss",
+    "\xDF",
+    "st",
+    "z",
+    "Z",
+    "\xFE",
+};
+
+TEST(Lstrcmp, OrdersLikeTheLanguageDriver) {
+    for (size_t i = 0; i < kCollationOrder.size(); ++i) {
+        const char* a = kCollationOrder[i].c_str();
+        EXPECT_EQ(lstrcmp(a, a), 0) << i;
+        for (size_t j = i + 1; j < kCollationOrder.size(); ++j) {
+            const char* b = kCollationOrder[j].c_str();
+            EXPECT_LT(lstrcmp(a, b), 0) << '"' << a << "\" before \"" << b << '"';
+            EXPECT_GT(lstrcmp(b, a), 0) << '"' << b << "\" after \"" << a << '"';
+        }
+    }
+}
+
+TEST(Lstrcmp, NullCountsAsEmpty) {
+    EXPECT_EQ(lstrcmp(nullptr, ""), 0);
+    EXPECT_LT(lstrcmp(nullptr, "a"), 0);
+    EXPECT_EQ(lstrcmpi("", nullptr), 0);
+}
+
+TEST(Lstrcmpi, IgnoresCaseButNotAccents) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const Case cases[] = {
+        {"ABC", "abc", 0},   {"Clip 1", "clip 1", 0}, {"abc", "ABD", -1},
+        {"\xE0", "\xC0", 0}, {"a", "\xE0", -1},       {"Zebra", "apple", 1},
+    };
+    for (const Case& c : cases) {
+        const int r = lstrcmpi(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " / " << c.b;
+    }
+}
+
+TEST(AnsiCase, ConvertsWindows1252InPlace) {
+    char text[] = "abc xyz \xE0\xE9\xFE\xFF\x9A\x9C\x9E \xDF 123";
+    EXPECT_EQ(AnsiUpper(text), text);
+    EXPECT_STREQ(text, "ABC XYZ \xC0\xC9\xDE\x9F\x8A\x8C\x8E \xDF 123");
+    EXPECT_EQ(AnsiLower(text), text);
+    EXPECT_STREQ(text, "abc xyz \xE0\xE9\xFE\xFF\x9A\x9C\x9E \xDF 123");
+    // The multiplication and division signs are not letters.
+    char signs[] = "\xD7\xF7";
+    AnsiUpper(signs);
+    EXPECT_STREQ(signs, "\xD7\xF7");
+}
+
+TEST(AnsiCase, SingleCharacterInThePointer) {
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(AnsiUpper(reinterpret_cast<LPSTR>(static_cast<uintptr_t>('q')))),
+              static_cast<uintptr_t>('Q'));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(AnsiLower(reinterpret_cast<LPSTR>(static_cast<uintptr_t>(0xC9)))),
+              static_cast<uintptr_t>(0xE9));
+}
+
+TEST(AnsiStepping, OneByteAtATimeAndNoLeadBytes) {
+    const char text[] = "ab";
+    EXPECT_EQ(AnsiNext(text), text + 1);
+    EXPECT_EQ(AnsiNext(text + 2), text + 2);  // stays on the NUL
+    EXPECT_EQ(AnsiPrev(text, text + 2), text + 1);
+    EXPECT_EQ(AnsiPrev(text, text), text);
+    for (int c = 0; c < 256; ++c) EXPECT_FALSE(IsDBCSLeadByte(static_cast<BYTE>(c))) << c;
+}
+
+TEST(CharClasses, LettersOfTheCodePage) {
+    struct Case {
+        char c;
+        bool alpha;
+        bool upper;
+    };
+    const Case cases[] = {
+        {'a', true, false},     {'Z', true, true},       {'5', false, false},    {' ', false, false},
+        {'\xC0', true, true},   {'\xE0', true, false},   {'\xDF', true, false},  {'\xD7', false, false},
+        {'\x8A', true, true},   {'\xA9', false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsCharAlpha(c.c) != 0, c.alpha) << int(static_cast<unsigned char>(c.c));
+        EXPECT_EQ(IsCharUpper(c.c) != 0, c.upper) << int(static_cast<unsigned char>(c.c));
+    }
+}
+
+TEST(StringCopies, LstrcpynStopsAtTheBound) {
+    char buffer[8];
+    std::memset(buffer, 'x', sizeof buffer);
+    lstrcpyn(buffer, "abcdefghij", 5);
+    EXPECT_STREQ(buffer, "abcd");
+    EXPECT_EQ(buffer[5], 'x');
+    lstrcpyn(buffer, "abc", 1);
+    EXPECT_STREQ(buffer, "");
+    buffer[0] = 'q';
+    lstrcpyn(buffer, "abc", 0);
+    EXPECT_EQ(buffer[0], 'q');
+
+    char joined[16] = "clip";
+    lstrcat(joined, " 7");
+    EXPECT_STREQ(joined, "clip 7");
+    EXPECT_EQ(lstrlen(joined), 6);
+    EXPECT_EQ(lstrlen(nullptr), 0);
+    char copy[16];
+    EXPECT_EQ(lstrcpy(copy, joined), copy);
+    EXPECT_STREQ(copy, "clip 7");
+}
+
+TEST(Wsprintf, Formats) {
+    char out[1100];
+    auto check = [&](const char* expected, int length) {
+        EXPECT_STREQ(out, expected);
+        EXPECT_EQ(length, static_cast<int>(std::strlen(expected))) << expected;
+    };
+    check("-5", wsprintf(out, "%d", -5));
+    check("   42", wsprintf(out, "%5d", 42));
+    check("42   |", wsprintf(out, "%-5d|", 42));
+    check("-0042", wsprintf(out, "%05d", -42));
+    check("00042", wsprintf(out, "%.5d", 42));
+    check("4294967295", wsprintf(out, "%u", -1));
+    check("ff FF 0xff", wsprintf(out, "%x %X %#x", 255, 255, 255));
+    check("-70000 ffffffff", wsprintf(out, "%ld %lx", -70000L, -1L));
+    check("-1", wsprintf(out, "%hd", 65535));
+    check("clip A!", wsprintf(out, "%s %c!", "clip", 'A'));
+    check("abc|   abc|abc   |", wsprintf(out, "%.3s|%6.3s|%-6s|", "abcdef", "abcdef", "abc"));
+    check("100%", wsprintf(out, "%d%%", 100));
+    check("(null)", wsprintf(out, "%s", static_cast<const char*>(nullptr)));
+    check("q", wsprintf(out, "%q"));
+    check("", wsprintf(out, "%"));
+}
+
+TEST(Wsprintf, NeverWritesPastItsBound) {
+    const std::string longText(2000, 'y');
+    char out[1100];
+    std::memset(out, 'Z', sizeof out);
+    const int length = wsprintf(out, "%s", longText.c_str());
+    EXPECT_EQ(length, 1023);
+    EXPECT_EQ(out[1022], 'y');
+    EXPECT_EQ(out[1023], 0);
+    for (size_t i = 1024; i < sizeof out; ++i) ASSERT_EQ(out[i], 'Z') << i;
+
+    std::memset(out, 'Z', sizeof out);
+    EXPECT_EQ(wsprintf(out, "%2000d", 7), 1023);
+    EXPECT_EQ(out[1023], 0);
+    EXPECT_EQ(out[1024], 'Z');
+}
+
+}  // namespace
