@@ -1142,11 +1142,16 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR tex
 DWORD GetTextExtent(HDC dc, LPCSTR text, int count);  // width low word, height high word
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* out);
 int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);
+constexpr UINT DT_TOP = 0x0000;
 constexpr UINT DT_LEFT = 0x0000;
 constexpr UINT DT_CENTER = 0x0001;
 constexpr UINT DT_RIGHT = 0x0002;
 constexpr UINT DT_VCENTER = 0x0004;
+constexpr UINT DT_BOTTOM = 0x0008;
+constexpr UINT DT_WORDBREAK = 0x0010;
 constexpr UINT DT_SINGLELINE = 0x0020;
+constexpr UINT DT_EXPANDTABS = 0x0040;
+constexpr UINT DT_NOCLIP = 0x0100;
 constexpr UINT DT_NOPREFIX = 0x0800;
 constexpr UINT DT_CALCRECT = 0x0400;
 

@@ -1,0 +1,252 @@
+// GDI's records and the drawing primitives its parts and the window manager
+// share. Drawing happens in device pixels: raster devices (the screen and
+// memory bitmaps) are written pixel by pixel, so raster operations and
+// clipping are exact; a printer turns the same pixel rectangles into PDF.
+#pragma once
+
+#include "internal/handles.h"
+#include "internal/region.h"
+
+#include <win16/windows.h>
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace w16 {
+
+// ---------------------------------------------------------------------------
+// Surfaces
+// ---------------------------------------------------------------------------
+
+// A 32-bit RGB image (Cairo RGB24); a pixel is 0x00RRGGBB.
+struct Surface {
+    cairo_surface_t* cairo = nullptr;
+    int width = 0;
+    int height = 0;
+    uint32_t* pixels = nullptr;
+    int stride = 0;  // in pixels
+
+    Surface(int w, int h);
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    uint32_t Get(int x, int y) const { return pixels[y * stride + x] & 0xFFFFFF; }
+    void Set(int x, int y, uint32_t v) { pixels[y * stride + x] = v & 0xFFFFFF; }
+    IRect Bounds() const { return {0, 0, width, height}; }
+};
+
+Surface* ScreenSurface();
+void CreateScreen(int width, int height);
+void DestroyScreen();
+
+constexpr uint32_t PixelFromColor(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+constexpr COLORREF ColorFromPixel(uint32_t p) { return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16); }
+
+// ---------------------------------------------------------------------------
+// Objects
+// ---------------------------------------------------------------------------
+
+struct FontSpec {
+    int height = 0;   // as CreateFont was asked, logical units
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    LOGFONT logFont{};
+};
+
+struct GdiObject {
+    ObjectKind kind = ObjectKind::None;
+    HGDIOBJ handle = 0;
+    bool stock = false;
+    int selections = 0;        // DC states (current and saved) that hold it
+    bool deletePending = false;
+    // Pens and brushes.
+    int penStyle = PS_SOLID;
+    int penWidth = 1;
+    COLORREF color = 0;
+    bool nullBrush = false;
+    int sysColor = -1;         // brushes that follow a system colour
+    // Fonts, regions, palettes, bitmaps.
+    FontSpec font;
+    Region region;
+    std::vector<PALETTEENTRY> palette;
+    std::unique_ptr<Surface> bitmap;
+    bool monochrome = false;
+};
+
+GdiObject* GetGdiObject(HGDIOBJ handle);  // null for anything but a live GDI object
+GdiObject* GetGdiObject(HGDIOBJ handle, ObjectKind kind);
+void CreateStockObjects();
+void DestroyAllGdiObjects();
+int LiveGdiObjectCount();   // stock objects excluded
+HBRUSH SysColorBrush(int index);
+HGDIOBJ StockObject(int index);
+void NoteSelected(HGDIOBJ handle, int delta);
+GdiObject* NewGdiObject(ObjectKind kind);  // not stock, counted in the census
+
+// ---------------------------------------------------------------------------
+// Device contexts
+// ---------------------------------------------------------------------------
+
+enum class DcKind { Client, WindowFrame, Screen, Memory, Printer };
+
+// A document being printed by a printer DC.
+struct PrintJob {
+    ABORTPROC abortProc = nullptr;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    std::string path;
+    std::string partialPath;
+    int pages = 0;
+    bool pageDirty = false;
+    bool started = false;
+    bool aborted = false;
+};
+
+struct DcState {
+    HPEN pen = 0;
+    HBRUSH brush = 0;
+    HFONT font = 0;
+    HBITMAP bitmap = 0;
+    HPALETTE palette = 0;
+    COLORREF textColor = 0;
+    COLORREF bkColor = 0xFFFFFF;
+    int bkMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    int stretchMode = BLACKONWHITE;
+    int posX = 0;
+    int posY = 0;
+    int mapMode = MM_TEXT;
+    int winOrgX = 0, winOrgY = 0, winExtX = 1, winExtY = 1;
+    int vpOrgX = 0, vpOrgY = 0, vpExtX = 1, vpExtY = 1;
+    bool hasClip = false;
+    Region clip;  // device coordinates
+};
+
+struct DeviceContext {
+    HDC handle = 0;
+    DcKind kind = DcKind::Client;
+    HWND window = 0;
+    bool fromBeginPaint = false;
+    bool ownDC = false;          // CS_OWNDC: lives with its window
+    bool counted = true;         // in the census
+    DcState s;
+    std::vector<DcState> saved;
+    bool hasPaintRegion = false;
+    Region paintRegion;          // device coordinates
+    std::unique_ptr<PrintJob> job;
+    int printerWidth = 0;        // printer page, device pixels
+    int printerHeight = 0;
+    int printerDpi = 72;
+    // Cached placement on the surface.
+    uint32_t cacheGeneration = 0xFFFFFFFF;
+    int originX = 0;
+    int originY = 0;
+    Region cachedClip;           // surface coordinates
+};
+
+DeviceContext* GetDcRecord(HDC dc);
+// A DC for a window (client area or whole window) or, for 0, the screen. Not counted
+// in the census when internal.
+DeviceContext* NewWindowDc(HWND hwnd, DcKind kind, bool internal);
+void FreeDc(DeviceContext* dc);
+void DestroyAllDcs();
+void DestroyWindowDcs(HWND hwnd);
+int LiveDcCount();
+
+// The surface a raster DC draws into (null for printers and unprepared DCs).
+Surface* DcSurface(DeviceContext* dc);
+// Where the DC's device origin lies on its surface, and what it may touch there.
+void PrepareDc(DeviceContext* dc);
+const Region& DcClip(DeviceContext* dc);   // surface coordinates; PrepareDc first
+bool IsPrinterDc(const DeviceContext* dc);
+
+// Logical to device and back.
+int LogicalToDeviceX(const DcState& s, int x);
+int LogicalToDeviceY(const DcState& s, int y);
+int DeviceToLogicalX(const DcState& s, int x);
+int DeviceToLogicalY(const DcState& s, int y);
+IRect LogicalToDeviceRect(const DcState& s, int l, int t, int r, int b);  // normalised
+int DeviceLengthX(const DcState& s, int len);
+int DeviceLengthY(const DcState& s, int len);
+
+uint32_t ResolveColor(DeviceContext* dc, COLORREF c);
+// A brush's colour; false for the null brush or no brush. COLOR_x + 1 names a system colour.
+bool BrushPixel(DeviceContext* dc, HBRUSH brush, uint32_t* out);
+
+// ---------------------------------------------------------------------------
+// Drawing primitives (device coordinates, relative to the DC's origin)
+// ---------------------------------------------------------------------------
+
+// Applies a binary raster operation (R2_x) to pen and destination pixels.
+uint32_t ApplyRop2(int rop2, uint32_t pen, uint32_t dst);
+// Applies a ternary raster operation (the high word's index byte of a ROP code).
+uint32_t ApplyRop3(DWORD rop, uint32_t pattern, uint32_t source, uint32_t dst);
+bool RopUsesSource(DWORD rop);
+
+// Paints the rectangle under the raster operation, clipped; extraClip (device) limits it further.
+void FillDevice(DeviceContext* dc, const IRect& r, uint32_t pixel, int rop2, const IRect* extraClip = nullptr);
+// Paints every rectangle of a region (device coordinates) once.
+void FillDeviceRegion(DeviceContext* dc, const Region& rgn, uint32_t pixel, int rop2);
+// Writes dst (device) from a source of pixels under a ternary raster operation.
+using PixelSource = std::function<uint32_t(int x, int y)>;  // device x, y of the destination
+void BlitDevice(DeviceContext* dc, const IRect& dst, DWORD rop, uint32_t pattern, const PixelSource& source);
+// The pixel at a device point, false outside the surface or the clip, or on a printer.
+bool ReadDevicePixel(DeviceContext* dc, int x, int y, uint32_t* out);
+
+// Internal drawing the window manager uses for frames and backgrounds (no journal).
+void FillRectWith(DeviceContext* dc, const IRect& r, COLORREF color);
+void FrameRectWith(DeviceContext* dc, const IRect& r, COLORREF color);
+void FillWithBrush(DeviceContext* dc, const IRect& logical, HBRUSH brush);
+void DrawTextLine(DeviceContext* dc, int x, int y, const char* text, int count, const IRect* clip);
+
+// ---------------------------------------------------------------------------
+// Fonts
+// ---------------------------------------------------------------------------
+
+struct FontMetrics {
+    int scale = 1;
+    bool bold = false;
+    int height = 0;     // device pixels
+    int ascent = 0;
+    int descent = 0;
+};
+FontMetrics DeviceFont(DeviceContext* dc);
+FontMetrics MetricsFor(int scale, bool bold);
+int ScaleForHeight(int deviceHeight);
+int AverageCharWidth(const FontMetrics& f);
+int MaxCharWidth(const FontMetrics& f);
+void DrawGlyphRuns(DeviceContext* dc, int x, int y, unsigned char c, const FontMetrics& f, uint32_t pixel,
+                   const IRect* clip, bool underline);
+int DeviceTextWidth(const FontMetrics& f, const char* text, int count);
+// Draws text with its top-left at device (x, y) in the text colour; opaque cells in the background colour.
+void DrawDeviceText(DeviceContext* dc, int x, int y, const char* text, int count, const int16_t* dx,
+                    const IRect* clip);
+
+// ---------------------------------------------------------------------------
+// Printing
+// ---------------------------------------------------------------------------
+
+void PrinterFill(DeviceContext* dc, const IRect& deviceRect, uint32_t pixel);
+void PrinterImage(DeviceContext* dc, const IRect& deviceRect, const std::vector<uint32_t>& pixels);
+void EndPrintJob(DeviceContext* dc, bool keep);
+HDC NewPrinterDc();
+void ResetPrinting();
+
+// ---------------------------------------------------------------------------
+// Draw journal
+// ---------------------------------------------------------------------------
+
+bool JournalOn();
+void JournalLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string JournalColor(COLORREF c);
+std::string JournalText(const char* text, int count);
+const char* JournalKindName(ObjectKind kind);
+void ResetJournal();
+
+}  // namespace w16
