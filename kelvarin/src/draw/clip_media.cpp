@@ -25,10 +25,11 @@ bool FindClipMedia(ClipId clip, ClipMedia* media) {
 void DrawMissingMedia(HDC dc, const RECT& rect) {
     FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
     HGDIOBJ pen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    // Corner to corner, both ends inside the box.
     DWORD position = MoveTo(dc, rect.left, rect.top);
-    LineTo(dc, rect.right, rect.bottom);
+    LineTo(dc, rect.right - 1, rect.bottom - 1);
     MoveTo(dc, rect.right - 1, rect.top);
-    LineTo(dc, rect.left - 1, rect.bottom);
+    LineTo(dc, rect.left, rect.bottom - 1);
     MoveTo(dc, static_cast<int16_t>(LOWORD(position)), static_cast<int16_t>(HIWORD(position)));
     SelectObject(dc, pen);
 }

@@ -79,7 +79,8 @@ std::shared_ptr<const DecodedFrame> DecodeFrame(const std::string& path, const M
 int MonoSample(const uint8_t* frame, const SoundFormat& s) {
     int sum = 0;
     for (uint16_t c = 0; c < s.channels; ++c) {
-        if (s.bitsPerSample == 8) sum += (frame[c] - 128) * 256;
+        // Unsigned 8-bit samples scale so that 1 and 255 are full scale (-32767 and +32767), as 16-bit ones are.
+        if (s.bitsPerSample == 8) sum += std::max(-32768, (frame[c] - 128) * 32767 / 127);
         else sum += static_cast<int16_t>(Le16(frame + 2 * c));
     }
     return sum / s.channels;

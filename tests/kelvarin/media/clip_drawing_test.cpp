@@ -16,6 +16,7 @@ class ClipDrawingTest : public MediaTest {
 protected:
     void SetUp() override {
         MediaTest::SetUp();
+        screen_.open();
         context_ = HostNewPictureContext(0);
         ASSERT_NE(context_, 0);
         HostBindPictureContext(context_, screen_);
@@ -25,11 +26,12 @@ protected:
         HostBindPictureContext(context_, 0);
         HostDisposePictureContext(context_);
         EXPECT_EQ(kv::LivePictureContexts(), 0);
+        screen_.close();
         MediaTest::TearDown();
     }
     std::string Movie(const kv::AviSpec& spec, const char* name = "movie.avi") { return Write(name, kv::BuildAviFile(spec)); }
 
-    ScreenDC screen_;
+    ScreenDC screen_{ScreenDC::Open::Later};
     uint16_t context_ = 0;
 };
 
@@ -42,8 +44,8 @@ TEST_F(ClipDrawingTest, TheFrameForATimeIsTheRightFrame) {
     };
     const Case cases[] = {
         {30, 24, 0, 0},    {30, 24, 25, 1},     {30, 24, 7 * 20 + 19, 7}, {30, 24, 29 * 20, 29},
-        {30, 24, 90000, 29}, {30, 24, -600, 0}, {25, 24, 600, 25},      {25, 24, 24 * 24, 23},
-        {30, 8, 5 * 20, 5},  {24, 8, 600 + 25, 24},
+        {30, 24, 90000, 29}, {30, 24, -600, 0}, {25, 24, 600, 25},      {25, 24, 24 * 24 - 1, 23},
+        {30, 8, 5 * 20, 5},  {24, 8, 600 + 24, 24}, {24, 8, 600 + 25, 25},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -17,12 +17,14 @@ class TextTest : public HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
+        dc_.open();
         font_ = SelectObject(dc_, HostGetFont(0));
         SetTextColor(dc_, RGB(0, 0, 0));
         dc_.Fill(RECT{0, 0, 400, 200}, kPaper);
     }
     void TearDown() override {
         SelectObject(dc_, font_);
+        dc_.close();
         HostTest::TearDown();
     }
     // The ink's extent inside a box of the screen; left > right when there is none.
@@ -40,7 +42,7 @@ protected:
         return ink;
     }
 
-    ScreenDC dc_;
+    ScreenDC dc_{ScreenDC::Open::Later};
     HGDIOBJ font_ = 0;
 };
 
