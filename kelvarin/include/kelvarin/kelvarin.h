@@ -500,7 +500,7 @@ void HostFillBackground(HWND window, HDC dc, const RECT* rect);  // fills with t
 void HostGetClipRect(HDC dc, RECT* rect);           // the DC's clipping rectangle (logical units)
 void HostSetClipRect(HDC dc, const RECT* rect);     // clips the DC to a rectangle
 BOOL HostIsRectEmpty(const RECT* rect);
-void HostDrawTextInRect(HDC dc, const char* text, int16_t length, const RECT* rect, int16_t justification);  // one line clipped to rect, vertically centred; 0 flush left, -1 flush right, 1 centred
+void HostDrawTextInRect(HDC dc, const char* text, int16_t length, const RECT* rect, int16_t justification);  // one line clipped to rect, at its top, on a transparent background; 0 flush left, -1 flush right, 1 centred; a negative length: up to the NUL
 void HostDrawTextJustified(HDC dc, const char* text, int16_t length, const RECT* rect, int16_t justification);
 int16_t HostTextWidth(HDC dc, const char* text);    // width of a NUL-terminated text in the selected font
 void HostFitText(HDC dc, const char* text, char* out, int16_t maxWidth);  // text shortened (with "...") to fit; out holds 128 bytes
