@@ -154,6 +154,22 @@ TEST_F(TextTest, FitTextFitsAndNeverWritesPastItsBuffer) {
     EXPECT_LE(HostTextWidth(dc_, same), 50);
 }
 
+TEST_F(TextTest, AFormattedTextIsDrawnAsItsText) {
+    const RECT box = {10, 10, 200, 24};
+    HostDrawFormattedText(dc_, 2003, &box, 0, 0, 320, 240);
+    const RECT formatted = Ink(RECT{0, 0, 400, 100});
+    dc_.Fill(RECT{0, 0, 400, 200}, kPaper);
+    const std::string text = kv::FormatHostText(2003, 0, 320, 240);
+    HostDrawTextInRect(dc_, text.c_str(), static_cast<int16_t>(text.size()), &box, 0);
+    const RECT plain = Ink(RECT{0, 0, 400, 100});
+    EXPECT_TRUE(EqualRect(&formatted, &plain));
+    EXPECT_LT(plain.left, plain.right);
+    dc_.Fill(RECT{0, 0, 400, 200}, kPaper);
+    HostDrawFormattedText(dc_, 1234, &box, 0, 0, 1, 2, 3);
+    const RECT none = Ink(RECT{0, 0, 400, 100});
+    EXPECT_GT(none.left, none.right);
+}
+
 TEST_F(TextTest, CursorsByKind) {
     HostSetCursor(42);
     EXPECT_EQ(kv::CurrentCursorKind(), 42);
