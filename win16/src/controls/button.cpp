@@ -8,9 +8,11 @@
 // then sends BN_CLICKED to the parent. Radio buttons and check boxes are
 // drawn as a square box at the left (BS_LEFTTEXT: at the right); a checked
 // radio button shows a filled square, a checked box a cross, an
-// indeterminate box a grey fill.
+// indeterminate box a grey fill. Checking a radio button makes it its
+// group's tab stop; unchecking it takes the tab stop away.
 #include "controls/control_state.h"
 #include "controls/controls.h"
+#include "dialogs/dialog_manager.h"
 
 #include <algorithm>
 
@@ -53,19 +55,18 @@ void SetCheck(HWND hwnd, UINT check) {
     check = std::min<UINT>(check, threeState ? BST_INDETERMINATE : BST_CHECKED);
     if (s->check == check) return;
     s->check = check;
+    if (IsRadio(s->type())) {
+        // The checked radio button is its group's tab stop.
+        const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG_PTR>(check ? style | WS_TABSTOP : style & ~WS_TABSTOP));
+        if ((s = Buttons().Find(hwnd))) s->style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+    }
     Redraw(hwnd);
 }
 
 // Clears the other radio buttons of the group that holds button.
 void ClearRadioGroup(HWND button) {
-    HWND first = button;
-    while (!(GetWindowLong(first, GWL_STYLE) & WS_GROUP)) {
-        HWND previous = GetWindow(first, GW_HWNDPREV);
-        if (!previous) break;
-        first = previous;
-    }
-    for (HWND w = first; w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (w != first && (GetWindowLong(w, GWL_STYLE) & WS_GROUP)) break;
+    for (HWND w : dialogs::GroupOf(GetParent(button), button)) {
         if (w != button && (SendMessage(w, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) {
             SendMessage(w, BM_SETCHECK, BST_UNCHECKED, 0);
         }

@@ -35,7 +35,12 @@ HWND DialogControlOf(HWND dialog, HWND hwnd) {
     return hwnd;
 }
 
-bool CanFocus(HWND control) { return IsWindowVisible(control) && IsWindowEnabled(control); }
+// A control that could take the focus: shown and enabled itself, whether or
+// not the dialog is shown yet.
+bool CanFocus(HWND control) {
+    const DWORD style = static_cast<DWORD>(GetWindowLong(control, GWL_STYLE));
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 
@@ -84,18 +89,6 @@ void PressEnter(HWND dialog, HWND focus) {
     }
     HWND def = DefaultButton(dialog);
     SendCommand(dialog, def ? GetDlgCtrlID(def) : IDOK);
-}
-
-// The controls of the group that holds control (between WS_GROUP marks), in order.
-std::vector<HWND> GroupOf(HWND dialog, HWND control) {
-    const std::vector<HWND> all = ControlsInOrder(dialog);
-    auto at = std::find(all.begin(), all.end(), control);
-    if (at == all.end()) return {control};
-    auto first = at;
-    while (first != all.begin() && !(StyleOf(*first) & WS_GROUP)) --first;
-    auto last = at + 1;
-    while (last != all.end() && !(StyleOf(*last) & WS_GROUP)) ++last;
-    return std::vector<HWND>(first, last);
 }
 
 void ArrowKey(HWND dialog, HWND control, bool backwards) {
@@ -155,6 +148,17 @@ std::vector<HWND> ControlsInOrder(HWND dialog) {
         if (std::find(order.begin(), order.end(), w) == order.end()) order.push_back(w);
     }
     return order;
+}
+
+std::vector<HWND> GroupOf(HWND dialog, HWND control) {
+    const std::vector<HWND> all = ControlsInOrder(dialog);
+    auto at = std::find(all.begin(), all.end(), control);
+    if (at == all.end()) return {control};
+    auto first = at;
+    while (first != all.begin() && !(StyleOf(*first) & WS_GROUP)) --first;
+    auto last = at + 1;
+    while (last != all.end() && !(StyleOf(*last) & WS_GROUP)) ++last;
+    return std::vector<HWND>(first, last);
 }
 
 HWND NextTabControl(HWND dialog, HWND from, bool backwards) {

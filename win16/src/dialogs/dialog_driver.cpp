@@ -43,7 +43,8 @@ void Press(HWND dialog, int id) {
         SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(0, BN_CLICKED));
         return;
     }
-    if (!IsWindowEnabled(control) || !IsWindowVisible(control)) return;
+    const DWORD style = static_cast<DWORD>(GetWindowLong(control, GWL_STYLE));
+    if ((style & WS_DISABLED) || !(style & WS_VISIBLE)) return;
     if (SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON) {
         ClickButton(control);
         return;

@@ -54,6 +54,9 @@ int RunModalDialog(HWND dialog);
 // The dialog's controls in tab order: its template's order, then any others.
 std::vector<HWND> ControlsInOrder(HWND dialog);
 HWND NextTabControl(HWND dialog, HWND from, bool backwards);
+// The controls of the group that holds control (from a WS_GROUP mark to the
+// next), in tab order.
+std::vector<HWND> GroupOf(HWND dialog, HWND control);
 // Gives a control the focus the way the dialog manager does (an edit's text selected).
 void FocusControl(HWND dialog, HWND control);
 
