@@ -48,6 +48,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -171,6 +172,28 @@ struct LibraryDescription {
     bool writeItemChunk = true;
     std::vector<LibraryExtraChunk> extraChunks;
 };
+
+// ---------------------------------------------------------------------------
+// Describing live host objects (the host's save)
+// ---------------------------------------------------------------------------
+// The ids a description gives the host's files and clips, each added once.
+struct HostObjectIds {
+    std::vector<std::pair<FileRef, uint16_t>> files;
+    std::vector<std::pair<ClipId, uint16_t>> clips;
+};
+// The file record of a live file reference (its path, type and stamp; no name
+// for a file without a disk file); its file id, or 0 when it is not live.
+uint16_t DescribeHostFile(LibraryDescription& library, HostObjectIds& ids, FileRef file);
+// The clip record of a live clip (bytes 0 to 93 of the host's record) and its
+// file; its clip id, or 0 when it is not live.
+uint16_t DescribeHostClip(LibraryDescription& library, HostObjectIds& ids, ClipId clip);
+// Appends the entries of an item list block (58-byte records as the PROJ
+// chunk stores them, with live comments, name and nested list handles) to
+// library.items, with every clip and file they use. Entries whose clip is not
+// live are left out. false when the list is damaged (a record cut short, a
+// nested list that contains itself or lies deeper than kMaxSavedFolderDepth).
+constexpr int kMaxSavedFolderDepth = 4096;
+bool DescribeHostItems(LibraryDescription& library, HostObjectIds& ids, Handle itemList);
 
 // The file's bytes. A directory of more than 10 entries grows and moves the chunks.
 std::vector<uint8_t> BuildLibraryFile(const LibraryDescription& library);

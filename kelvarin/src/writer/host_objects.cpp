@@ -1,0 +1,142 @@
+// Library descriptions made from the host's live files, clips and item lists.
+#include <kelvarin/library_writer.h>
+
+#include "handlers/item_record.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kv {
+
+namespace {
+
+template <typename Key>
+uint16_t Known(const std::vector<std::pair<Key, uint16_t>>& ids, Key key) {
+    for (const auto& [k, id] : ids)
+        if (k == key) return id;
+    return 0;
+}
+
+// A copy of a block's bytes; absent for a null handle.
+LibraryBlock BlockOf(Handle h) {
+    if (h == 0) return std::nullopt;
+    const int32_t size = HostGetHandleSize(h);
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max(0, size)));
+    if (size > 0) {
+        std::memcpy(bytes.data(), HostLockHandle(h), bytes.size());
+        HostUnlockHandle(h);
+    }
+    return bytes;
+}
+
+std::vector<ItemRecord> RecordsOf(Handle list, bool* damaged) {
+    const int32_t size = HostGetHandleSize(list);
+    if (size % kItemRecordSize != 0) *damaged = true;
+    std::vector<ItemRecord> records(static_cast<size_t>(size / kItemRecordSize));
+    if (!records.empty()) {
+        std::memcpy(records.data(), HostLockHandle(list), records.size() * sizeof(ItemRecord));
+        HostUnlockHandle(list);
+    }
+    return records;
+}
+
+LibraryItem ItemOf(const ItemRecord& r) {
+    LibraryItem item;
+    item.kind = r.kind;
+    item.recordFlags = static_cast<uint16_t>(r.recordFlags | kItemRecordFull);
+    item.selected = r.selected;
+    item.folderView = r.folderView;
+    item.posX = r.posX;
+    item.posY = r.posY;
+    item.windowLeft = r.placement[0];
+    item.windowTop = r.placement[1];
+    item.windowWidth = r.placement[2];
+    item.windowHeight = r.placement[3];
+    item.reserved4 = r.reserved4;
+    item.reserved10 = r.reserved10;
+    std::memcpy(item.reserved42.data(), r.reserved42, sizeof r.reserved42);
+    item.comments = BlockOf(r.comments);
+    return item;
+}
+
+}  // namespace
+
+uint16_t DescribeHostFile(LibraryDescription& library, HostObjectIds& ids, FileRef file) {
+    if (uint16_t id = Known(ids.files, file)) return id;
+    Handle h = HostGetFileInfo(file);
+    if (h == 0) return 0;
+    LibraryMediaFile record;
+    const auto* info = static_cast<const HostFileInfo*>(HostLockHandle(h));
+    record.type = info->fileType;
+    if (info->identity == 0) record.path.assign(info->spec.path, strnlen(info->spec.path, sizeof info->spec.path));
+    std::memcpy(record.stamp.data(), info->stamp, record.stamp.size());
+    HostUnlockHandle(h);
+    record.fileId = static_cast<uint16_t>(ids.files.size() + 1);
+    ids.files.emplace_back(file, record.fileId);
+    library.files.push_back(record);
+    return record.fileId;
+}
+
+uint16_t DescribeHostClip(LibraryDescription& library, HostObjectIds& ids, ClipId clip) {
+    if (uint16_t id = Known(ids.clips, clip)) return id;
+    const HostClipRecord* r = HostGetClipRecord(clip);
+    if (!r) return 0;
+    const HostClipRecord copy = *r;
+    LibraryClip c;
+    c.fileId = DescribeHostFile(library, ids, copy.fileRef);
+    if (c.fileId == 0) return 0;
+    std::memcpy(c.bytes4.data(), copy.reserved4, 4);
+    std::copy(std::begin(copy.markers), std::end(copy.markers), c.markers.begin());
+    std::memcpy(c.bytes56.data(), reinterpret_cast<const uint8_t*>(&copy) + 56, 8);
+    c.attributeByte = copy.attributeByte;
+    c.attributeBits = copy.attributeBits;
+    std::memcpy(c.bytes66.data(), copy.reserved66, 8);
+    c.clipNumber = copy.clipNumber;
+    c.clipWord = copy.clipWord;
+    std::memcpy(c.settings.data(), copy.settings, 14);
+    c.speed = copy.speed == 0 ? 100 : copy.speed;  // 0 would mark an old record
+    c.clipId = static_cast<uint16_t>(ids.clips.size() + 1);
+    ids.clips.emplace_back(clip, c.clipId);
+    library.clips.push_back(c);
+    return c.clipId;
+}
+
+// Depth first with a stack of the lists being copied, so that deep trees do not use deep recursion.
+bool DescribeHostItems(LibraryDescription& library, HostObjectIds& ids, Handle itemList) {
+    struct Level {
+        Handle list;
+        std::vector<ItemRecord> records;
+        size_t next;
+        std::vector<LibraryItem>* into;
+    };
+    bool damaged = false;
+    std::vector<Level> stack;
+    stack.push_back({itemList, RecordsOf(itemList, &damaged), 0, &library.items});
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next == level.records.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const ItemRecord r = level.records[level.next++];
+        LibraryItem item = ItemOf(r);
+        if (r.kind == 0) {
+            item.clipId = DescribeHostClip(library, ids, r.clipId);
+            if (item.clipId != 0) level.into->push_back(std::move(item));
+            continue;
+        }
+        item.folderName = BlockOf(r.folderName);
+        std::vector<LibraryItem>* into = level.into;
+        into->push_back(std::move(item));
+        if (r.subItems == 0) continue;
+        bool cycle = std::any_of(stack.begin(), stack.end(), [&](const Level& l) { return l.list == r.subItems; });
+        if (cycle || stack.size() >= static_cast<size_t>(kMaxSavedFolderDepth)) {
+            damaged = true;
+            continue;
+        }
+        stack.push_back({r.subItems, RecordsOf(r.subItems, &damaged), 0, &into->back().children});
+    }
+    return !damaged;
+}
+
+}  // namespace kv

@@ -1,0 +1,182 @@
+// Writing a library from live host objects and reading it back through the
+// host's construction handler, which fills an item list from a library file.
+#include "media_fixture.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+namespace {
+
+#pragma pack(push, 1)
+// The 58-byte entry of an item list (the PROJ chunk's record).
+struct Entry {
+    ClipId clipId;
+    uint16_t recordFlags;
+    uint32_t reserved4;
+    int16_t kind;
+    uint32_t reserved10;
+    Handle comments;
+    uint8_t selected;
+    uint8_t folderView;
+    int16_t posX;
+    int16_t posY;
+    Handle subItems;
+    HWND folderWindow;
+    Handle folderName;
+    int16_t placement[4];
+    uint8_t reserved42[16];
+};
+#pragma pack(pop)
+static_assert(sizeof(Entry) == 58 && offsetof(Entry, subItems) == 24 && offsetof(Entry, folderName) == 30);
+
+class HostObjectsTest : public MediaTest {
+protected:
+    void TearDown() override {
+        for (Handle list : lists_) ReleaseList(list);
+        lists_.clear();
+        MediaTest::TearDown();
+    }
+    Handle NewList() {
+        Handle list = HostNewHandle(0);
+        lists_.push_back(list);
+        return list;
+    }
+    void AddClip(Handle list, ClipId clip, const char* comments, int size, int16_t x = 0) {
+        Entry e{};
+        e.clipId = clip;
+        e.recordFlags = 0x8000;
+        e.posX = x;
+        e.comments = comments ? HostNewHandleFromData(comments, size) : 0;
+        HostRetainClip(clip);
+        HostInsertRecord(0x7FFF, list, sizeof e, &e);
+    }
+    Handle AddFolder(Handle list, const char* name) {
+        Entry e{};
+        e.recordFlags = 0x8000;
+        e.kind = 1;
+        e.folderView = 0x2A;
+        e.placement[2] = 300;
+        e.folderName = HostNewHandleFromData(name, static_cast<int32_t>(std::strlen(name) + 1));
+        e.subItems = HostNewHandle(0);
+        HostInsertRecord(0x7FFF, list, sizeof e, &e);
+        return e.subItems;
+    }
+    static Entry At(Handle list, int i) {
+        Entry e;
+        std::memcpy(&e, static_cast<const uint8_t*>(HostLockHandle(list)) + i * sizeof(Entry), sizeof e);
+        HostUnlockHandle(list);
+        return e;
+    }
+    static int Count(Handle list) { return HostGetHandleSize(list) / static_cast<int>(sizeof(Entry)); }
+    static std::string Bytes(Handle h) {
+        if (!h) return "<none>";
+        std::string s(static_cast<const char*>(HostLockHandle(h)), static_cast<size_t>(HostGetHandleSize(h)));
+        HostUnlockHandle(h);
+        return s;
+    }
+    static void ReleaseList(Handle list) {
+        for (int i = 0; i < Count(list); ++i) {
+            Entry e = At(list, i);
+            if (e.kind == 0) HostDisposeClip(e.clipId);
+            HostDisposeHandle(e.comments);
+            HostDisposeHandle(e.folderName);
+            if (e.subItems) ReleaseList(e.subItems);
+        }
+        HostDisposeHandle(list);
+    }
+
+    std::vector<Handle> lists_;
+};
+
+TEST_F(HostObjectsTest, ALibraryOfLiveObjectsReadsBackTheSame) {
+    kv::WaveSpec wave;
+    wave.seconds = 0.5;
+    ClipId voice = ClipOf(Write("voice.wav", kv::BuildWaveFile(wave)));
+    ClipId movie = ClipOf(Write("movie.avi", kv::BuildAviFile(kv::AviSpec{})));
+    ClipId matte = ColourClip(RGB(1, 2, 3));
+    HostClipRecord* record = HostGetClipRecord(movie);
+    record->markers[2] = 300;
+    record->clipWord = 0x1234;
+
+    Handle list = NewList();
+    AddClip(list, voice, "take 1\0\0ok", 10, 17);
+    Handle folder = AddFolder(list, "Scenes");
+    AddClip(folder, movie, nullptr, 0);
+    Handle inner = AddFolder(folder, "Night");
+    AddClip(inner, matte, "\0\0", 3);
+    AddClip(inner, voice, "again\0\0", 8);
+
+    kv::LibraryDescription library;
+    kv::HostObjectIds ids;
+    ASSERT_TRUE(kv::DescribeHostItems(library, ids, list));
+    EXPECT_EQ(library.files.size(), 3u);
+    EXPECT_EQ(library.clips.size(), 3u);  // the voice clip once, though two entries use it
+    EXPECT_EQ(library.clips[1].markers[2], 300);
+    EXPECT_EQ(library.files[2].path, "");  // the colour matte has no disk file
+    std::string path = dir_.file("saved.lib");
+    ASSERT_TRUE(kv::WriteLibraryFile(path, library));
+
+    FileRef file = HostOpenFileRef(path.c_str(), 0, 0, kTypeLIBR);
+    ASSERT_NE(file, 0);
+    HostRetainFileRef(file);
+    Handle back = NewList();
+    EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, 33, static_cast<intptr_t>(back), file, 12, 0), 0);
+    HostReleaseFileRef(file);
+
+    ASSERT_EQ(Count(back), 2);
+    Entry first = At(back, 0);
+    EXPECT_EQ(first.kind, 0);
+    EXPECT_EQ(first.posX, 17);
+    EXPECT_EQ(Bytes(first.comments), std::string("take 1\0\0ok", 10));
+    EXPECT_STREQ(HostGetClipRecord(first.clipId)->name, "voice");
+    Entry scenes = At(back, 1);
+    ASSERT_NE(scenes.kind, 0);
+    EXPECT_EQ(Bytes(scenes.folderName), std::string("Scenes", 7));
+    EXPECT_EQ(scenes.folderView, 0x2A);
+    EXPECT_EQ(scenes.placement[2], 300);
+    ASSERT_EQ(Count(scenes.subItems), 2);
+    Entry clip = At(scenes.subItems, 0);
+    EXPECT_STREQ(HostGetClipRecord(clip.clipId)->name, "movie");
+    EXPECT_EQ(HostGetClipRecord(clip.clipId)->markers[2], 300);
+    EXPECT_EQ(HostGetClipRecord(clip.clipId)->clipWord, 0x1234);
+    EXPECT_EQ(clip.comments, 0u);
+    Entry night = At(scenes.subItems, 1);
+    EXPECT_EQ(Bytes(night.folderName), std::string("Night", 6));
+    ASSERT_EQ(Count(night.subItems), 2);
+    EXPECT_EQ(HostGetClipFile(At(night.subItems, 0).clipId) != 0, true);
+    EXPECT_EQ(Bytes(At(night.subItems, 1).comments), std::string("again\0\0", 8));
+}
+
+TEST_F(HostObjectsTest, EntriesOfDeadClipsAreLeftOutAndCyclesRefused) {
+    ClipId clip = ClipOf(Write("voice.wav", kv::BuildWaveFile(kv::WaveSpec{})));
+    Handle list = NewList();
+    AddClip(list, clip, nullptr, 0);
+    Entry dead{};
+    dead.clipId = 4000;  // no such clip
+    dead.recordFlags = 0x8000;
+    HostInsertRecord(0x7FFF, list, sizeof dead, &dead);
+    kv::LibraryDescription library;
+    kv::HostObjectIds ids;
+    EXPECT_TRUE(kv::DescribeHostItems(library, ids, list));
+    EXPECT_EQ(library.items.size(), 1u);
+    // Remove the dead entry again before the list is released.
+    HostRemoveRecord(1, list, sizeof dead);
+
+    // A folder whose list holds the folder itself.
+    Handle folder = AddFolder(list, "Loop");
+    Entry self{};
+    self.recordFlags = 0x8000;
+    self.kind = 1;
+    self.subItems = folder;
+    HostInsertRecord(0x7FFF, folder, sizeof self, &self);
+    kv::LibraryDescription looped;
+    kv::HostObjectIds loopedIds;
+    EXPECT_FALSE(kv::DescribeHostItems(looped, loopedIds, list));
+    ASSERT_EQ(looped.items.size(), 2u);
+    EXPECT_EQ(looped.items[1].children.size(), 1u);
+    EXPECT_TRUE(looped.items[1].children[0].children.empty());
+    HostRemoveRecord(0, folder, sizeof self);
+}
+
+}  // namespace
