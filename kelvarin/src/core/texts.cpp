@@ -42,8 +42,10 @@ void HostGetIndString(char* buffer, int16_t list, int16_t index) {
     if (!buffer) return;
     const char* text = kv::FindString(list, index);
     if (!text) text = "";
-    std::strncpy(buffer, text, 255);
-    buffer[255 < std::strlen(text) ? 255 : std::strlen(text)] = '\0';
+    size_t length = std::strlen(text);
+    if (length > 255) length = 255;
+    std::memcpy(buffer, text, length);
+    buffer[length] = '\0';
 }
 
 void HostCopyDisplayName(const char* from, char* to) {

@@ -116,7 +116,9 @@ int16_t RunNewProject(const HandlerMessage& m) {
     NewProjectRun run{};
     HostGetIndString(run.title, static_cast<int16_t>(HIWORD(static_cast<DWORD>(m.p3))),
                      static_cast<int16_t>(LOWORD(static_cast<DWORD>(m.p3))));
-    HostGetIndString(run.name, 1003, 14);
+    char untitled[256];
+    HostGetIndString(untitled, 1003, 14);
+    std::strncpy(run.name, untitled, sizeof run.name - 1);
     run.frameRate = Host().globals.projectFrameRate;
     int result = RunHostDialog(kNewProjectDialog, HostGetFrameWindow(), NewProjectProc, reinterpret_cast<LPARAM>(&run));
     if (result != IDOK) return 0;

@@ -183,7 +183,9 @@ bool ReadItems(Reader& in, Handle list, const IdMap& clips, int depth) {
         item.recordFlags |= kItemRecordFull;
         item.comments = item.folderName = item.subItems = 0;
         item.folderWindow = 0;
-        if (!ReadBlock(in, &item.comments)) return false;
+        Handle comments = 0;
+        if (!ReadBlock(in, &comments)) return false;
+        item.comments = comments;
         if (item.kind == 0) {
             auto clip = clips.find(item.clipId);
             if (clip == clips.end()) {
@@ -196,7 +198,10 @@ bool ReadItems(Reader& in, Handle list, const IdMap& clips, int depth) {
             item.kind = 1;
             item.clipId = 0;
             item.subItems = HostNewHandle(0);
-            if (!item.subItems || !ReadBlock(in, &item.folderName) || !ReadItems(in, item.subItems, clips, depth + 1)) {
+            Handle name = 0;
+            bool read = item.subItems && ReadBlock(in, &name);
+            item.folderName = name;
+            if (!read || !ReadItems(in, item.subItems, clips, depth + 1)) {
                 ReleaseItemRecord(item);
                 return false;
             }

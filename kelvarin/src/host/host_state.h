@@ -21,7 +21,7 @@ struct HostState {
     HWND statWindow = 0;
     HWND clipWindow = 0;
     HMENU menuBar = 0;
-    HostGlobals globals{};
+    alignas(16) HostGlobals globals{};  // aligned, so its naturally placed fields are
 };
 
 HostState& Host();

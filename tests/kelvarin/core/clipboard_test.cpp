@@ -54,11 +54,11 @@ TEST_F(ClipboardTest, PuttingEntriesOnTheClipboardTakesADeepCopy) {
     EXPECT_EQ(HostCountTransferRecords(2, scrap), 3);
     Record r;
     ASSERT_EQ(HostGetTransferRecord(0, 3, &r, scrap), kErrNone);
-    EXPECT_EQ(r.kind, 1);
-    EXPECT_EQ(r.children, 2);
+    EXPECT_EQ(int{r.kind}, 1);
+    EXPECT_EQ(int{r.children}, 2);
     EXPECT_STREQ(static_cast<const char*>(HostHandlePtr(r.name)), "F") << "the clipboard's own copy lives on";
     ASSERT_EQ(HostGetTransferRecord(3, 3, &r, scrap), kErrNone);
-    EXPECT_EQ(r.clipId, c3);
+    EXPECT_EQ(ClipId{r.clipId}, c3);
     EXPECT_EQ(HostGetTransferRecord(4, 3, &r, scrap), kErrModule);
 
     uint8_t element[48];

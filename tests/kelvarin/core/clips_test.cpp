@@ -71,8 +71,8 @@ TEST_F(ClipsTest, FilesWithoutADiskFileHaveTheirOwnIdentity) {
     ASSERT_GT(b, 0);
     EXPECT_NE(a, b);
     auto* info = static_cast<HostFileInfo*>(HostLockHandle(HostGetFileInfo(a)));
-    EXPECT_EQ(info->identity, 101);
-    EXPECT_EQ(info->fileType, kTypeCOLR);
+    EXPECT_EQ(int32_t{info->identity}, 101);
+    EXPECT_EQ(TypeCode{info->fileType}, kTypeCOLR);
     HostUnlockHandle(HostGetFileInfo(a));
     MediaInfo media;
     EXPECT_EQ(HostGetMediaInfo(a, &media, 1), kErrNone);

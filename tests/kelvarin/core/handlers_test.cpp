@@ -322,7 +322,7 @@ TEST_F(HandlersTest, TheConstructionHandlerReadsALibraryFileIntoAList) {
     ASSERT_EQ(HostGetFileType(file), kTypeLIBR);
     Handle list = HostNewHandle(0);
     EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, 33, list, file, 12, 0), kErrNone);
-    EXPECT_EQ(Describe(list), "Here|a|b|c| [Inside:Beside]");
+    EXPECT_EQ(Describe(list), "Here|a|b|c| [Inside:Beside|]") << "an item without comments has none";
     ItemRecordView first, inside;
     std::memcpy(&first, HostHandlePtr(list), 58);
     EXPECT_EQ(HostGetClipRecord(first.clipId)->clipNumber, 4);

@@ -68,7 +68,7 @@ TEST_F(HostDataTest, TheTablesOfTheGlobalBlock) {
     EXPECT_EQ(g->projectFrameRate, 30);
     EXPECT_GT(g->headerTextHeight, 0);
     EXPECT_TRUE(IsWindow(g->clipWindow));
-    EXPECT_EQ(g->defaultDurationCount, 150);
+    EXPECT_EQ(int{g->defaultDurationCount}, 150);  // at the odd offset 85: read by value
     EXPECT_NE(g->defaultMediaDirectory[0], '\0');
     EXPECT_EQ(GetWindowWord(HostGetFrameWindow(), GWW_HINSTANCE), HostGetInstance());
 
