@@ -4,6 +4,7 @@
 #include "handlers/item_record.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace kv {
@@ -86,7 +87,7 @@ uint16_t DescribeHostClip(LibraryDescription& library, HostObjectIds& ids, ClipI
     c.fileId = DescribeHostFile(library, ids, copy.fileRef);
     if (c.fileId == 0) return 0;
     std::memcpy(c.bytes4.data(), copy.reserved4, 4);
-    std::copy(std::begin(copy.markers), std::end(copy.markers), c.markers.begin());
+    std::memcpy(c.markers.data(), reinterpret_cast<const uint8_t*>(&copy) + offsetof(HostClipRecord, markers), sizeof c.markers);
     std::memcpy(c.bytes56.data(), reinterpret_cast<const uint8_t*>(&copy) + 56, 8);
     c.attributeByte = copy.attributeByte;
     c.attributeBits = copy.attributeBits;

@@ -30,6 +30,12 @@ struct Entry {
 #pragma pack(pop)
 static_assert(sizeof(Entry) == 58 && offsetof(Entry, subItems) == 24 && offsetof(Entry, folderName) == 30);
 
+// A copy of a field of a packed record, so that no reference binds to an unaligned field.
+template <typename T>
+T Value(T v) {
+    return v;
+}
+
 class HostObjectsTest : public MediaTest {
 protected:
     void TearDown() override {
@@ -126,21 +132,21 @@ TEST_F(HostObjectsTest, ALibraryOfLiveObjectsReadsBackTheSame) {
 
     ASSERT_EQ(Count(back), 2);
     Entry first = At(back, 0);
-    EXPECT_EQ(first.kind, 0);
-    EXPECT_EQ(first.posX, 17);
+    EXPECT_EQ(Value(first.kind), 0);
+    EXPECT_EQ(Value(first.posX), 17);
     EXPECT_EQ(Bytes(first.comments), std::string("take 1\0\0ok", 10));
     EXPECT_STREQ(HostGetClipRecord(first.clipId)->name, "voice");
     Entry scenes = At(back, 1);
-    ASSERT_NE(scenes.kind, 0);
+    ASSERT_NE(Value(scenes.kind), 0);
     EXPECT_EQ(Bytes(scenes.folderName), std::string("Scenes", 7));
-    EXPECT_EQ(scenes.folderView, 0x2A);
-    EXPECT_EQ(scenes.placement[2], 300);
+    EXPECT_EQ(Value(scenes.folderView), 0x2A);
+    EXPECT_EQ(Value(scenes.placement[2]), 300);
     ASSERT_EQ(Count(scenes.subItems), 2);
     Entry clip = At(scenes.subItems, 0);
     EXPECT_STREQ(HostGetClipRecord(clip.clipId)->name, "movie");
     EXPECT_EQ(HostGetClipRecord(clip.clipId)->markers[2], 300);
     EXPECT_EQ(HostGetClipRecord(clip.clipId)->clipWord, 0x1234);
-    EXPECT_EQ(clip.comments, 0u);
+    EXPECT_EQ(Value(clip.comments), 0u);
     Entry night = At(scenes.subItems, 1);
     EXPECT_EQ(Bytes(night.folderName), std::string("Night", 6));
     ASSERT_EQ(Count(night.subItems), 2);
