@@ -46,7 +46,6 @@ void Build() {
         std::string name = RandomText(random, 4 + static_cast<int>(random() % 12));
         FileRef file = HostOpenFileRef(name.c_str(), 5000 + i, 0, kTypeCOLR);
         ClipId clip = HostCreateClip(file, markers);
-        HostReleaseFileRef(file);
         char hostName[kNameBufferSize];
         uint8_t flag;
         HostGetClipName(clip, hostName, &flag);

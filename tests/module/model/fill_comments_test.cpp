@@ -47,7 +47,6 @@ protected:
         for (int32_t& m : markers) m = -1;
         ListItem item = Bare();
         item.clipId = HostCreateClip(file, markers);
-        HostReleaseFileRef(file);
         EXPECT_NE(item.clipId, 0) << name;
         item.comments = Block(comments);
         return item;

@@ -24,14 +24,14 @@ protected:
         HostTest::TearDown();
     }
 
-    // A clip whose host name is name, holding one reference (the record's).
+    // A clip whose host name is name, holding one reference (the record's);
+    // the clip takes over the file reference that HostOpenFileRef gave.
     ClipId NewClip(const std::string& name, uint16_t number = 0) {
         FileRef file = HostOpenFileRef(name.c_str(), ++identity_, 0, kTypeCOLR);
         EXPECT_NE(file, 0) << name;
         int32_t markers[12];
         for (int32_t& m : markers) m = -1;
         ClipId clip = HostCreateClip(file, markers);
-        HostReleaseFileRef(file);
         EXPECT_NE(clip, 0) << name;
         if (HostClipRecord* record = HostGetClipRecord(clip)) record->clipNumber = number;
         return clip;
