@@ -8,6 +8,7 @@ namespace {
 constexpr const char* kClass = "FakeModuleWindow";
 
 LRESULT FakeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCACTIVATE) Activations().push_back({window, wParam != 0});
     return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -72,6 +73,11 @@ std::map<int32_t, std::function<int16_t(HWND, HandlerMessage*)>>& Reactions() {
     return reactions;
 }
 
+std::vector<Activation>& Activations() {
+    static std::vector<Activation> activations;
+    return activations;
+}
+
 int& Disposed() {
     static int disposed = 0;
     return disposed;
@@ -80,6 +86,7 @@ int& Disposed() {
 bool Load() {
     Messages().clear();
     Reactions().clear();
+    Activations().clear();
     Disposed() = 0;
     kv::ModuleInfo info;
     info.path = "(fake)";

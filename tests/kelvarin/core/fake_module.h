@@ -24,6 +24,12 @@ struct Received {
 std::vector<Received>& Messages();
 // What a window does for a code: its answer (and anything it does meanwhile).
 std::map<int32_t, std::function<int16_t(HWND, HandlerMessage*)>>& Reactions();
+// WM_NCACTIVATE as the fake windows got it.
+struct Activation {
+    HWND window;
+    bool active;
+};
+std::vector<Activation>& Activations();
 // How many windows XDISPOSE closed.
 int& Disposed();
 
