@@ -13,7 +13,7 @@
 //   1        frames                              "45 frames"
 //   2        seconds and tenths at the project's time base   "1.5 s"
 //   3        feet and frames, 16 frames a foot (35 mm film)   "2+13"
-//   4 - 120  timecode H:MM:SS:FF at that many frames a second (24, 25, 30 ...)
+//   4 - 600  timecode H:MM:SS:FF at that many frames a second (24, 25, 30 ...)
 //   other    frames, as 1
 // A negative duration is shown with a minus sign before it.
 #pragma once

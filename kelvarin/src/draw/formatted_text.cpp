@@ -23,7 +23,7 @@ constexpr int16_t kTimeFrames = 1;
 constexpr int16_t kTimeSeconds = 2;
 constexpr int16_t kTimeFeet = 3;
 constexpr int16_t kFirstTimecodeRate = 4;
-constexpr int16_t kLastTimecodeRate = 120;
+constexpr int16_t kLastTimecodeRate = 600;  // a frame a tick: the highest rate a window takes
 constexpr int kFramesPerFoot = 16;
 
 std::string Text(intptr_t pointer) {

@@ -50,7 +50,9 @@ TEST_F(FormattedTextTest, DurationsInEveryTimeFormat) {
         {45, 3, "2+13"},
         {16, 3, "1+00"},
         {45, 0, "45 frames"},  // an unknown time format shows frames
-        {7, 500, "7 frames"},
+        {7, 700, "7 frames"},
+        {125, 60, "0:00:02:05"},
+        {1000, 600, "0:00:01:400"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kv::FormatHostText(2002, c.timeFormat, c.frames), c.expected) << c.frames << " in " << c.timeFormat;
