@@ -151,6 +151,17 @@ TEST_F(DialogTest, AnUnscriptedDialogIsCancelledAtOnce) {
     EXPECT_FALSE(IsWindow(Seen().dialog));
 }
 
+TEST_F(DialogTest, AModalDialogTakesTheInputScriptBeforeItsScript) {
+    // Typed into the first tab stop, then Enter presses the default button; the empty script is never reached.
+    w16::ScriptDialog(kNameDialog, {});
+    for (char c : std::string("Reel 2")) w16::QueueInput(w16::CharStep(c));
+    w16::QueueInput({w16::KeyDownStep(VK_TAB), w16::KeyUpStep(VK_TAB), w16::KeyDownStep(VK_SPACE),
+                     w16::KeyUpStep(VK_SPACE), w16::KeyDownStep(VK_RETURN), w16::KeyUpStep(VK_RETURN)});
+    EXPECT_EQ(Run(), 7);
+    EXPECT_EQ(Seen().name, "Reel 2");
+    EXPECT_EQ(Seen().check, BST_CHECKED);  // Tab to the check box, Space clicks it
+}
+
 TEST_F(DialogTest, PressingADisabledButtonDoesNothing) {
     struct Disabler {
         static BOOL Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

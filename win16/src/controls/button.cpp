@@ -225,12 +225,14 @@ void ClickButton(HWND button) {
 
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
+        NoteControlCreated(hwnd);
         ButtonState* s = Buttons().Create(hwnd);
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         s->style = cs ? static_cast<DWORD>(cs->style) : static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     if (message == WM_NCDESTROY) {
+        ForgetControl(hwnd);
         Buttons().Destroy(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }

@@ -1,7 +1,33 @@
 // What the predefined controls share: notifications, key state, fonts.
 #include "controls/controls.h"
 
+#include <map>
+
 namespace w16::controls {
+namespace {
+
+struct Creations {
+    std::map<HWND, uint32_t> order;
+    uint32_t last = 0;
+};
+
+Creations& TheCreations() {
+    static Creations creations;
+    return creations;
+}
+
+}  // namespace
+
+void NoteControlCreated(HWND control) { TheCreations().order[control] = ++TheCreations().last; }
+
+void ForgetControl(HWND control) { TheCreations().order.erase(control); }
+
+uint32_t CreationOrder(HWND control) {
+    auto it = TheCreations().order.find(control);
+    return it == TheCreations().order.end() ? 0 : it->second;
+}
+
+void ResetCreationOrder() { TheCreations() = Creations{}; }
 
 bool NotifyParent(HWND control, WORD code) {
     HWND parent = GetParent(control);

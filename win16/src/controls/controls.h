@@ -3,6 +3,7 @@
 
 #include <win16/windows.h>
 
+#include <cstdint>
 #include <string>
 
 namespace w16::controls {
@@ -33,6 +34,13 @@ inline int PointY(LPARAM lParam) { return static_cast<int16_t>(HIWORD(static_cas
 inline int Index16(LPARAM value) { return static_cast<int16_t>(LOWORD(static_cast<DWORD>(value))); }
 
 bool KeyHeld(int virtualKey);
+
+// The order the predefined controls were made in; dialogs tab through their
+// controls in this order. 0 for a window that is not one of them.
+void NoteControlCreated(HWND control);
+void ForgetControl(HWND control);
+uint32_t CreationOrder(HWND control);
+void ResetCreationOrder();
 
 // The font a control draws with: its WM_SETFONT font, else the system font.
 HFONT ControlFont(HFONT font);

@@ -420,10 +420,12 @@ void ResetEdits() {
 
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
+        NoteControlCreated(hwnd);
         Create(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam));
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     if (message == WM_NCDESTROY) {
+        ForgetControl(hwnd);
         Edits().Destroy(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }

@@ -35,6 +35,7 @@
 #include "controls/listbox.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace w16::controls {
 
@@ -496,10 +497,12 @@ static void FocusChanged(HWND hwnd, bool focused) {
 
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
+        NoteControlCreated(hwnd);
         CreateListBox(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam));
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     if (message == WM_NCDESTROY) {
+        ForgetControl(hwnd);
         ListBoxes().Destroy(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }

@@ -39,6 +39,7 @@ void ResetControlsState() {
     controls::ResetEdits();
     controls::ResetButtons();
     controls::ResetStatics();
+    controls::ResetCreationOrder();
     dos::ReleaseDosSearches();
     menus::DestroyAllMenus();
 }

@@ -46,10 +46,12 @@ void Paint(HWND hwnd, const StaticState& s) {
 
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
+        NoteControlCreated(hwnd);
         Statics().Create(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     if (message == WM_NCDESTROY) {
+        ForgetControl(hwnd);
         Statics().Destroy(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }

@@ -139,14 +139,13 @@ bool ProcedureAnswersItself(UINT message) {
 
 std::vector<HWND> ControlsInOrder(HWND dialog) {
     std::vector<HWND> order;
-    if (DialogState* s = FindDialog(dialog)) {
-        for (HWND control : s->controls) {
-            if (IsWindow(control) && GetParent(control) == dialog) order.push_back(control);
-        }
-    }
-    for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (std::find(order.begin(), order.end(), w) == order.end()) order.push_back(w);
-    }
+    for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) order.push_back(w);
+    // Controls in the order they were made (a template's order), other windows after them.
+    std::stable_sort(order.begin(), order.end(), [](HWND a, HWND b) {
+        const uint32_t ca = controls::CreationOrder(a);
+        const uint32_t cb = controls::CreationOrder(b);
+        return (ca ? ca : UINT32_MAX) < (cb ? cb : UINT32_MAX);
+    });
     return order;
 }
 

@@ -91,12 +91,10 @@ void CreateControls(HWND dialog, HINSTANCE instance, const DialogTemplate* tmpl)
         if (radio && !previousWasRadio) style |= WS_TABSTOP;
         if (c.kind == DialogControlKind::Static || c.kind == DialogControlKind::GroupBox) style |= WS_GROUP;
         previousWasRadio = radio;
-        HWND control = CreateWindow(cls.className, c.text ? c.text : "", style, c.rect.left, c.rect.top,
+        CreateWindow(cls.className, c.text ? c.text : "", style, c.rect.left, c.rect.top,
                                     c.rect.right - c.rect.left, c.rect.bottom - c.rect.top, dialog,
                                     static_cast<HMENU>(static_cast<uint16_t>(c.id)), instance, nullptr);
-        DialogState* s = FindDialog(dialog);
-        if (!s) return;
-        if (control) s->controls.push_back(control);
+        if (!FindDialog(dialog)) return;
     }
 }
 

@@ -26,7 +26,6 @@ struct DialogState {
     int templateId = kUnnumberedTemplate;
     HWND owner = 0;
     bool ownerDisabled = false;  // the modal loop disabled the owner
-    std::vector<HWND> controls;  // in template order: the tab order
     HWND lastFocus = 0;
 
     // The dialog driver.
@@ -51,7 +50,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate* tmpl, in
 int RunModalDialog(HWND dialog);
 
 // ---- navigation (def_dlg_proc.cpp) ----
-// The dialog's controls in tab order: its template's order, then any others.
+// A window's controls in tab order: the order they were made in (a
+// template's order), then any other child windows.
 std::vector<HWND> ControlsInOrder(HWND dialog);
 HWND NextTabControl(HWND dialog, HWND from, bool backwards);
 // The controls of the group that holds control (from a WS_GROUP mark to the
