@@ -5,11 +5,15 @@
 
 #include "core/file_refs.h"
 #include "core/memory.h"
+#include "core/texts.h"
 #include "data/tables.h"
 #include "host/host_state.h"
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kv {
@@ -20,9 +24,18 @@ constexpr int32_t kTicksPerSecond = 600;
 
 struct ClipState {
     std::vector<std::unique_ptr<HostClipRecord>> clips = std::vector<std::unique_ptr<HostClipRecord>>(kClipLimit + 1);
+    // The live clips of each name (folded to lower case), for their numbers.
+    std::unordered_map<std::string, std::unordered_set<ClipId>> byName;
+    std::vector<std::string> keys = std::vector<std::string>(kClipLimit + 1);  // each clip's key in byName
     int next = 1;
     int live = 0;
 };
+
+std::string NameKey(const char* name) {
+    std::string key;
+    for (const char* p = name; *p; ++p) key += FoldCase(*p);
+    return key;
+}
 
 ClipState& State() {
     static ClipState state;
@@ -79,12 +92,14 @@ void NameFromFile(FileRef file, char name[32]) {
     std::memcpy(name, base, length < 31 ? length : 31);
 }
 
-uint16_t NextClipNumber(const char* name, ClipId except) {
+// One more than the highest number among the live clips of the name.
+uint16_t NextClipNumber(const char* name) {
     uint16_t highest = 0;
-    for (int id = 1; id <= kClipLimit; ++id) {
+    auto it = State().byName.find(NameKey(name));
+    if (it == State().byName.end()) return 1;
+    for (ClipId id : it->second) {
         HostClipRecord* r = State().clips[id].get();
-        if (!r || id == except) continue;
-        if (HostTextEqual(r->name, name) && r->clipNumber > highest) highest = r->clipNumber;
+        if (r && r->clipNumber > highest) highest = r->clipNumber;
     }
     return static_cast<uint16_t>(highest + 1);
 }
@@ -104,7 +119,9 @@ ClipId AddClip(const HostClipRecord& record) {
     auto r = std::make_unique<HostClipRecord>(record);
     r->clipId = id;
     r->refCount = 1;
-    r->clipNumber = NextClipNumber(r->name, 0);
+    r->clipNumber = NextClipNumber(r->name);
+    State().keys[id] = NameKey(r->name);
+    State().byName[State().keys[id]].insert(id);
     State().clips[id] = std::move(r);
     ++State().live;
     HostRetainFileRef(record.fileRef);
@@ -120,6 +137,7 @@ void StartClips() { StopClips(); }
 void StopClips() {
     ClipState& s = State();
     for (auto& r : s.clips) r.reset();
+    s.byName.clear();
     s.live = 0;
     s.next = 1;
 }
@@ -151,6 +169,11 @@ void HostDisposeClip(ClipId clip) {
     HostClipRecord& r = kv::LiveRecord(clip, "HostDisposeClip");
     if (--r.refCount > 0) return;
     FileRef file = r.fileRef;
+    auto named = kv::State().byName.find(kv::State().keys[clip]);
+    if (named != kv::State().byName.end()) {
+        named->second.erase(clip);
+        if (named->second.empty()) kv::State().byName.erase(named);
+    }
     kv::State().clips[clip].reset();
     --kv::State().live;
     HostReleaseFileRef(file);

@@ -43,6 +43,7 @@ void NoteBeeps() { SyncBeeps(); }
 
 void StartJournal() {
     State().entries.clear();
+    State().echo = false;
     State().beepsSeen = w16::BeepCount();
 }
 
