@@ -122,16 +122,16 @@ kv::LibraryDescription SampleLibrary(const std::vector<std::string>& paths, cons
     library.clips = {Clip(1, 1, 0, 3 * s - 40), Clip(2, 2, 0, s / 2), Clip(3, 3, s / 2, 3 * s),
                      Clip(4, 4, 0, 6 * s - 20), Clip(5, 5, -1, -1), Clip(6, 6, -1, -1), Clip(7, 1, s, 2 * s, 2)};
     library.items = {
-        kv::FolderItem("Scenes", {kv::ClipItem(1, kv::CommentBlock("Opening shot", "night", "keep")),
-                                  kv::ClipItem(7, kv::CommentBlock("Alternate take", "night", "")),
-                                  kv::ClipItem(2, kv::CommentBlock("Title card", "", "8-bit"))},
-                       kv::CommentBlock("Picture", "", "")),
-        kv::FolderItem("Sound", {kv::ClipItem(3, kv::CommentBlock("Voice over", "take 3", "")),
-                                 kv::ClipItem(4, kv::CommentBlock("Room tone", "stereo", ""))},
-                       kv::CommentBlock("Audio only", "", "")),
-        kv::FolderItem("Graphics", {kv::ClipItem(6, kv::CommentBlock("Logo", "", "")), kv::FolderItem("Old versions")}),
+        kv::ClipItem(1, kv::CommentBlock("Opening shot", "night", "keep")),
+        kv::ClipItem(2, kv::CommentBlock("Title card", "", "8-bit")),
+        kv::ClipItem(3, kv::CommentBlock("Voice over", "take 3", "")),
+        kv::ClipItem(4, kv::CommentBlock("Room tone", "stereo", "")),
         kv::ClipItem(5, kv::CommentBlock("Poster frame", "still", "")),
-        kv::ClipItem(1, kv::CommentBlock("Whole night scene", "", "")),
+        kv::FolderItem("Scenes", {kv::ClipItem(7, kv::CommentBlock("Alternate take", "night", "")),
+                                  kv::ClipItem(1, kv::CommentBlock("Whole night scene", "", ""))},
+                       kv::CommentBlock("Picture", "", "")),
+        kv::FolderItem("Graphics", {kv::ClipItem(6, kv::CommentBlock("Logo", "", "")), kv::FolderItem("Old versions")},
+                       kv::CommentBlock("Stills", "", "")),
     };
     std::vector<uint8_t> view(34, 0);
     view[2] = static_cast<uint8_t>(kFirstViewSize << 1);

@@ -43,6 +43,8 @@ void MarkAsSoundEffect(FileRef file) {
 HostErr AddFile(const LibraryFileRecord& record, const char* path, int32_t identity, TypeCode type, IdMap* fileMap) {
     FileRef file = HostOpenFileRef(path, identity, 0, type);
     if (file == 0) return kErrNone;  // the host could not take it: the file is dropped like a missing one
+    // The reading holds the file until its clips hold it; ReadLibraryFile lets go at the end.
+    HostRetainFileRef(file);
     HostSetFileStamp(file, record.stamp);
     if (!AddToIdMap(fileMap, record.fileId, static_cast<uint16_t>(file))) {
         HostReleaseFileRef(file);

@@ -7,7 +7,8 @@
 #include <kelvarin/kelvarin.h>
 
 // Fills fileMap with (file id, new file reference) for every file found or
-// located; missing files that are skipped are left out. notifyTarget (the
+// located, each holding one reference for the reading; missing files that
+// are skipped are left out. notifyTarget (the
 // window type) hears of located and dropped files. Returns 0 or the error
 // that ends the reading.
 HostErr ReadFileChunk(FileReader* reader, const void* directory, IdMap* fileMap, TypeCode notifyTarget);

@@ -45,12 +45,14 @@ TEST_F(LibraryFilesTest, FileThereIsTakenAsItIs) {
 }
 
 TEST_F(LibraryFilesTest, MissingFileIsFoundInTheDefaultMediaDirectory) {
-    std::string moved = MakeWave(media_.file("take1.wav"));
-    // A DOS path from the machine the library was made on.
+    MakeWave(media_.file("take1.wav"));
+    // A DOS path from the machine the library was made on: the name as
+    // written, in the default media directory, matches the file case-blind.
     HWND window = Open(WriteLibrary(ClipsOf({"C:\\OLDMEDIA\\TAKE1.WAV"})));
-    EXPECT_EQ(Tree(Items(window)), std::vector<std::string>{"take1"});
+    EXPECT_EQ(Tree(Items(window)), std::vector<std::string>{"TAKE1"});
     ASSERT_EQ(ClipFiles(window).size(), 1u);
-    EXPECT_TRUE(SameFile(ClipFiles(window)[0], moved)) << ClipFiles(window)[0];
+    EXPECT_EQ(ClipFiles(window)[0], media_.path() + "\\TAKE1.WAV");
+    EXPECT_TRUE(HostFileExists(ClipFiles(window)[0].c_str(), 0, 0, 0));
     EXPECT_EQ(LocateDialogRuns(), 0);
     HostCloseWindow(window);
 }

@@ -129,7 +129,7 @@ TEST_F(LibraryFormatTest, FirstOfDuplicateDirectoryEntriesCounts) {
     other.items = {kv::FolderItem("Dup")};
     Bytes otherBytes = kv::BuildLibraryFile(other);
     // The second PROJ chunk: the other file's item list, after the standard chunks.
-    size_t otherProj = static_cast<size_t>(GetI32(otherBytes, EntryAt(0) + kEntryOffset));
+    size_t otherProj = static_cast<size_t>(GetI32(otherBytes, EntryAt(kProjEntry) + kEntryOffset));
     library.extraChunks.push_back({kv::kChunkPROJ, 0, Bytes(otherBytes.begin() + otherProj, otherBytes.end())});
     Bytes bytes = kv::BuildLibraryFile(library);
 

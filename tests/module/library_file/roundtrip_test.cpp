@@ -112,8 +112,8 @@ TEST_F(LibraryRoundTripTest, EveryFieldTheFormatCarries) {
             EXPECT_EQ(BytesOf(got.folderName), std::string(want.folderName->begin(), want.folderName->end()));
         }
     }
-    // The clips: items 0 and 5 share clip 100.
-    EXPECT_EQ(records[0].clipId, records[5].clipId);
+    // The clips: items 0 and 4 share clip 100.
+    EXPECT_EQ(records[0].clipId, records[4].clipId);
     const HostClipRecord* r = HostGetClipRecord(records[0].clipId);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(std::vector<int32_t>(r->markers, r->markers + 12), std::vector<int32_t>(clipA.markers.begin(), clipA.markers.end()));
@@ -127,7 +127,7 @@ TEST_F(LibraryRoundTripTest, EveryFieldTheFormatCarries) {
     FileRef fileA = HostGetClipFile(records[0].clipId);
     EXPECT_EQ(FilePathOf(records[0].clipId), a);
     EXPECT_EQ(HostGetFileType(fileA), kTypeWAVE);
-    EXPECT_EQ(HostGetFileType(HostGetClipFile(records[6].clipId)), kTypeCOLR);
+    EXPECT_EQ(HostGetFileType(HostGetClipFile(records[5].clipId)), kTypeCOLR);
     Handle info = HostGetFileInfo(fileA);
     ASSERT_NE(info, 0u);
     EXPECT_EQ(std::memcmp(static_cast<const HostFileInfo*>(HostHandlePtr(info))->stamp, stampA.data(), 12), 0);
