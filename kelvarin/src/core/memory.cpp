@@ -10,6 +10,8 @@
 
 #include "host/host_state.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +44,7 @@ constexpr size_t kQuarantineBytes = 8u << 20;
 struct Block {
     uint8_t* data = nullptr;
     int32_t size = 0;
+    int32_t capacity = 0;     // bytes allocated; a growing block gets room ahead
     uint32_t generation = 0;
     uint16_t locks = 0;
     bool live = false;
@@ -147,6 +150,7 @@ Handle NewBlock(int32_t size, bool clear, bool hostOwned) {
     b.generation = b.generation + 1 >= kGenerationLimit ? 1 : b.generation + 1;
     b.data = data;
     b.size = size;
+    b.capacity = size > 0 ? size : 1;
     b.locks = 0;
     b.live = true;
     b.hostOwned = hostOwned;
@@ -271,10 +275,16 @@ HostErr HostSetHandleSize(Handle h, int32_t size) {
         std::memcpy(moved, b.data, static_cast<size_t>(size < b.size ? size : b.size));
         kv::Quarantine(b.data, b.size, h);
         b.data = moved;
-    } else if (size != b.size) {
-        void* grown = std::realloc(b.data, static_cast<size_t>(size > 0 ? size : 1));
+        b.capacity = size > 0 ? size : 1;
+    } else if (size > b.capacity || size < b.capacity / 4) {
+        // Room ahead, so that appending record after record stays cheap.
+        int64_t wanted = size > b.capacity ? std::max<int64_t>(size, static_cast<int64_t>(b.capacity) * 3 / 2) : size;
+        if (wanted > INT32_MAX) wanted = size;
+        if (wanted < 1) wanted = 1;
+        void* grown = std::realloc(b.data, static_cast<size_t>(wanted));
         if (!grown) return kErrNoMemory;
         b.data = static_cast<uint8_t*>(grown);
+        b.capacity = static_cast<int32_t>(wanted);
     }
     b.size = size;
     return kErrNone;

@@ -213,3 +213,28 @@ TEST_F(MemoryTest, ARecordFromInsideTheListItselfIsCopiedBeforeTheListMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host as a release program runs it: blocks stay where they are when they can.
+TEST(MemoryWithoutMovingTest, BlocksGrowAndShrinkKeepingTheirBytes) {
+    kv::HostOptions options;
+    options.moveBlocksOnResize = false;
+    ASSERT_TRUE(kv::StartHost(options));
+    Handle list = HostNewHandle(0);
+    for (int i = 0; i < 5000; ++i) {
+        uint16_t record = static_cast<uint16_t>(i);
+        ASSERT_EQ(HostInsertRecord(0x7fff, list, 2, &record), kErrNone);
+    }
+    ASSERT_EQ(HostGetHandleSize(list), 10000);
+    const auto* values = static_cast<const uint16_t*>(HostHandlePtr(list));
+    for (int i = 0; i < 5000; ++i) ASSERT_EQ(values[i], i);
+    ASSERT_EQ(HostSetHandleSize(list, 6), kErrNone);
+    EXPECT_EQ(HostGetHandleSize(list), 6);
+    EXPECT_EQ(static_cast<const uint16_t*>(HostHandlePtr(list))[2], 2);
+    HostDisposeHandle(list);
+    EXPECT_EQ(kv::LeakReport(), "");
+    kv::StopHost();
+}
+
+}  // namespace
