@@ -356,6 +356,23 @@ TEST_F(ListBoxTest, StringBoxesSortFindAndDrawTheirText) {
     DestroyWindow(box);
 }
 
+TEST_F(ListBoxTest, ErasesWithTheParentsBackground) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = kInstance;
+    wc.hbrBackground = static_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = "GreyParent";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND grey = CreateWindow("GreyParent", "", WS_POPUP | WS_VISIBLE, 50, 50, 200, 150, 0, 0, kInstance, nullptr);
+    HWND box = CreateWindow("listbox", "", kModuleStyle, 10, 10, 150, 100, grey, static_cast<HMENU>(1), kInstance, nullptr);
+    Pump();
+    POINT inside{75, 50};
+    ClientToScreen(box, &inside);
+    EXPECT_EQ(w16::ScreenPixel(inside.x, inside.y), GetSysColor(COLOR_BTNFACE));
+    DestroyWindow(grey);
+    UnregisterClass("GreyParent", kInstance);
+}
+
 TEST_F(ListBoxTest, SelectedItemsAndRanges) {
     HWND box = Create("listbox", "", kModuleStyle, 10, 10, 200, kBoxHeight, 1);
     for (int i = 0; i < kRows; ++i) SendMessage(box, LB_INSERTSTRING, static_cast<WPARAM>(-1), i);

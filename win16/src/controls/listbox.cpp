@@ -30,6 +30,8 @@
 // - The top row is kept between 0 and the highest top row that still fills
 //   the box; the scroll bar's range is that span. Adding or removing rows
 //   keeps the top row's number, so rows above it shift the rows shown.
+// - The background is erased with the parent's class brush (the window
+//   colour when it has none).
 // - Only LBN_SELCHANGE, LBN_DBLCLK, LBN_SETFOCUS, LBN_KILLFOCUS (with
 //   LBS_NOTIFY) and LBN_ERRSPACE are sent; WM_DELETEITEM is not.
 #include "controls/listbox.h"
@@ -485,6 +487,24 @@ static void SetFont(HWND hwnd, HFONT font, bool redraw) {
     if (redraw && s->redraw) InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// The background behind the rows is the parent's (its class brush), or the
+// window colour when the parent's class has none.
+static void EraseBackground(HWND hwnd, HDC dc) {
+    HBRUSH brush = static_cast<HBRUSH>(COLOR_WINDOW + 1);
+    if (HWND parent = GetParent(hwnd)) {
+        char className[64];
+        WNDCLASS wc{};
+        if (GetClassName(parent, className, sizeof className) > 0 &&
+            (GetClassInfo(GetWindowWord(parent, GWW_HINSTANCE), className, &wc) || GetClassInfo(0, className, &wc)) &&
+            wc.hbrBackground) {
+            brush = wc.hbrBackground;
+        }
+    }
+    RECT client;
+    GetClientRect(hwnd, &client);
+    FillRect(dc, &client, brush);
+}
+
 static void FocusChanged(HWND hwnd, bool focused) {
     ListBoxState* s = FindListBox(hwnd);
     if (!s) return;
@@ -521,6 +541,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         PaintListBox(hwnd);
         return 0;
+    case WM_ERASEBKGND:
+        EraseBackground(hwnd, static_cast<HDC>(wParam));
+        return 1;
     case WM_SETREDRAW:
         s->redraw = wParam != 0;
         DefWindowProc(hwnd, message, wParam, lParam);
