@@ -28,10 +28,10 @@ void GetItemName(const ListItem* item, char* name, uint8_t* nameFlag) {
         CopyBoundedName(text, size, name);
         return;
     }
-    char hostName[kHostNameRoom] = {};
+    char hostName[kHostNameRoom];
+    std::memset(hostName, 0, kNameBufferSize);
     uint8_t flag = 0;
     HostGetClipName(item->clipId, hostName, &flag);
-    hostName[kHostNameRoom - 1] = 0;
     CopyBoundedName(hostName, kHostNameRoom, name);
     if (nameFlag) *nameFlag = flag;
 }

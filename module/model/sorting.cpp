@@ -8,6 +8,8 @@
 
 #include <win16/dos.h>
 
+#include <cstring>
+
 namespace {
 
 // qsort's comparison takes no context, so the column lives here for the
@@ -28,13 +30,64 @@ uint16_t ClipNumber(ClipId clip) {
     return record ? record->clipNumber : 0;
 }
 
-// Appends the NUL that lstrcmp needs; false when the block cannot grow.
-bool Terminate(Handle text) {
-    int32_t length = HostGetHandleSize(text);
-    if (HostSetHandleSize(text, length + 1) != kErrNone) return false;
-    static_cast<char*>(HostHandlePtr(text))[length] = 0;
-    return true;
-}
+// One comment of a record as a NUL-terminated text for lstrcmp. A string
+// that ends with its NUL inside the block is used where it lies (a
+// comparison moves no block); the last string of a block without a final
+// NUL is copied, into a small buffer or, when long, a block of its own.
+class CommentKey {
+public:
+    CommentKey(Handle textList, int16_t n) {
+        if (n < 0) {
+            text_ = "";
+            return;
+        }
+        int32_t size = HostGetHandleSize(textList);
+        const char* bytes = size > 0 ? static_cast<const char*>(HostHandlePtr(textList)) : nullptr;
+        int32_t start = 0;
+        for (int16_t seen = 0; seen < n && start < size; ++seen) {
+            const void* nul = std::memchr(bytes + start, 0, size - start);
+            start = nul ? static_cast<int32_t>(static_cast<const char*>(nul) - bytes) + 1 : size;
+        }
+        if (start >= size) {
+            text_ = "";
+            return;
+        }
+        if (std::memchr(bytes + start, 0, size - start)) {
+            text_ = bytes + start;
+            return;
+        }
+        int32_t length = size - start;
+        if (length < static_cast<int32_t>(sizeof small_)) {
+            std::memcpy(small_, bytes + start, length);
+            small_[length] = 0;
+            text_ = small_;
+            return;
+        }
+        copy_ = HostNewHandle(length + 1);
+        if (!copy_) return;  // text_ stays null: no text
+        char* out = static_cast<char*>(HostLockHandle(copy_));
+        std::memcpy(out, static_cast<const char*>(HostHandlePtr(textList)) + start, length);
+        out[length] = 0;
+        text_ = out;
+    }
+    ~CommentKey() {
+        if (copy_) {
+            HostUnlockHandle(copy_);
+            HostDisposeHandle(copy_);
+        }
+    }
+    CommentKey(const CommentKey&) = delete;
+    CommentKey& operator=(const CommentKey&) = delete;
+
+    bool valid() const { return text_ != nullptr; }
+    bool empty() const { return text_[0] == 0; }
+    const char* text() const { return text_; }
+
+private:
+    const char* text_ = nullptr;
+    char small_[256];
+    Handle copy_ = 0;
+};
 
 }  // namespace
 
@@ -63,18 +116,14 @@ int CompareByName(const ListItem* a, const ListItem* b) {
 }
 
 int CompareByComment(const ListItem* a, const ListItem* b, int16_t column) {
-    TempHandle textA(GetCommentText(a->comments, column));
-    TempHandle textB(GetCommentText(b->comments, column));
-    // Without memory for the texts the pair compares by name: it never
-    // depends on which side failed, and the name order is itself consistent.
-    if (!textA || !textB) return CompareByName(a, b);
-    int32_t lengthA = HostGetHandleSize(textA.get());
-    int32_t lengthB = HostGetHandleSize(textB.get());
-    if (lengthA == 0 && lengthB == 0) return CompareByName(a, b);
-    if (lengthA == 0) return 1;  // an empty comment sorts after every other
-    if (lengthB == 0) return -1;
-    if (!Terminate(textA.get()) || !Terminate(textB.get())) return CompareByName(a, b);
-    int order = lstrcmp(static_cast<const char*>(HostHandlePtr(textA.get())),
-                        static_cast<const char*>(HostHandlePtr(textB.get())));
+    CommentKey keyA(a->comments, column);
+    CommentKey keyB(b->comments, column);
+    // Without memory for a text the pair compares by name: that never depends
+    // on which side failed, and the name order is itself consistent.
+    if (!keyA.valid() || !keyB.valid()) return CompareByName(a, b);
+    if (keyA.empty() && keyB.empty()) return CompareByName(a, b);
+    if (keyA.empty()) return 1;  // an empty comment sorts after every other
+    if (keyB.empty()) return -1;
+    int order = lstrcmp(keyA.text(), keyB.text());
     return order != 0 ? order : CompareByName(a, b);
 }

@@ -34,6 +34,10 @@ const SortCase kSortCases[] = {
      {{"c"}, {"a"}, {"b"}, {"d"}, {"[e]"}}},
     {"equal comments by name", {{"b", "k"}, {"a", "k"}, {"c", "j"}}, 1, {{"c"}, {"a"}, {"b"}}},
     {"third column, folders too", {{"[f]", "\0\0b"s}, {"g", "\0\0a"s}, {"h", "\0\0"s}}, 3, {{"g"}, {"[f]"}, {"h"}}},
+    {"long texts without their final NUL",
+     {{"p", "\0"s + std::string(300, 'b')}, {"q", "\0"s + std::string(300, 'a')}, {"r", "\0ab\0"s}},
+     2,
+     {{"q"}, {"r"}, {"p"}}},
     {"no records", {}, 0, {}},
     {"one record", {{"only", "c"}}, 1, {{"only"}}},
 };
@@ -91,7 +95,9 @@ TEST_F(SortingTest, EmptyCommentsSortAfterEveryOtherEitherWay) {
 // still ends with the same records, nothing is lost or leaked.
 TEST_F(SortingTest, SortWithoutMemoryKeepsEveryRecord) {
     std::vector<Entry> entries;
-    for (int i = 0; i < 40; ++i) entries.push_back({"n" + std::to_string(i * 7 % 40), "\0c"s + std::to_string(i % 5)});
+    // Long second comments without their final NUL: a comparison needs a block for each.
+    for (int i = 0; i < 40; ++i)
+        entries.push_back({"n" + std::to_string(i * 7 % 40), "\0"s + std::string(300, 'c') + std::to_string(i % 5)});
     Handle list = Build(entries);
     std::vector<std::string> before = Labels(list);
     std::sort(before.begin(), before.end());
