@@ -87,7 +87,19 @@ void ResetHandlers() {
     ResetStat();
 }
 
+// The host grays and unchecks every command of its menus, then lets the
+// active window enable (and check) what applies to it now.
 int16_t UpdateMenuState() {
+    HMENU bar = Host().menuBar;
+    for (int i = 0; bar && i < GetMenuItemCount(bar); ++i) {
+        HMENU popup = GetSubMenu(bar, i);
+        for (int j = 0; popup && j < GetMenuItemCount(popup); ++j) {
+            UINT id = GetMenuItemID(popup, j);
+            if (id == 0 || id == 0xFFFF) continue;
+            EnableMenuItem(popup, id, MF_BYCOMMAND | MF_GRAYED);
+            CheckMenuItem(popup, id, MF_BYCOMMAND | MF_UNCHECKED);
+        }
+    }
     HWND target = MenuTarget();
     return target ? HostSendWindowMessage(target, 12, 0, 0, 0, 0) : 0;
 }

@@ -110,7 +110,15 @@ TEST_F(WindowsTest, TheMenuBarCarriesTheCommandsAndTheMenusReachTheActiveWindow)
     HWND b = fake::Open(fake::kTypeB);
     HostSelectWindow(a);
     fake::Messages().clear();
+    fake::Reactions()[12] = [menu](HWND, HandlerMessage*) -> int16_t {
+        EnableMenuItem(menu, 510, MF_ENABLED);
+        return 0;
+    };
+    EnableMenuItem(menu, 509, MF_ENABLED);
     kv::UpdateMenuState();
+    EXPECT_TRUE(GetMenuState(menu, 509, MF_BYCOMMAND) & MF_GRAYED) << "what the window did not enable is grayed";
+    EXPECT_FALSE(GetMenuState(menu, 510, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(menu, 528, MF_BYCOMMAND) & MF_CHECKED);
     kv::RunMenuCommand(593);
     ASSERT_EQ(fake::Messages().size(), 2u);
     EXPECT_EQ(fake::Messages()[0].window, a);
