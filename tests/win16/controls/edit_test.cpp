@@ -293,6 +293,42 @@ TEST_F(EditTest, FocusAndChangeNotifications) {
     DestroyWindow(edit);
 }
 
+TEST_F(EditTest, StylesShapeWhatIsTyped) {
+    struct Case {
+        DWORD style;
+        const char* typed;
+        const char* text;      // after typing
+        const char* pasted;    // after pasting "Clip" at the end
+        const char* copied;    // what copying everything puts on the clipboard, read back by a paste
+    };
+    const Case cases[] = {
+        {ES_UPPERCASE, "abc", "ABC", "ABCCLIP", "ABCCLIP"},
+        {ES_LOWERCASE, "AbC", "abc", "abcclip", "abcclip"},
+        {ES_READONLY, "abc", "", "", "Clip"},  // nothing to copy: the clipboard keeps its text
+        {ES_PASSWORD, "abc", "abc", "abcClip", "Clip"},  // a password is not copied
+    };
+    HWND scratch = Create("edit", "", kSingleStyle, 10, 60, 200, 20, 6);
+    for (const Case& c : cases) {
+        HWND edit = Create("edit", "", kSingleStyle | c.style, 10, 10, 200, 20, 5);
+        SetWindowText(scratch, "Clip");
+        Select(scratch, 0, -1);
+        SendMessage(scratch, WM_COPY, 0, 0);
+        SetFocus(edit);
+        Type(c.typed);
+        EXPECT_EQ(Text(edit), c.text) << c.style;
+        Select(edit, -1, 0);
+        SendMessage(edit, WM_PASTE, 0, 0);
+        EXPECT_EQ(Text(edit), c.pasted) << c.style;
+        Select(edit, 0, -1);
+        SendMessage(edit, WM_COPY, 0, 0);
+        SetWindowText(scratch, "");
+        SendMessage(scratch, WM_PASTE, 0, 0);
+        EXPECT_EQ(Text(scratch), c.copied) << c.style;
+        DestroyWindow(edit);
+    }
+    DestroyWindow(scratch);
+}
+
 TEST_F(EditTest, PaintsTheSelectionInverted) {
     HWND edit = Create("edit", "WWWW", kSingleStyle, 10, 10, 200, 20, 5);
     SetFocus(edit);
