@@ -20,6 +20,9 @@
 //   2003    96   230    1-5 spaced wider, marks 6 and 7 at the right
 //
 // The marks (pictures 31 and 32) are 10 x 10; their fields are 10 x 10.
+// The origin of a layout is the information cell's top-left corner, one
+// pixel right of the picture column's line; the cell ends one pixel before
+// the row's width and height, where the grid lines are, so no field reaches them.
 #include "draw/layouts.h"
 
 #include "core/resources.h"
@@ -38,10 +41,10 @@ constexpr RECT Mark(int16_t left, int16_t top) {
 }
 
 constexpr std::array<TextLayout, kLayoutCount> kLayouts = {{
-    {0, 34, 140, 0, {Line(4, 140), kNone, Line(18, 140), kNone, kNone, kNone, kNone}},
-    {0, 50, 170, 0, {Line(1, 170), Line(13, 170), Line(25, 170), Line(37, 170), kNone, kNone, kNone}},
-    {0, 66, 200, 0, {Line(2, 200), Line(14, 186), Line(26, 186), Line(38, 186), Line(50, 186), Mark(188, 17), Mark(188, 33)}},
-    {0, 96, 230, 0, {Line(6, 230), Line(24, 214), Line(40, 214), Line(56, 214), Line(72, 214), Mark(216, 28), Mark(216, 50)}},
+    {0, 34, 140, 0, {Line(4, 139), kNone, Line(18, 139), kNone, kNone, kNone, kNone}},
+    {0, 50, 170, 0, {Line(1, 169), Line(13, 169), Line(25, 169), Line(37, 169), kNone, kNone, kNone}},
+    {0, 66, 200, 0, {Line(2, 199), Line(14, 186), Line(26, 186), Line(38, 186), Line(50, 186), Mark(188, 17), Mark(188, 33)}},
+    {0, 96, 230, 0, {Line(6, 229), Line(24, 214), Line(40, 214), Line(56, 214), Line(72, 214), Mark(216, 28), Mark(216, 50)}},
 }};
 
 struct SizeTable {
@@ -68,7 +71,7 @@ static_assert(RowsHoldPicturesAndSound(), "every row must hold its picture and a
 constexpr bool FieldsInsideTheirRows() {
     for (const TextLayout& l : kLayouts)
         for (const RECT& r : l.fields)
-            if (r.right > l.cellWidth || r.bottom > l.rowHeight) return false;
+            if (r.right > l.cellWidth - 1 || r.bottom > l.rowHeight - 1) return false;
     return true;
 }
 static_assert(FieldsInsideTheirRows());
