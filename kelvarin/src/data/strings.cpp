@@ -88,10 +88,11 @@ constexpr HostString kStrings[] = {
     {1055, 2, "Comment 1"},
     {1055, 3, "Comment 2"},
     {1055, 4, "Comment 3"},
+    // The count above the pictures: it fits the picture column of each size.
     {1055, 5, ""},
     {1055, 6, " item"},
-    {1055, 7, " listed item"},
-    {1055, 8, " listed media item"},
+    {1055, 7, " item"},
+    {1055, 8, " listed item"},
     {1055, 9, "s"},
     {1055, 10, "These settings are kept with the project and used for new project windows."},
     {1055, 11, "These settings are kept in the library file and used for new library windows."},
