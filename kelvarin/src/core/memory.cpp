@@ -49,6 +49,7 @@ struct Block {
     uint16_t locks = 0;
     bool live = false;
     bool hostOwned = false;
+    uint64_t serial = 0;      // order of allocation, for the leak report
 };
 
 struct MovedStorage {
@@ -65,6 +66,7 @@ struct MemoryState {
     size_t quarantineBytes = 0;
     int liveModuleBlocks = 0;
     bool moveBlocks = false;
+    uint64_t nextSerial = 1;
 };
 
 MemoryState& State() {
@@ -154,6 +156,7 @@ Handle NewBlock(int32_t size, bool clear, bool hostOwned) {
     b.locks = 0;
     b.live = true;
     b.hostOwned = hostOwned;
+    b.serial = s.nextSerial++;
     if (!hostOwned) ++s.liveModuleBlocks;
     return MakeHandle(slot, b.generation);
 }
@@ -222,6 +225,17 @@ void StopMemory() {
 }
 
 int LiveModuleBlocks() { return State().liveModuleBlocks; }
+
+std::vector<int32_t> NewestModuleBlockSizes(size_t count) {
+    std::vector<std::pair<uint64_t, int32_t>> live;
+    for (const Block& b : State().blocks) {
+        if (b.live && !b.hostOwned) live.emplace_back(b.serial, b.size);
+    }
+    std::sort(live.begin(), live.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::vector<int32_t> sizes;
+    for (size_t i = 0; i < live.size() && i < count; ++i) sizes.push_back(live[i].second);
+    return sizes;
+}
 int LivePointers() { return static_cast<int>(State().pointers.size()); }
 
 void CheckMovedBlocks() {

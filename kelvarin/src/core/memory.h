@@ -8,6 +8,7 @@
 #include <kelvarin/kelvarin.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace kv {
 
@@ -24,6 +25,8 @@ void StartMemory(bool moveBlocksOnResize);
 void StopMemory();
 
 int LiveModuleBlocks();
+// The sizes of the module's newest live blocks, newest first.
+std::vector<int32_t> NewestModuleBlockSizes(size_t count);
 int LivePointers();
 // Checks that no moved block was written after it moved; a loud failure if one was.
 void CheckMovedBlocks();

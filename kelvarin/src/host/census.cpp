@@ -12,6 +12,7 @@
 
 #include <win16/headless.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -127,7 +128,14 @@ void Line(std::string* report, const char* kind, int now, int before, const std:
 std::string LeakReport(const Census& baseline) {
     Census now = TakeCensus();
     std::string report;
-    Line(&report, "handles", now.handles, baseline.handles);
+    std::string blocks;
+    if (now.handles > baseline.handles) {
+        blocks = "the newest are blocks of";
+        for (int32_t size : NewestModuleBlockSizes(static_cast<size_t>(std::min(now.handles - baseline.handles, 6))))
+            blocks += " " + std::to_string(size);
+        blocks += " bytes";
+    }
+    Line(&report, "handles", now.handles, baseline.handles, blocks);
     Line(&report, "pointers", now.pointers, baseline.pointers);
     Line(&report, "clips", now.clips, baseline.clips, now.clips > baseline.clips ? LiveClipNames() : "");
     Line(&report, "file references", now.fileRefs, baseline.fileRefs);

@@ -30,7 +30,7 @@ TEST_F(CensusTest, WhatIsLeftAliveIsNamedWithItsCount) {
     HWND plain = CreateWindow("static", "plain", WS_CHILD, 0, 0, 10, 10, HostGetFrameWindow(), 0, HostGetInstance(), nullptr);
 
     std::string report = kv::LeakReport(baseline_);
-    for (const char* line : {"handles: 3 left alive", "pointers: 1 left alive", "clips: 1 left alive",
+    for (const char* line : {"handles: 3 left alive", "the newest are blocks of 64 5 3 bytes", "pointers: 1 left alive", "clips: 1 left alive",
                              "\"Colour matte\"", "file references: 1 left alive", "module windows: 1 left alive",
                              "\"Left open\"", "windows: 2 left alive"}) {
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
