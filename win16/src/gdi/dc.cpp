@@ -88,13 +88,13 @@ void DestroyAllDcs() {
     for (HDC h : all) FreeDc(GetDcRecord(h));
 }
 
+// The window's own DC and the window manager's go with it. A DC the caller got
+// and never released stays, drawing nothing, so that the census still shows it.
 void DestroyWindowDcs(HWND hwnd) {
     std::unordered_set<HDC> all = LiveDcs();
     for (HDC h : all) {
         DeviceContext* dc = GetDcRecord(h);
-        // DCs handed out for the window die with it; a leak still shows in the census
-        // of the caller's own objects it kept selected.
-        if (dc && dc->window == hwnd && dc->kind != DcKind::Screen) FreeDc(dc);
+        if (dc && dc->window == hwnd && (dc->ownDC || !dc->counted)) FreeDc(dc);
     }
 }
 

@@ -1,0 +1,196 @@
+// Printer DCs, PrintDlg and print jobs into PDF files.
+#include "win16_fixture.h"
+
+#include "support/host_fixture.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+class PrintTest : public Win16Test {
+protected:
+    void SetUp() override {
+        Win16Test::SetUp();
+        w16::PrinterSettings p;
+        p.pageWidth = 300;
+        p.pageHeight = 400;
+        p.dpi = 100;
+        p.outputPath = dir_.file("out.pdf");
+        w16::SetPrinter(p);
+    }
+    void TearDown() override {
+        w16::SetPrinter({});
+        Win16Test::TearDown();
+    }
+    // A printer DC from the print dialog, its setup blocks freed at once.
+    HDC PrinterDc() {
+        PRINTDLG pd{};
+        pd.lStructSize = 52;
+        pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION;
+        EXPECT_TRUE(PrintDlg(&pd));
+        GlobalFree(pd.hDevMode);
+        GlobalFree(pd.hDevNames);
+        return pd.hDC;
+    }
+    static std::string Slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static int PageObjects(const std::string& pdf) {
+        std::regex page("/Type\\s*/Page[^s]");
+        return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+    }
+    static void Box(HDC dc) {
+        RECT r{10, 10, 100, 50};
+        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+        TextOut(dc, 10, 60, "Clips", 5);
+    }
+    TempDir dir_;
+};
+
+TEST_F(PrintTest, APrinterDcIsThePageAtThePrintersResolution) {
+    HDC dc = PrinterDc();
+    ASSERT_NE(dc, 0);
+    struct Case {
+        int index, value;
+    };
+    for (Case c : {Case{TECHNOLOGY, DT_RASPRINTER}, Case{HORZRES, 300}, Case{VERTRES, 400}, Case{LOGPIXELSX, 100},
+                   Case{LOGPIXELSY, 100}})
+        EXPECT_EQ(GetDeviceCaps(dc, c.index), c.value) << "index " << c.index;
+    EXPECT_EQ(GetPixel(dc, 1, 1), CLR_INVALID) << "paper cannot be read back";
+    EXPECT_TRUE(DeleteDC(dc));
+}
+
+TEST_F(PrintTest, TwoPagesMakeATwoPagePdfOnlyOnceTheDocumentEnds) {
+    HDC dc = PrinterDc();
+    DOCINFO di{static_cast<int16_t>(sizeof(DOCINFO)), "Library", nullptr};
+    EXPECT_GT(StartDoc(dc, &di), 0);
+    Box(dc);
+    EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("out.pdf"))) << "not before EndDoc";
+    SetMapMode(dc, MM_ISOTROPIC);
+    SetWindowExt(dc, 72, 72);
+    SetViewportExt(dc, 100, 100);
+    Box(dc);
+    EXPECT_GT(EndPage(dc), 0);
+    EXPECT_EQ(GetMapMode(dc), MM_TEXT) << "a new page starts with the device's mapping";
+    EXPECT_GT(EndDoc(dc), 0);
+    EXPECT_EQ(w16::PrintedPageCount(), 2);
+    std::string pdf = Slurp(dir_.file("out.pdf"));
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
+    EXPECT_EQ(PageObjects(pdf), 2);
+    // 300 x 400 pixels at 100 dpi are 216 x 288 points.
+    EXPECT_NE(pdf.find("/MediaBox [ 0 0 216 288 ]"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("out.pdf.partial")));
+    DeleteDC(dc);
+}
+
+TEST_F(PrintTest, TheOldEscapesDriveTheSameJob) {
+    HDC dc = PrinterDc();
+    static int calls = 0;
+    calls = 0;
+    ABORTPROC proc = [](HDC, int code) -> BOOL {
+        EXPECT_EQ(code, 0);
+        ++calls;
+        return TRUE;
+    };
+    EXPECT_GT(Escape(dc, SETABORTPROC, 0, reinterpret_cast<const void*>(proc), nullptr), 0);
+    const char name[] = "Library";
+    EXPECT_GT(Escape(dc, STARTDOC, static_cast<int>(sizeof name - 1), name, nullptr), 0);
+    Box(dc);
+    EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+    Box(dc);
+    EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+    EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+    EXPECT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(calls, 3) << "once a page";
+    EXPECT_EQ(w16::PrintedPageCount(), 3);
+    EXPECT_EQ(PageObjects(Slurp(dir_.file("out.pdf"))), 3);
+    EXPECT_EQ(Escape(dc, 999, 0, nullptr, nullptr), 0) << "an escape nobody knows";
+    DeleteDC(dc);
+}
+
+TEST_F(PrintTest, AJobItsAbortProcedureStopsLeavesNoFileAndRefusesMore) {
+    {
+        std::ofstream old(dir_.file("out.pdf"));
+        old << "an earlier document";
+    }
+    HDC dc = PrinterDc();
+    SetAbortProc(dc, [](HDC, int) -> BOOL { return FALSE; });
+    DOCINFO di{static_cast<int16_t>(sizeof(DOCINFO)), "Library", nullptr};
+    ASSERT_GT(StartDoc(dc, &di), 0);
+    Box(dc);
+    EXPECT_EQ(Escape(dc, NEWFRAME, 0, nullptr, nullptr), SP_APPABORT);
+    EXPECT_EQ(EndPage(dc), SP_APPABORT);
+    EXPECT_EQ(EndDoc(dc), SP_APPABORT);
+    EXPECT_EQ(Slurp(dir_.file("out.pdf")), "an earlier document") << "nothing replaced it";
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("out.pdf.partial")));
+    DeleteDC(dc);
+}
+
+TEST_F(PrintTest, AbortDocAndDeletingTheDcCancelTheJob) {
+    for (bool viaAbortDoc : {true, false}) {
+        HDC dc = PrinterDc();
+        DOCINFO di{static_cast<int16_t>(sizeof(DOCINFO)), "Library", nullptr};
+        ASSERT_GT(StartDoc(dc, &di), 0);
+        Box(dc);
+        EndPage(dc);
+        if (viaAbortDoc) {
+            EXPECT_GT(AbortDoc(dc), 0);
+        }
+        DeleteDC(dc);
+        EXPECT_FALSE(std::filesystem::exists(dir_.file("out.pdf")));
+        EXPECT_FALSE(std::filesystem::exists(dir_.file("out.pdf.partial")));
+    }
+}
+
+TEST_F(PrintTest, TheDocumentsOwnOutputPathWins) {
+    HDC dc = PrinterDc();
+    std::string path = dir_.file("chosen.pdf");
+    DOCINFO di{static_cast<int16_t>(sizeof(DOCINFO)), "Library", path.c_str()};
+    ASSERT_GT(StartDoc(dc, &di), 0);
+    EXPECT_GT(EndDoc(dc), 0);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("out.pdf")));
+    EXPECT_EQ(w16::PrintedPageCount(), 1) << "an empty document still has its page";
+    // A folder that does not exist fails the start of the job.
+    DOCINFO bad{static_cast<int16_t>(sizeof(DOCINFO)), "Library", "/nonexistent/dir/x.pdf"};
+    EXPECT_EQ(StartDoc(dc, &bad), SP_ERROR);
+    DeleteDC(dc);
+}
+
+TEST_F(PrintTest, ACancelledPrintDialogGivesNoDcAndKeepsTheSetupItWasGiven) {
+    w16::PrinterSettings p = w16::Printer();
+    p.cancelDialog = true;
+    w16::SetPrinter(p);
+    HGLOBAL mode = GlobalAlloc(GMEM_MOVEABLE, 16);
+    PRINTDLG pd{};
+    pd.Flags = PD_RETURNDC;
+    pd.hDevMode = mode;
+    EXPECT_FALSE(PrintDlg(&pd));
+    EXPECT_EQ(pd.hDC, 0);
+    EXPECT_EQ(pd.hDevMode, mode);
+    EXPECT_EQ(pd.hDevNames, 0);
+    p.cancelDialog = false;
+    w16::SetPrinter(p);
+    ASSERT_TRUE(PrintDlg(&pd));
+    EXPECT_EQ(pd.hDevMode, mode) << "a given block is kept";
+    ASSERT_NE(pd.hDevNames, 0);
+    const char* names = static_cast<const char*>(GlobalLock(pd.hDevNames));
+    WORD output;
+    std::memcpy(&output, names + 4, 2);
+    EXPECT_EQ(std::string(names + output), dir_.file("out.pdf"));
+    GlobalUnlock(pd.hDevNames);
+    DeleteDC(pd.hDC);
+    GlobalFree(pd.hDevNames);
+    GlobalFree(mode);
+}
+
+}  // namespace
