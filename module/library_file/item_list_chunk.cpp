@@ -18,8 +18,8 @@ ListItem ConvertOldItem(const uint8_t* bytes) {
     item.recordFlags = kRecordFlagFull;
     item.kind = kKindClip;
     item.selected = (bytes[kOldItemSelectedByte] & kOldItemSelectedBit) ? 1 : 0;
-    std::memcpy(&item.posX, bytes + kOldItemPositionByte, 2);
-    std::memcpy(&item.posY, bytes + kOldItemPositionByte + 2, 2);
+    item.posX = static_cast<int16_t>(bytes[kOldItemPositionByte] | (bytes[kOldItemPositionByte + 1] << 8));
+    item.posY = static_cast<int16_t>(bytes[kOldItemPositionByte + 2] | (bytes[kOldItemPositionByte + 3] << 8));
     return item;
 }
 
@@ -49,23 +49,23 @@ HostErr ReadItemRecord(FileReader* reader, ListItem* item) {
 }
 
 // A folder name holds at most 31 characters and its NUL; a longer or
-// unterminated name is cut.
-void TidyFolderName(Handle* name) {
-    if (!*name) return;
-    int32_t size = HostGetHandleSize(*name);
-    auto* text = static_cast<char*>(HostHandlePtr(*name));
+// unterminated name is cut. Returns the name's block (0 when it had to go).
+Handle TidyFolderName(Handle name) {
+    if (!name) return 0;
+    int32_t size = HostGetHandleSize(name);
+    auto* text = static_cast<char*>(HostHandlePtr(name));
     int32_t scanned = size < kFolderNameBufferSize ? size : kFolderNameBufferSize;
-    if (text && std::memchr(text, '\0', scanned)) return;
+    if (text && std::memchr(text, '\0', scanned)) return name;
     if (size >= kFolderNameBufferSize) {
         text[kFolderNameBufferSize - 1] = '\0';
-        return;
+        return name;
     }
-    if (HostSetHandleSize(*name, size + 1) != kErrNone) {
-        HostDisposeHandle(*name);
-        *name = 0;
-        return;
+    if (HostSetHandleSize(name, size + 1) != kErrNone) {
+        HostDisposeHandle(name);
+        return 0;
     }
-    static_cast<char*>(HostHandlePtr(*name))[size] = '\0';
+    static_cast<char*>(HostHandlePtr(name))[size] = '\0';
+    return name;
 }
 
 HostErr ReadListCount(FileReader* reader, uint16_t* count) {
@@ -96,10 +96,12 @@ HostErr AppendClip(ListItem* item, Handle list, const IdMap& clipMap) {
 
 // Appends the folder with a new empty list; the caller reads its contents.
 HostErr AppendFolder(FileReader* reader, ListItem* item, Handle list, size_t depth) {
-    HostErr err = ReadBlock(reader, &item->folderName);
+    Handle name = 0;  // records are packed: blocks are read into a local first
+    HostErr err = ReadBlock(reader, &name);
+    item->folderName = name;
     if (err == kErrNone && depth > static_cast<size_t>(kMaxFolderDepth)) err = kErrLibraryDamaged;
     if (err == kErrNone) {
-        TidyFolderName(&item->folderName);
+        item->folderName = TidyFolderName(item->folderName);
         item->subItems = HostNewHandle(0);
         if (!item->subItems) err = kErrNoMemory;
     }
@@ -133,9 +135,11 @@ HostErr ReadItemList(FileReader* reader, const void* directory, Handle list, con
         Handle into = pending.back().list;
 
         ListItem item;
+        Handle comments = 0;
         err = ReadItemRecord(reader, &item);
-        if (err == kErrNone) err = ReadBlock(reader, &item.comments);
+        if (err == kErrNone) err = ReadBlock(reader, &comments);
         if (err != kErrNone) break;
+        item.comments = comments;
         if (item.kind == kKindClip) {
             err = AppendClip(&item, into, clipMap);
         } else {

@@ -51,7 +51,7 @@ TEST(OldClipRecord, MarkersMoveFromThirtiethsToSixHundredths) {
         Markers got;
         std::memcpy(got.data(), record.markers, sizeof record.markers);
         EXPECT_EQ(got, c.out);
-        EXPECT_EQ(record.speed, 100);
+        EXPECT_EQ(+record.speed, 100);
     }
 }
 
@@ -76,10 +76,10 @@ TEST_F(LibraryClipsTest, OldRecordBecomesANormalSpeedClip) {
     HWND window = Open(WriteLibrary(library));
     ClipId clip = OnlyClip(window);
     ASSERT_NE(clip, 0);
-    EXPECT_EQ(HostGetClipRecord(clip)->speed, 100);
-    EXPECT_EQ(HostGetClipRecord(clip)->markers[0], 60);
-    EXPECT_EQ(HostGetClipRecord(clip)->markers[1], 300);
-    EXPECT_EQ(HostGetClipRecord(clip)->markers[2], -1);
+    EXPECT_EQ(+HostGetClipRecord(clip)->speed, 100);
+    EXPECT_EQ(+HostGetClipRecord(clip)->markers[0], 60);
+    EXPECT_EQ(+HostGetClipRecord(clip)->markers[1], 300);
+    EXPECT_EQ(+HostGetClipRecord(clip)->markers[2], -1);
     HostCloseWindow(window);
 }
 
@@ -97,12 +97,12 @@ TEST_F(LibraryClipsTest, CarriedFieldsReachTheHostRecord) {
     ClipId clip = OnlyClip(window);
     ASSERT_NE(clip, 0);
     const HostClipRecord* r = HostGetClipRecord(clip);
-    EXPECT_EQ(r->attributeByte, 0xA5);
-    EXPECT_EQ(r->attributeBits, 0x1F);
-    EXPECT_EQ(r->clipNumber, 7);
-    EXPECT_EQ(r->clipWord, 0xBEEF);
+    EXPECT_EQ(+r->attributeByte, 0xA5);
+    EXPECT_EQ(+r->attributeBits, 0x1F);
+    EXPECT_EQ(+r->clipNumber, 7);
+    EXPECT_EQ(+r->clipWord, 0xBEEF);
     EXPECT_EQ(std::memcmp(r->settings, c.settings.data(), 14), 0);
-    EXPECT_EQ(r->speed, 50);
+    EXPECT_EQ(+r->speed, 50);
     HostCloseWindow(window);
 }
 
@@ -115,8 +115,8 @@ TEST_F(LibraryClipsTest, OnlyTheClipsItemsUseStay) {
     EXPECT_EQ(Tree(Items(window)), (std::vector<std::string>{"a", "a", "[F]", "  c"}));
     EXPECT_EQ(kv::TakeCensus().clips - baseline_.clips, 2);
     std::vector<ListItem> records = Records(Items(window));
-    EXPECT_EQ(HostGetClipRecord(records[0].clipId)->refCount, 2) << "one reference per item";
-    EXPECT_EQ(HostGetClipRecord(records[3].clipId)->refCount, 1);
+    EXPECT_EQ(+HostGetClipRecord(records[0].clipId)->refCount, 2) << "one reference per item";
+    EXPECT_EQ(+HostGetClipRecord(records[3].clipId)->refCount, 1);
     EXPECT_EQ(kv::TakeCensus().fileRefs - baseline_.fileRefs, 3) << "the library and the files of a and c";
     HostCloseWindow(window);
 }

@@ -154,9 +154,9 @@ TEST_F(LibraryFilesTest, SoundEffectFilesAreMarkedForTheHost) {
     Handle info = HostGetFileInfo(HostGetClipFile(records[0].clipId));
     ASSERT_NE(info, 0u);
     const auto* record = static_cast<const HostFileInfo*>(HostHandlePtr(info));
-    EXPECT_EQ(record->psfxWordA, 0xFFFF);
-    EXPECT_EQ(record->psfxWordB, 0x00FF);
-    EXPECT_EQ(record->mediaFlags, 4);
+    EXPECT_EQ(+record->psfxWordA, 0xFFFF);
+    EXPECT_EQ(+record->psfxWordB, 0x00FF);
+    EXPECT_EQ(+record->mediaFlags, 4);
     HostCloseWindow(window);
 }
 

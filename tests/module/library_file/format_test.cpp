@@ -164,10 +164,10 @@ TEST_F(LibraryFormatTest, BlocksOfLengthMinusOneAndZero) {
         else beta = &r;
     }
     ASSERT_TRUE(alpha && beta && folder);
-    EXPECT_EQ(alpha->comments, 0u) << "-1: no block";
-    EXPECT_NE(beta->comments, 0u) << "0: an empty block";
-    EXPECT_EQ(HostGetHandleSize(beta->comments), 0);
-    EXPECT_EQ(folder->folderName, 0u);
+    EXPECT_EQ(+alpha->comments, 0u) << "-1: no block";
+    EXPECT_NE(+beta->comments, 0u) << "0: an empty block";
+    EXPECT_EQ(HostGetHandleSize(+beta->comments), 0);
+    EXPECT_EQ(+folder->folderName, 0u);
     EXPECT_EQ(BytesOf(folder->comments), std::string("x\0y\0z\0", 6));
     HostCloseWindow(window);
 }
@@ -199,13 +199,13 @@ TEST_F(LibraryFormatTest, StoredHandlesInRecordsAreNeverTakenForBlocks) {
     HWND window = Open(WriteLibrary(library));
     EXPECT_EQ(Tree(Items(window)), kFullTree);
     for (const ListItem& r : Records(Items(window))) {
-        EXPECT_EQ(r.folderWindow, 0);
+        EXPECT_EQ(+r.folderWindow, 0);
         if (IsClip(r)) {
-            EXPECT_EQ(r.subItems, 0u);
-            EXPECT_EQ(r.folderName, 0u);
+            EXPECT_EQ(+r.subItems, 0u);
+            EXPECT_EQ(+r.folderName, 0u);
         } else {
-            EXPECT_EQ(r.kind, kKindFolder);
-            EXPECT_EQ(r.clipId, 0);
+            EXPECT_EQ(+r.kind, kKindFolder);
+            EXPECT_EQ(+r.clipId, 0);
         }
     }
     HostCloseWindow(window);

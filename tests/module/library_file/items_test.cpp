@@ -19,11 +19,11 @@ TEST_F(LibraryItemsTest, OldRecordsAreClipsWithSelectionAndPosition) {
     EXPECT_EQ(Tree(Items(window)), (std::vector<std::string>{"a", "b", "c"}));
     std::vector<ListItem> records = Records(Items(window));
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0].recordFlags, kRecordFlagFull);
-    EXPECT_EQ(records[0].kind, kKindClip);
-    EXPECT_EQ(records[0].posX, 5);
-    EXPECT_EQ(records[0].posY, -7);
-    EXPECT_EQ(records[1].kind, kKindClip);
+    EXPECT_EQ(+records[0].recordFlags, kRecordFlagFull);
+    EXPECT_EQ(+records[0].kind, kKindClip);
+    EXPECT_EQ(+records[0].posX, 5);
+    EXPECT_EQ(+records[0].posY, -7);
+    EXPECT_EQ(+records[1].kind, kKindClip);
     EXPECT_EQ(BytesOf(records[1].comments), std::string("old\0\0\0", 6));
     HostCloseWindow(window);
 }
@@ -42,15 +42,15 @@ TEST_F(LibraryItemsTest, FoldersOpenClosedWithListsOfTheirOwn) {
     EXPECT_EQ(Tree(Items(window)), (std::vector<std::string>{"b", "[Outer]", "  a", "  [Inner]", "    c", "  [Empty]"}));
     for (const ListItem& r : Records(Items(window))) {
         if (!IsFolder(r)) continue;
-        EXPECT_EQ(r.kind, kKindFolder);
-        EXPECT_EQ(r.folderWindow, 0);
-        EXPECT_NE(r.subItems, 0u);
+        EXPECT_EQ(+r.kind, kKindFolder);
+        EXPECT_EQ(+r.folderWindow, 0);
+        EXPECT_NE(+r.subItems, 0u);
         if (BytesOf(r.folderName) == std::string("Inner\0", 6)) {
-            EXPECT_EQ(r.folderView, 0x9D);
-            EXPECT_EQ(r.windowLeft, 12);
-            EXPECT_EQ(r.windowTop, 34);
-            EXPECT_EQ(r.windowWidth, 300);
-            EXPECT_EQ(r.windowHeight, 200);
+            EXPECT_EQ(+r.folderView, 0x9D);
+            EXPECT_EQ(+r.windowLeft, 12);
+            EXPECT_EQ(+r.windowTop, 34);
+            EXPECT_EQ(+r.windowWidth, 300);
+            EXPECT_EQ(+r.windowHeight, 200);
         }
     }
     HostCloseWindow(window);

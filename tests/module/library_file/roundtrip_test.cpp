@@ -90,39 +90,41 @@ TEST_F(LibraryRoundTripTest, EveryFieldTheFormatCarries) {
         SCOPED_TRACE("item " + std::to_string(i));
         const kv::LibraryItem& want = flat[i];
         const ListItem& got = records[i];
-        EXPECT_EQ(got.recordFlags, want.recordFlags);
-        EXPECT_EQ(got.kind, want.kind == 0 ? kKindClip : kKindFolder);
-        EXPECT_EQ(got.reserved4, want.reserved4);
-        EXPECT_EQ(got.reserved10, want.reserved10);
-        EXPECT_EQ(got.selected, want.selected);
-        EXPECT_EQ(got.folderView, want.folderView);
-        EXPECT_EQ(got.posX, want.posX);
-        EXPECT_EQ(got.posY, want.posY);
-        EXPECT_EQ(got.windowLeft, want.windowLeft);
-        EXPECT_EQ(got.windowTop, want.windowTop);
-        EXPECT_EQ(got.windowWidth, want.windowWidth);
-        EXPECT_EQ(got.windowHeight, want.windowHeight);
+        EXPECT_EQ(+got.recordFlags, want.recordFlags);
+        EXPECT_EQ(+got.kind, want.kind == 0 ? kKindClip : kKindFolder);
+        EXPECT_EQ(+got.reserved4, want.reserved4);
+        EXPECT_EQ(+got.reserved10, want.reserved10);
+        EXPECT_EQ(+got.selected, want.selected);
+        EXPECT_EQ(+got.folderView, want.folderView);
+        EXPECT_EQ(+got.posX, want.posX);
+        EXPECT_EQ(+got.posY, want.posY);
+        EXPECT_EQ(+got.windowLeft, want.windowLeft);
+        EXPECT_EQ(+got.windowTop, want.windowTop);
+        EXPECT_EQ(+got.windowWidth, want.windowWidth);
+        EXPECT_EQ(+got.windowHeight, want.windowHeight);
         EXPECT_EQ(std::memcmp(got.reserved42, want.reserved42.data(), 16), 0);
         if (want.comments) {
             EXPECT_EQ(BytesOf(got.comments), std::string(want.comments->begin(), want.comments->end()));
         } else {
-            EXPECT_EQ(got.comments, 0u);
+            EXPECT_EQ(+got.comments, 0u);
         }
         if (want.kind != 0) {
             EXPECT_EQ(BytesOf(got.folderName), std::string(want.folderName->begin(), want.folderName->end()));
         }
     }
     // The clips: items 0 and 4 share clip 100.
-    EXPECT_EQ(records[0].clipId, records[4].clipId);
+    EXPECT_EQ(+records[0].clipId, +records[4].clipId);
     const HostClipRecord* r = HostGetClipRecord(records[0].clipId);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(std::vector<int32_t>(r->markers, r->markers + 12), std::vector<int32_t>(clipA.markers.begin(), clipA.markers.end()));
-    EXPECT_EQ(r->attributeByte, 0x42);
-    EXPECT_EQ(r->attributeBits & 0x1F, 0x15);
-    EXPECT_EQ(r->clipNumber, 3);
-    EXPECT_EQ(r->clipWord, 0x1234);
+    std::array<int32_t, 12> markers;
+    std::memcpy(markers.data(), r->markers, sizeof markers);
+    EXPECT_EQ(markers, clipA.markers);
+    EXPECT_EQ(+r->attributeByte, 0x42);
+    EXPECT_EQ(+r->attributeBits & 0x1F, 0x15);
+    EXPECT_EQ(+r->clipNumber, 3);
+    EXPECT_EQ(+r->clipWord, 0x1234);
     EXPECT_EQ(std::memcmp(r->settings, clipA.settings.data(), 14), 0);
-    EXPECT_EQ(r->speed, 200);
+    EXPECT_EQ(+r->speed, 200);
     // The files: path, type and stamp.
     FileRef fileA = HostGetClipFile(records[0].clipId);
     EXPECT_EQ(FilePathOf(records[0].clipId), a);
