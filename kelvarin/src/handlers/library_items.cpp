@@ -30,6 +30,8 @@ constexpr size_t kClipRecordSize = 94;
 constexpr size_t kOldItemSize = 41;
 constexpr size_t kPathLimit = 260;
 constexpr int32_t kOldTimeLimit = 0x100000;
+// A library larger than this is not read into memory.
+constexpr std::streamoff kLibrarySizeLimit = 256 << 20;
 
 class Reader {
 public:
@@ -62,9 +64,25 @@ struct Chunk {
     int32_t offset;
 };
 
-bool FindChunk(const std::vector<Chunk>& chunks, uint32_t type, Reader& in) {
+enum class Found { Absent, Here, Damaged };
+
+// Positions the reader at the chunk; a chunk outside the file is damage.
+Found FindChunk(const std::vector<Chunk>& chunks, uint32_t type, Reader& in) {
     for (const Chunk& c : chunks) {
-        if (c.type == type && c.id == 0) return c.offset != 0 && in.Seek(c.offset);
+        if (c.type != type || c.id != 0) continue;
+        if (c.offset == 0) return Found::Absent;
+        return in.Seek(c.offset) ? Found::Here : Found::Damaged;
+    }
+    return Found::Absent;
+}
+
+// Reads the chunk of the type with read, when there is one: false on damage.
+template <typename Read>
+bool ReadChunk(const std::vector<Chunk>& chunks, uint32_t type, Reader& in, Read read) {
+    switch (FindChunk(chunks, type, in)) {
+        case Found::Absent: return true;
+        case Found::Damaged: return false;
+        case Found::Here: return read();
     }
     return false;
 }
@@ -220,6 +238,9 @@ HostErr ReadLibraryItems(FileRef file, Handle list) {
     std::string path = FilePath(file);
     std::ifstream stream(path, std::ios::binary);
     if (path.empty() || !stream) return kErrFileNotFound;
+    stream.seekg(0, std::ios::end);
+    if (stream.tellg() > kLibrarySizeLimit) return kErrBadFile;
+    stream.seekg(0, std::ios::beg);
     Reader in(std::vector<uint8_t>(std::istreambuf_iterator<char>(stream), {}));
     uint32_t magic;
     int32_t version, directory, reserved, entries;
@@ -241,9 +262,10 @@ HostErr ReadLibraryItems(FileRef file, Handle list) {
     std::string libraryDirectory = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
     IdMap files, clips;
     HostErr err = kErrNone;
-    if (FindChunk(chunks, KvCode("FILE"), in) && !ReadFiles(in, libraryDirectory, &files)) err = kErrEndOfFile;
-    if (err == kErrNone && FindChunk(chunks, KvCode("CLIP"), in) && !ReadClips(in, files, &clips)) err = kErrEndOfFile;
-    if (err == kErrNone && FindChunk(chunks, KvCode("PROJ"), in) && !ReadItems(in, list, clips, 0)) err = kErrEndOfFile;
+    if (!ReadChunk(chunks, KvCode("FILE"), in, [&] { return ReadFiles(in, libraryDirectory, &files); }) ||
+        !ReadChunk(chunks, KvCode("CLIP"), in, [&] { return ReadClips(in, files, &clips); }) ||
+        !ReadChunk(chunks, KvCode("PROJ"), in, [&] { return ReadItems(in, list, clips, 0); }))
+        err = kErrEndOfFile;
     // The creation references: clips no item took go away with them.
     for (auto [id, clip] : clips) HostDisposeClip(clip);
     return err;

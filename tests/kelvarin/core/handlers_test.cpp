@@ -337,6 +337,29 @@ TEST_F(HandlersTest, TheConstructionHandlerReadsALibraryFileIntoAList) {
     HostReleaseFileRef(file);
 }
 
+TEST_F(HandlersTest, ATruncatedLibraryGivesWhatWasReadAndNoLeak) {
+    TempDir dir;
+    kv::WaveSpec spec;
+    ASSERT_TRUE(kv::WriteWaveFile(dir.file("a.wav"), spec));
+    kv::LibraryDescription library;
+    library.files = {{1, dir.file("a.wav"), kTypeWAVE, {}, 0}};
+    kv::LibraryClip clip;
+    clip.clipId = 5;
+    clip.fileId = 1;
+    library.clips = {clip};
+    library.items = {kv::ClipItem(5, kv::CommentBlock("x", "", "")), kv::FolderItem("F", {kv::ClipItem(5)})};
+    std::vector<uint8_t> bytes = kv::BuildLibraryFile(library);
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        ASSERT_TRUE(kv::WriteBytesToFile(dir.file("cut.lib"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + length)));
+        FileRef file = HostOpenFileRef(dir.file("cut.lib").c_str(), 0, 0, kTypeLIBR);
+        Handle list = HostNewHandle(0);
+        EXPECT_NE(HostSendHandlerMessage(kTypeCOMP, 33, list, file, 12, 0), kErrNone) << length;
+        Release(list);
+        HostReleaseFileRef(file);
+        ASSERT_EQ(kv::LeakReport(baseline_), "") << "cut at " << length;
+    }
+}
+
 TEST_F(HandlersTest, ReadingAProjectSurvivesEveryAllocationFailure) {
     TempDir dir;
     kv::WaveSpec spec;
