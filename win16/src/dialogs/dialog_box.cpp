@@ -208,6 +208,8 @@ int RunModalDialog(HWND dialog) {
 namespace {
 
 // The number a host registered the template under, or kUnnumberedTemplate.
+// The registry maps numbers to templates, so an unknown template costs a
+// look at every number; a number once found is remembered.
 int TemplateNumber(HINSTANCE instance, const DialogTemplate* tmpl) {
     static std::map<std::pair<HINSTANCE, const DialogTemplate*>, int> known;
     auto it = known.find({instance, tmpl});
