@@ -118,7 +118,7 @@ int16_t RunNewProject(const HandlerMessage& m) {
                      static_cast<int16_t>(LOWORD(static_cast<DWORD>(m.p3))));
     char untitled[256];
     HostGetIndString(untitled, 1003, 14);
-    std::strncpy(run.name, untitled, sizeof run.name - 1);
+    std::memcpy(run.name, untitled, std::min(std::strlen(untitled), sizeof run.name - 1));
     run.frameRate = Host().globals.projectFrameRate;
     int result = RunHostDialog(kNewProjectDialog, HostGetFrameWindow(), NewProjectProc, reinterpret_cast<LPARAM>(&run));
     if (result != IDOK) return 0;
