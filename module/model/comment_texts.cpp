@@ -63,7 +63,10 @@ Handle GetCommentText(Handle textList, int16_t n) {
 
 void ReplaceCommentText(Handle* textList, int16_t n, Handle newText) {
     if (!textList) return;
-    Handle old = *textList;
+    // Callers pass the field of a packed record, so the handle is read and
+    // written bytewise.
+    Handle old;
+    std::memcpy(&old, textList, sizeof old);
     Span spans[kCommentCount];
     int32_t total = 0;
     for (int16_t i = 0; i < kCommentCount; ++i) {
@@ -89,5 +92,5 @@ void ReplaceCommentText(Handle* textList, int16_t n, Handle newText) {
         }
     }
     HostDisposeHandle(old);
-    *textList = result;
+    std::memcpy(textList, &result, sizeof result);
 }

@@ -49,7 +49,9 @@ void FillCommentFromFileType(int16_t column, HWND window) {
         if (!IsClip(item)) continue;
         TempHandle text(FileTypeText(item.clipId));
         if (!text) continue;  // no memory: this clip keeps its comment
-        ReplaceCommentText(&item.comments, column, text.get());
+        Handle comments = item.comments;
+        ReplaceCommentText(&comments, column, text.get());
+        item.comments = comments;
         WriteRecord(instance->items, i, item);
     }
     InvalidateRect(window, nullptr, TRUE);

@@ -105,7 +105,7 @@ int16_t CountItems(int16_t walkOptions, Handle list) {
                 continue;
             }
             if (walkOptions & walkFolders) ++count;
-            if ((walkOptions & walkNested) && item.subItems) lists.push_back(item.subItems);
+            if ((walkOptions & walkNested) && item.subItems) lists.push_back(Handle{item.subItems});
         }
     }
     // A tree of more entries than a 16-bit count can hold reports the largest
@@ -178,7 +178,7 @@ void DisposeItemList(Handle list) {
             ListItem item;
             ReadRecord(current, i, &item);
             if (IsClip(item) && item.clipId) HostDisposeClip(item.clipId);
-            if (IsFolder(item) && item.folderWindow == 0 && item.subItems) lists.push_back(item.subItems);
+            if (IsFolder(item) && item.folderWindow == 0 && item.subItems) lists.push_back(Handle{item.subItems});
             HostDisposeHandle(item.comments);
         }
         HostDisposeHandle(current);
@@ -200,7 +200,7 @@ void ReleaseOwnParts(const ListItem& item, std::vector<Handle>* lists) {
         return;
     }
     if (item.folderName != item.comments) HostDisposeHandle(item.folderName);
-    if (item.subItems) lists->push_back(item.subItems);
+    if (item.subItems) lists->push_back(Handle{item.subItems});
 }
 
 void ReleaseLists(std::vector<Handle>* lists) {

@@ -47,7 +47,7 @@ protected:
         for (int32_t& m : markers) m = -1;
         ListItem item = Bare();
         item.clipId = HostCreateClip(file, markers);
-        EXPECT_NE(item.clipId, 0) << name;
+        EXPECT_NE(ClipId{item.clipId}, 0) << name;
         item.comments = Block(comments);
         return item;
     }

@@ -64,20 +64,20 @@ TEST_F(ItemCopyTest, CopySharesNamesAndOpenFolderListsAndCopiesTheRest) {
         ListItem source = RecordAt(top_, i);
         ListItem copied = RecordAt(copy, i);
         SCOPED_TRACE(Describe(source));
-        EXPECT_NE(copied.comments, source.comments);
-        EXPECT_EQ(copied.folderName, source.folderName);
+        EXPECT_NE(Handle{copied.comments}, Handle{source.comments});
+        EXPECT_EQ(Handle{copied.folderName}, Handle{source.folderName});
         if (source.kind == kKindFolder) {
-            EXPECT_NE(copied.subItems, source.subItems);
+            EXPECT_NE(Handle{copied.subItems}, Handle{source.subItems});
         }
         if (source.kind == kKindOpenFolder) {
-            EXPECT_EQ(copied.subItems, source.subItems);
+            EXPECT_EQ(Handle{copied.subItems}, Handle{source.subItems});
         }
     }
     // Inside the closed folder F, G's list is copied too.
     ListItem g = RecordAt(RecordAt(top_, 1).subItems, 1);
     ListItem gCopy = RecordAt(RecordAt(copy, 1).subItems, 1);
-    EXPECT_NE(gCopy.subItems, g.subItems);
-    EXPECT_EQ(gCopy.folderName, g.folderName);
+    EXPECT_NE(Handle{gCopy.subItems}, Handle{g.subItems});
+    EXPECT_EQ(Handle{gCopy.folderName}, Handle{g.folderName});
 
     // One more reference to every copied clip; d lives in the shared list only.
     for (const char* name : {"a", "b", "c", "e"}) EXPECT_EQ(References(clips_[name]), 2) << name;

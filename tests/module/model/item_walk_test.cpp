@@ -86,7 +86,7 @@ TEST_F(ItemWalkTest, EveryWalkVisitsInPreOrderAndFlatIndexesAgree) {
         EXPECT_FALSE(GetItemAt(static_cast<int16_t>(n), c.options, &untouched, top_));
         EXPECT_FALSE(GetItemAtEx(static_cast<int16_t>(n), c.options, &untouched, top_, &local, &containing));
         EXPECT_FALSE(GetItemAt(-1, c.options, &untouched, top_));
-        EXPECT_EQ(untouched.posX, 77);
+        EXPECT_EQ(int16_t{untouched.posX}, 77);
         EXPECT_EQ(local, -9);
         EXPECT_EQ(containing, 123u);
     }
@@ -124,7 +124,7 @@ TEST_F(ItemWalkTest, PutItemAtWritesTheRecordAndReportsTopLevelIndexesOnly) {
         EXPECT_EQ(PutItemAt(c.flatIndex, c.options, &record, top_), c.result);
         ListItem again = Bare();
         ASSERT_TRUE(GetItemAt(c.flatIndex, c.options, &again, top_));
-        EXPECT_EQ(again.posY, mark);
+        EXPECT_EQ(int16_t{again.posY}, mark);
     }
 
     // No record at that index: -1 and nothing written anywhere.
@@ -133,7 +133,7 @@ TEST_F(ItemWalkTest, PutItemAtWritesTheRecordAndReportsTopLevelIndexesOnly) {
     EXPECT_EQ(PutItemAt(-1, walkFolders | walkNested, &stray, top_), -1);
     ItemWalk walk(top_, walkFolders | walkNested);
     ListItem record;
-    while (walk.Next(&record)) EXPECT_NE(record.posX, 99);
+    while (walk.Next(&record)) EXPECT_NE(int16_t{record.posX}, 99);
 }
 
 TEST_F(ModelTest, EmptyListsAndEmptyFolders) {
@@ -191,7 +191,7 @@ TEST_F(ModelTest, OnePassWalkAgreesWithFlatIndexOnARandomTree) {
             int16_t local = -1;
             Handle containing = 0;
             ASSERT_TRUE(GetItemAtEx(n, options, &byIndex, top, &local, &containing));
-            EXPECT_EQ(byIndex.posX, record.posX);
+            EXPECT_EQ(int16_t{byIndex.posX}, int16_t{record.posX});
             EXPECT_EQ(local, walk.localIndex());
             EXPECT_EQ(containing, walk.list());
         }
@@ -208,7 +208,7 @@ TEST_F(ModelTest, WalkSeesWritesAndMovesBetweenSteps) {
     ItemWalk walk(top, walkFolders | walkNested);
     ListItem record;
     while (walk.Next(&record)) {
-        seen.push_back(record.posX);
+        seen.push_back(int16_t{record.posX});
         if (record.posX == 1) {
             ListItem later = RecordAt(inner, 1);
             later.posX = 30;
@@ -282,8 +282,8 @@ TEST_F(ModelTest, TreesBeyondSixteenBitCountsSaturate) {
 
     ListItem record = Bare();
     ASSERT_TRUE(GetItemAt(32766, walkNested, &record, top));
-    EXPECT_EQ(record.posY, 32);  // 32766 = 32 * 999 + 798
-    EXPECT_EQ(record.posX, 798);
+    EXPECT_EQ(int16_t{record.posY}, 32);  // 32766 = 32 * 999 + 798
+    EXPECT_EQ(int16_t{record.posX}, 798);
 
     ItemWalk walk(top, walkNested);
     int32_t visited = 0;
