@@ -17,6 +17,7 @@ bool ReadRecord(Handle list, int16_t index, ListItem* dest);
 // Overwrites record index of list; false when there is none.
 bool WriteRecord(Handle list, int16_t index, const ListItem& source);
 
+// The records the walk visits; a tree of more than 32767 reports 32767.
 int16_t CountItems(int16_t walkOptions, Handle list);
 bool GetItemAt(int16_t flatIndex, int16_t walkOptions, ListItem* dest, Handle list);
 bool GetItemAtEx(int16_t flatIndex, int16_t walkOptions, ListItem* dest, Handle list, int16_t* localIndex,
@@ -34,9 +35,12 @@ void DisposeOwnedList(Handle list);
 
 // The one-pass walk: visits the records of a tree in the pre-order of the
 // walk options, copying each out, so that code looking at every entry costs
-// O(n). The visited blocks are not locked between steps; the caller must not
-// insert or remove records of a list while walking it (writing a record back
-// with Put is fine).
+// O(n). Nothing is locked between steps and each step reads its record
+// afresh, so records written meanwhile (by Put, or by code reached through
+// the host) are seen as written. A record inserted into or removed from a
+// list being walked may make the walk skip or repeat a record of that list;
+// it never reads outside a list. A list must stay alive while it is walked.
+// Nesting depth costs heap, not stack.
 class ItemWalk {
 public:
     ItemWalk(Handle list, int16_t walkOptions);
@@ -48,7 +52,7 @@ public:
     Handle list() const;           // the list that holds the current record
     int16_t localIndex() const;    // its index in that list
     int16_t depth() const;         // 1 for the top list
-    int16_t flatIndex() const;     // its flat index for the walk options
+    int16_t flatIndex() const;     // its flat index for the walk options (at most 32767)
 
 private:
     struct Level {

@@ -220,6 +220,21 @@ TEST_F(ModelTest, WalkSeesWritesAndMovesBetweenSteps) {
     EXPECT_EQ(seen, (std::vector<int16_t>{1, 0, 2, 30, 4}));
 }
 
+TEST_F(ModelTest, WalkOfAListThatShrinksStopsAtItsNewEnd) {
+    Handle top = Tree({Tagged(1), Tagged(2), Tagged(3)});
+    std::vector<int16_t> seen;
+    ItemWalk walk(top, walkFolders | walkNested);
+    ListItem record;
+    while (walk.Next(&record)) {
+        seen.push_back(int16_t{record.posX});
+        if (record.posX == 1) {
+            HostRemoveRecord(2, top, kListItemSize);
+            HostRemoveRecord(1, top, kListItemSize);
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<int16_t>{1}));
+}
+
 TEST_F(ModelTest, WalkEntersTheListAFolderWasGivenByPut) {
     Handle top = Tree({Folder("F", {Tagged(1)}), Folder("G", {Tagged(2)})});
     Handle replaced = 0;
