@@ -249,6 +249,43 @@ TEST_F(InputTest, AClickOnADisabledWindowIsRefusedWithABeep) {
     DestroyWindow(owner);
 }
 
+TEST_F(InputTest, DraggingTheCaptionMovesAndDraggingTheFrameSizesWithinTheTrackingLimits) {
+    HWND w = Make(WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE, 100, 100, 200, 150);
+    Handle(w, [](HWND, UINT m, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
+        if (m != WM_GETMINMAXINFO) return std::nullopt;
+        reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = {120, 80};
+        return 0;
+    });
+    w16::QueueInput({w16::Press(200, 110), w16::MoveTo(220, 130), w16::MoveTo(250, 140), w16::Release(250, 140)});
+    w16::PumpMessages();
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{150, 130, 350, 280}));
+    EXPECT_TRUE(MessagesOf(w, {WM_MOUSEMOVE, WM_LBUTTONUP, WM_NCLBUTTONUP}).empty()) << "the move ate the mouse";
+    // The right edge, dragged far to the left, stops at the smallest tracking width.
+    w16::QueueInput({w16::Press(348, 200), w16::MoveTo(200, 200), w16::Release(100, 200)});
+    w16::PumpMessages();
+    GetWindowRect(w, &r);
+    EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{150, 130, 270, 280}));
+    DestroyWindow(w);
+}
+
+TEST_F(InputTest, ASystemModalWindowRefusesClicksElsewhere) {
+    HWND main = Make(WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 300);
+    HWND modal = Make(WS_POPUP | WS_CAPTION | WS_VISIBLE, 400, 0, 100, 100, main);
+    EXPECT_EQ(SetSysModalWindow(modal), 0);
+    int beeps = w16::BeepCount();
+    Log().clear();
+    w16::QueueInput({w16::Press(50, 50), w16::Release(50, 50), w16::Press(450, 50), w16::Release(450, 50)});
+    w16::PumpMessages();
+    EXPECT_EQ(w16::BeepCount(), beeps + 1);
+    EXPECT_TRUE(MessagesOf(main, {WM_LBUTTONDOWN, WM_MOUSEACTIVATE}).empty());
+    EXPECT_EQ(MessagesOf(modal, {WM_LBUTTONDOWN}).size(), 1u);
+    DestroyWindow(modal);
+    EXPECT_EQ(SetSysModalWindow(0), 0) << "a destroyed window is modal no more";
+    DestroyWindow(main);
+}
+
 TEST_F(InputTest, CursorsAndIconsAreFoundByInstanceAndName) {
     HCURSOR arrow = LoadCursor(0, IDC_ARROW);
     EXPECT_NE(arrow, 0);

@@ -144,6 +144,39 @@ void TrackScrollBar(HWND hwnd, bool vertical, POINT screen) {
     SendMessage(hwnd, message, SB_ENDSCROLL, 0);
 }
 
+// Moving by the caption or sizing by the frame: the window follows the pointer
+// while the button is held, within the tracking sizes of WM_GETMINMAXINFO.
+void TrackMoveOrSize(HWND hwnd, int hit) {
+    Window* w = GetWindowRecord(hwnd);
+    if (!w || GetAsyncKeyState(VK_LBUTTON) >= 0) return;
+    bool moving = hit == HTCAPTION;
+    MINMAXINFO mmi = moving ? MINMAXINFO{} : QueryMinMax(w);
+    if (!(w = GetWindowRecord(hwnd))) return;
+    IRect start = w->rect;
+    POINT from;
+    GetCursorPos(&from);
+    size_t mark = PostedCount();
+    IRect r = start;
+    while (GetAsyncKeyState(VK_LBUTTON) < 0 && PollInput()) {
+        POINT p;
+        GetCursorPos(&p);
+        int dx = p.x - from.x, dy = p.y - from.y;
+        if (moving) {
+            r = start.Offset(dx, dy);
+            continue;
+        }
+        r = start;
+        auto width = [&](int v) { return std::clamp(v, static_cast<int>(mmi.ptMinTrackSize.x), std::max<int>(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x)); };
+        auto height = [&](int v) { return std::clamp(v, static_cast<int>(mmi.ptMinTrackSize.y), std::max<int>(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y)); };
+        if (hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT) r.left = r.right - width(start.Width() - dx);
+        if (hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT) r.right = r.left + width(start.Width() + dx);
+        if (hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT) r.top = r.bottom - height(start.Height() - dy);
+        if (hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT) r.bottom = r.top + height(start.Height() + dy);
+    }
+    DropMouseMessagesAfter(mark);
+    if (IsWindow(hwnd) && !(r == start)) SetWindowPos(hwnd, 0, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT EraseBackground(Window* w, HDC hdc) {
     HBRUSH brush = w->cls ? w->cls->background : 0;
     DeviceContext* dc = GetDcRecord(hdc);
@@ -242,7 +275,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                     if (!(w->style & WS_DISABLED)) {
                         BringWindowToTop(hwnd);
                         if (IsWindow(hwnd)) SetActiveWindow(hwnd);
+                        if (IsWindow(hwnd) && !(GetWindowRecord(hwnd)->style & (WS_MINIMIZE | WS_MAXIMIZE)))
+                            SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
                     }
+                    return 0;
+                case HTLEFT:
+                case HTRIGHT:
+                case HTTOP:
+                case HTTOPLEFT:
+                case HTTOPRIGHT:
+                case HTBOTTOM:
+                case HTBOTTOMLEFT:
+                case HTBOTTOMRIGHT:
+                    if ((w->style & WS_THICKFRAME) && !(w->style & (WS_MINIMIZE | WS_MAXIMIZE)))
+                        SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + static_cast<UINT>(wParam - HTLEFT + 1), lParam);
                     return 0;
                 case HTMINBUTTON: SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam); return 0;
                 case HTMAXBUTTON:
@@ -272,6 +318,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
                 case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); return 0;
                 case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+                case SC_MOVE:
+                    if ((wParam & 0x0F) == HTCAPTION) TrackMoveOrSize(hwnd, HTCAPTION);
+                    return 0;
+                case SC_SIZE:
+                    if ((wParam & 0x0F) != 0) TrackMoveOrSize(hwnd, HTLEFT + static_cast<int>(wParam & 0x0F) - 1);
+                    return 0;
                 default: return 0;
             }
         case WM_SYSKEYDOWN:

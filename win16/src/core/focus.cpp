@@ -27,6 +27,7 @@ FocusState& State() {
 }  // namespace
 
 void ResetFocusState() { State() = FocusState{}; }
+HWND SysModalWindow() { return IsWindow(State().sysModal) ? State().sysModal : 0; }
 
 bool IsCaptionActive(const Window* w) {
     HWND a = State().active;

@@ -87,6 +87,12 @@ void DeliverButton(int button, int offset) {
     }
     HWND target = WindowAtPoint(p, true);
     if (!target) return;
+    // While a system-modal window is up, no other window takes a click.
+    if (HWND modal = SysModalWindow(); modal && offset != 1 && !IsInSubtree(modal, target)) {
+        MessageBeep(0);
+        SetActiveWindow(modal);
+        return;
+    }
     int hit = HitTest(target, p);
     Window* w = GetWindowRecord(target);
     if (!w) return;

@@ -68,6 +68,20 @@ void DropPostedMessages(HWND hwnd) {
 }
 
 void ResetMessageState() { State() = MessageState{}; }
+
+size_t PostedCount() { return State().posted.size(); }
+
+void DropMouseMessagesAfter(size_t count) {
+    auto& q = State().posted;
+    for (size_t i = count; i < q.size();) {
+        UINT m = q[i].message;
+        bool mouse = (m >= WM_MOUSEMOVE && m <= WM_RBUTTONDBLCLK) || (m >= WM_NCMOUSEMOVE && m <= WM_NCRBUTTONUP);
+        if (mouse)
+            q.erase(q.begin() + static_cast<long>(i));
+        else
+            ++i;
+    }
+}
 void AdvanceTicks() { ++State().ticks; }
 
 // The posted message goes right after its key message, before input posted since.

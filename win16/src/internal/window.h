@@ -167,6 +167,7 @@ void ReleaseWindowState(Window* w);
 // The active window (in w's subtree) hides: the next visible sibling of w becomes active.
 void ActivateOtherThan(Window* w);
 void ResetFocusState();
+HWND SysModalWindow();
 
 // ---------------------------------------------------------------------------
 // Input (input.cpp)
@@ -185,6 +186,10 @@ bool KeyHeld(int vk);
 // ---------------------------------------------------------------------------
 
 void DropPostedMessages(HWND hwnd);
+// The number of posted messages, and dropping the mouse messages posted after such a count
+// (a modal loop of the window manager eats the mouse input it follows).
+size_t PostedCount();
+void DropMouseMessagesAfter(size_t count);
 // Posts ahead of everything queued (the character TranslateMessage makes of a key).
 void PostFront(const MSG& msg);
 void ResetMessageState();
