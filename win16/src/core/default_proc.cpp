@@ -200,6 +200,7 @@ using namespace w16;
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = GetWindowRecord(hwnd);
     if (!w) return 0;
+    WindowManagerCall call;
     switch (message) {
         case WM_NCCREATE: {
             auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);

@@ -254,13 +254,19 @@ bool PollInput() {
         for (int button = 0; button < 2; ++button) {
             if (!st.async[button == 1 ? VK_RBUTTON : VK_LBUTTON]) continue;
             SetButton(button, false);
-            if (Started()) DeliverButton(button, 1);
+            if (Started()) {
+                WindowManagerCall call;
+                DeliverButton(button, 1);
+            }
         }
         return false;
     }
     InputStep step = st.script.front();
     st.script.pop_front();
-    if (Started()) Apply(step);
+    if (Started()) {
+        WindowManagerCall call;
+        Apply(step);
+    }
     return true;
 }
 

@@ -91,7 +91,8 @@ bool EffectivelyVisible(const Window* w) {
         if (x != w && (x->style & WS_MINIMIZE)) return false;
         if (x->handle == DesktopHandle()) return true;
     }
-    return w != nullptr;
+    // A window cut off from the desktop (its parent going away) shows nowhere.
+    return false;
 }
 
 Region VisibleRegion(const Window* w, bool clientOnly) {

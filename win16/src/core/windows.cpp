@@ -106,11 +106,16 @@ void StartWindowManager() {
 }
 
 void StopWindowManager() {
-    std::vector<HWND> tops = Desktop() ? Desktop()->children : std::vector<HWND>{};
-    for (HWND h : tops) DestroyWindow(h);
     WindowStore& s = Store();
-    // Whatever a window procedure created during teardown goes the same way.
-    while (Desktop() && !Desktop()->children.empty()) DestroyWindow(Desktop()->children.front());
+    // Whatever a window procedure creates during the teardown goes the same way.
+    constexpr int kMostRounds = 100000;
+    for (int round = 0; round < kMostRounds && Desktop() && !Desktop()->children.empty(); ++round) {
+        HWND h = Desktop()->children.front();
+        if (!DestroyWindow(h)) {
+            auto& tops = Desktop()->children;
+            tops.erase(std::remove(tops.begin(), tops.end(), h), tops.end());
+        }
+    }
     if (Window* d = Desktop()) {
         DestroyWindowDcs(d->handle);
         FreeHandle(d->handle);

@@ -75,7 +75,7 @@ DeviceContext* NewWindowDc(HWND hwnd, DcKind kind, bool internal) {
 
 void FreeDc(DeviceContext* dc) {
     if (!dc) return;
-    if (dc->job) EndPrintJob(dc, false);
+    if (dc->job) CancelPrintJob(dc);
     NoteState(dc->s, -1);
     for (const DcState& s : dc->saved) NoteState(s, -1);
     LiveDcs().erase(dc->handle);

@@ -234,7 +234,8 @@ void DrawDeviceText(DeviceContext* dc, int x, int y, const char* text, int count
 
 void PrinterFill(DeviceContext* dc, const IRect& deviceRect, uint32_t pixel);
 void PrinterImage(DeviceContext* dc, const IRect& deviceRect, const std::vector<uint32_t>& pixels);
-void EndPrintJob(DeviceContext* dc, bool keep);
+// A DC deleted in the middle of a job cancels it.
+void CancelPrintJob(DeviceContext* dc);
 HDC NewPrinterDc();
 void ResetPrinting();
 

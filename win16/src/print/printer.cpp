@@ -96,9 +96,8 @@ HDC NewPrinterDc() {
     return h;
 }
 
-void EndPrintJob(DeviceContext* dc, bool keep) {
-    if (!dc->job || !dc->job->started) return;
-    if (!keep) Cancel(*dc->job);
+void CancelPrintJob(DeviceContext* dc) {
+    if (dc->job && dc->job->started) Cancel(*dc->job);
 }
 
 void ResetPrinting() {
