@@ -22,6 +22,13 @@ void Stop();
 bool Started();
 
 // Frame metrics of windows with a caption and a sizing frame (AdjustWindowRect).
+// A menu bar takes SM_CYMENU (18) below the caption; a minimised window is a
+// 32 x 32 icon at the bottom left of its parent (4 pixels in, 40 apart).
+//
+// Text is drawn in one bitmap font: a cell 12 pixels high (ascent 9, descent
+// 3, internal leading 2), advances of glyph width + 1 (most letters and
+// digits 6, space 4); bold adds a pixel to each advance; larger CreateFont
+// heights scale every pixel by a whole factor (win16/src/gdi/font.cpp).
 constexpr int kFrameBorder = 4;    // WS_THICKFRAME, each side
 constexpr int kDialogBorder = 3;   // WS_DLGFRAME / DS_MODALFRAME, each side
 constexpr int kThinBorder = 1;     // WS_BORDER, each side
@@ -58,6 +65,14 @@ void RepaintScreen();
 // GetAsyncKeyState) reads the current state; a polling loop that waits for
 // the button (HostMouseStillDown) consumes one step per poll with PollInput.
 // When the script runs dry while a button is held, the button is released.
+//
+// The pump takes a step only when no posted message is waiting, so steps and
+// the messages they cause keep their order. A DoubleClick step is the whole
+// gesture at one point: press, release, press (WM_LBUTTONDBLCLK for classes
+// with CS_DBLCLKS), release. KeyDown of a character key becomes WM_CHAR
+// through TranslateMessage; a Char step posts WM_CHAR itself, so a script
+// types a character with either, not both. Keys go to the focus window, or
+// to the active window when nothing has the focus.
 
 enum class InputKind { Move, ButtonDown, ButtonUp, DoubleClick, KeyDown, KeyUp, Char };
 
@@ -88,6 +103,10 @@ InputStep CharStep(char c);
 // ---------------------------------------------------------------------------
 // Draw journal: one line per GDI call that draws or changes drawing state
 // ---------------------------------------------------------------------------
+// Lines look like "LineTo(dc=3, 10, 20)" or "FillRect(dc=3, 0,0,10,10, brush=5)":
+// the call's name, the DC, then the caller's logical arguments. The format of
+// every call is listed in win16/src/gdi/journal.cpp. The window manager's own
+// drawing (frames, captions, the default erasing) is not in the journal.
 
 void EnableDrawJournal(bool on);
 const std::vector<std::string>& DrawJournal();
