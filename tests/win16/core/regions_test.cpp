@@ -120,3 +120,36 @@ TEST_F(RegionsTest, ClippingNarrowsDrawingAndGetClipBoxReportsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int> V(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+TEST(RectHelpersTest, RightAndBottomAreExclusiveAndEmptyRectanglesGiveWay) {
+    RECT a{0, 0, 10, 10}, b{5, 5, 15, 15}, empty{3, 3, 3, 8}, out;
+    EXPECT_TRUE(IntersectRect(&out, &a, &b));
+    EXPECT_EQ(V(out), (std::vector<int>{5, 5, 10, 10}));
+    RECT c{10, 0, 20, 10};
+    EXPECT_FALSE(IntersectRect(&out, &a, &c)) << "touching is not overlapping";
+    EXPECT_EQ(V(out), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_TRUE(UnionRect(&out, &a, &empty));
+    EXPECT_EQ(V(out), V(a)) << "an empty rectangle adds nothing";
+    EXPECT_TRUE(UnionRect(&out, &a, &b));
+    EXPECT_EQ(V(out), (std::vector<int>{0, 0, 15, 15}));
+    EXPECT_TRUE(PtInRect(&a, POINT{0, 0}));
+    EXPECT_FALSE(PtInRect(&a, POINT{10, 5}));
+    EXPECT_FALSE(PtInRect(&a, POINT{5, 10}));
+    EXPECT_TRUE(IsRectEmpty(&empty));
+    RECT r = a;
+    InflateRect(&r, -4, -2);
+    EXPECT_EQ(V(r), (std::vector<int>{4, 2, 6, 8}));
+    OffsetRect(&r, 1, -1);
+    EXPECT_EQ(V(r), (std::vector<int>{5, 1, 7, 7}));
+    EXPECT_TRUE(EqualRect(&r, &r));
+    SetRect(&r, 1, 2, 3, 4);
+    EXPECT_EQ(V(r), (std::vector<int>{1, 2, 3, 4}));
+    SetRectEmpty(&r);
+    EXPECT_TRUE(IsRectEmpty(&r));
+}
+
+}  // namespace

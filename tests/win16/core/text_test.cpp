@@ -58,6 +58,9 @@ TEST_F(TextTest, GlyphsDrawTheirPixelsFromTheTopLeftOfTheCell) {
         {"g", false,
          {"......", "......", "......", "......", "..####", ".#...#", ".#...#", ".#...#", "..####", ".....#", "..###.",
           "......"}},
+        {"iI", false,  // each glyph one pixel after the one before
+         {"......", "......", ".#.###", "....#.", ".#..#.", ".#..#.", ".#..#.", ".#..#.", ".#.###", "......", "......",
+          "......"}},
         {"\xC9", false,  // a capital with its accent in the leading
          {"....#.", "...#..", ".#####", ".#....", ".#....", ".####.", ".#....", ".#....", ".#####", "......", "......",
           "......"}},
@@ -67,7 +70,7 @@ TEST_F(TextTest, GlyphsDrawTheirPixelsFromTheTopLeftOfTheCell) {
         HFONT f = CreateFont(0, 0, 0, 0, c.bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "");
         HGDIOBJ old = SelectObject(canvas.dc(), f);
         SetBkMode(canvas.dc(), TRANSPARENT);
-        TextOut(canvas.dc(), 1, 0, c.text, 1);
+        TextOut(canvas.dc(), 1, 0, c.text, static_cast<int>(strlen(c.text)));
         EXPECT_EQ(canvas.Art(6, 12), c.art) << c.text << (c.bold ? " bold" : "");
         SelectObject(canvas.dc(), old);
         DeleteObject(f);

@@ -387,6 +387,55 @@ TEST_F(WindowsTest, DefaultProcedureClosesAndAnswersHitTests) {
     EXPECT_FALSE(IsWindow(w));
 }
 
+TEST_F(WindowsTest, ScrollBarsKeepTheirStateAndTurnClicksIntoScrollMessages) {
+    HWND w = Make(WS_POPUP | WS_VISIBLE | WS_VSCROLL, 0, 0, 100, 200);
+    SetScrollRange(w, SB_VERT, 0, 10, TRUE);
+    EXPECT_EQ(SetScrollPos(w, SB_VERT, 30, TRUE), 0);
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), 10) << "kept within the range";
+    SetScrollPos(w, SB_VERT, 0, TRUE);
+    int lo = -1, hi = -1;
+    GetScrollRange(w, SB_VERT, &lo, &hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 10);
+    struct Case {
+        int y;  // a point of the bar, x 92
+        WPARAM code;
+    };
+    // The bar is 200 high: arrows of 15 at both ends, the thumb at the top of the track.
+    for (Case c : {Case{5, SB_LINEUP}, Case{195, SB_LINEDOWN}, Case{100, SB_PAGEDOWN}}) {
+        Log().clear();
+        w16::QueueInput({w16::Press(92, c.y), w16::Release(92, c.y)});
+        w16::PumpMessages();
+        std::vector<WPARAM> codes;
+        for (const LoggedMessage& m : Log())
+            if (m.hwnd == w && m.message == WM_VSCROLL) codes.push_back(m.wParam);
+        EXPECT_EQ(codes, (std::vector<WPARAM>{c.code, SB_ENDSCROLL})) << "at " << c.y;
+    }
+    // Dragging the thumb to the far end tracks it and ends at the last position.
+    Log().clear();
+    w16::QueueInput({w16::Press(92, 20), w16::MoveTo(92, 100), w16::MoveTo(92, 190), w16::Release(92, 190)});
+    w16::PumpMessages();
+    std::vector<std::pair<WPARAM, int>> seen;
+    for (const LoggedMessage& m : Log())
+        if (m.hwnd == w && m.message == WM_VSCROLL) seen.emplace_back(m.wParam, LoX(m.lParam));
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front().first, SB_THUMBTRACK);
+    EXPECT_EQ(seen[seen.size() - 2], (std::pair<WPARAM, int>{SB_THUMBPOSITION, 10}));
+    EXPECT_EQ(seen.back().first, SB_ENDSCROLL);
+    // A range of one value hides the bar and gives its width to the client area.
+    Log().clear();
+    SetScrollRange(w, SB_VERT, 0, 0, TRUE);
+    RECT c;
+    GetClientRect(w, &c);
+    EXPECT_EQ(c.right, 100);
+    EXPECT_FALSE(GetWindowLong(w, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_EQ(MessagesOf(w, {WM_SIZE}).size(), 1u);
+    SetScrollRange(w, SB_VERT, 0, 5, FALSE);
+    GetClientRect(w, &c);
+    EXPECT_EQ(c.right, 85);
+    DestroyWindow(w);
+}
+
 TEST_F(WindowsTest, AWindowsMenuBarTakesItsRowAndGoesWithTheWindow) {
     HWND w = Make(WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 100);
     HWND child = Make(WS_CHILD, 0, 0, 10, 10, w);
