@@ -58,7 +58,11 @@ private:
     struct Level {
         Handle list;
         int16_t next;
+        const uint8_t* bytes;  // the list's records, while the host's move count stands at `seen`
+        int32_t records;
+        uint32_t seen;
     };
+    const volatile uint32_t* moves_;
     int16_t options_;
     std::vector<Level> stack_;
     Handle currentList_ = 0;

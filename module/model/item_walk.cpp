@@ -1,7 +1,8 @@
 // The one-pass walk over a tree of lists. Each step reads one record afresh
 // from its block, so a record written between steps (by the caller or by a
 // handler the caller reached through the host) is seen as written, and a
-// block that moved between steps is found where it is now.
+// block that moved between steps is found where it is now: the host's move
+// count tells when a list's address and size must be asked for again.
 #include "model/item_list.h"
 
 #include <cstddef>
@@ -17,25 +18,28 @@ int16_t Saturate16(int32_t value) {
 
 }  // namespace
 
-ItemWalk::ItemWalk(Handle list, int16_t walkOptions) : options_(walkOptions) {
-    if (list) stack_.push_back({list, 0});
+ItemWalk::ItemWalk(Handle list, int16_t walkOptions) : moves_(HostBlockMoveCount()), options_(walkOptions) {
+    if (list) stack_.push_back({list, 0, nullptr, 0, 0});
 }
 
 bool ItemWalk::Next(ListItem* record) {
     if (pendingNested_) {
-        stack_.push_back({pendingNested_, 0});
+        stack_.push_back({pendingNested_, 0, nullptr, 0, 0});
         pendingNested_ = 0;
     }
     while (!stack_.empty()) {
         Level& level = stack_.back();
-        int32_t records = HostGetHandleSize(level.list) / kListItemSize;
-        if (level.next >= records || level.next == std::numeric_limits<int16_t>::max()) {
+        if (!level.bytes || level.seen != *moves_) {
+            level.seen = *moves_;
+            level.records = HostGetHandleSize(level.list) / kListItemSize;
+            level.bytes = static_cast<const uint8_t*>(HostHandlePtr(level.list));
+        }
+        if (level.next >= level.records || level.next == std::numeric_limits<int16_t>::max()) {
             stack_.pop_back();
             continue;
         }
         int16_t index = level.next++;
-        const auto* bytes = static_cast<const uint8_t*>(HostHandlePtr(level.list)) +
-                            static_cast<size_t>(index) * kListItemSize;
+        const uint8_t* bytes = level.bytes + static_cast<size_t>(index) * kListItemSize;
         int16_t kind;
         Handle subItems;
         std::memcpy(&kind, bytes + offsetof(ListItem, kind), sizeof kind);
@@ -44,7 +48,7 @@ bool ItemWalk::Next(ListItem* record) {
         bool folder = kind > 0;
         Handle nested = (folder && (options_ & walkNested)) ? subItems : 0;
         if (folder && !(options_ & walkFolders)) {
-            if (nested) stack_.push_back({nested, 0});  // level is not used past this point
+            if (nested) stack_.push_back({nested, 0, nullptr, 0, 0});  // level is not used past this point
             continue;
         }
         std::memcpy(record, bytes, kListItemSize);

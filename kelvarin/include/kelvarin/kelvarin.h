@@ -348,6 +348,7 @@ HostErr HostHandToHand(Handle* h);                  // *h replaced by a new hand
 void* HostLockHandle(Handle h);                     // the block's bytes, valid until HostUnlockHandle
 void HostUnlockHandle(Handle h);                    // ends a lock; resizing or freeing a locked block is misuse
 void* HostHandlePtr(Handle h);                      // the block's bytes, valid until the next call that may move it
+const volatile uint32_t* HostBlockMoveCount();       // a count the host raises whenever a block is resized or freed: while it stands still, no block has moved
 void* HostNewPtr(int32_t size);                     // a fixed block, or null
 void* HostNewPtrClear(int32_t size);                // a zero-filled fixed block, or null
 void HostDisposePtr(void* p);                       // frees a fixed block; null is ignored

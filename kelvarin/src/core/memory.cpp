@@ -261,10 +261,21 @@ Handle HostNewHandleFromData(const void* data, int32_t size) {
     return h;
 }
 
+namespace {
+
+// Raised on every resize and free, so that a caller may keep a block's
+// address for as long as the count stands still.
+volatile uint32_t blockMoves = 0;
+
+}  // namespace
+
+const volatile uint32_t* HostBlockMoveCount() { return &blockMoves; }
+
 void HostDisposeHandle(Handle h) {
     if (h == 0) return;
     kv::Block& b = kv::LiveBlock(h, "HostDisposeHandle");
     if (b.locks) kv::MemoryMisuse("HostDisposeHandle", "the block is locked; handle", h);
+    blockMoves = blockMoves + 1;
     kv::FreeStorage(b.data, b.size);
     if (!b.hostOwned) --State().liveModuleBlocks;
     b.data = nullptr;
@@ -301,6 +312,7 @@ HostErr HostSetHandleSize(Handle h, int32_t size) {
         b.capacity = static_cast<int32_t>(wanted);
     }
     b.size = size;
+    blockMoves = blockMoves + 1;
     return kErrNone;
 }
 
