@@ -211,6 +211,11 @@ TEST_F(LinesTest, FillFrameAndInvertWorkOnTheirRectanglesOnly) {
     InvertRect(canvas.dc(), &invert);
     EXPECT_EQ(canvas.Art(8, 6), (std::vector<std::string>{"########", "#..###.#", "#.#.##.#", "#.##...#", "#......#",
                                                            "########"}));
+    // A rectangle whose right or bottom lies before its left or top is empty.
+    RECT backwards{6, 4, 1, 5}, flat{1, 4, 6, 4};
+    FillRect(canvas.dc(), &backwards, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    InvertRect(canvas.dc(), &flat);
+    EXPECT_EQ(canvas.Art(8, 6)[4], "#......#");
 }
 
 TEST_F(LinesTest, StockBrushesHaveTheirGreys) {

@@ -94,7 +94,8 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
     if (JournalOn()) JournalLine("BitBlt(dc=%u, %d,%d,%d,%d, src=%u, %d,%d, rop=0x%08X)", dst, x, y, width, height, src, sx, sy, rop);
     uint32_t pattern = 0;
     BrushPixel(d, d->s.brush, &pattern);
-    IRect target = LogicalToDeviceRect(d->s, x, y, x + width, y + height);
+    IRect target = LogicalToDeviceRect(d->s, std::min(x, x + width), std::min(y, y + height), std::max(x, x + width),
+                                       std::max(y, y + height));
     if (!RopUsesSource(rop)) {
         BlitDevice(d, target, rop, pattern, nullptr);
         return TRUE;

@@ -124,7 +124,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     DeviceContext* dc = GetDcRecord(hdc);
     if (!dc) return FALSE;
     if (JournalOn()) JournalLine("Rectangle(dc=%u, %d,%d,%d,%d)", hdc, left, top, right, bottom);
-    IRect d = LogicalToDeviceRect(dc->s, left, top, right, bottom);
+    IRect d = LogicalToDeviceRect(dc->s, std::min(left, right), std::min(top, bottom), std::max(left, right),
+                                  std::max(top, bottom));
     if (d.Empty()) return TRUE;
     Pen pen = CurrentPen(dc);
     IRect inner{d.left, d.top, d.right - 1, d.bottom - 1};
@@ -200,7 +201,11 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     uint32_t t = (rop >> 16) & 0xFF;
     bool usesPattern = ((t >> 4) & 0x0F) != (t & 0x0F);
     if (!BrushPixel(dc, dc->s.brush, &pattern) && usesPattern) return TRUE;
-    BlitDevice(dc, LogicalToDeviceRect(dc->s, x, y, x + width, y + height), rop, pattern, nullptr);
+    // A negative width or height reaches left or up from the point.
+    BlitDevice(dc,
+               LogicalToDeviceRect(dc->s, std::min(x, x + width), std::min(y, y + height), std::max(x, x + width),
+                                   std::max(y, y + height)),
+               rop, pattern, nullptr);
     return TRUE;
 }
 

@@ -66,11 +66,15 @@ int DeviceToLogicalY(const DcState& s, int y) { return MulDiv(y - s.vpOrgY, s.wi
 int DeviceLengthX(const DcState& s, int len) { return MulDiv(len, std::abs(s.vpExtX), std::abs(s.winExtX)); }
 int DeviceLengthY(const DcState& s, int len) { return MulDiv(len, std::abs(s.vpExtY), std::abs(s.winExtY)); }
 
+// An axis the mapping turns round is put back in order; a rectangle that is
+// empty in logical units stays empty.
 IRect LogicalToDeviceRect(const DcState& s, int l, int t, int r, int b) {
     int x0 = LogicalToDeviceX(s, l), x1 = LogicalToDeviceX(s, r);
     int y0 = LogicalToDeviceY(s, t), y1 = LogicalToDeviceY(s, b);
-    if (x0 > x1) std::swap(x0, x1);
-    if (y0 > y1) std::swap(y0, y1);
+    if ((s.vpExtX < 0) != (s.winExtX < 0)) std::swap(x0, x1);
+    if ((s.vpExtY < 0) != (s.winExtY < 0)) std::swap(y0, y1);
+    if (x1 < x0) x1 = x0;
+    if (y1 < y0) y1 = y0;
     return {x0, y0, x1, y1};
 }
 
