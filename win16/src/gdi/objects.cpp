@@ -191,7 +191,6 @@ HFONT CreateFontIndirect(const LOGFONT* font) {
     o->font.height = font->lfHeight;
     // The nearest of the two weights.
     o->font.bold = font->lfWeight >= (FW_NORMAL + FW_BOLD) / 2;
-    o->font.italic = font->lfItalic != 0;
     o->font.underline = font->lfUnderline != 0;
     return o->handle;
 }

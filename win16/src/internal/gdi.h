@@ -54,7 +54,6 @@ constexpr COLORREF ColorFromPixel(uint32_t p) { return ((p >> 16) & 0xFF) | (p &
 struct FontSpec {
     int height = 0;   // as CreateFont was asked, logical units
     bool bold = false;
-    bool italic = false;
     bool underline = false;
     LOGFONT logFont{};
 };
