@@ -14,6 +14,17 @@
 #include <win16/dialog_driver.h>
 #include <win16/headless.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LIBRARY_FUZZ_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LIBRARY_FUZZ_LSAN 1
+#endif
+#endif
+#ifdef LIBRARY_FUZZ_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,8 +52,16 @@ FuzzSession& Session() {
         wave.seconds = 0.5;
         if (!kv::WriteWaveFile(tmpl + "/take.wav", wave)) std::abort();
 
+        // The host lives until the process ends, past the tables that hold
+        // what it made at its start: that is not a leak of any reading.
+#ifdef LIBRARY_FUZZ_LSAN
+        __lsan_disable();
+#endif
         kv::HostOptions options;
         options.mediaDirectory = s->mediaDirectory;
+        // A small screen: painting costs per pixel, and the rows are what matter.
+        options.screenWidth = 400;
+        options.screenHeight = 300;
         if (!kv::StartHost(options)) std::abort();
         kv::ModuleInfo module;
         module.path = "(linked)";
@@ -52,6 +71,9 @@ FuzzSession& Session() {
         module.wep = WEP;
         module.windowProc = PROJWNDPROC;
         if (!kv::LoadLinkedModule(module, KVX_RESOURCES)) std::abort();
+#ifdef LIBRARY_FUZZ_LSAN
+        __lsan_enable();
+#endif
         s->baseline = kv::TakeCensus();
         return s;
     }();
