@@ -36,10 +36,12 @@ constexpr uint32_t kGenerationLimit = 1u << (32 - kSlotBits);
 // A freed slot is used again only after this many later frees.
 constexpr size_t kReuseDelay = 4096;
 constexpr uint8_t kMovedPoison = 0xDB;
+#if !defined(KV_ASAN)
 constexpr uint8_t kFreedPoison = 0xDD;
 // The quarantine of moved-from storage (builds without AddressSanitizer).
 constexpr size_t kQuarantineBlocks = 256;
 constexpr size_t kQuarantineBytes = 8u << 20;
+#endif
 
 struct Block {
     uint8_t* data = nullptr;

@@ -19,7 +19,6 @@ constexpr int16_t kFormatFrameSize = 2003;
 constexpr int16_t kFormatFrameSize32 = 2004;
 constexpr int16_t kFormatAudio = 2005;
 
-constexpr int16_t kTimeFrames = 1;
 constexpr int16_t kTimeSeconds = 2;
 constexpr int16_t kTimeFeet = 3;
 constexpr int16_t kFirstTimecodeRate = 4;

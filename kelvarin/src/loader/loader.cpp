@@ -21,7 +21,6 @@ namespace {
 constexpr int kResourceTableLimit = 4096;
 constexpr uint16_t kTypeResourceId = 1000;
 constexpr uint16_t kFirstHandlerId = 1000;
-constexpr uint32_t kHandlerResourceSize = 32;
 
 struct LoaderState {
     bool loaded = false;
