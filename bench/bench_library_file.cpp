@@ -229,7 +229,9 @@ void BM_ReadLibraryFile(benchmark::State& state) {
         state.PauseTiming();
         systemReads[state.range(0)] = kv::FileSystemReads() - readsBefore;
         if (err != 0) state.SkipWithError("the reading failed");
-        entries = CountItems(walkFolders | walkNested, items);
+        entries = 0;
+        ItemWalk walk(items, walkFolders | walkNested);
+        for (ListItem item; walk.Next(&item);) ++entries;
         DisposeOwnedList(items);
         state.ResumeTiming();
     }
@@ -282,8 +284,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("read/baseline 10000 entries", "BM_ReadLibraryFile/10000", "BM_PlainParse/10000");
     reporter.PrintRatio("read/baseline 100000 entries", "BM_ReadLibraryFile/100000", "BM_PlainParse/100000");
-    reporter.PrintRatio("read 100000/10000 entries (linear: 10)", "BM_ReadLibraryFile/100000",
-                        "BM_ReadLibraryFile/10000");
+    // Linear growth: at most 10 (less, as the 300 media files cost the same at every size).
+    reporter.PrintRatio("read 100000/10000 entries", "BM_ReadLibraryFile/100000", "BM_ReadLibraryFile/10000");
+    reporter.PrintRatio("baseline 100000/10000 entries", "BM_PlainParse/100000", "BM_PlainParse/10000");
     for (auto [entries, reads] : systemReads) {
         std::printf("file system reads of one reading, %lld entries: %lld for %lld bytes\n",
                     static_cast<long long>(entries), static_cast<long long>(reads),

@@ -67,12 +67,16 @@ HostErr ReadOneFile(FileReader* reader, Handle searchDirectories, uint32_t* plac
 
     TypeCode type = record.fileType;
     int32_t identity = 0;
+    bool exists = false;
     if (nameLength == 0 || IsSynthetic(type)) {
         identity = NextPlaceholder(placeholder);
-    } else if (!HostFileExists(path, 0, 0, 0)) {
+        exists = HostFileExists(path, 0, 0, 0);
+    } else if (HostFileExists(path, 0, 0, 0)) {
+        exists = true;
+    } else {
         err = LocateMissingFile(path, searchDirectories, &type, notifyTarget);
+        exists = HostFileExists(path, 0, 0, 0);
     }
-    bool exists = HostFileExists(path, 0, 0, 0);
     // A file of another kind than recorded (the user located one) is asked
     // about again; a file of the recorded type is what the library means.
     if (err == kErrNone && exists && type != record.fileType &&
