@@ -38,6 +38,24 @@ TEST_F(LibraryRobustnessTest, EveryAllocationFailingInTurn) {
     }
 }
 
+TEST_F(LibraryRobustnessTest, EveryAllocationOfOpeningAWindowFailingInTurn) {
+    kv::LibraryDescription library = ClipsOf({"c.col", "d.col"}, kTypeCOLR);
+    library.items.push_back(kv::FolderItem("F", {kv::ClipItem(2, kv::CommentBlock("x", "y", "z"))}));
+    library.viewSettings = std::vector<uint8_t>(34, 0);
+    std::string path = WriteLibrary(library);
+    for (int n = 1; n <= 150; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        HWND window = 0;
+        kv::FailNthAllocation(n);
+        kv::OpenModuleWindow(kTypeLIBR, path.c_str(), &window);
+        kv::FailNthAllocation(0);
+        w16::PumpMessages();
+        for (HWND w : kv::ModuleWindows()) HostCloseWindow(w);
+        ASSERT_EQ(kv::LeakReport(baseline_), "");
+        kv::ClearStoredPreferences();
+    }
+}
+
 TEST_F(LibraryRobustnessTest, FuzzCorpusReplays) {
     std::filesystem::path corpus = std::filesystem::path(HPROJ_SOURCE_DIR) / "fuzz" / "corpus-library_file";
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
