@@ -23,7 +23,6 @@ constexpr int kClientWidth = 720;
 constexpr int kClientHeight = 480;
 constexpr int16_t kFirstViewSize = 2;
 constexpr int16_t kSecondViewSize = 4;
-constexpr int32_t kMakeViewSettings = 50;
 constexpr int32_t kTicksPerSecond = 600;
 
 struct SampleMedia {
@@ -141,26 +140,11 @@ kv::LibraryDescription SampleLibrary(const std::vector<std::string>& paths, cons
     return library;
 }
 
-int16_t ViewSizeOf(HWND window) {
-    HandlerMessage message{};
-    message.code = kMakeViewSettings;
-    HostSendWindowRecordMessage(window, &message);
-    Handle block = static_cast<Handle>(message.p1);
-    if (!block) return 0;
-    const auto* bytes = static_cast<const uint8_t*>(HostLockHandle(block));
-    int16_t size = static_cast<int16_t>((bytes[2] >> 1) & 0x3F);
-    HostUnlockHandle(block);
-    HostDisposeHandle(block);
-    return size;
-}
-
 // Steps the picture size with the window's keys, as a person would, and saves the window.
 bool SaveAtViewSize(HWND window, int16_t viewSize, const std::string& path) {
-    for (int step = 0; ViewSizeOf(window) != viewSize && step < 4; ++step) {
-        SendMessage(window, WM_KEYDOWN, ViewSizeOf(window) < viewSize ? VK_ADD : VK_SUBTRACT, 0);
-    }
+    bool stepped = StepToViewSize(window, viewSize);
     w16::PumpMessages();
-    if (ViewSizeOf(window) != viewSize || !w16::SaveWindowPng(window, path)) {
+    if (!stepped || !w16::SaveWindowPng(window, path)) {
         std::fprintf(stderr, "kvhost: could not write %s\n", path.c_str());
         return false;
     }

@@ -13,6 +13,7 @@
 #include "session.h"
 
 #include <kelvarin/host.h>
+#include <kelvarin/item_record.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -22,33 +23,11 @@
 
 namespace {
 
-constexpr int32_t kMakeViewSettings = 50;
 constexpr int32_t kHandListToConstruction = 60;  // the window passes its list to COMP as p2
 constexpr int16_t kReaderAlertList = 1007;
 constexpr int16_t kReaderAlertIndex = 5;  // "The library file could not be read."
 
-// The record of one entry of a window's list (the library file's item record).
-#pragma pack(push, 1)
-struct EntryRecord {
-    ClipId clipId;
-    uint16_t recordFlags;
-    uint32_t reserved4;
-    int16_t kind;  // 0 clip, otherwise a folder
-    uint32_t reserved10;
-    Handle comments;
-    uint8_t selected;
-    uint8_t folderView;
-    int16_t posX;
-    int16_t posY;
-    Handle subItems;
-    HWND folderWindow;
-    Handle folderName;
-    int16_t window[4];
-    uint8_t reserved42[16];
-};
-#pragma pack(pop)
-static_assert(sizeof(EntryRecord) == 58 && offsetof(EntryRecord, comments) == 14);
-static_assert(offsetof(EntryRecord, subItems) == 24 && offsetof(EntryRecord, folderName) == 30);
+using EntryRecord = kv::ItemRecord;
 
 std::string Escaped(const std::string& text) {
     std::string out;
@@ -137,19 +116,14 @@ void PrintTree(Handle top) {
 }
 
 bool PrintViewLine(HWND window) {
-    HandlerMessage message{};
-    message.code = kMakeViewSettings;
-    HostSendWindowRecordMessage(window, &message);
-    Handle block = static_cast<Handle>(message.p1);
-    std::string bytes = BlockBytes(block);
-    HostDisposeHandle(block);
-    if (bytes.size() < 8) {
+    std::vector<uint8_t> settings = WindowViewSettings(window);
+    if (settings.size() < 8) {
         std::fprintf(stderr, "kvhost: the window gave no view settings\n");
         return false;
     }
-    auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<uint8_t>(bytes[i])); };
-    std::printf("#view\tviewMode=%u\tviewSize=%u\tsortKey=%u\tnoPictures=%u\tframeRate=%u\n", byte(3) & 0x3F,
-                (byte(2) >> 1) & 0x3F, byte(6) | (byte(7) << 8), (byte(3) >> 7) & 1, byte(4) | (byte(5) << 8));
+    std::printf("#view\tviewMode=%u\tviewSize=%u\tsortKey=%u\tnoPictures=%u\tframeRate=%u\n", settings[3] & 0x3Fu,
+                (settings[2] >> 1) & 0x3Fu, settings[6] | (settings[7] << 8), (settings[3] >> 7) & 1u,
+                settings[4] | (settings[5] << 8));
     return true;
 }
 

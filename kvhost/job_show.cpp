@@ -17,26 +17,11 @@ namespace {
 constexpr int kMinClient = 100;
 constexpr int kMaxClient = 4000;
 constexpr int16_t kLargestViewSize = 4;
-constexpr int32_t kMakeViewSettings = 50;
 
 bool ParseSize(const std::string& text, int* width, int* height) {
     char extra = 0;
     return std::sscanf(text.c_str(), "%dx%d%c", width, height, &extra) == 2 && *width >= kMinClient &&
            *height >= kMinClient && *width <= kMaxClient && *height <= kMaxClient;
-}
-
-// The window's picture size step, from its view settings (message 50).
-int16_t ViewSizeOf(HWND window) {
-    HandlerMessage message{};
-    message.code = kMakeViewSettings;
-    HostSendWindowRecordMessage(window, &message);
-    Handle block = static_cast<Handle>(message.p1);
-    if (!block) return 0;
-    const uint8_t* bytes = static_cast<const uint8_t*>(HostLockHandle(block));
-    int16_t size = static_cast<int16_t>((bytes[2] >> 1) & 0x3F);
-    HostUnlockHandle(block);
-    HostDisposeHandle(block);
-    return size;
 }
 
 void Usage() {
@@ -90,10 +75,7 @@ int RunShowJob(const JobArgs& input) {
         HostMoveWindow(window, 0, 0, 1);
         HostExtent frame = HostGetFrameExtra(window);
         HostSetWindowSize(window, static_cast<int16_t>(frame.width + width), static_cast<int16_t>(frame.height + height));
-        // The picture size keys step the view as a person would.
-        for (int step = 0; viewSize != 0 && ViewSizeOf(window) != viewSize && step < kLargestViewSize; ++step) {
-            SendMessage(window, WM_KEYDOWN, VK_ADD, 0);
-        }
+        if (viewSize != 0) StepToViewSize(window, static_cast<int16_t>(viewSize));
         w16::PumpMessages();
         if (!w16::SaveWindowPng(window, png)) {
             std::fprintf(stderr, "kvhost: could not write %s\n", png.c_str());

@@ -3,6 +3,7 @@
 #include <kelvarin/host.h>
 
 #include <cstdio>
+#include <cstring>
 
 bool StartSession(const SessionOptions& options) {
     kv::HostOptions host;
@@ -33,6 +34,34 @@ HWND OpenLibraryWindow(const char* path) {
         return 0;
     }
     return window;
+}
+
+std::vector<uint8_t> WindowViewSettings(HWND window) {
+    constexpr int32_t kMakeViewSettings = 50;
+    HandlerMessage message{};
+    message.code = kMakeViewSettings;
+    HostSendWindowRecordMessage(window, &message);
+    Handle block = static_cast<Handle>(message.p1);
+    std::vector<uint8_t> bytes(static_cast<size_t>(HostGetHandleSize(block)));
+    if (!bytes.empty()) {
+        std::memcpy(bytes.data(), HostLockHandle(block), bytes.size());
+        HostUnlockHandle(block);
+    }
+    HostDisposeHandle(block);
+    return bytes;
+}
+
+int16_t WindowViewSize(HWND window) {
+    std::vector<uint8_t> settings = WindowViewSettings(window);
+    return settings.size() > 2 ? static_cast<int16_t>((settings[2] >> 1) & 0x3F) : 0;
+}
+
+bool StepToViewSize(HWND window, int16_t viewSize) {
+    constexpr int kSizeSteps = 4;
+    for (int step = 0; step < kSizeSteps && WindowViewSize(window) != viewSize; ++step) {
+        SendMessage(window, WM_KEYDOWN, WindowViewSize(window) < viewSize ? VK_ADD : VK_SUBTRACT, 0);
+    }
+    return WindowViewSize(window) == viewSize;
 }
 
 bool TakeOption(JobArgs& args, const std::string& name, std::string* value, bool* bad) {

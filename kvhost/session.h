@@ -6,7 +6,9 @@
 
 #include <kelvarin/kelvarin.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct SessionOptions {
     std::string modulePath;     // empty: the module of the build tree
@@ -23,6 +25,14 @@ void EndSession();
 // Opens a library window on path (null: a new library) and returns it, or 0
 // after printing why not.
 HWND OpenLibraryWindow(const char* path);
+
+// The window's view settings as it hands them out (message 50): the 34
+// bytes of the record, or nothing.
+std::vector<uint8_t> WindowViewSettings(HWND window);
+// The window's picture size step, or 0.
+int16_t WindowViewSize(HWND window);
+// Steps the picture size with the window's keys, as a person would; true when it got there.
+bool StepToViewSize(HWND window, int16_t viewSize);
 
 // Removes "--name VALUE" from args; true when it was there. A missing value
 // is reported and sets *bad.

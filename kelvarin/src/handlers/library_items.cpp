@@ -7,7 +7,7 @@
 // The file is read through a bounded reader: every count and length is
 // checked against the bytes that remain, and a short read ends the reading.
 #include "handlers/handlers.h"
-#include "handlers/item_record.h"
+#include <kelvarin/item_record.h>
 
 #include "core/file_refs.h"
 #include "host/host_state.h"

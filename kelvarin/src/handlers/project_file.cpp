@@ -16,7 +16,7 @@
 // Import modes (COMP 33, p3): -2 takes the clips only, the contents of
 // folders put in their place; any other mode keeps the folders.
 #include "handlers/handlers.h"
-#include "handlers/item_record.h"
+#include <kelvarin/item_record.h>
 
 #include "core/file_refs.h"
 #include "host/host_state.h"

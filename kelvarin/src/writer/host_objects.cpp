@@ -1,7 +1,7 @@
 // Library descriptions made from the host's live files, clips and item lists.
 #include <kelvarin/library_writer.h>
 
-#include "handlers/item_record.h"
+#include <kelvarin/item_record.h>
 
 #include <algorithm>
 #include <cstddef>

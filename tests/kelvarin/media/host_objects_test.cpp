@@ -2,33 +2,15 @@
 // host's construction handler, which fills an item list from a library file.
 #include "media_fixture.h"
 
+#include <kelvarin/item_record.h>
+
 #include <cstddef>
 #include <cstring>
 #include <string>
 
 namespace {
 
-#pragma pack(push, 1)
-// The 58-byte entry of an item list (the PROJ chunk's record).
-struct Entry {
-    ClipId clipId;
-    uint16_t recordFlags;
-    uint32_t reserved4;
-    int16_t kind;
-    uint32_t reserved10;
-    Handle comments;
-    uint8_t selected;
-    uint8_t folderView;
-    int16_t posX;
-    int16_t posY;
-    Handle subItems;
-    HWND folderWindow;
-    Handle folderName;
-    int16_t placement[4];
-    uint8_t reserved42[16];
-};
-#pragma pack(pop)
-static_assert(sizeof(Entry) == 58 && offsetof(Entry, subItems) == 24 && offsetof(Entry, folderName) == 30);
+using Entry = kv::ItemRecord;
 
 // A copy of a field of a packed record, so that no reference binds to an unaligned field.
 template <typename T>

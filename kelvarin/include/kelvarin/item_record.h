@@ -1,5 +1,7 @@
-// The item record as the host writes it into a module's item list: the
-// 58-byte entry of a list, which is also the item record of a library file.
+// The item record as a module keeps it in its item lists, seen from the host:
+// the 58-byte entry of a list, which is also the item record of a library file.
+// The host writes such records (the construction handler's readers) and
+// reads them (the save, kvhost list).
 //
 //   OFFSET SIZE DESCRIPTION
 //   0      2    clip id (clips)
