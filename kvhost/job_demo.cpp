@@ -96,7 +96,7 @@ bool WriteMedia(const SampleMedia& media, const std::string& path) {
     return ok;
 }
 
-kv::LibraryClip Clip(uint16_t id, uint16_t file, int32_t in, int32_t out, uint16_t number = 1) {
+kv::LibraryClip Clip(uint16_t id, uint16_t file, int32_t in, int32_t out, uint16_t number = 0) {
     kv::LibraryClip clip;
     clip.clipId = id;
     clip.fileId = file;
@@ -119,7 +119,7 @@ kv::LibraryDescription SampleLibrary(const std::vector<std::string>& paths, cons
     }
     const int32_t s = kTicksPerSecond;
     library.clips = {Clip(1, 1, 0, 3 * s - 40), Clip(2, 2, 0, s / 2), Clip(3, 3, s / 2, 3 * s),
-                     Clip(4, 4, 0, 6 * s - 20), Clip(5, 5, -1, -1), Clip(6, 6, -1, -1), Clip(7, 1, s, 2 * s, 2)};
+                     Clip(4, 4, 0, 6 * s - 20), Clip(5, 5, -1, -1), Clip(6, 6, -1, -1), Clip(7, 1, s, 2 * s, 1)};
     library.items = {
         kv::ClipItem(1, kv::CommentBlock("Opening shot", "night", "keep")),
         kv::ClipItem(2, kv::CommentBlock("Title card", "", "8-bit")),

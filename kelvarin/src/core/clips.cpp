@@ -92,11 +92,12 @@ void NameFromFile(FileRef file, char name[32]) {
     std::memcpy(name, base, length < 31 ? length : 31);
 }
 
-// One more than the highest number among the live clips of the name.
+// 0 for the only clip of a name (no number is shown for it); otherwise one
+// more than the highest number among the live clips of the name.
 uint16_t NextClipNumber(const char* name) {
     uint16_t highest = 0;
     auto it = State().byName.find(NameKey(name));
-    if (it == State().byName.end()) return 1;
+    if (it == State().byName.end() || it->second.empty()) return 0;
     for (ClipId id : it->second) {
         HostClipRecord* r = State().clips[id].get();
         if (r && r->clipNumber > highest) highest = r->clipNumber;

@@ -94,16 +94,16 @@ TEST_F(ClipsTest, AClipIsNamedAfterItsFileAndNumberedAmongClipsOfThatName) {
     ClipId longName = ClipOf(Wave("A very long name of a media file, longer than the host keeps.wav"));
     EXPECT_STREQ(HostGetClipRecord(first)->name, "Beach Walk");
     EXPECT_STREQ(HostGetClipRecord(second)->name, "beach walk");
-    EXPECT_EQ(HostGetClipRecord(first)->clipNumber, 1);
-    EXPECT_EQ(HostGetClipRecord(second)->clipNumber, 2) << "the same name, case-blind";
-    EXPECT_EQ(HostGetClipRecord(other)->clipNumber, 1);
+    EXPECT_EQ(HostGetClipRecord(first)->clipNumber, 0) << "the only clip of a name shows no number";
+    EXPECT_EQ(HostGetClipRecord(second)->clipNumber, 1) << "the same name, case-blind";
+    EXPECT_EQ(HostGetClipRecord(other)->clipNumber, 0);
     EXPECT_EQ(std::strlen(HostGetClipRecord(longName)->name), 31u);
     EXPECT_EQ(std::string(HostGetClipRecord(longName)->name), std::string("A very long name of a media fil"));
 
     ClipId copy = HostDuplicateClip(first);
     ASSERT_NE(copy, 0);
     EXPECT_NE(copy, first);
-    EXPECT_EQ(HostGetClipRecord(copy)->clipNumber, 3);
+    EXPECT_EQ(HostGetClipRecord(copy)->clipNumber, 2);
     EXPECT_EQ(HostGetClipRecord(copy)->refCount, 1);
     EXPECT_EQ(HostGetClipFile(copy), HostGetClipFile(first));
     HostSetClipMarker(copy, 0, 5, 30);
