@@ -7,11 +7,30 @@
 
 #include <win16/headless.h>
 
+#include <algorithm>
+
 namespace w16 {
 
 namespace {
 constexpr uint32_t kMask = 0xFFFFFF;
 constexpr uint32_t kPaper = 0xFFFFFF;
+
+// With the pen fixed, a binary raster operation is (a & ~d) | (b & d) of the
+// destination d: the masks are worked out once per fill, not per pixel.
+struct Rop2Masks {
+    uint32_t a;
+    uint32_t b;
+};
+
+Rop2Masks MasksOf(int rop2, uint32_t p) {
+    int t = rop2 - 1;
+    Rop2Masks m{0, 0};
+    if (t & 1) m.a |= ~p;
+    if (t & 4) m.a |= p;
+    if (t & 2) m.b |= ~p;
+    if (t & 8) m.b |= p;
+    return m;
+}
 }  // namespace
 
 // R2_x - 1 is a four-bit truth table over (pen, destination).
@@ -89,9 +108,11 @@ void FillDevice(DeviceContext* dc, const IRect& r, uint32_t pixel, int rop2, con
         for (int y = part.top; y < part.bottom; ++y) {
             uint32_t* row = s->pixels + y * s->stride;
             if (rop2 == R2_COPYPEN) {
-                for (int x = part.left; x < part.right; ++x) row[x] = pixel & kMask;
+                std::fill(row + part.left, row + part.right, pixel & kMask);
             } else {
-                for (int x = part.left; x < part.right; ++x) row[x] = ApplyRop2(rop2, pixel, row[x] & kMask);
+                const Rop2Masks m = MasksOf(rop2, pixel);
+                const uint32_t flip = m.a ^ m.b;
+                for (int x = part.left; x < part.right; ++x) row[x] = (m.a ^ (flip & row[x])) & kMask;
             }
         }
     });
