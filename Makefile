@@ -29,7 +29,7 @@ test-asan: asan
 FUZZ_SECONDS ?= 60
 fuzz: setup
 	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j $(JOBS)
+	cmake --build --preset fuzz -j $(JOBS) --target fuzzers
 	scripts/run-fuzzers build/fuzz/bin $(FUZZ_SECONDS)
 
 bench: build
