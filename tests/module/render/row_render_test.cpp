@@ -268,14 +268,31 @@ TEST_F(RowRenderTest, NarrowWindowsDrawNoCommentCells) {
     EXPECT_EQ(row.bottom - row.top, Instance(window_)->rowHeight);
 }
 
-// On paper nothing is erased: a row drawn on a printer DC matches a row drawn
-// on the screen except where the screen erases.
+// On paper nothing is erased and nothing inverted: a folder row, whose
+// picture is a blit, draws no fill at all on a printer DC, while the same
+// row on the screen erases its cells.
 TEST_F(RowRenderTest, APrinterDCIsNotErased) {
-    AppendClip(list_, both_);
+    AppendFolder(list_, "Folder");
     Refill(window_);
     WindowInstance* I = Instance(window_);
     ListItem item;
     ReadRecord(list_, 0, &item);
+    RECT rect{0, 40, 500, static_cast<int16_t>(40 + I->rowHeight)};
+
+    auto fills = [](const std::vector<std::string>& journal) {
+        int n = 0;
+        for (const std::string& line : journal) {
+            if (line.rfind("FillRect", 0) == 0 || line.rfind("FillRgn", 0) == 0 || line.rfind("InvertRect", 0) == 0) ++n;
+        }
+        return n;
+    };
+
+    w16::EnableDrawJournal(true);
+    w16::ClearDrawJournal();
+    HDC screen = GetDC(ListBox(window_));
+    DrawItemRow(ListBox(window_), screen, item, rect, I, true, true);
+    ReleaseDC(ListBox(window_), screen);
+    int screenFills = fills(w16::DrawJournal());
 
     w16::PrinterSettings printer;
     printer.outputPath = dir_.file("row.pdf");
@@ -287,16 +304,13 @@ TEST_F(RowRenderTest, APrinterDCIsNotErased) {
     DOCINFO doc{sizeof(DOCINFO), "row", nullptr};
     ASSERT_GT(StartDoc(pd.hDC, &doc), 0);
     EXPECT_FALSE(HostIsScreenDC(pd.hDC));
-
-    w16::EnableDrawJournal(true);
     w16::ClearDrawJournal();
-    RECT rect{0, 40, 500, static_cast<int16_t>(40 + I->rowHeight)};
     DrawItemRow(window_, pd.hDC, item, rect, I, true, false);
-    std::vector<std::string> paper = w16::DrawJournal();
+    int paperFills = fills(w16::DrawJournal());
     w16::EnableDrawJournal(false);
-    for (const std::string& line : paper) {
-        EXPECT_EQ(line.find("InvertRect"), std::string::npos) << line;
-    }
+
+    EXPECT_GT(screenFills, 0) << "the screen erases the row's cells";
+    EXPECT_EQ(paperFills, 0) << "paper shows through";
     Escape(pd.hDC, NEWFRAME, 0, nullptr, nullptr);
     EndDoc(pd.hDC);
     DeleteDC(pd.hDC);
