@@ -6,30 +6,6 @@
 
 namespace {
 
-// A PNG's size from its header, and the size of the file.
-struct Picture {
-    uint32_t width = 0;
-    uint32_t height = 0;
-    uintmax_t bytes = 0;
-};
-
-Picture Inspect(const std::string& path) {
-    Picture picture;
-    std::string data = FileText(path);
-    auto u32 = [&](size_t at) {
-        return (static_cast<uint32_t>(static_cast<uint8_t>(data[at])) << 24) |
-               (static_cast<uint32_t>(static_cast<uint8_t>(data[at + 1])) << 16) |
-               (static_cast<uint32_t>(static_cast<uint8_t>(data[at + 2])) << 8) |
-               static_cast<uint32_t>(static_cast<uint8_t>(data[at + 3]));
-    };
-    if (data.size() > 24 && data.compare(1, 3, "PNG") == 0 && data.compare(12, 4, "IHDR") == 0) {
-        picture.width = u32(16);
-        picture.height = u32(20);
-        picture.bytes = data.size();
-    }
-    return picture;
-}
-
 TEST(KvhostDemo, WritesTheSampleAndTwoPictures) {
     TempDir dir;
     std::string out = dir.file("out");
@@ -43,8 +19,8 @@ TEST(KvhostDemo, WritesTheSampleAndTwoPictures) {
         EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
         EXPECT_NE(r.out.find(path), std::string::npos) << "says it wrote " << name;
     }
-    Picture small = Inspect(out + "/library-size2.png");
-    Picture large = Inspect(out + "/library-size4.png");
+    Picture small = InspectPng(out + "/library-size2.png");
+    Picture large = InspectPng(out + "/library-size4.png");
     EXPECT_GT(small.width, 720u);
     EXPECT_GT(small.height, 480u);
     EXPECT_EQ(small.width, large.width);

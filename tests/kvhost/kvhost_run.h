@@ -4,6 +4,7 @@
 
 #include "support/host_fixture.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -50,4 +51,28 @@ inline std::vector<std::string> Lines(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+// A PNG's size from its header, and the size of the file; zeros when it is not a PNG.
+struct Picture {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uintmax_t bytes = 0;
+};
+
+inline Picture InspectPng(const std::string& path) {
+    Picture picture;
+    std::string data = FileText(path);
+    auto u32 = [&](size_t at) {
+        return (static_cast<uint32_t>(static_cast<uint8_t>(data[at])) << 24) |
+               (static_cast<uint32_t>(static_cast<uint8_t>(data[at + 1])) << 16) |
+               (static_cast<uint32_t>(static_cast<uint8_t>(data[at + 2])) << 8) |
+               static_cast<uint32_t>(static_cast<uint8_t>(data[at + 3]));
+    };
+    if (data.size() > 24 && data.compare(1, 3, "PNG") == 0 && data.compare(12, 4, "IHDR") == 0) {
+        picture.width = u32(16);
+        picture.height = u32(20);
+        picture.bytes = data.size();
+    }
+    return picture;
 }
