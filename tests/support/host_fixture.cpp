@@ -18,6 +18,8 @@ void HostTest::TearDown() {
     w16::ClearInput();
 }
 
+std::string BuildTreePath(const std::string& relative) { return std::string(HPROJ_BINARY_DIR) + "/" + relative; }
+
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "hproj-XXXXXX").string();
     char* made = mkdtemp(tmpl.data());

@@ -20,6 +20,9 @@ protected:
     kv::Census baseline_;
 };
 
+// A path inside the build tree, e.g. "bin/h-proj.kvx".
+std::string BuildTreePath(const std::string& relative);
+
 // A temporary directory for one test, removed at its end.
 class TempDir {
 public:

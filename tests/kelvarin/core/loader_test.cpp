@@ -11,7 +11,7 @@ namespace {
 
 class LoaderTest : public HostTest {};
 
-std::string BuiltModule() { return std::string(HPROJ_BINARY_DIR) + "/bin/h-proj.kvx"; }
+std::string BuiltModule() { return BuildTreePath("bin/h-proj.kvx"); }
 
 TEST_F(LoaderTest, TheBuiltModuleLoadsWithItsWindowTypesAndResources) {
     std::string error;
@@ -55,7 +55,7 @@ TEST_F(LoaderTest, AFileThatIsNotAModuleGivesAClearError) {
     const Case cases[] = {
         {dir.file("text.kvx"), "not a module"},
         {dir.file("absent.kvx"), "no such module file"},
-        {std::string(HPROJ_BINARY_DIR) + "/bin/libwin16.so", "lacks an entry point"},
+        {BuildTreePath("bin/libwin16.so"), "lacks an entry point"},
     };
     for (const Case& c : cases) {
         std::string error;

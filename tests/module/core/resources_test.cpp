@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string BuiltModule() { return std::string(HPROJ_BINARY_DIR) + "/bin/h-proj.kvx"; }
+std::string BuiltModule() { return BuildTreePath("bin/h-proj.kvx"); }
 
 std::vector<uint8_t> Bytes(const KvxResource* r) { return std::vector<uint8_t>(r->data, r->data + r->size); }
 

@@ -96,8 +96,12 @@ TEST_F(SortingTest, EmptyCommentsSortAfterEveryOtherEitherWay) {
 TEST_F(SortingTest, SortWithoutMemoryKeepsEveryRecord) {
     std::vector<Entry> entries;
     // Long second comments without their final NUL: a comparison needs a block for each.
-    for (int i = 0; i < 40; ++i)
-        entries.push_back({"n" + std::to_string(i * 7 % 40), "\0"s + std::string(300, 'c') + std::to_string(i % 5)});
+    for (int i = 0; i < 40; ++i) {
+        std::string comments(1, '\0');  // an empty first comment, then the long second one
+        comments.append(300, 'c');
+        comments += std::to_string(i % 5);
+        entries.push_back({"n" + std::to_string(i * 7 % 40), comments});
+    }
     Handle list = Build(entries);
     std::vector<std::string> before = Labels(list);
     std::sort(before.begin(), before.end());
