@@ -35,7 +35,7 @@ inline KvhostResult RunKvhost(const std::vector<std::string>& args, const std::s
     TempDir capture;
     std::string command;
     if (!cwd.empty()) command = "cd " + ShellQuoted(cwd) + " && ";
-    command += ShellQuoted(std::string(HPROJ_BINARY_DIR) + "/bin/kvhost");
+    command += ShellQuoted(BuildTreePath("bin/kvhost"));
     for (const std::string& a : args) command += " " + ShellQuoted(a);
     command += " >" + ShellQuoted(capture.file("out")) + " 2>" + ShellQuoted(capture.file("err"));
     KvhostResult result;

@@ -18,7 +18,12 @@ void HostTest::TearDown() {
     w16::ClearInput();
 }
 
-std::string BuildTreePath(const std::string& relative) { return std::string(HPROJ_BINARY_DIR) + "/" + relative; }
+std::string BuildTreePath(const std::string& relative) {
+    std::string path = HPROJ_BINARY_DIR;
+    path += '/';
+    path += relative;
+    return path;
+}
 
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "hproj-XXXXXX").string();
