@@ -274,52 +274,52 @@ TEST_F(LifecycleTest, ClosingARootClosesFolderWindowsTwoLevelsDeep) {
     EXPECT_TRUE(kv::ModuleWindows().empty());
 }
 
-TEST_F(LifecycleTest, AFolderWithoutStoredPlacementOpensAtTheDefaultPlace) {
+// A folder window reopens where its record says, unless the record's top is 0:
+// then it takes the default place and view, whatever else the record holds.
+TEST_F(LifecycleTest, AFolderWindowOpensWhereItsRecordSays) {
+    struct Case {
+        const char* name;
+        int16_t left, top, width, height;
+        uint8_t folderView;
+        bool placed;
+        int16_t viewSize;
+        uint8_t noPictures, spareFlag;
+    };
+    const Case cases[] = {
+        {"unplaced", 200, 0, 250, 150, PackFolderView(1, 1, 0, 1), false, 3, 0, 0},
+        {"placed", 120, 60, 260, 170, PackFolderView(0, 2, 1, 1), true, 2, 1, 1},
+    };
     HWND root = OpenLibrary();
     Handle rootList = Instance(root)->items;
-    AppendFolder(rootList, "Unplaced");
-    ListItem folder = Record(rootList, 0);
-    folder.windowLeft = 200;
-    folder.windowTop = 0;
-    folder.windowWidth = 250;
-    folder.windowHeight = 150;
-    folder.folderView = PackFolderView(1, 1, 0, 1);
-    WriteRecord(rootList, 0, folder);
+    for (const Case& c : cases) {
+        AppendFolder(rootList, c.name);
+        int16_t index = static_cast<int16_t>(RecordCount(rootList) - 1);
+        ListItem folder = Record(rootList, index);
+        folder.windowLeft = c.left;
+        folder.windowTop = c.top;
+        folder.windowWidth = c.width;
+        folder.windowHeight = c.height;
+        folder.folderView = c.folderView;
+        WriteRecord(rootList, index, folder);
 
-    HWND window = OpenFolder(root, rootList, 0);
-    WindowInstance* instance = Instance(window);
-    EXPECT_EQ(instance->viewSize, 3);
-    EXPECT_EQ(instance->viewMode, 0);
-    EXPECT_EQ(instance->noPictures, 0);
-    int16_t placement[4];
-    HostGetWindowPlacement(window, placement);
-    EXPECT_EQ(placement[0], 10);
-    EXPECT_NE(placement[2], 250);
-}
-
-TEST_F(LifecycleTest, AFolderWithStoredPlacementReopensAsItWas) {
-    HWND root = OpenLibrary();
-    Handle rootList = Instance(root)->items;
-    AppendFolder(rootList, "Placed");
-    ListItem folder = Record(rootList, 0);
-    folder.windowLeft = 120;
-    folder.windowTop = 60;
-    folder.windowWidth = 260;
-    folder.windowHeight = 170;
-    folder.folderView = PackFolderView(0, 2, 1, 1);
-    WriteRecord(rootList, 0, folder);
-
-    HWND window = OpenFolder(root, rootList, 0);
-    WindowInstance* instance = Instance(window);
-    EXPECT_EQ(instance->viewSize, 2);
-    EXPECT_EQ(instance->noPictures, 1);
-    EXPECT_EQ(instance->spareFlag, 1);
-    int16_t placement[4];
-    HostGetWindowPlacement(window, placement);
-    EXPECT_EQ(placement[0], 120);
-    EXPECT_EQ(placement[1], 60);
-    EXPECT_EQ(placement[2], 260);
-    EXPECT_EQ(placement[3], 170);
+        HWND window = OpenFolder(root, rootList, index);
+        WindowInstance* instance = Instance(window);
+        EXPECT_EQ(instance->viewSize, c.viewSize) << c.name;
+        EXPECT_EQ(instance->viewMode, 0) << c.name;
+        EXPECT_EQ(instance->noPictures, c.noPictures) << c.name;
+        EXPECT_EQ(instance->spareFlag, c.spareFlag) << c.name;
+        int16_t placement[4];
+        HostGetWindowPlacement(window, placement);
+        if (c.placed) {
+            EXPECT_EQ(placement[0], c.left);
+            EXPECT_EQ(placement[1], c.top);
+            EXPECT_EQ(placement[2], c.width);
+            EXPECT_EQ(placement[3], c.height);
+        } else {
+            EXPECT_EQ(placement[0], 10) << "the default place";
+            EXPECT_NE(placement[2], c.width);
+        }
+    }
 }
 
 TEST_F(LifecycleTest, ALongFolderNameIsCutInTheTitle) {
