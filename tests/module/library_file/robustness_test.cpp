@@ -113,7 +113,7 @@ TEST_F(LibraryRobustnessTest, DISABLED_WriteFuzzSeeds) {
     special.files[1].type = kTypeCOLR;
     special.extraChunks.push_back({kv::kChunkPROJ, 0, {1, 0, 0, 0}});
     special.viewSettings = std::vector<uint8_t>{1, 2, 3};
-    write("special-files.lib", special);
+    write("placeholder-files.lib", special);
 
     write("empty.lib", kv::LibraryDescription{});
 }
