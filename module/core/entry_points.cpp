@@ -223,6 +223,9 @@ void ReleaseTree(Handle items) {
 KVX_EXPORT int16_t WEP(int16_t) { return 1; }
 
 KVX_EXPORT uint8_t XNEW(const void* document, uint16_t, TypeCode type, HWND* windowOut) {
+    // Only the three window types of the module, and a folder window only with its request.
+    if (type != kTypePROJ && type != kTypeLIBR && type != kTypeFOLD) return 1;
+    if (type == kTypeFOLD && (!document || !static_cast<const FolderWindowRequest*>(document)->folder)) return 1;
     HWND main = HostGetFrameWindow();
     HINSTANCE hostInstance = static_cast<HINSTANCE>(GetWindowWord(main, GWW_HINSTANCE));
     const char* path = type == kTypeFOLD ? nullptr : static_cast<const char*>(document);

@@ -151,6 +151,16 @@ TEST_F(LifecycleTest, AWindowWithoutADocumentIsNotOpened) {
     EXPECT_TRUE(kv::ModuleWindows().empty());
 }
 
+TEST_F(LifecycleTest, RequestsThatCannotMakeAWindowAnswerOne) {
+    HWND window = 0x4321;
+    EXPECT_EQ(XNEW(nullptr, 0, KvCode("XXXX"), &window), 1) << "not a type of this module";
+    FolderWindowRequest noFolder{0, nullptr};
+    EXPECT_EQ(XNEW(&noFolder, 0, kTypeFOLD, &window), 1);
+    EXPECT_EQ(XNEW(nullptr, 0, kTypeFOLD, &window), 1);
+    EXPECT_EQ(window, 0x4321) << "and the window out is left alone";
+    EXPECT_TRUE(kv::ModuleWindows().empty());
+}
+
 TEST_F(LifecycleTest, AnOpenLibraryFileComesForwardInsteadOfOpeningTwice) {
     std::string path = WriteEmptyLibrary("clips.lib");
     HWND first = OpenLibrary(path.c_str());
