@@ -218,6 +218,16 @@ void ReleaseTree(Handle items) {
     for (Handle list : nestedLists) HostDisposeHandle(list);
 }
 
+// The last steps every list window takes: the list box, the host's window
+// list, the window, its picture context and whatever snapshot is left.
+void DestroyListWindow(HWND window, WindowInstance* instance) {
+    DestroyWindow(ListBoxOf(window));
+    HostUnregisterWindow(window);
+    DestroyWindow(window);
+    if (instance->pictureContext) HostDisposePictureContext(instance->pictureContext);
+    if (instance->undoItems) DisposeItemList(instance->undoItems);
+}
+
 }  // namespace
 
 KVX_EXPORT int16_t WEP(int16_t) { return 1; }
@@ -363,12 +373,8 @@ KVX_EXPORT uint8_t XDISPOSE(HWND window) {
             }
         }
         HostSendWindowMessage(instance->parentWindow, kMsgFolderClosed, window, reinterpret_cast<intptr_t>(&prefs), 0, 0);
-        DestroyWindow(ListBoxOf(window));
-        HostUnregisterWindow(window);
-        DestroyWindow(window);
-        // A folder window has a picture context too, and a snapshot of its own.
-        if (instance->pictureContext) HostDisposePictureContext(instance->pictureContext);
-        if (instance->undoItems) DisposeItemList(instance->undoItems);
+        // A folder window has a picture context and a snapshot of its own too; its list is the folder's.
+        DestroyListWindow(window, instance);
         HostDisposeHandle(instanceHandle);
         HostDisposeHandle(record);
         HostUpdateMenus();
@@ -390,11 +396,7 @@ KVX_EXPORT uint8_t XDISPOSE(HWND window) {
     }
     HostSendHandlerMessage(kTypeHIDE, kHideStorePrefs, static_cast<intptr_t>(hostType), kPrefsKey,
                            reinterpret_cast<intptr_t>(&prefs), sizeof prefs);
-    DestroyWindow(ListBoxOf(window));
-    HostUnregisterWindow(window);
-    DestroyWindow(window);
-    if (instance->pictureContext) HostDisposePictureContext(instance->pictureContext);
-    if (instance->undoItems) DisposeItemList(instance->undoItems);
+    DestroyListWindow(window, instance);
     HostDisposeHandle(instance->items);
     HostDisposeHandle(instanceHandle);
     if (type == kTypePROJ) {

@@ -20,24 +20,22 @@ constexpr int kSecondTextSize = 18;
 constexpr int32_t kHideTitleShown = 10;
 constexpr int32_t kHideTitleWithdrawn = 11;
 
-void CopyBounded(char* out, const char* text, size_t size) { JoinText(out, size, {text}); }
-
 }  // namespace
 
 void DocumentName(FileRef file, char* name) {
     char text[256];
     if (file == kNoDocumentFile) {
         HostGetIndString(text, kTextStrings, kUntitledName);
-        CopyBounded(name, text, kDocumentNameSize);
+        JoinText(name, kDocumentNameSize, {text});
         return;
     }
     FileSpec spec{};
     HostGetFileSpec(file, &spec);
     spec.path[sizeof spec.path - 1] = 0;
     char fileName[sizeof spec.path];
-    CopyBounded(fileName, HostPathFileName(spec.path), sizeof fileName);
+    JoinText(fileName, sizeof fileName, {HostPathFileName(spec.path)});
     HostCopyDisplayName(fileName, text);
-    CopyBounded(name, text, kDocumentNameSize);
+    JoinText(name, kDocumentNameSize, {text});
 }
 
 void BuildWindowTitle(char* title, const WindowInstance* instance) {
@@ -48,7 +46,7 @@ void BuildWindowTitle(char* title, const WindowInstance* instance) {
     HostGetIndString(prefixText, kTitlePrefixes, prefix);
     char name[kDocumentNameSize];
     if (instance->windowType == kTypeFOLD) {
-        CopyBounded(name, instance->folderTitle, sizeof name);
+        JoinText(name, sizeof name, {instance->folderTitle});
     } else {
         DocumentName(instance->fileRef, name);
     }
@@ -63,7 +61,7 @@ void ApplyWindowTitle(HWND window, const WindowInstance* instance) {
     if (instance->windowType == kTypePROJ) {
         char text[256];
         HostGetIndString(text, kTextStrings, kProjectSecondText);
-        CopyBounded(second, text, sizeof second);
+        JoinText(second, sizeof second, {text});
     }
     HostSendHandlerMessage(kTypeHIDE, kHideTitleShown, reinterpret_cast<intptr_t>(title),
                            reinterpret_cast<intptr_t>(second), 0, 0);

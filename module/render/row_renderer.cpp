@@ -5,6 +5,7 @@
 #include "model/item_list.h"
 #include "model/item_texts.h"
 #include "render/info_cell.h"
+#include "view/layout.h"
 
 #include <kelvarin/kelvarin.h>
 
@@ -23,7 +24,6 @@ constexpr int16_t kMarkerPoster = 2;
 constexpr int16_t kTicksPerSecond = 600;
 constexpr uint16_t kFrameDrawFlags = 0xC018;
 constexpr int16_t kAudioTicksPerColumn = 20;
-constexpr int kLongestName = 255;
 constexpr int kParentChainLimit = 64;
 
 void Line(HDC dc, int x1, int y1, int x2, int y2) {
@@ -59,31 +59,15 @@ bool BelongsToLibrary(const WindowInstance* instance) {
     return type == kTypeLIBR;
 }
 
-// A folder's name, bounded by its block whatever the block holds.
-void CopyFolderName(Handle name, char* out, int size) {
-    out[0] = 0;
-    int32_t length = HostGetHandleSize(name);
-    if (!name || length <= 0) return;
-    LockedBlock<const char> text(name);
-    int n = 0;
-    while (n < size - 1 && n < length && text.get()[n]) {
-        out[n] = text.get()[n];
-        ++n;
-    }
-    out[n] = 0;
-}
-
 void DrawFieldText(HDC dc, const char* text, const RECT& rect) {
     HostDrawTextInRect(dc, text, static_cast<int16_t>(std::strlen(text)), &rect, 0);
 }
 
 void DrawComments(HDC dc, const ListItem& item, const RECT& row, const WindowInstance* instance, bool screen) {
     HGDIOBJ font = SelectObject(dc, HostGetFont(0));
-    int x = row.left + instance->thumbWidth + instance->nameWidth + 1;
     for (int16_t i = 0; i < instance->commentCount; ++i) {
-        RECT cell{static_cast<int16_t>(x + i * instance->commentWidth), row.top,
-                  static_cast<int16_t>(x + i * instance->commentWidth + instance->commentWidth - 1),
-                  static_cast<int16_t>(row.bottom - 1)};
+        RECT cell{static_cast<int16_t>(row.left + CommentColumnLeft(i, instance)), row.top,
+                  static_cast<int16_t>(row.left + CommentColumnRight(i, instance)), static_cast<int16_t>(row.bottom - 1)};
         if (screen) HostEraseRect(dc, &cell);
         Handle text = GetCommentText(item.comments, i);
         if (!text) continue;
@@ -147,8 +131,8 @@ void DrawFolderInfo(HDC dc, const ListItem& item, const RECT& cell, const Window
     int16_t layout = static_cast<int16_t>(kInfoLayoutFirst + instance->viewSize - 1);
     POINT origin{cell.left, cell.top};
 
-    char name[kLongestName + 1];
-    CopyFolderName(item.folderName, name, sizeof name);
+    char name[kNameBufferSize];
+    GetItemName(&item, name, nullptr);
     DrawNameField(dc, origin, 0, name, layout, true);
 
     char label[256];

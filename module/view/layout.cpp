@@ -110,11 +110,6 @@ RECT AudioZone(const RECT& row, const WindowInstance* instance) {
                 static_cast<int16_t>(row.left + instance->thumbWidth), row.bottom};
 }
 
-RECT InfoZone(const RECT& row, const WindowInstance* instance) {
-    int16_t left = static_cast<int16_t>(row.left + instance->thumbWidth);
-    return RECT{left, row.top, static_cast<int16_t>(left + instance->nameWidth), row.bottom};
-}
-
 RECT CommentZone(const RECT& row, const WindowInstance* instance) {
     return RECT{static_cast<int16_t>(row.left + instance->thumbWidth + instance->nameWidth), row.top, row.right,
                 row.bottom};

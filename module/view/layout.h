@@ -35,7 +35,6 @@ RECT RowRect(int16_t row, int16_t topIndex, HWND window, const WindowInstance* i
 // The zones of a row rectangle.
 RECT VideoZone(const RECT& row, const WindowInstance* instance);
 RECT AudioZone(const RECT& row, const WindowInstance* instance);
-RECT InfoZone(const RECT& row, const WindowInstance* instance);
 RECT CommentZone(const RECT& row, const WindowInstance* instance);
 
 // Fills a MINMAXINFO with the window's size limits.
