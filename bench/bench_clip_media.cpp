@@ -2,7 +2,7 @@
 // floor of stretching a DIB that is already in memory; and the same drawings
 // with the decoded-media caches emptied before each one, to show what the
 // caches save. 24 rows of one 320 x 240 AVI with sound, 96 x 72 pictures.
-#include "bench_model_ratio.h"
+#include "bench_ratio.h"
 
 #include <benchmark/benchmark.h>
 #include <kelvarin/host.h>

@@ -7,6 +7,8 @@
 #include "library_file/library_reader.h"
 #include "model/item_list.h"
 
+#include "bench_ratio.h"
+
 #include <benchmark/benchmark.h>
 #include <kelvarin/host.h>
 #include <kelvarin/library_writer.h>
@@ -253,24 +255,6 @@ void BM_PlainParse(benchmark::State& state) {
 
 BENCHMARK(BM_ReadLibraryFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainParse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void PrintRatio(const char* label, const std::string& subject, const std::string& baseline) const {
-        auto s = times_.find(subject);
-        auto b = times_.find(baseline);
-        if (s != times_.end() && b != times_.end() && b->second > 0)
-            std::printf("ratio %s: %.2f\n", label, s->second / b->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
 
 }  // namespace
 

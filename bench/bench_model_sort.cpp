@@ -1,6 +1,6 @@
 // SortItems on 999 records, by name and by a comment column, against
 // std::sort of the same texts as std::strings with the same comparison.
-#include "bench_model_ratio.h"
+#include "bench_ratio.h"
 
 #include "model/item_list.h"
 #include "model/item_texts.h"

@@ -1,7 +1,7 @@
 // The one-pass walk over a tree of entries (folders of at most 999 records)
 // against a loop over a plain std::vector of the same records, and the
 // walk's growth from 10,000 to 100,000 to 1,000,000 entries.
-#include "bench_model_ratio.h"
+#include "bench_ratio.h"
 
 #include "model/item_list.h"
 

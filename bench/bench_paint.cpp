@@ -8,6 +8,8 @@
 #include "view/layout.h"
 #include "view/painting.h"
 
+#include "bench_ratio.h"
+
 #include <benchmark/benchmark.h>
 #include <kelvarin/host.h>
 #include <kelvarin/library_writer.h>
@@ -16,7 +18,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 
 namespace {
@@ -189,16 +190,6 @@ void BM_OpenClose999Rows(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenClose999Rows)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of every run so that main can print ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,15 +200,10 @@ int main(int argc, char** argv) {
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& s = reporter.seconds;
-    if (s.count("BM_PaintWindow") && s.count("BM_FillSameRectangles")) {
-        std::printf("ratio paint window / fill same rectangles: %.2f\n", s["BM_PaintWindow"] / s["BM_FillSameRectangles"]);
-    }
-    if (s.count("BM_DrawRowSelection") && s.count("BM_DrawRowWhole")) {
-        std::printf("ratio selection redraw / whole row: %.3f\n", s["BM_DrawRowSelection"] / s["BM_DrawRowWhole"]);
-    }
-    if (s.count("BM_OpenClose999Rows")) {
-        std::printf("open and close, per row: %.1f us\n", s["BM_OpenClose999Rows"] / kOpenCloseRows * 1e6);
+    reporter.PrintRatio("paint window / fill same rectangles", "BM_PaintWindow", "BM_FillSameRectangles");
+    reporter.PrintRatio("selection redraw / whole row", "BM_DrawRowSelection", "BM_DrawRowWhole");
+    if (double openClose = reporter.Seconds("BM_OpenClose999Rows")) {
+        std::printf("open and close, per row: %.1f us\n", openClose / kOpenCloseRows * 1e6);
     }
     EndSession();
     return 0;
