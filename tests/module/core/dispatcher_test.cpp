@@ -22,18 +22,6 @@ protected:
         settings.sortKey = sortKey;
         return HostNewHandleFromData(&settings, sizeof settings);
     }
-
-    HWND OpenFolderOf(HWND parent, Handle list, int16_t index) {
-        ListItem folder;
-        ReadRecord(list, index, &folder);
-        FolderWindowRequest request{parent, &folder};
-        HostCreateHandlerWindow(kTypePROJ, 0, kTypeFOLD, &request, 1);
-        HWND window = HostFindHandlerWindow(kTypeFOLD);
-        folder.kind = kKindOpenFolder;
-        folder.folderWindow = window;
-        WriteRecord(list, index, folder);
-        return window;
-    }
 };
 
 TEST_F(DispatcherTest, CodesWithHighBitsOrUnknownAnswerZero) {
@@ -163,7 +151,7 @@ TEST_F(DispatcherTest, ModifiedFlagGoesToTheRootsDocument) {
     HWND root = OpenLibrary();
     Handle folderList = AppendFolder(Instance(root)->items, "F");
     (void)folderList;
-    HWND folder = OpenFolderOf(root, Instance(root)->items, 0);
+    HWND folder = OpenFolder(root, Instance(root)->items, 0);
 
     EXPECT_EQ(Send(folder, 48), 0);
     EXPECT_EQ(Send(folder, 49, 1), 0);
@@ -255,7 +243,7 @@ TEST_F(DispatcherTest, ACloseRequestClosesTheWindow) {
 TEST_F(DispatcherTest, NewNameRetitlesAFolderWindow) {
     HWND root = OpenLibrary();
     AppendFolder(Instance(root)->items, "Old");
-    HWND folder = OpenFolderOf(root, Instance(root)->items, 0);
+    HWND folder = OpenFolder(root, Instance(root)->items, 0);
     const char name[] = "Renamed";
     Handle block = HostNewHandleFromData(name, sizeof name);
     kv::ClearJournal();

@@ -33,21 +33,6 @@ WindowPrefs StoredPrefs(TypeCode type) {
 
 class LifecycleTest : public ModuleTest {
 protected:
-    // Opens the window of folder record `index` of `list`, shown by `parent`, as the folder command does.
-    HWND OpenFolder(HWND parent, Handle list, int16_t index) {
-        ListItem folder;
-        EXPECT_TRUE(ReadRecord(list, index, &folder));
-        FolderWindowRequest request{parent, &folder};
-        EXPECT_EQ(HostCreateHandlerWindow(kTypePROJ, 0, kTypeFOLD, &request, 1), 0);
-        HWND window = HostFindHandlerWindow(kTypeFOLD);
-        EXPECT_NE(window, 0);
-        ReadRecord(list, index, &folder);
-        folder.kind = kKindOpenFolder;
-        folder.folderWindow = window;
-        WriteRecord(list, index, folder);
-        return window;
-    }
-
     ListItem Record(Handle list, int16_t index) {
         ListItem item{};
         EXPECT_TRUE(ReadRecord(list, index, &item));
