@@ -1,12 +1,16 @@
 // XMESSAGE: every host message for one of the module's windows.
+#include "core/edit_messages.h"
 #include "core/entry_points.h"
+#include "core/menu_commands.h"
 #include "core/host_library.h"
 #include "core/view_settings.h"
 #include "core/window_instance.h"
 #include "core/window_prefs.h"
 #include "core/window_titles.h"
 #include "model/adding.h"
+#include "model/dialog_1071.h"
 #include "model/item_list.h"
+#include "view/drop_messages.h"
 #include "view/layout.h"
 
 #include <kelvarin/kelvarin.h>
@@ -243,6 +247,30 @@ KVX_EXPORT int16_t XMESSAGE(HWND window, HandlerMessage* message) {
         return 0;
     case kFolderChanged:
         OnFolderChanged(window, instance, WindowParam(message->p1));
+        return 0;
+    case 12:
+        return MenuState(window, instance);
+    case 13:
+        return RunMenuCommand(window, instance, message);
+    case 14:
+    case 15:
+    case 29:
+    case 38:
+    case 40:
+    case 106:
+    case 508:
+    case 10021:
+    case 524:
+        return HandleEditMessage(window, instance, message);
+    case 6:
+    case 93:
+    case 8:
+    case 94:
+    case 10206:
+    case 101:
+        return HandleDropMessage(window, instance, message);
+    case 187:
+        RunDialog1071(instance);
         return 0;
     default:
         return 0;

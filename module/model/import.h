@@ -1,0 +1,12 @@
+// Importing: files (504), a directory into a new folder (506), a project or
+// library file into a new folder (597), and relinking the clips' files (558).
+#pragma once
+
+#include "core/window_instance.h"
+
+#include <win16/windows.h>
+
+void ImportFiles(HWND window, WindowInstance* instance);
+void ImportDirectory(HWND window, WindowInstance* instance);
+void ImportProjectFile(HWND window, WindowInstance* instance);
+void RelinkFiles(HWND window, WindowInstance* instance);

@@ -1,0 +1,4 @@
+#include "render/printing.h"
+
+// FIXME: not built yet.
+void PrintItemList(HWND, WindowInstance*) {}

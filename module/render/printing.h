@@ -1,0 +1,8 @@
+// Printing a window's list (command 546).
+#pragma once
+
+#include "core/window_instance.h"
+
+#include <win16/windows.h>
+
+void PrintItemList(HWND window, WindowInstance* instance);

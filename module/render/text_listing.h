@@ -1,0 +1,8 @@
+// The text listing of a window's tree (command 596).
+#pragma once
+
+#include "core/window_instance.h"
+
+#include <win16/windows.h>
+
+void ExportTextListing(HWND window, WindowInstance* instance);
