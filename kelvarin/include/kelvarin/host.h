@@ -138,6 +138,12 @@ void FailNthAllocation(int n);
 void SetCapacityLeft(int32_t capacity);
 // Stored window preferences of HIDE 113/114, per window type and key.
 void ClearStoredPreferences();
+// From now on the host's saves find only this many bytes free on the disk (-1: the real disk).
+void SimulateFullDisk(int64_t bytesLeft);
+// The next alert is answered with this (1 OK, 2 Cancel), whatever its buttons; answers queue up.
+void AnswerNextAlert(int answer);
+size_t PendingAlertAnswers();
+void ClearAlertAnswers();
 // Puts a single clip on the clipboard (HostGetScrap of type CLIP); 0 takes it off.
 void SetClipboardClip(ClipId clip);
 // Empties the clipboard: its transfer block, with its clip references and texts, and its clip.
