@@ -181,12 +181,6 @@ constexpr HostErr kErrReaderFailed = kErrModule;   // maps not allocated, file n
 constexpr HostErr kErrLibraryDamaged = kErrEndOfFile;
 constexpr HostErr kErrFileSkipped = 10;            // a missing file was skipped; never leaves the reader
 
-// Host messages the reader sends.
-constexpr int32_t kMsgSetModified = 49;    // p1 = 1: the document changed
-constexpr int32_t kMsgApplyView = 51;      // p1 = ViewSettings handle or 0
-constexpr int32_t kMsgDocumentChanged = 54;
-constexpr int32_t kMsgContinueReading = 115;  // to HIDE, per file; non-zero stops
-
 // Alerts: string list 1007; the error's text comes from list 1010.
 constexpr int16_t kAlertList = 1007;
 constexpr int16_t kAlertCannotRead = 5;

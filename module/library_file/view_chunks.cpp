@@ -21,7 +21,7 @@ int16_t OuterSize(int16_t extra, int16_t client) {
 HostErr ReadPrefChunk(FileReader* reader, const void* directory, TypeCode windowType) {
     int32_t offset = FindChunk(directory, kChunkPREF, windowType);
     if (offset == 0) {
-        HostSendHandlerMessage(windowType, kMsgApplyView, 0, 0, 0, 0);
+        HostSendHandlerMessage(windowType, kMsgApplyViewSettings, 0, 0, 0, 0);
         return kErrNone;
     }
     HostErr err = SeekTo(reader, offset);
@@ -30,7 +30,7 @@ HostErr ReadPrefChunk(FileReader* reader, const void* directory, TypeCode window
     if (err != kErrNone) return err;
     TempHandle settings(block);
     Handle applied = HostGetHandleSize(block) >= kViewSettingsSize ? block : 0;
-    HostSendHandlerMessage(windowType, kMsgApplyView, static_cast<intptr_t>(applied), 0, 0, 0);
+    HostSendHandlerMessage(windowType, kMsgApplyViewSettings, static_cast<intptr_t>(applied), 0, 0, 0);
     return kErrNone;
 }
 

@@ -38,6 +38,6 @@ void CloseCommentEditor(HWND window, WindowInstance* instance) {
     DestroyWindow(editor);
     instance->editWindow = 0;
 
-    HostSendHandlerMessage(kTypeHIDE, 105, 0, 0, 0, 0);
+    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
     MarkModified(window);
 }

@@ -16,8 +16,6 @@ namespace {
 
 constexpr int16_t kCursorPicture = 10;
 constexpr int16_t kCursorText = 17;
-constexpr int32_t kMenuCommand = 13;
-constexpr int32_t kOptionsCommand = 579;
 
 LRESULT OnSize(HWND window, WindowInstance* instance, UINT message, WPARAM wParam, LPARAM lParam) {
     CloseCommentEditor(window, instance);
@@ -117,7 +115,7 @@ KVX_EXPORT LRESULT PROJWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM 
         if (wParam) HostWindowActivated();
         return DefWindowProc(window, message, wParam, lParam);
     case WM_NCRBUTTONDOWN:
-        if (wParam == HTCAPTION) HostSendWindowMessage(window, kMenuCommand, kOptionsCommand, 0, 0, 0);
+        if (wParam == HTCAPTION) HostSendWindowMessage(window, kMsgMenuCommand, kCmdWindowOptions, 0, 0, 0);
         return DefWindowProc(window, message, wParam, lParam);
     case WM_PALETTECHANGED:
         OnPaletteChanged(window);

@@ -36,7 +36,7 @@ inline std::vector<SpiedMessage>& SpiedMessages() {
 
 inline int16_t SpyOnXMESSAGE(HWND window, HandlerMessage* message) {
     SpiedMessage seen{window, message->code, message->p1, {}};
-    if (message->code == 51 && message->p1) {
+    if (message->code == kMsgApplyViewSettings && message->p1) {
         Handle h = static_cast<Handle>(message->p1);
         auto* bytes = static_cast<const uint8_t*>(HostHandlePtr(h));
         seen.block.assign(bytes, bytes + HostGetHandleSize(h));
