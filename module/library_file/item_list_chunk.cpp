@@ -1,7 +1,7 @@
 #include "library_file/item_list_chunk.h"
 
 #include "library_file/chunk_directory.h"
-#include "library_file/library_format.h"
+#include <kelvarin/library_format.h>
 #include "model/list_item.h"
 
 #include <cstring>
