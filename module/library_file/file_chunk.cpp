@@ -2,7 +2,7 @@
 
 #include "core/host_library.h"
 #include "library_file/chunk_directory.h"
-#include <kelvarin/library_format.h>
+#include "library_file/reader_limits.h"
 #include "library_file/locate_file.h"
 
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "library_file/file_reader.h"
 #include "library_file/id_map.h"
 #include "library_file/item_list_chunk.h"
-#include <kelvarin/library_format.h>
+#include "library_file/reader_limits.h"
 #include "library_file/view_chunks.h"
 
 namespace {

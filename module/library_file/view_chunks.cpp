@@ -2,7 +2,7 @@
 
 #include "core/host_library.h"
 #include "library_file/chunk_directory.h"
-#include <kelvarin/library_format.h>
+#include "library_file/reader_limits.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -38,7 +38,7 @@ HostErr ReadPlacementChunk(FileReader* reader, const void* directory, TypeCode w
                            HWND window) {
     int32_t offset = FindChunk(directory, kChunkWHND, windowType);
     if (offset == 0) return kErrNone;
-    LibraryPlacement placement;
+    LibraryPlacementRecord placement;
     HostErr err = SeekTo(reader, offset);
     if (err == kErrNone) err = ReadRecord(reader, &placement);
     if (err != kErrNone) return err;

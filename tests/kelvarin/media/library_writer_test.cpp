@@ -47,7 +47,7 @@ kv::LibraryDescription SmallLibrary() {
     folder.folderView = 9;
     lib.items.push_back(kv::ClipItem(3));
     lib.items.push_back(folder);
-    lib.viewSettings = std::vector<uint8_t>(kv::kViewSettingsSize, 0x11);
+    lib.viewSettings = std::vector<uint8_t>(kViewSettingsSize, 0x11);
     lib.placement = kv::LibraryPlacement{10, 20, 300, 200, 1, 0};
     return lib;
 }

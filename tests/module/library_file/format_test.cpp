@@ -130,7 +130,7 @@ TEST_F(LibraryFormatTest, FirstOfDuplicateDirectoryEntriesCounts) {
     Bytes otherBytes = kv::BuildLibraryFile(other);
     // The second PROJ chunk: the other file's item list, after the standard chunks.
     size_t otherProj = static_cast<size_t>(GetI32(otherBytes, EntryAt(kProjEntry) + kEntryOffset));
-    library.extraChunks.push_back({kv::kChunkPROJ, 0, Bytes(otherBytes.begin() + otherProj, otherBytes.end())});
+    library.extraChunks.push_back({kChunkPROJ, 0, Bytes(otherBytes.begin() + otherProj, otherBytes.end())});
     Bytes bytes = kv::BuildLibraryFile(library);
 
     HWND window = Open(WriteBytes(bytes, "first.lib"));

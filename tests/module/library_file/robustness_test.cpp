@@ -111,7 +111,7 @@ TEST_F(LibraryRobustnessTest, DISABLED_WriteFuzzSeeds) {
 
     kv::LibraryDescription special = ClipsOf({"take.wav", "", "fx.wav"}, kTypePSFX);
     special.files[1].type = kTypeCOLR;
-    special.extraChunks.push_back({kv::kChunkPROJ, 0, {1, 0, 0, 0}});
+    special.extraChunks.push_back({kChunkPROJ, 0, {1, 0, 0, 0}});
     special.viewSettings = std::vector<uint8_t>{1, 2, 3};
     write("placeholder-files.lib", special);
 
