@@ -105,7 +105,7 @@ struct PlainFile {
     std::string path;
 };
 struct PlainItem {
-    std::array<uint8_t, 58> record;
+    std::array<uint8_t, kLibraryItemRecordSize> record;
     std::string comments;
     bool hasComments;
     std::string name;
@@ -113,10 +113,10 @@ struct PlainItem {
 };
 struct PlainLibrary {
     std::vector<PlainFile> files;
-    std::vector<std::array<uint8_t, 94>> clips;
+    std::vector<std::array<uint8_t, kLibraryClipRecordSize>> clips;
     std::vector<PlainItem> items;
     std::string view;
-    std::array<uint8_t, 10> placement;
+    std::array<uint8_t, kLibraryPlacementSize> placement;
 };
 
 class PlainReader {

@@ -1,7 +1,9 @@
 // ListItem, the 58-byte record of one entry of a list, and ItemList, a host
 // block of ListItem records back to back (no header, count = size / 58).
 // The same 58 bytes are the item record of a library file, so the layout is
-// a file format: packed, little-endian, every offset fixed.
+// a file format: packed, little-endian, every offset fixed. The host sees the
+// same record, with the same names, as kv::ItemRecord (placement[4] for the
+// four window fields).
 //
 //   OFFSET SIZE DESCRIPTION
 //   0      2    clipId        the host clip (clips only; 0 in a folder)
