@@ -3,7 +3,7 @@
 // parse of the same bytes into std::vectors without the host's handles, at
 // 10,000 and 100,000 entries (folders of at most 999 records, a comment on
 // every entry, 300 media files).
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "library_file/library_reader.h"
 #include "model/item_list.h"
 

@@ -2,10 +2,10 @@
 // surface; one row drawn whole and for a selection change; opening and
 // closing a window of 999 rows.
 #include "core/entry_points.h"
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "model/item_list.h"
 #include "resources/module_resources.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/painting.h"
 
 #include "bench_ratio.h"

@@ -2,16 +2,16 @@
 #include "core/edit_messages.h"
 #include "core/entry_points.h"
 #include "core/menu_commands.h"
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "core/view_settings.h"
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "core/window_prefs.h"
 #include "core/window_titles.h"
 #include "model/adding.h"
 #include "model/dialog_1071.h"
 #include "model/item_list.h"
 #include "view/drop_messages.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 
 #include <kelvarin/kelvarin.h>
 

@@ -1,16 +1,16 @@
 // XNEW, XDISPOSE and WEP: opening and closing the module's windows.
 #include "core/entry_points.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "core/view_settings.h"
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "core/window_prefs.h"
 #include "core/window_titles.h"
 #include "library_file/library_reader.h"
 #include "model/item_list.h"
 #include "model/sorting.h"
 #include "view/comment_editor.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/list_box_proc.h"
 #include "view/selection.h"
 

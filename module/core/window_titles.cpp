@@ -1,7 +1,7 @@
 #include "core/window_titles.h"
 
-#include "core/bounded_text.h"
-#include "core/host_library.h"
+#include "base/bounded_text.h"
+#include "base/host_library.h"
 
 #include <kelvarin/kelvarin.h>
 

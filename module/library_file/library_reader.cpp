@@ -1,6 +1,6 @@
 #include "library_file/library_reader.h"
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "library_file/chunk_directory.h"
 #include "library_file/clip_chunk.h"
 #include "library_file/file_chunk.h"

@@ -1,6 +1,6 @@
 #include "library_file/locate_file.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "library_file/reader_limits.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "library_file/view_chunks.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "library_file/chunk_directory.h"
 #include "library_file/reader_limits.h"
 

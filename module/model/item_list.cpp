@@ -4,7 +4,7 @@
 // file cannot exhaust the machine stack.
 #include "model/item_list.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 
 #include <cstring>
 #include <limits>

@@ -2,7 +2,7 @@
 // (DuplicateItemList, released only with DisposeItemList).
 #include "model/undo.h"
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "model/item_list.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "view/comment_editor.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "model/adding.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"

@@ -1,7 +1,7 @@
 #include "view/hit_test.h"
 
 #include "model/item_list.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Which part of a list window a point lies in.
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <win16/windows.h>
 

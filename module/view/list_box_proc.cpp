@@ -1,6 +1,6 @@
 #include "view/list_box_proc.h"
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "model/adding.h"
 #include "model/sorting.h"
 #include "view/comment_editor.h"

@@ -1,9 +1,9 @@
 #include "view/painting.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "model/item_list.h"
 #include "view/hit_test.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/selection.h"
 
 #include <kelvarin/kelvarin.h>

@@ -1,7 +1,7 @@
 #include "view/window_keys.h"
 
 #include "model/adding.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 
 #include <kelvarin/kelvarin.h>
 

@@ -1,11 +1,11 @@
 // PROJWNDPROC: the window procedure of every list window.
 #include "core/entry_points.h"
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "model/item_list.h"
 #include "render/row_renderer.h"
 #include "view/comment_editor.h"
 #include "view/hit_test.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/painting.h"
 #include "view/selection.h"
 #include "view/window_keys.h"

@@ -6,10 +6,10 @@
 #include "support/host_fixture.h"
 
 #include "core/entry_points.h"
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "model/item_list.h"
 #include "resources/module_resources.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/painting.h"
 
 #include <kelvarin/host.h>

@@ -7,7 +7,7 @@
 #include "support/host_fixture.h"
 
 #include "core/entry_points.h"
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "library_file/library_reader.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"

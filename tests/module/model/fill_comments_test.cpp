@@ -3,7 +3,7 @@
 #include "model_fixture.h"
 
 #include "core/entry_points.h"
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "model/undo.h"
 #include "resources/module_resources.h"
 

@@ -1,8 +1,8 @@
 // Taking, retaking and dropping a window's undo snapshot.
 #include "model_fixture.h"
 
-#include "core/host_library.h"
-#include "core/window_instance.h"
+#include "base/host_library.h"
+#include "base/window_instance.h"
 #include "model/undo.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // columns, size limits, and the view change that rebuilds the rows.
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <win16/windows.h>
 

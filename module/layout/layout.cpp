@@ -1,6 +1,6 @@
-#include "view/layout.h"
+#include "layout/layout.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "model/item_list.h"
 #include "view/comment_editor.h"
 #include "view/painting.h"
