@@ -11,6 +11,7 @@
 #include "model/sorting.h"
 #include "view/comment_editor.h"
 #include "layout/layout.h"
+#include "view/view_change.h"
 #include "view/list_box_proc.h"
 #include "view/selection.h"
 

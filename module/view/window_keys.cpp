@@ -2,6 +2,7 @@
 
 #include "model/adding.h"
 #include "layout/layout.h"
+#include "view/view_change.h"
 
 #include <kelvarin/kelvarin.h>
 

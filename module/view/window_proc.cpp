@@ -1,5 +1,5 @@
 // PROJWNDPROC: the window procedure of every list window.
-#include "core/entry_points.h"
+#include "view/window_proc.h"
 #include "base/window_instance.h"
 #include "model/item_list.h"
 #include "render/row_renderer.h"

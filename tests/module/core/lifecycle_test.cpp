@@ -3,6 +3,7 @@
 
 #include "core/window_prefs.h"
 #include "core/window_titles.h"
+#include "view/view_change.h"
 
 #include <kelvarin/library_writer.h>
 

@@ -4,6 +4,7 @@
 #include "core/window_prefs.h"
 #include "render/info_cell.h"
 #include "render/row_renderer.h"
+#include "view/view_change.h"
 
 #include <algorithm>
 #include <string>
