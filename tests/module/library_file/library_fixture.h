@@ -5,6 +5,7 @@
 #pragma once
 
 #include "support/host_fixture.h"
+#include "support/linked_module.h"
 
 #include "core/entry_points.h"
 #include "base/window_instance.h"
@@ -56,13 +57,7 @@ protected:
     void SetUp() override {
         options_.mediaDirectory = media_.path();
         HostTest::SetUp();
-        kv::ModuleInfo module;
-        module.xnew = XNEW;
-        module.xmessage = SpyOnXMESSAGE;
-        module.xdispose = XDISPOSE;
-        module.wep = WEP;
-        module.windowProc = PROJWNDPROC;
-        ASSERT_TRUE(kv::LoadLinkedModule(module, KVX_RESOURCES));
+        ASSERT_TRUE(LoadModuleCode(SpyOnXMESSAGE));
         SpiedMessages().clear();
         kv::ClearJournal();
         baseline_ = kv::TakeCensus();

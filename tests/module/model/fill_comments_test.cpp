@@ -1,6 +1,7 @@
 // The header command that fills a comment column from the clips' file types,
 // run in a library window of the module.
 #include "model_fixture.h"
+#include "support/linked_module.h"
 
 #include "core/entry_points.h"
 #include "base/window_instance.h"
@@ -17,13 +18,7 @@ class FillCommentsTest : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        kv::ModuleInfo module;
-        module.xnew = XNEW;
-        module.xmessage = XMESSAGE;
-        module.xdispose = XDISPOSE;
-        module.wep = WEP;
-        module.windowProc = PROJWNDPROC;
-        ASSERT_TRUE(kv::LoadLinkedModule(module, KVX_RESOURCES));
+        ASSERT_TRUE(LoadModuleCode());
         ASSERT_EQ(kv::OpenModuleWindow(kTypeLIBR, nullptr, &window_), 0);
         ASSERT_NE(window_, 0);
         instance_ = GetInstance(window_);
