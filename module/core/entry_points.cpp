@@ -29,7 +29,9 @@ constexpr int kNewWindowWidth = 320;
 constexpr int kNewWindowHeight = 200;
 constexpr int kNewWindowMargin = 10;
 constexpr DWORD kWindowStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
-constexpr DWORD kListBoxStyle = 0x5020092B;
+constexpr DWORD kListBoxStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL |
+                                LBS_OWNERDRAWVARIABLE | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL;
+static_assert(kListBoxStyle == 0x5020092B, "the list box style the window has always had");
 constexpr int16_t kSizeLimit[4] = {170, 100, 30000, 30000};
 constexpr uint8_t kRecordByte16 = 3;
 

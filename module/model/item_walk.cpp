@@ -18,7 +18,7 @@ int16_t Saturate16(int32_t value) {
 
 }  // namespace
 
-ItemWalk::ItemWalk(Handle list, int16_t walkOptions) : moves_(HostBlockMoveCount()), options_(walkOptions) {
+ItemWalk::ItemWalk(Handle list, WalkOptions walkOptions) : moves_(HostBlockMoveCount()), options_(walkOptions) {
     if (list) stack_.push_back({list, 0, nullptr, 0, 0});
 }
 

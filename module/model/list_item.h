@@ -87,5 +87,11 @@ inline bool IsFolder(const ListItem& item) { return item.kind > 0; }
 
 // Walk options over a tree of lists: folder records themselves, and the
 // lists inside folders at every depth. Clips are always visited.
-constexpr int16_t walkFolders = 1;
-constexpr int16_t walkNested = 2;
+enum WalkOptions : int16_t {
+    walkClips = 0,    // the clips of the top list only
+    walkFolders = 1,
+    walkNested = 2,
+};
+constexpr WalkOptions operator|(WalkOptions a, WalkOptions b) {
+    return static_cast<WalkOptions>(static_cast<int16_t>(a) | static_cast<int16_t>(b));
+}

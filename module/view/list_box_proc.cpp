@@ -81,7 +81,7 @@ LRESULT ItemListBoxProc(HWND listBox, UINT message, WPARAM wParam, LPARAM lParam
 
     case WM_LBUTTONDBLCLK: {
         int16_t row = -1;
-        int16_t zone = HitTest(InWindow(listBox, window, lParam), &row, window, instance);
+        HitZone zone = HitTest(InWindow(listBox, window, lParam), &row, window, instance);
         if (zone >= kZoneVideo && zone <= kZoneComments) return OwnProc(instance, listBox, message, wParam, lParam);
         HostSendHandlerMessage(instance->windowType, kMsgMenuCommand, kCmdImportFiles, 0, 0, 0);
         return 0;

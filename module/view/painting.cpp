@@ -114,7 +114,7 @@ void OpenByDoubleClick(HWND window, WindowInstance* instance) {
     GetCursorPos(&cursor);
     ScreenToClient(window, &cursor);
     int16_t hitRow = -1;
-    int16_t zone = HitTest(cursor, &hitRow, window, instance);
+    HitZone zone = HitTest(cursor, &hitRow, window, instance);
     if (zone != kZoneVideo && zone != kZoneAudio) return;
 
     ListItem item;

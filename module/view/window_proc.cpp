@@ -52,7 +52,7 @@ bool OnSetCursor(HWND window, const WindowInstance* instance) {
     GetCursorPos(&p);
     ScreenToClient(window, &p);
     int16_t row = -1;
-    int16_t zone = HitTest(p, &row, window, instance);
+    HitZone zone = HitTest(p, &row, window, instance);
     if (zone == kZoneVideo || zone == kZoneAudio) {
         HostSetCursor(kCursorPicture);
         return true;
