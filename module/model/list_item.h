@@ -27,6 +27,7 @@
 #pragma once
 
 #include <kelvarin/kelvarin.h>
+#include <kelvarin/library_format.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -75,6 +76,7 @@ static_assert(offsetof(ListItem, windowHeight) == 40);
 static_assert(offsetof(ListItem, reserved42) == 42);
 
 constexpr int16_t kListItemSize = sizeof(ListItem);
+static_assert(kListItemSize == kLibraryItemRecordSize, "a list entry is the library file's item record");
 constexpr uint16_t kRecordFlagFull = 0x8000;
 constexpr int16_t kAppendIndex = 0x7fff;
 
