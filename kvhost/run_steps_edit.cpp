@@ -17,14 +17,6 @@
 
 namespace {
 
-constexpr int32_t kMenuCommand = 13;
-constexpr int32_t kAddClip = 14;
-constexpr int32_t kIsModified = 48;
-constexpr int32_t kRootWindow = 10204;
-constexpr uint16_t kOpenSelection = 534;
-constexpr uint16_t kSaveAs = 540;
-constexpr uint16_t kSave = 541;
-constexpr int kSaveDialog = 1102;
 constexpr int kListBoxId = 1;
 constexpr int kPumpLimit = 10000;
 
@@ -34,7 +26,7 @@ int RowCount(HWND window) { return static_cast<int>(SendMessage(ListBoxOf(window
 
 HWND RootOf(HWND window) {
     HandlerMessage message{};
-    message.code = kRootWindow;
+    message.code = kMsgRootWindow;
     HostSendWindowRecordMessage(window, &message);
     HWND root = static_cast<HWND>(message.p1 & 0xFFFF);
     return root ? root : window;
@@ -131,7 +123,7 @@ bool StepFolder(RunSession& s, const StepArgs& a) {
         kv::ItemRecord record = RecordAt(list, i);
         if (record.kind == 0 || FolderName(record) != a[0]) continue;
         SelectOnly(window, {i});
-        HostSendWindowMessage(window, kMenuCommand, kOpenSelection, 0, 0, 0);
+        HostSendWindowMessage(window, kMsgMenuCommand, kCmdOpenSelection, 0, 0, 0);
         record = RecordAt(list, i);
         if (!record.folderWindow || !IsWindow(record.folderWindow)) return Fail(s, "the folder did not open");
         Activate(s, record.folderWindow);
@@ -252,7 +244,7 @@ bool StepClip(RunSession& s, const StepArgs& a) {
     markers[1] = media.length;
     ClipId clip = HostCreateClip(file, markers);
     if (!clip) return Fail(s, "the host made no clip of " + path);
-    HandlerMessage message{kAddClip, clip, 0, 0, 0};
+    HandlerMessage message{kMsgAddClip, clip, 0, 0, 0};
     HostSendWindowRecordMessage(window, &message);
     HostDisposeClip(clip);  // the window's record holds its own reference
     return true;
@@ -276,17 +268,17 @@ bool StepSave(RunSession& s, const StepArgs& a) {
     if (a.size() > 1) return Fail(s, "at most one path");
     if (!ActiveWindow(s, &window)) return false;
     if (a.empty()) {
-        HostSendWindowMessage(window, kMenuCommand, kSave, 0, 0, 0);
+        HostSendWindowMessage(window, kMsgMenuCommand, kCmdSave, 0, 0, 0);
     } else {
         std::string path = ScriptPath(s, a[0]);
-        w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
-        HostSendWindowMessage(window, kMenuCommand, kSaveAs, 0, 0, 0);
-        if (w16::PendingDialogScripts(kSaveDialog) != 0) {
+        w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+        HostSendWindowMessage(window, kMsgMenuCommand, kCmdSaveAs, 0, 0, 0);
+        if (w16::PendingDialogScripts(kv::kSaveDialog) != 0) {
             w16::ClearDialogScripts();
             return Fail(s, "the window asked for no path");
         }
     }
-    if (IsWindow(window) && HostSendWindowMessage(window, kIsModified, 0, 0, 0, 0) != 0) {
+    if (IsWindow(window) && HostSendWindowMessage(window, kMsgIsModified, 0, 0, 0, 0) != 0) {
         return Fail(s, "the library was not saved");
     }
     return true;

@@ -27,10 +27,6 @@
 namespace kv {
 namespace {
 
-constexpr int32_t kHandListToConstruction = 60;
-constexpr int32_t kMakeViewSettings = 50;
-constexpr int32_t kTitleShown = 10;
-constexpr int32_t kTitleWithdrawn = 11;
 constexpr int16_t kSaveAlerts = 1100;
 constexpr int16_t kSaveFailed = 1;
 constexpr int16_t kFileErrors = 1010;
@@ -39,7 +35,6 @@ constexpr int16_t kLibraryPrompt = 19;
 constexpr int16_t kTitlePrefixes = 1000;
 constexpr int16_t kLibraryPrefix = 9;
 constexpr int16_t kProjectPrefix = 7;
-constexpr int16_t kSaveDialog = 1102;
 constexpr HostErr kErrPathNotFound = 3;
 constexpr HostErr kErrWrite = 29;
 constexpr HostErr kErrDiskFull = 39;
@@ -119,13 +114,13 @@ HostErr WriteReplacing(const std::string& path, const std::vector<uint8_t>& byte
 
 // The window's list, as the window hands it to the construction handler.
 Handle WindowItems(HWND window) {
-    HostSendWindowMessage(window, kHandListToConstruction, 0, 0, 0, 0);
-    std::vector<JournalEntry> handed = JournalMessages(kTypeCOMP, kHandListToConstruction);
+    HostSendWindowMessage(window, kMsgListToConstruction, 0, 0, 0, 0);
+    std::vector<JournalEntry> handed = JournalMessages(kTypeCOMP, kMsgListToConstruction);
     return handed.empty() ? 0 : static_cast<Handle>(handed.back().p[1]);
 }
 
 std::vector<uint8_t> WindowViewSettings(HWND window) {
-    HandlerMessage message{kMakeViewSettings, 0, 0, 0, 0};
+    HandlerMessage message{kMsgMakeViewSettings, 0, 0, 0, 0};
     HostSendWindowRecordMessage(window, &message);
     Handle block = static_cast<Handle>(message.p1);
     std::vector<uint8_t> bytes(static_cast<size_t>(HostGetHandleSize(block)));
@@ -174,11 +169,11 @@ std::string TitleFor(HWND window, const std::string& path) {
 void Retitle(HWND window, const std::string& path) {
     char old[256] = {};
     GetWindowText(window, old, sizeof old);
-    HandlerMessage withdrawn{kTitleWithdrawn, reinterpret_cast<intptr_t>(old), 0, 0, 0};
+    HandlerMessage withdrawn{kMsgTitleWithdrawn, reinterpret_cast<intptr_t>(old), 0, 0, 0};
     HideHandler(0, &withdrawn);
     std::string title = TitleFor(window, path);
     SetWindowText(window, title.c_str());
-    HandlerMessage shown{kTitleShown, reinterpret_cast<intptr_t>(title.c_str()), 0, 0, 0};
+    HandlerMessage shown{kMsgTitleShown, reinterpret_cast<intptr_t>(title.c_str()), 0, 0, 0};
     HideHandler(0, &shown);
 }
 

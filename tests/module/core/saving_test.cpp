@@ -15,7 +15,7 @@ protected:
     // Everything a reopened window must give back, one line per entry.
     std::string Dump(HWND window) {
         std::ostringstream out;
-        HandlerMessage settings{50, 0, 0, 0, 0};
+        HandlerMessage settings{kMsgMakeViewSettings, 0, 0, 0, 0};
         HostSendWindowRecordMessage(window, &settings);
         Handle block = static_cast<Handle>(settings.p1);
         const auto* bytes = static_cast<const uint8_t*>(HostHandlePtr(block));
@@ -66,14 +66,14 @@ protected:
         Refill(window);
         HostMoveWindow(window, 15, 25, 0);
         SetClientSize(window, 420, 230);
-        HostSendWindowMessage(window, 10208, 1, 0, 0, 0);  // the copy-collecting option
+        HostSendWindowMessage(window, kMsgSetCopyCollecting, 1, 0, 0, 0);  // the copy-collecting option
         HostSetFileModified(Instance(window)->fileRef, 1);
         return window;
     }
 
     std::string SaveAs(HWND window, const std::string& path) {
-        w16::ScriptDialog(1102, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
-        Command(window, 540);
+        w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+        Command(window, kCmdSaveAs);
         return path;
     }
 
@@ -104,10 +104,10 @@ TEST_F(SavingTest, SaveReopenAndListKeepEveryField) {
     EXPECT_EQ(Instance(reopened)->addFolderOption, 1);
 
     // A plain Save writes the same file again.
-    HostSendWindowMessage(reopened, 14, MakeClip(MakeWave("added.wav"), kTypeWAVE), 0, 0, 0);
+    HostSendWindowMessage(reopened, kMsgAddClip, MakeClip(MakeWave("added.wav"), kTypeWAVE), 0, 0, 0);
     HostSetFileModified(Instance(reopened)->fileRef, 1);
     std::string changed = Dump(reopened);
-    Command(reopened, 541);
+    Command(reopened, kCmdSave);
     EXPECT_EQ(HostIsFileModified(Instance(reopened)->fileRef), 0);
     HostCloseWindow(reopened);
     HWND third = OpenLibrary(path.c_str());
@@ -119,15 +119,15 @@ TEST_F(SavingTest, AnUntitledLibraryAsksForAPathOnItsFirstSave) {
     AppendNamed(Instance(window)->items, "clip");
     Refill(window);
     std::string path = dir_.file("first.lib");
-    w16::ScriptDialog(1102, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
-    Command(window, 541);
+    w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+    Command(window, kCmdSave);
     EXPECT_TRUE(std::filesystem::exists(path));
     std::string first = Bytes(path);
-    Command(window, 541);  // the name is known now: no dialog
-    EXPECT_EQ(w16::PendingDialogScripts(1102), 0u);
+    Command(window, kCmdSave);  // the name is known now: no dialog
+    EXPECT_EQ(w16::PendingDialogScripts(kv::kSaveDialog), 0u);
     EXPECT_EQ(Bytes(path), first);
-    w16::ScriptDialog(1102, {w16::PressAction(IDCANCEL)});
-    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, 77, 0, -1, window, 0), 0) << "a cancelled Save As saves nothing";
+    w16::ScriptDialog(kv::kSaveDialog, {w16::PressAction(IDCANCEL)});
+    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgSaveAs, 0, -1, window, 0), 0) << "a cancelled Save As saves nothing";
 }
 
 TEST_F(SavingTest, AFailedSaveKeepsTheEarlierFileAndTheDocumentModified) {
@@ -160,7 +160,7 @@ TEST_F(SavingTest, AFailedSaveKeepsTheEarlierFileAndTheDocumentModified) {
         AnswerAlert(1, false);
         std::string target = c.path.empty() ? path : c.path;
         if (c.path.empty()) {
-            Command(window, 541);
+            Command(window, kCmdSave);
         } else {
             SaveAs(window, target);
         }
