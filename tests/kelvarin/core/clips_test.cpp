@@ -183,6 +183,29 @@ TEST_F(ClipsTest, ReferencesCountedInTheCensusAndLeftToTheHost) {
     EXPECT_EQ(HostFindOpenFile(path.c_str(), 0, 0, 0), 0u);
 }
 
+TEST_F(ClipsTest, AnOpenFileHasOneCountedReference) {
+    std::string path = Wave("one.wav");
+    FileRef first = HostOpenFileRef(path.c_str(), 0, 0, 0);
+    ClipId clip = HostCreateClip(first, nullptr);  // takes the first open's count
+    std::string otherSpelling = std::filesystem::path(path).parent_path().string() + "/./ONE.WAV";
+    FileRef second = HostOpenFileRef(otherSpelling.c_str(), 0, 0, 0);
+    EXPECT_EQ(second, first) << "the same file, opened again";
+    HostRetainFileRef(second);
+    EXPECT_EQ(static_cast<HostFileInfo*>(HostHandlePtr(HostGetFileInfo(first)))->refCount, 2);
+    EXPECT_EQ(kv::TakeCensus().fileRefs, baseline_.fileRefs + 1);
+    Handle open = HostFindOpenFile(path.c_str(), 0, 0, 0);
+    ASSERT_NE(open, 0u);
+    EXPECT_EQ(static_cast<HostOpenFileRecord*>(HostHandlePtr(open))->fileRef, first);
+
+    FileRef untaken = HostOpenFileRef(path.c_str(), 0, 0, 0);  // given up without being taken
+    HostReleaseFileRef(untaken);
+    HostDisposeClip(clip);
+    EXPECT_NE(HostFindOpenFile(path.c_str(), 0, 0, 0), 0u) << "still held by the second open";
+    HostReleaseFileRef(second);
+    EXPECT_EQ(HostGetFileInfo(first), 0u);
+    EXPECT_EQ(HostFindOpenFile(path.c_str(), 0, 0, 0), 0u);
+}
+
 TEST_F(ClipsTest, FileSpecStampAndModifiedFlag) {
     std::string path = Wave("s.wav");
     FileRef file = HostOpenFileRef(path.c_str(), 0, 0, kTypeWAVE);
@@ -213,13 +236,12 @@ TEST_F(ClipsTest, FileSpecStampAndModifiedFlag) {
 }
 
 TEST_F(ClipsTest, CapacityLimitsTheLiveFileReferences) {
-    std::string path = Wave("cap.wav");
     kv::SetCapacityLeft(2);
     EXPECT_EQ(HostGetCapacityLeft(), 2);
-    FileRef a = HostOpenFileRef(path.c_str(), 0, 0, 0);
-    FileRef b = HostOpenFileRef(path.c_str(), 0, 0, 0);
+    FileRef a = HostOpenFileRef(Wave("cap1.wav").c_str(), 0, 0, 0);
+    FileRef b = HostOpenFileRef(Wave("cap2.wav").c_str(), 0, 0, 0);
     EXPECT_EQ(HostGetCapacityLeft(), 0);
-    EXPECT_EQ(HostOpenFileRef(path.c_str(), 0, 0, 0), 0);
+    EXPECT_EQ(HostOpenFileRef(Wave("cap3.wav").c_str(), 0, 0, 0), 0);
     HostReleaseFileRef(a);
     EXPECT_EQ(HostGetCapacityLeft(), 1);
     HostReleaseFileRef(b);
