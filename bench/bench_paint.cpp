@@ -1,6 +1,7 @@
 // Painting a list window against filling the same rectangles on the same
 // surface; one row drawn whole and for a selection change; opening and
-// closing a window of 999 rows.
+// closing a window of 999 rows and of 32,767 rows (the most a list holds),
+// per row at most twice the 999-row figure.
 #include "core/entry_points.h"
 #include "core/window_instance.h"
 #include "model/item_list.h"
@@ -25,11 +26,13 @@ namespace {
 constexpr int kClientWidth = 800;
 constexpr int kClientHeight = 600;
 constexpr int kOpenCloseRows = 999;
+constexpr int kOpenCloseMostRows = 32767;
 
 struct Session {
     std::string dir;
     std::string media;
     std::string library999;
+    std::string library32767;
     HWND window = 0;
     ClipId clip = 0;
 };
@@ -46,6 +49,8 @@ void AppendClip(Handle list, ClipId clip, const char* comments, int size) {
     HostRetainClip(clip);
     HostInsertRecord(kAppendIndex, list, kListItemSize, &item);
 }
+
+bool WriteRowsLibrary(const std::string& path, int rows, int32_t length);
 
 bool StartSession() {
     session.dir = (std::filesystem::temp_directory_path() / "hproj-bench-paint").string();
@@ -90,7 +95,14 @@ bool StartSession() {
     FillRows(session.window, Instance());
     w16::PumpMessages();
 
-    // A library of 999 clip rows of the same media file.
+    session.library999 = session.dir + "/rows999.lib";
+    session.library32767 = session.dir + "/rows32767.lib";
+    return WriteRowsLibrary(session.library999, kOpenCloseRows, media.length) &&
+           WriteRowsLibrary(session.library32767, kOpenCloseMostRows, media.length);
+}
+
+// A library of clip rows of the same media file.
+bool WriteRowsLibrary(const std::string& path, int rows, int32_t length) {
     kv::LibraryDescription library;
     kv::LibraryMediaFile mediaFile;
     mediaFile.fileId = 1;
@@ -102,11 +114,10 @@ bool StartSession() {
     clip.clipId = 1;
     clip.fileId = 1;
     clip.markers[0] = 0;
-    clip.markers[1] = media.length - 20;
+    clip.markers[1] = length - 20;
     library.clips.push_back(clip);
-    for (int i = 0; i < kOpenCloseRows; ++i) library.items.push_back(kv::ClipItem(1, kv::CommentBlock("a", "b", "c")));
-    session.library999 = session.dir + "/rows999.lib";
-    return kv::WriteLibraryFile(session.library999, library);
+    for (int i = 0; i < rows; ++i) library.items.push_back(kv::ClipItem(1, kv::CommentBlock("a", "b", "c")));
+    return kv::WriteLibraryFile(path, library);
 }
 
 void EndSession() {
@@ -180,15 +191,20 @@ void BM_DrawRowSelection(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawRowSelection);
 
-void BM_OpenClose999Rows(benchmark::State& state) {
+void OpenClose(benchmark::State& state, const std::string& library, int rows) {
     for (auto _ : state) {
         HWND window = 0;
-        kv::OpenModuleWindow(kTypeLIBR, session.library999.c_str(), &window);
+        kv::OpenModuleWindow(kTypeLIBR, library.c_str(), &window);
         HostCloseWindow(window);
     }
-    state.counters["rows"] = kOpenCloseRows;
+    state.counters["rows"] = rows;
 }
+
+void BM_OpenClose999Rows(benchmark::State& state) { OpenClose(state, session.library999, kOpenCloseRows); }
 BENCHMARK(BM_OpenClose999Rows)->Unit(benchmark::kMillisecond);
+
+void BM_OpenClose32767Rows(benchmark::State& state) { OpenClose(state, session.library32767, kOpenCloseMostRows); }
+BENCHMARK(BM_OpenClose32767Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -204,6 +220,11 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("selection redraw / whole row", "BM_DrawRowSelection", "BM_DrawRowWhole");
     if (double openClose = reporter.Seconds("BM_OpenClose999Rows")) {
         std::printf("open and close, per row: %.1f us\n", openClose / kOpenCloseRows * 1e6);
+        if (double most = reporter.Seconds("BM_OpenClose32767Rows")) {
+            std::printf("open and close, per row, 32767 rows: %.1f us\n", most / kOpenCloseMostRows * 1e6);
+            std::printf("ratio open and close per row, 32767 / 999 rows (at most 2): %.2f\n",
+                        (most / kOpenCloseMostRows) / (openClose / kOpenCloseRows));
+        }
     }
     EndSession();
     return 0;
