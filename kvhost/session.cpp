@@ -1,7 +1,7 @@
 #include "session.h"
 
 #include <kelvarin/host.h>
-#include <kelvarin/library_writer.h>
+#include <kelvarin/library_format.h>
 
 #include <cstdio>
 #include <cstring>
@@ -36,7 +36,7 @@ bool StartsAsLibrary(const char* path) {
     uint8_t magic[4] = {};
     in.read(reinterpret_cast<char*>(magic), sizeof magic);
     uint32_t code = static_cast<uint32_t>(magic[0] | (magic[1] << 8) | (magic[2] << 16) | (magic[3] << 24));
-    return in.gcount() == sizeof magic && code == kv::kLibraryMagic;
+    return in.gcount() == sizeof magic && code == kLibraryMagic;
 }
 
 }  // namespace
