@@ -210,7 +210,7 @@ KVX_EXPORT int16_t XMESSAGE(HWND window, HandlerMessage* message) {
     case kNothing118:
         return 1;
     case kFrameRateChanged:
-        OnFrameRateChanged(window, instance, Low32(message->p1));
+        OnFrameRateChanged(window, instance, static_cast<int16_t>(LOWORD(static_cast<DWORD>(message->p1))));
         return 0;
     case kTimeFormatChanged:
         instance->timeFormat = static_cast<int16_t>(message->p1);

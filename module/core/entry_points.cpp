@@ -136,7 +136,8 @@ void OpenFolderList(HWND window, WindowInstance* instance, const FolderWindowReq
     instance->items = folder.subItems;
     SetFolderTitle(instance, folder.folderName);
 
-    if (folder.windowTop != 0) {
+    // A width or height below 1 means the record holds no placement.
+    if (folder.windowTop != 0 && folder.windowWidth >= 1 && folder.windowHeight >= 1) {
         HostExtent frame = HostGetFrameExtra(window);
         MoveWindow(window, folder.windowLeft, folder.windowTop, frame.width + folder.windowWidth,
                    frame.height + folder.windowHeight, FALSE);
@@ -382,7 +383,6 @@ KVX_EXPORT uint8_t XDISPOSE(HWND window) {
     }
 
     HostSendHandlerMessage(kTypeHIDE, kHideDropUndo, 0, 0, 0, 0);
-    WithdrawWindowTitle(window);
     HostSendHandlerMessage(kTypeSTAT, kStatusShowClip, -1, 0, 0, 0);
     ReleaseTree(instance->items);
     if (instance->fileRef != kNoDocumentFile && instance->fileRef != 0) HostReleaseFileRef(instance->fileRef);

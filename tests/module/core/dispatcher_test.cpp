@@ -61,12 +61,13 @@ TEST_F(DispatcherTest, FrameRateChangesFollowTheTimeFormatOnlyForFrameRates) {
         {24, 30, 30, 30, 20},
         {3, 25, 25, 3, 24},
         {30, 0, 30, 30, 20},  // no division by zero: 0 stands for 30
+        {30, 0x10019, 25, 25, 24},  // a 16-bit parameter: only the low word counts
     };
     HWND window = OpenLibrary();
     for (const Case& c : cases) {
         Instance(window)->timeFormat = c.timeFormat;
         EXPECT_EQ(Send(window, 169, c.newRate), 0);
-        EXPECT_EQ(Instance(window)->frameRate, c.expectedRate) << c.newRate;
+        EXPECT_EQ(Instance(window)->frameRate, c.expectedRate) << std::hex << c.newRate;
         EXPECT_EQ(Instance(window)->timeFormat, c.expectedFormat) << c.newRate;
         EXPECT_EQ(Instance(window)->ticksPerFrame, c.expectedTicks) << c.newRate;
     }
