@@ -165,10 +165,11 @@ constexpr uint8_t kCopiedAttributeBits = 0x1F;
 // The view-settings record a PREF block holds (window messages 50 and 51).
 constexpr int32_t kViewSettingsSize = 34;
 
-// Limits. A file that goes beyond one is declared damaged.
+// Limits. A length or offset that goes beyond the file declares it damaged;
+// entries beyond a list's or the nesting's limit are read over and left out.
 constexpr int32_t kBlockLengthNone = -1;
 constexpr int kPathBufferSize = 260;            // a file name longer than this is cut
-constexpr int kMaxFolderDepth = 256;            // folders nested deeper than this end the reading
+constexpr int kMaxFolderDepth = 256;            // folders nested deeper than this are left out
 constexpr uint16_t kMaxListRecords = 0x7FFF;    // records of one list: the module indexes them with 16 bits
 constexpr int kFolderNameBufferSize = 32;       // names hold at most 31 characters
 constexpr int kMaxLocateTypes = 40;             // types offered by the locate dialog
@@ -191,4 +192,6 @@ constexpr int32_t kMsgContinueReading = 115;  // to HIDE, per file; non-zero sto
 constexpr int16_t kAlertList = 1007;
 constexpr int16_t kAlertCannotRead = 5;
 constexpr int16_t kAlertTooManyFiles = 16;
+constexpr int16_t kAlertListTooLong = 17;      // entries beyond kMaxListRecords were not read
+constexpr int16_t kAlertNestedTooDeep = 18;    // folders beyond kMaxFolderDepth were not read
 constexpr int16_t kErrorTextList = 1010;
