@@ -150,12 +150,13 @@ void OnFolderChanged(HWND window, WindowInstance* instance, HWND changed) {
 void OnNewFolderName(HWND window, WindowInstance* instance, Handle name) {
     SetFolderTitle(instance, name);
     WithdrawWindowTitle(window);
-    ApplyWindowTitle(window, instance);
+    if (IsWindow(window)) ApplyWindowTitle(window, instance);  // the host may have closed it meanwhile
 }
 
 }  // namespace
 
 KVX_EXPORT int16_t XMESSAGE(HWND window, HandlerMessage* message) {
+    ModuleEntry entry;
     WindowInstance* instance = GetInstance(window);
     if (!instance || !message) return 0;
     int32_t code = message->code;

@@ -234,6 +234,7 @@ void DestroyListWindow(HWND window, WindowInstance* instance) {
 KVX_EXPORT int16_t WEP(int16_t) { return 1; }
 
 KVX_EXPORT uint8_t XNEW(const void* document, uint16_t, TypeCode type, HWND* windowOut) {
+    ModuleEntry entry;
     // Only the three window types of the module, and a folder window only with its request.
     if (type != kTypePROJ && type != kTypeLIBR && type != kTypeFOLD) return 1;
     if (type == kTypeFOLD && (!document || !static_cast<const FolderWindowRequest*>(document)->folder)) return 1;
@@ -320,6 +321,10 @@ KVX_EXPORT uint8_t XNEW(const void* document, uint16_t, TypeCode type, HWND* win
     } else {
         OpenDocumentList(window, instance, type, path);
     }
+    if (!IsWindow(window)) {  // closed by the host while it was read (its blocks go when XNEW returns)
+        *windowOut = 0;
+        return 1;
+    }
 
     // Lowered by one, so that the view change always sees a change and rebuilds the rows.
     int16_t viewMode = instance->viewMode;
@@ -351,12 +356,13 @@ KVX_EXPORT uint8_t XNEW(const void* document, uint16_t, TypeCode type, HWND* win
 }
 
 KVX_EXPORT uint8_t XDISPOSE(HWND window) {
+    ModuleEntry entry;
     Handle record = HostGetWindowData(window);
     Handle instanceHandle = InstanceHandle(window);
     WindowInstance* instance = GetInstance(window);
     if (!instance) {
         DestroyWindow(window);
-        HostDisposeHandle(record);
+        DisposeWhenModuleReturns(record);
         return 0;
     }
     CloseCommentEditor(window, instance);
@@ -376,8 +382,8 @@ KVX_EXPORT uint8_t XDISPOSE(HWND window) {
         HostSendWindowMessage(instance->parentWindow, kMsgFolderClosed, window, reinterpret_cast<intptr_t>(&prefs), 0, 0);
         // A folder window has a picture context and a snapshot of its own too; its list is the folder's.
         DestroyListWindow(window, instance);
-        HostDisposeHandle(instanceHandle);
-        HostDisposeHandle(record);
+        DisposeWhenModuleReturns(instanceHandle);
+        DisposeWhenModuleReturns(record);
         HostUpdateMenus();
         return 0;
     }
@@ -398,11 +404,12 @@ KVX_EXPORT uint8_t XDISPOSE(HWND window) {
                            reinterpret_cast<intptr_t>(&prefs), sizeof prefs);
     DestroyListWindow(window, instance);
     HostDisposeHandle(instance->items);
-    HostDisposeHandle(instanceHandle);
+    instance->items = 0;
+    DisposeWhenModuleReturns(instanceHandle);
     if (type == kTypePROJ) {
         if (HWND construction = HostFindHandlerWindow(kTypeCOMP)) HostCloseWindow(construction);
     }
-    HostDisposeHandle(record);
+    DisposeWhenModuleReturns(record);
     HostUpdateMenus();
     return 0;
 }

@@ -241,6 +241,31 @@ TEST_F(DispatcherTest, ACloseRequestClosesTheWindow) {
     EXPECT_FALSE(IsWindow(window));
 }
 
+// A message whose handling closes its own window from inside XMESSAGE (the
+// host's answer to the title's withdrawal closes it): the module finishes
+// the call on a live instance and touches the window no more.
+TEST_F(DispatcherTest, AMessageThatClosesItsOwnWindowFinishesSafely) {
+    HWND root = OpenLibrary();
+    AppendFolder(Instance(root)->items, "Old");
+    HWND folder = OpenFolder(root, Instance(root)->items, 0);
+    const size_t titlesBefore = kv::WindowMenuTitles().size();
+    bool closed = false;
+    kv::SetHandlerAction(kTypeHIDE, 11, [folder, &closed](HandlerMessage*) {
+        if (closed) return;
+        closed = true;
+        HostCloseWindow(folder);
+    });
+    const char name[] = "Renamed";
+    Handle block = HostNewHandleFromData(name, sizeof name);
+    kv::ClearJournal();
+    Send(folder, 10202, static_cast<intptr_t>(block));
+    EXPECT_FALSE(IsWindow(folder));
+    EXPECT_TRUE(kv::JournalMessages(kTypeHIDE, 10).empty()) << "no title for a closed window";
+    EXPECT_EQ(kv::WindowMenuTitles().size(), titlesBefore - 1);
+    kv::ClearHandlerAnswers();
+    HostDisposeHandle(block);
+}
+
 TEST_F(DispatcherTest, NewNameRetitlesAFolderWindow) {
     HWND root = OpenLibrary();
     AppendFolder(Instance(root)->items, "Old");
