@@ -105,7 +105,8 @@ bool StartSession() {
     session.library999 = session.dir + "/rows999.lib";
     if (!kv::WriteLibraryFile(session.library999, library)) return false;
     library.items.clear();
-    for (int i = 0; i < kOpenCloseMostRows; ++i) library.items.push_back(kv::ClipItem(1, kv::CommentBlock("a", "b", "c")));
+    for (int i = 0; i < kOpenCloseMostRows; ++i)
+        library.items.push_back(kv::ClipItem(1, kv::CommentBlock("a", "b", "c")));
     session.libraryMost = session.dir + "/rows32767.lib";
     return kv::WriteLibraryFile(session.libraryMost, library);
 }

@@ -120,7 +120,8 @@ HostErr AppendFolder(FileReader* reader, ListItem* item, Handle list, size_t dep
         item->folderName = TidyFolderName(item->folderName);
         item->subItems = HostNewHandle(0);
         if (!item->subItems) err = kErrNoMemory;
-        if (err == kErrNone && HostInsertRecord(kAppendIndex, list, kListItemSize, item) != kErrNone) err = kErrNoMemory;
+        if (err == kErrNone && HostInsertRecord(kAppendIndex, list, kListItemSize, item) != kErrNone)
+            err = kErrNoMemory;
     }
     if (!keep || err != kErrNone) {
         HostDisposeHandle(item->comments);

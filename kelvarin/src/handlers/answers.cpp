@@ -47,9 +47,7 @@ HostHandlerProc HandlerForType(TypeCode type) {
 
 void SetHandlerAnswer(TypeCode handler, int32_t code, int16_t answer) { Answers()[{handler, code}] = answer; }
 
-void SetHandlerAction(TypeCode handler, int32_t code, Action action) {
-    Actions()[{handler, code}] = std::move(action);
-}
+void SetHandlerAction(TypeCode handler, int32_t code, Action action) { Actions()[{handler, code}] = std::move(action); }
 
 void ClearHandlerAnswers() {
     Answers().clear();

@@ -57,11 +57,9 @@ TEST_F(DispatcherTest, FrameRateChangesFollowTheTimeFormatOnlyForFrameRates) {
         int16_t expectedTicks;
     };
     const Case cases[] = {
-        {30, 25, 25, 25, 24},
-        {24, 30, 30, 30, 20},
-        {3, 25, 25, 3, 24},
-        {30, 0, 30, 30, 20},  // no division by zero: 0 stands for 30
-        {30, 0x10019, 25, 25, 24},  // a 16-bit parameter: only the low word counts
+        {30, 25, 25, 25, 24},      {24, 30, 30, 30, 20},
+        {3, 25, 25, 3, 24},        {30, 0, 30, 30, 20},  // no division by zero: 0 stands for 30
+        {30, 0x10019, 25, 25, 24},                       // a 16-bit parameter: only the low word counts
     };
     HWND window = OpenLibrary();
     for (const Case& c : cases) {

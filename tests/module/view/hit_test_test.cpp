@@ -102,8 +102,11 @@ TEST_F(HitTestTest, MovingOverTheZonesShowsTheirCursors) {
         w16::PumpMessages();
         EXPECT_EQ(kv::CurrentCursorKind(), c.kind);
         HCURSOR shown = c.kind == 17 ? LoadCursor(0, IDC_IBEAM) : LoadCursor(0, IDC_ARROW);
-        if (c.kind != 10) EXPECT_EQ(GetCursor(), shown);
-        else EXPECT_NE(GetCursor(), LoadCursor(0, IDC_ARROW));
+        if (c.kind != 10) {
+            EXPECT_EQ(GetCursor(), shown);
+        } else {
+            EXPECT_NE(GetCursor(), LoadCursor(0, IDC_ARROW)) << "the picture cursor";
+        }
     }
 }
 
