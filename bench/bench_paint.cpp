@@ -1,7 +1,6 @@
 // Painting a list window against filling the same rectangles on the same
 // surface; one row drawn whole and for a selection change; opening and
-// closing a window of 999 rows and of 32,767 rows (the most a list holds),
-// per row at most twice the 999-row figure.
+// closing a window of 999 rows and of 32,767 rows (the most a list box holds).
 #include "core/entry_points.h"
 #include "support/linked_module.h"
 #include "base/window_instance.h"
@@ -33,7 +32,7 @@ struct Session {
     std::string dir;
     std::string media;
     std::string library999;
-    std::string library32767;
+    std::string libraryMost;
     HWND window = 0;
     ClipId clip = 0;
 };
@@ -50,8 +49,6 @@ void AppendClip(Handle list, ClipId clip, const char* comments, int size) {
     HostRetainClip(clip);
     HostInsertRecord(kAppendIndex, list, kListItemSize, &item);
 }
-
-bool WriteRowsLibrary(const std::string& path, int rows, int32_t length);
 
 bool StartSession() {
     session.dir = (std::filesystem::temp_directory_path() / "hproj-bench-paint").string();
@@ -90,14 +87,7 @@ bool StartSession() {
     FillRows(session.window, Instance());
     w16::PumpMessages();
 
-    session.library999 = session.dir + "/rows999.lib";
-    session.library32767 = session.dir + "/rows32767.lib";
-    return WriteRowsLibrary(session.library999, kOpenCloseRows, media.length) &&
-           WriteRowsLibrary(session.library32767, kOpenCloseMostRows, media.length);
-}
-
-// A library of clip rows of the same media file.
-bool WriteRowsLibrary(const std::string& path, int rows, int32_t length) {
+    // A library of 999 clip rows of the same media file.
     kv::LibraryDescription library;
     kv::LibraryMediaFile mediaFile;
     mediaFile.fileId = 1;
@@ -109,10 +99,16 @@ bool WriteRowsLibrary(const std::string& path, int rows, int32_t length) {
     clip.clipId = 1;
     clip.fileId = 1;
     clip.markers[0] = 0;
-    clip.markers[1] = length - 20;
+    clip.markers[1] = media.length - 20;
     library.clips.push_back(clip);
-    for (int i = 0; i < rows; ++i) library.items.push_back(kv::ClipItem(1, kv::CommentBlock("a", "b", "c")));
-    return kv::WriteLibraryFile(path, library);
+    for (int i = 0; i < kOpenCloseRows; ++i) library.items.push_back(kv::ClipItem(1, kv::CommentBlock("a", "b", "c")));
+    session.library999 = session.dir + "/rows999.lib";
+    if (!kv::WriteLibraryFile(session.library999, library)) return false;
+    library.items.clear();
+    for (int i = 0; i < kOpenCloseMostRows; ++i)
+        library.items.push_back(kv::ClipItem(1, kv::CommentBlock("a", "b", "c")));
+    session.libraryMost = session.dir + "/rows32767.lib";
+    return kv::WriteLibraryFile(session.libraryMost, library);
 }
 
 void EndSession() {
@@ -186,19 +182,24 @@ void BM_DrawRowSelection(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawRowSelection);
 
-void OpenClose(benchmark::State& state, const std::string& library, int rows) {
+void BM_OpenClose999Rows(benchmark::State& state) {
     for (auto _ : state) {
         HWND window = 0;
-        kv::OpenModuleWindow(kTypeLIBR, library.c_str(), &window);
+        kv::OpenModuleWindow(kTypeLIBR, session.library999.c_str(), &window);
         HostCloseWindow(window);
     }
-    state.counters["rows"] = rows;
+    state.counters["rows"] = kOpenCloseRows;
 }
-
-void BM_OpenClose999Rows(benchmark::State& state) { OpenClose(state, session.library999, kOpenCloseRows); }
 BENCHMARK(BM_OpenClose999Rows)->Unit(benchmark::kMillisecond);
 
-void BM_OpenClose32767Rows(benchmark::State& state) { OpenClose(state, session.library32767, kOpenCloseMostRows); }
+void BM_OpenClose32767Rows(benchmark::State& state) {
+    for (auto _ : state) {
+        HWND window = 0;
+        kv::OpenModuleWindow(kTypeLIBR, session.libraryMost.c_str(), &window);
+        HostCloseWindow(window);
+    }
+    state.counters["rows"] = kOpenCloseMostRows;
+}
 BENCHMARK(BM_OpenClose32767Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -216,8 +217,8 @@ int main(int argc, char** argv) {
     if (double openClose = reporter.Seconds("BM_OpenClose999Rows")) {
         std::printf("open and close, per row: %.1f us\n", openClose / kOpenCloseRows * 1e6);
         if (double most = reporter.Seconds("BM_OpenClose32767Rows")) {
-            std::printf("open and close, per row, 32767 rows: %.1f us\n", most / kOpenCloseMostRows * 1e6);
-            std::printf("ratio open and close per row, 32767 / 999 rows (at most 2): %.2f\n",
+            std::printf("open and close of 32,767 rows, per row: %.1f us\n", most / kOpenCloseMostRows * 1e6);
+            std::printf("ratio per row 32,767 rows / 999 rows: %.2f (at most 2)\n",
                         (most / kOpenCloseMostRows) / (openClose / kOpenCloseRows));
         }
     }
