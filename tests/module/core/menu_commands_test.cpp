@@ -124,6 +124,9 @@ TEST_F(MenuCommandsTest, UndoIsNamedAfterTheSnapshotAndModifiedDocumentsCanBeSav
     named = kv::JournalMessages(kTypeHIDE, kMsgUndoName);
     ASSERT_EQ(named.size(), 1u);
     EXPECT_EQ(named[0].p[0], static_cast<int16_t>(0x8001)) << "the next Undo re-does";
+    char text[64];
+    GetMenuString(GetMenu(HostGetFrameWindow()), kCmdUndo, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&Redo Delete") << "the host names the command after the snapshot";
 }
 
 TEST_F(MenuCommandsTest, TheMarkCommandTogglesAndShowsItsCheck) {
