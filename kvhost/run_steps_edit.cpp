@@ -63,7 +63,7 @@ Handle ShownList(HWND window) {
             kv::ItemRecord record = RecordAt(list, i);
             if (record.kind == 0 || !record.subItems) continue;
             if (record.folderWindow == window) return record.subItems;
-            pending.push_back(record.subItems);
+            pending.push_back(Handle{record.subItems});
         }
     }
     return 0;

@@ -55,7 +55,7 @@ bool AskAndPlace(ClipId clip, int16_t hostValue, Handle list, int16_t* slot) {
 
 }  // namespace
 
-ItemPlacer::ItemPlacer(WindowInstance* instance) : instance_(instance) { HostString(kOverflowFolderName, overflowName_); }
+ItemPlacer::ItemPlacer() { HostString(kOverflowFolderName, overflowName_); }
 
 ItemPlacer::Overflow& ItemPlacer::OverflowBelow(Handle list, HWND window) {
     auto it = overflow_.find(list);
@@ -135,8 +135,8 @@ void ItemPlacer::Finish() {
     touched_.clear();
 }
 
-void InsertItem(const ListItem& record, Handle list, int16_t index, HWND window, WindowInstance* instance) {
-    ItemPlacer placer(instance);
+void InsertItem(const ListItem& record, Handle list, int16_t index, HWND window, WindowInstance*) {
+    ItemPlacer placer;
     placer.Place(record, list, index, window);
     placer.Finish();
 }

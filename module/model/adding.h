@@ -34,7 +34,7 @@ void InsertItem(const ListItem& record, Handle list, int16_t index, HWND window,
 // records costs O(n) and not O(n^2).
 class ItemPlacer {
 public:
-    explicit ItemPlacer(WindowInstance* instance);
+    ItemPlacer();
     void Place(const ListItem& record, Handle list, int16_t index, HWND window);
     void Finish();
 
@@ -53,7 +53,6 @@ private:
     Overflow& OverflowBelow(Handle list, HWND window);
     void Note(HWND window, Handle list, int16_t row, bool grew);
 
-    WindowInstance* instance_;
     char overflowName_[256];
     std::map<Handle, Overflow> overflow_;
     std::vector<Touched> touched_;

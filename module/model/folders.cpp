@@ -121,15 +121,14 @@ static Handle PlaceNewFolder(Handle name, HWND window, WindowInstance* instance,
     folder.kind = kKindFolder;
     folder.comments = HostNewHandle(0);
     folder.subItems = HostNewHandle(0);
-    folder.folderName = name;
-    if (name && HostHandToHand(&folder.folderName) != kErrNone) folder.folderName = 0;
+    Handle nameCopy = name;
+    folder.folderName = (name && HostHandToHand(&nameCopy) == kErrNone) ? nameCopy : 0;
     if (!folder.comments || !folder.subItems || !folder.folderName) {
         HostDisposeHandle(folder.comments);
         HostDisposeHandle(folder.subItems);
-        if (folder.folderName != name) HostDisposeHandle(folder.folderName);
+        HostDisposeHandle(folder.folderName);
         return 0;
     }
-    Handle nameCopy = folder.folderName;
     InsertItem(folder, instance->items, slot, window, instance);
     if (!IsWindow(window)) return 0;
     SelectRow(slot, true, window, instance);

@@ -184,12 +184,12 @@ void TransferDuration(Handle block, int32_t* total, int16_t* count, WindowInstan
 }
 
 void InsertTransferBlock(Handle block, int16_t x0, int16_t y0, Handle target, bool duplicate, bool ignorePositions,
-                         HWND window, WindowInstance* instance) {
+                         HWND window, WindowInstance*) {
     int16_t n = HostCountTransferRecords(kTransferRecords, block);
     Reader reader{block, n, 0, x0, y0, duplicate, ignorePositions};
     ListItem entry;
     // The records no folder claims are the top ones; each brings its contents along.
-    ItemPlacer placer(instance);
+    ItemPlacer placer;
     while (reader.Entry(&entry)) placer.Place(entry, target, kAppendIndex, window);
     placer.Finish();
     if (window && !IsWindow(window)) return;

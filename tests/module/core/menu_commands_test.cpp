@@ -212,7 +212,7 @@ TEST_F(MenuCommandsTest, DuplicateOfASelectionWithAFolderCopiesItAndCannotBeUndo
     ASSERT_EQ(Names(list), (std::vector<std::string>{"[reel]", "[reel]"}));
     ListItem a = Record(list, 0);
     ListItem b = Record(list, 1);
-    EXPECT_NE(a.subItems, b.subItems);
+    EXPECT_NE(+a.subItems, +b.subItems);
     ClipId first = Record(a.subItems, 0).clipId;
     ClipId second = Record(b.subItems, 0).clipId;
     EXPECT_TRUE(first == inside || second == inside);
@@ -292,9 +292,9 @@ TEST_F(MenuCommandsTest, AnUndoneFolderWhoseWindowClosedBecomesAClosedFolder) {
     Command(window, kCmdUndo);
     ASSERT_EQ(Names(list), (std::vector<std::string>{"[reel]", "extra"}));
     ListItem restored = Record(list, 0);
-    EXPECT_EQ(restored.kind, kKindFolder);
-    EXPECT_EQ(restored.folderWindow, 0);
-    EXPECT_EQ(restored.windowLeft, 33) << "the placement is kept";
+    EXPECT_EQ(+restored.kind, kKindFolder);
+    EXPECT_EQ(+restored.folderWindow, 0);
+    EXPECT_EQ(+restored.windowLeft, 33) << "the placement is kept";
 
     // The folder works as any other: it opens, takes a drop and closes.
     HWND reopened = 0;
@@ -304,7 +304,7 @@ TEST_F(MenuCommandsTest, AnUndoneFolderWhoseWindowClosedBecomesAClosedFolder) {
     HostDisposeClip(dropped);
     EXPECT_EQ(Names(Record(list, 0).subItems), (std::vector<std::string>{"dropped", "inside"}));
     HostCloseWindow(reopened);
-    EXPECT_EQ(Record(list, 0).kind, kKindFolder);
+    EXPECT_EQ(+Record(list, 0).kind, kKindFolder);
     Command(window, kCmdUndo);  // and the redo gives back a list without "extra"
     EXPECT_EQ(Names(list), std::vector<std::string>{"[reel]"});
 }
@@ -457,7 +457,7 @@ TEST_F(MenuCommandsTest, OpenSelectionOpensFoldersAndHandsClipsToTheHost) {
     Refill(window);
     SelectRows(window, {0, 1});
     EXPECT_EQ(Command(window, kCmdOpenSelection), 1);
-    EXPECT_EQ(Record(list, 0).kind, kKindOpenFolder);
+    EXPECT_EQ(+Record(list, 0).kind, kKindOpenFolder);
     auto shown = kv::JournalMessages(kTypeHIDE, kMsgShowInClipWindow);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].p[0], clip);
@@ -492,7 +492,7 @@ TEST_F(MenuCommandsTest, RevealShowsTheClipSelectedInTheWindowOfItsFolder) {
     SelectRows(window, {1});
     HostSendWindowMessage(window, kMsgShowClip, wanted, 0, 0, 0);
     ListItem record = Record(list, 0);
-    ASSERT_EQ(record.kind, kKindOpenFolder);
+    ASSERT_EQ(+record.kind, kKindOpenFolder);
     EXPECT_EQ(SelectedRows(record.folderWindow), std::vector<int>{1});
     EXPECT_TRUE(SelectedRows(window).empty());
 }
