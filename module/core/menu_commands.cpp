@@ -208,6 +208,25 @@ void ClearSelectionForInsert(HWND window, WindowInstance* instance) {
     ReadRowSelection(window, instance->items);
 }
 
+// Keeps the rows from drawing one by one while many change; they are drawn once afterwards.
+class RowsDrawnOnce {
+public:
+    explicit RowsDrawnOnce(HWND window) : window_(window), listBox_(ListBoxOf(window)) {
+        if (listBox_) SendMessage(listBox_, WM_SETREDRAW, FALSE, 0);
+    }
+    ~RowsDrawnOnce() {
+        if (!listBox_ || !IsWindow(window_) || !IsWindow(listBox_)) return;
+        SendMessage(listBox_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(listBox_, nullptr, FALSE);
+    }
+    RowsDrawnOnce(const RowsDrawnOnce&) = delete;
+    RowsDrawnOnce& operator=(const RowsDrawnOnce&) = delete;
+
+private:
+    HWND window_;
+    HWND listBox_;
+};
+
 bool IsForwardedCommand(uint16_t command) {
     return command == kCmdUndo || command == kCmdSaveAs || command == kCmdSave || command == kCmdFind || command == kCmdTextListing;
 }
@@ -257,6 +276,7 @@ void Paste(HWND window, WindowInstance* instance) {
         return;
     }
     if (Handle block = HostGetItemScrap()) {
+        RowsDrawnOnce rows(window);
         ClearSelectionForInsert(window, instance);
         InsertTransferBlock(block, 0, 0, instance->items, true, true, window, instance);
     }
@@ -279,6 +299,7 @@ int16_t Duplicate(HWND window, WindowInstance* instance, const Selection& s) {
     Handle block = BuildTransferBlock(0, 0, &flags, kBothMedia, instance);
     if (!block) return 0;
     if (flags & kTransferHoldsFolder) DropEveryUndo();
+    RowsDrawnOnce rows(window);
     ClearSelectionForInsert(window, instance);
     InsertTransferBlock(block, 0, 0, instance->items, true, true, window, instance);
     HostReleaseItemScrap(block);
