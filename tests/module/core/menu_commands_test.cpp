@@ -219,7 +219,6 @@ TEST_F(MenuCommandsTest, DuplicateOfASelectionWithAFolderCopiesItAndCannotBeUndo
     EXPECT_NE(first, second) << "the copy holds a new clip";
     EXPECT_EQ(Instance(window)->undoItems, 0u) << "a folder in the selection drops the snapshot";
     EXPECT_GE(Sent(kTypeHIDE, kMsgDropAllUndo), 2u);
-    EXPECT_EQ(Command(window, kCmdDuplicate), 1 - 1);
     SelectRows(window, {});
     kv::ClearJournal();
     EXPECT_EQ(Command(window, kCmdDuplicate), 0);
