@@ -140,6 +140,7 @@ TEST_F(SavingTest, AFailedSaveKeepsTheEarlierFileAndTheDocumentModified) {
     std::ofstream(other.file("plain")) << "x";
     const Case cases[] = {
         {"a missing directory", other.file("missing/lib.lib"), -1},
+        {"a directory no file can be made in", "/proc/hproj-saving-test.lib", -1},
         {"a directory that is a file", other.file("plain/lib.lib"), -1},
         {"a full disk", "", 0},
         {"a disk that fills up while writing", "", 100},
