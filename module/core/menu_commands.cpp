@@ -28,7 +28,6 @@
 
 namespace {
 
-
 constexpr uint16_t kUndoPaste = 17;
 constexpr uint16_t kUndoCut = 19;
 constexpr uint16_t kUndoDuplicate = 26;
@@ -228,7 +227,8 @@ private:
 };
 
 bool IsForwardedCommand(uint16_t command) {
-    return command == kCmdUndo || command == kCmdSaveAs || command == kCmdSave || command == kCmdFind || command == kCmdTextListing;
+    return command == kCmdUndo || command == kCmdSaveAs || command == kCmdSave || command == kCmdFind ||
+           command == kCmdTextListing;
 }
 
 int16_t ForwardedCommandResult(uint16_t command) { return (command == kCmdFind || command == kCmdTextListing) ? 0 : 1; }
@@ -340,7 +340,8 @@ void Rename(HWND window, WindowInstance* instance, const Selection& s) {
         }
         if (!RunNameDialog(record.folderName, instance) || !IsWindow(window)) return;
         if (record.kind == kKindOpenFolder && LiveFolderWindow(record.folderWindow, record.subItems)) {
-            HostSendWindowMessage(record.folderWindow, kMsgNewFolderName, static_cast<intptr_t>(record.folderName), 0, 0, 0);
+            HostSendWindowMessage(record.folderWindow, kMsgNewFolderName, static_cast<intptr_t>(record.folderName), 0,
+                                  0, 0);
         }
         MarkModified(window);
         if (instance->viewMode != 0) return;
@@ -492,9 +493,9 @@ int16_t RunMenuCommand(HWND window, WindowInstance* instance, HandlerMessage* me
     case kCmdOverlayClip:
     case kCmdReplaceClip:
         if (s.first != -1) {
-            int32_t code = command == kCmdInsertClip   ? kMsgInsertClip
+            int32_t code = command == kCmdInsertClip    ? kMsgInsertClip
                            : command == kCmdOverlayClip ? kMsgOverlayClip
-                                                         : kMsgReplaceClip;
+                                                        : kMsgReplaceClip;
             HostSendHandlerMessage(kTypeCOMP, code, clip, 0, 0, 0);
         }
         return 0;

@@ -46,9 +46,9 @@ private:
     };
     struct Touched {
         HWND window;
-        Handle list;       // the list of the first record placed for this window
-        int16_t rows;      // records that list gained
-        int16_t lastRow;   // the last record placed in it, -1 for none
+        Handle list;      // the list of the first record placed for this window
+        int16_t rows;     // records that list gained
+        int16_t lastRow;  // the last record placed in it, -1 for none
     };
     Overflow& OverflowBelow(Handle list, HWND window);
     void Note(HWND window, Handle list, int16_t row, bool grew);

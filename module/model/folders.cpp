@@ -258,8 +258,8 @@ HWND WindowShowingList(Handle list, HWND window) {
     return LiveFolderWindow(folder.folderWindow, list);
 }
 
-bool FindFolderByName(const char* name, Handle list, HWND window, FolderMatch mode, int16_t* indexOut,
-                      Handle* listOut, HWND* windowOut) {
+bool FindFolderByName(const char* name, Handle list, HWND window, FolderMatch mode, int16_t* indexOut, Handle* listOut,
+                      HWND* windowOut) {
     return SearchLists(list, window, [&](Handle candidate, HWND) {
         int16_t count = RecordCount(candidate);
         for (int16_t i = 0; i < count; ++i) {

@@ -40,7 +40,8 @@ struct Collector {
     }
     void CountChild(int16_t parent) {
         if (parent <= 0) return;
-        auto* bytes = static_cast<uint8_t*>(HostHandlePtr(block)) + static_cast<size_t>(parent - 1) * sizeof(TransferRecord);
+        auto* bytes =
+            static_cast<uint8_t*>(HostHandlePtr(block)) + static_cast<size_t>(parent - 1) * sizeof(TransferRecord);
         TransferRecord record;
         std::memcpy(&record, bytes, sizeof record);
         ++record.children;
@@ -144,7 +145,8 @@ struct Reader {
             for (uint16_t child = 0; child < record.children; ++child) {
                 ListItem inner;
                 if (!Entry(&inner)) break;
-                if (!entry->subItems || HostInsertRecord(kAppendIndex, entry->subItems, kListItemSize, &inner) != kErrNone) {
+                if (!entry->subItems ||
+                    HostInsertRecord(kAppendIndex, entry->subItems, kListItemSize, &inner) != kErrNone) {
                     ReleaseItemContents(inner);
                 }
             }

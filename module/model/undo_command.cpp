@@ -19,7 +19,6 @@
 
 namespace {
 
-
 bool CopyBytes(Handle from, Handle to) {
     int32_t size = HostGetHandleSize(from);
     if (HostSetHandleSize(to, size) != kErrNone) return false;
@@ -50,7 +49,7 @@ std::map<Handle, Placement> ClosedPlacements(Handle items) {
     while (walk.Next(&item)) {
         if (item.kind == kKindFolder && item.subItems) {
             placements[Handle{item.subItems}] = {item.windowLeft, item.windowTop, item.windowWidth, item.windowHeight,
-                                         item.folderView};
+                                                 item.folderView};
         }
     }
     return placements;

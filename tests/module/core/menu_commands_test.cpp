@@ -11,8 +11,8 @@
 
 namespace {
 
-const std::vector<UINT> kModuleCommands = {508, 509, 510, 511, 512, 513, 514, 524, 528, 532, 533, 534,
-                                           540, 558, 564, 574, 575, 585, 586, 587, 597};
+const std::vector<UINT> kModuleCommands = {508, 509, 510, 511, 512, 513, 514, 524, 528, 532, 533,
+                                           534, 540, 558, 564, 574, 575, 585, 586, 587, 597};
 
 class MenuCommandsTest : public EditTest {};
 
@@ -36,7 +36,8 @@ TEST_F(MenuCommandsTest, EveryCommandsStateFollowsTheWindowAndItsSelection) {
         {"empty library", Window::Library, Pick::None, false, {}},
         {"empty project", Window::Project, Pick::None, false, {597}},
         {"library, nothing selected", Window::Library, Pick::None, false, {514, 558}},
-        {"library, one video clip", Window::Library, Pick::OneAvi, false, with(clipCommands, {514, 528, 533, 558, 574})},
+        {"library, one video clip", Window::Library, Pick::OneAvi, false,
+         with(clipCommands, {514, 528, 533, 558, 574})},
         {"project, one sound clip unused", Window::Project, Pick::OneWave, false,
          with(clipCommands, {514, 524, 558, 574, 597})},
         {"project, one sound clip used", Window::Project, Pick::OneWave, true,
@@ -67,12 +68,21 @@ TEST_F(MenuCommandsTest, EveryCommandsStateFollowsTheWindowAndItsSelection) {
         ClipId used = 0;
         if (filled) {
             switch (c.pick) {
-            case Pick::OneAvi: used = MakeClip(avi, kTypeAVIV); AppendClip(list, used); break;
-            case Pick::OneWave: used = MakeClip(wave, kTypeWAVE); AppendClip(list, used); break;
-            case Pick::OneFolder: AppendFolder(list, "folder"); break;
+            case Pick::OneAvi:
+                used = MakeClip(avi, kTypeAVIV);
+                AppendClip(list, used);
+                break;
+            case Pick::OneWave:
+                used = MakeClip(wave, kTypeWAVE);
+                AppendClip(list, used);
+                break;
+            case Pick::OneFolder:
+                AppendFolder(list, "folder");
+                break;
             case Pick::None:
             case Pick::OneMatte:
-            case Pick::TwoClips: break;
+            case Pick::TwoClips:
+                break;
             }
             used = used ? used : AppendNamed(list, "matte");
             AppendNamed(list, "other");
@@ -97,7 +107,8 @@ TEST_F(MenuCommandsTest, TheEditorMakesTheEditCommandsActOnItsText) {
     HWND editor = CreateWindow("edit", "", WS_CHILD, 0, 0, 50, 20, window, 0, 0, nullptr);
     Instance(window)->editing = 1;
     Instance(window)->editWindow = editor;
-    EXPECT_EQ(EnabledAmong(window, {kCmdCut, kCmdCopy, kCmdPaste, kCmdClear, kCmdDuplicate, kCmdSelectAll}), (std::vector<UINT>{kCmdCut, kCmdCopy, kCmdPaste, kCmdClear, kCmdSelectAll}));
+    EXPECT_EQ(EnabledAmong(window, {kCmdCut, kCmdCopy, kCmdPaste, kCmdClear, kCmdDuplicate, kCmdSelectAll}),
+              (std::vector<UINT>{kCmdCut, kCmdCopy, kCmdPaste, kCmdClear, kCmdSelectAll}));
     EXPECT_EQ(Command(window, kCmdSelectAll), 0);
     EXPECT_TRUE(SelectedRows(window).empty()) << "select all does nothing while editing";
     Instance(window)->editing = 0;
@@ -154,7 +165,7 @@ TEST_F(MenuCommandsTest, ClipCommandsHandTheSelectedClipToTheHost) {
         int16_t result;
     };
     const Case cases[] = {
-        {532, kTypeHIDE, 73, 1}, {533, kTypeCOMP, 40, 1}, {564, kTypeHIDE, 131, 1}, {574, kTypeHIDE, 75, 0},
+        {532, kTypeHIDE, 73, 1},  {533, kTypeCOMP, 40, 1},  {564, kTypeHIDE, 131, 1}, {574, kTypeHIDE, 75, 0},
         {575, kTypeHIDE, 146, 1}, {585, kTypeCOMP, 171, 0}, {586, kTypeCOMP, 170, 0}, {587, kTypeCOMP, 172, 0},
     };
     HWND window = OpenLibrary();
@@ -331,7 +342,7 @@ TEST_F(MenuCommandsTest, DeletionsAskBeforeUsedClipsAndFoldersGo) {
     struct Case {
         const char* name;
         bool project;
-        bool folder;           // select the folder (holding a used clip) instead of the used clip
+        bool folder;  // select the folder (holding a used clip) instead of the used clip
         std::vector<int> answers;
         std::vector<int16_t> asked;
         bool removed;
@@ -361,7 +372,8 @@ TEST_F(MenuCommandsTest, DeletionsAskBeforeUsedClipsAndFoldersGo) {
         Command(window, kCmdClear);
         std::vector<int16_t> asked;
         for (const kv::JournalEntry& e : kv::Journal()) {
-            if (e.kind == kv::JournalKind::Alert && e.code == kRemoveAlerts) asked.push_back(static_cast<int16_t>(e.p[0]));
+            if (e.kind == kv::JournalKind::Alert && e.code == kRemoveAlerts)
+                asked.push_back(static_cast<int16_t>(e.p[0]));
         }
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(RecordCount(list), c.removed ? 1 : 2);
@@ -506,7 +518,10 @@ std::vector<std::string> MessagesSent() {
     for (const kv::JournalEntry& e : kv::Journal()) {
         if (e.kind == kv::JournalKind::Alert) out.push_back("alert " + std::to_string(e.p[0]));
         if (e.kind != kv::JournalKind::HandlerMessage) continue;
-        std::string name = e.handler == kTypeHIDE ? "HIDE" : e.handler == kTypeCOMP ? "COMP" : e.handler == kTypeSTAT ? "STAT" : "?";
+        std::string name = e.handler == kTypeHIDE   ? "HIDE"
+                           : e.handler == kTypeCOMP ? "COMP"
+                           : e.handler == kTypeSTAT ? "STAT"
+                                                    : "?";
         out.push_back(name + " " + std::to_string(e.code));
     }
     return out;

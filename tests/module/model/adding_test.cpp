@@ -39,7 +39,7 @@ TEST_F(AddingTest, CapacityAndTheOverflowFolder) {
     const Case cases[] = {
         {998, false, 999, -1},
         {999, false, 1000, 1},
-        {998, true, 1000, 0},   // 998 clips + the folder take one more of their own
+        {998, true, 1000, 0},  // 998 clips + the folder take one more of their own
         {999, true, 1000, 1},
     };
     for (const Case& c : cases) {

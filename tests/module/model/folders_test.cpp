@@ -32,7 +32,10 @@ TEST_F(FoldersTest, TheNameDialogTakesACleanNameAndRefusesAnEmptyOne) {
     };
     const Case cases[] = {
         {{w16::SetTextAction(kNameDialogField, "  Rushes  "), w16::PressAction(IDOK)}, true, "Rushes", 0},
-        {{w16::SetTextAction(kNameDialogField, ""), w16::PressAction(IDOK), w16::PressAction(IDCANCEL)}, false, "Start", 1},
+        {{w16::SetTextAction(kNameDialogField, ""), w16::PressAction(IDOK), w16::PressAction(IDCANCEL)},
+         false,
+         "Start",
+         1},
         {{w16::SetTextAction(kNameDialogField, "Other"), w16::PressAction(IDCANCEL)}, false, "Start", 0},
     };
     for (const Case& c : cases) {
