@@ -60,7 +60,9 @@ TypeCode FileTypeOfDemuxer(const char* demuxer, const uint8_t* head, size_t size
     return 0;
 }
 
-TypeCode FormatOfCodec(AVCodecID codec) {
+TypeCode FormatOfCodec(AVCodecID codec, bool still) {
+    // A JPEG file is one frame of Motion JPEG to FFmpeg.
+    if (still && codec == AV_CODEC_ID_MJPEG) return kCodecJPEG;
     for (const CodecFormat& c : kCodecFormats)
         if (c.codec == codec) return c.format;
     // Every PCM and ADPCM variant has its codec id in one range.

@@ -17,8 +17,8 @@ namespace kv {
 // demuxer's name and, where one demuxer reads several kinds, the file's
 // first bytes; 0 for a demuxer the host has no type for.
 TypeCode FileTypeOfDemuxer(const char* demuxer, const uint8_t* head, size_t size);
-// The media format code of a codec, or 0 when it has none.
-TypeCode FormatOfCodec(AVCodecID codec);
+// The media format code of a codec (of a still picture, or of a stream), or 0 when it has none.
+TypeCode FormatOfCodec(AVCodecID codec, bool still);
 // Demuxers that read one picture per file.
 bool IsStillDemuxer(const char* demuxer);
 

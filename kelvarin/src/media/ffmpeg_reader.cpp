@@ -34,7 +34,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kIoBufferBytes = 32 << 10;
 constexpr size_t kDetectBytes = 8 << 10;
+constexpr unsigned kProbeBytes = 1 << 20;  // read to find out what a file is
 constexpr AVRational kTicks = {1, 600};
+constexpr int64_t kCutShortTicks = 60;  // the least loss that makes a file "cut short"
 
 void QuietLibraries() {
     static std::once_flag once;
@@ -134,8 +136,13 @@ bool Open(Reading& r, const std::string& path) {
     r.format->flags |= AVFMT_FLAG_CUSTOM_IO;
     r.format->interrupt_callback = AVIOInterruptCB{Interrupted, &r.input};
     r.format->max_streams = kFfmpegMaxStreams;
+    // The contents alone must say what the file is: a file that FFmpeg would
+    // take only for its name, or on a weak guess, is not read.
+    const AVInputFormat* container = nullptr;
+    if (av_probe_input_buffer2(r.io, &container, "", nullptr, 0, kProbeBytes) <= AVPROBE_SCORE_RETRY || !container)
+        return false;
     // On failure avformat_open_input frees the context; our I/O context stays ours.
-    if (avformat_open_input(&r.format, path.c_str(), nullptr, nullptr) < 0) return false;
+    if (avformat_open_input(&r.format, path.c_str(), container, nullptr) < 0) return false;
     std::vector<AVDictionary*> options(r.format->nb_streams, nullptr);
     for (AVDictionary*& o : options) av_dict_set_int(&o, "max_pixels", kFfmpegMaxPixels, 0);
     int found = avformat_find_stream_info(r.format, options.data());
@@ -204,7 +211,7 @@ void FillFacts(const AVFormatContext* f, int v, int a, bool still, TypeCode fall
         info->colourDepth = d && (d->flags & AV_PIX_FMT_FLAG_ALPHA) ? 32 : 24;
         info->frameRect[2] = static_cast<int16_t>(p->width);
         info->frameRect[3] = static_cast<int16_t>(p->height);
-        format = FormatOfCodec(p->codec_id);
+        format = FormatOfCodec(p->codec_id, still);
         if (still) {
             info->frameCount = 1;  // no rate and no length: a still takes the host's default duration
         } else {
@@ -229,7 +236,7 @@ void FillFacts(const AVFormatContext* f, int v, int a, bool still, TypeCode fall
         int32_t length = StreamLength(f, s);
         info->sampleFrames = static_cast<uint32_t>(static_cast<uint64_t>(length) * static_cast<uint64_t>(p->sample_rate) / 600);
         if (v < 0) info->length = length;
-        if (format == 0 && v < 0) format = FormatOfCodec(p->codec_id);
+        if (format == 0 && v < 0) format = FormatOfCodec(p->codec_id, false);
     }
     info->format = format ? format : fallback;
 }
@@ -313,6 +320,8 @@ struct Decoding {
     std::shared_ptr<const RgbPicture> picture;
     PeakBuilder peaks;
     bool soundFailed = false;
+    bool reachedEnd = false;  // every packet of the file was read
+    int64_t lastEnd = 0;      // the latest end of a packet, 1/600 s from the start
 };
 
 // Takes every frame the decoder has ready.
@@ -336,7 +345,17 @@ void Drain(Reading& r, AVCodecContext* c, Decoding& d) {
 
 void Decode(Reading& r, int v, int a, Decoding& d, uint32_t maxPackets) {
     for (uint32_t packets = 0; (d.wantPicture || d.wantPeaks) && packets < maxPackets; ++packets) {
-        if (av_read_frame(r.format, r.packet) < 0) break;
+        int got = av_read_frame(r.format, r.packet);
+        if (got < 0) {
+            d.reachedEnd = got == AVERROR_EOF;
+            break;
+        }
+        const AVStream* s = r.format->streams[r.packet->stream_index];
+        if (r.packet->pts != AV_NOPTS_VALUE) {
+            int64_t start = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
+            int64_t end = r.packet->pts - start + std::max<int64_t>(r.packet->duration, 0);
+            if (s->time_base.num > 0 && s->time_base.den > 0) d.lastEnd = std::max(d.lastEnd, av_rescale_q(end, s->time_base, kTicks));
+        }
         AVCodecContext* c = nullptr;
         if (r.packet->stream_index == v && d.wantPicture) c = r.video;
         else if (r.packet->stream_index == a && d.wantPeaks) c = r.sound;
@@ -350,6 +369,14 @@ void Decode(Reading& r, int v, int a, Decoding& d, uint32_t maxPackets) {
         if (!c || (c == r.video ? !d.wantPicture : !d.wantPeaks)) continue;
         if (avcodec_send_packet(c, nullptr) >= 0) Drain(r, c, d);
     }
+}
+
+// A file whose packets end well before the length its header declares has
+// lost its end (a length estimated from the bit rate declares nothing).
+bool CutShort(const AVFormatContext* f, int64_t lastEnd) {
+    if (f->duration == AV_NOPTS_VALUE || f->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) return false;
+    const int64_t declared = TicksOf(f->duration, AV_TIME_BASE_Q);
+    return lastEnd + std::max<int64_t>(kCutShortTicks, declared / 10) < declared;
 }
 
 }  // namespace
@@ -402,6 +429,7 @@ HostErr ReadWithFfmpeg(const std::string& path, const FfmpegWants& wants, Ffmpeg
     if (pictureAsked && !d.picture) return kErrBadMedia;
     if (peaksAsked) {
         if (d.soundFailed || d.peaks.table.ticks.empty()) return kErrBadMedia;
+        if (d.reachedEnd && CutShort(r.format, d.lastEnd)) return kErrBadMedia;
         for (Peak& p : d.peaks.table.ticks)
             if (p.low > p.high) p = Peak{0, 0};
         // The decoded sound is the true length of a sound file, whatever its header says.
@@ -438,12 +466,12 @@ TypeCode DetectWithFfmpeg(const std::string& path) {
     auto n = static_cast<size_t>(std::min<uint64_t>(file.size(), kDetectBytes));
     if (!file.readAt(0, n, head.data())) return 0;
     AVProbeData probe{};
-    probe.filename = path.c_str();
+    probe.filename = "";
     probe.buf = head.data();
     probe.buf_size = static_cast<int>(n);
     int score = 0;
     const AVInputFormat* format = av_probe_input_format3(&probe, 1, &score);
-    if (!format || score < AVPROBE_SCORE_RETRY) return 0;
+    if (!format || score <= AVPROBE_SCORE_RETRY) return 0;
     return FileTypeOfDemuxer(format->name, head.data(), n);
 }
 
