@@ -161,7 +161,10 @@ CacheRecord RecordToStore(const FileKey& key, const ProbedMedia& media) {
 std::shared_ptr<ProbedMedia> ProbeThroughFfmpeg(const FileKey& key) {
     Caches& c = TheCaches();
     CacheRecord record;
-    if (LoadCacheRecord(key.path, key.identity, &record)) return FromCacheRecord(key, record);
+    if (LoadCacheRecord(key.path, key.identity, &record)) {
+        ++Stats().cacheLoads;
+        return FromCacheRecord(key, record);
+    }
     // One reading gives the facts, the picture at the start and the peaks.
     FfmpegWants wants;
     wants.picture = true;

@@ -219,7 +219,6 @@ bool LoadCacheRecord(const std::string& mediaPath, const FileIdentity& identity,
         ++Stats().cacheRejects;
         return false;
     }
-    ++Stats().cacheLoads;
     return true;
 }
 
