@@ -23,4 +23,14 @@ void ForgetDecodedMedia();
 // The directory the disk cache lives in, "" when it has none.
 std::string MediaCacheDirectory();
 
+// The deadlines of one reading through FFmpeg: for opening a file, finding
+// its streams and decoding a picture, and for a reading that decodes the
+// sound of the whole file too. A fuzzer shortens them.
+struct MediaReadBounds {
+    int openSeconds = 10;
+    int peakSeconds = 60;
+};
+void SetMediaReadBounds(const MediaReadBounds& bounds);
+MediaReadBounds GetMediaReadBounds();
+
 }  // namespace kv

@@ -379,7 +379,15 @@ bool CutShort(const AVFormatContext* f, int64_t lastEnd) {
     return lastEnd + std::max<int64_t>(kCutShortTicks, declared / 10) < declared;
 }
 
+MediaReadBounds& Deadlines() {
+    static MediaReadBounds bounds;
+    return bounds;
+}
+
 }  // namespace
+
+void SetMediaReadBounds(const MediaReadBounds& bounds) { Deadlines() = bounds; }
+MediaReadBounds GetMediaReadBounds() { return Deadlines(); }
 
 HostErr ReadWithFfmpeg(const std::string& path, const FfmpegWants& wants, FfmpegResult* result) {
     QuietLibraries();
@@ -387,7 +395,8 @@ HostErr ReadWithFfmpeg(const std::string& path, const FfmpegWants& wants, Ffmpeg
     Reading r(path);
     if (!r.input.file.isOpen()) return kErrFileNotFound;
     const auto start = Clock::now();
-    r.input.bounds.deadline = start + std::chrono::seconds(kFfmpegOpenSeconds);
+    const MediaReadBounds deadlines = GetMediaReadBounds();
+    r.input.bounds.deadline = start + std::chrono::seconds(deadlines.openSeconds);
     r.input.bounds.maxBytes = wants.peaks ? kFfmpegPeakBytes : kFfmpegPictureBytes;
     if (!Open(r, path)) {
         result->complete = !r.input.bounds.timedOut;
@@ -419,7 +428,7 @@ HostErr ReadWithFfmpeg(const std::string& path, const FfmpegWants& wants, Ffmpeg
     } else {
         d.pictureTarget = std::numeric_limits<int64_t>::min();
     }
-    if (d.wantPeaks) r.input.bounds.deadline = start + std::chrono::seconds(kFfmpegPeakSeconds);
+    if (d.wantPeaks) r.input.bounds.deadline = start + std::chrono::seconds(deadlines.peakSeconds);
     const bool pictureAsked = d.wantPicture;
     const bool peaksAsked = d.wantPeaks;
     Decode(r, v, a, d, peaksAsked ? kFfmpegPeakPackets : kFfmpegPicturePackets);

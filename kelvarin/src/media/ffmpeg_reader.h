@@ -16,9 +16,7 @@
 
 namespace kv {
 
-// Named bounds of one reading.
-constexpr int kFfmpegOpenSeconds = 10;     // opening, finding the streams and the picture
-constexpr int kFfmpegPeakSeconds = 60;     // the whole reading when the sound is decoded too
+// Named bounds of one reading (its deadlines are GetMediaReadBounds()).
 constexpr uint64_t kFfmpegPictureBytes = 256ull << 20;  // read for the facts and a picture
 constexpr uint64_t kFfmpegPeakBytes = 4ull << 30;       // read for the sound of the whole file
 constexpr uint32_t kFfmpegPicturePackets = 20000;
