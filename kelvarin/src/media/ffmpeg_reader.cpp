@@ -25,6 +25,7 @@ extern "C" {
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <string_view>
 
 namespace kv {
 
@@ -121,6 +122,16 @@ struct Reading {
     SwrContext* resampler = nullptr;
 };
 
+// A few frames of MPEG audio are only a weak sign to FFmpeg; a short sound
+// file still counts when it starts as one: with its tag or a frame header.
+bool StartsAsMpegAudio(const MediaFile& file, const AVInputFormat* container) {
+    const std::string_view name = container->name;
+    uint8_t b[3] = {};
+    if ((name != "mp3" && name != "aac") || !file.readAt(0, sizeof b, b)) return false;
+    if (b[0] == 'I' && b[1] == 'D' && b[2] == '3') return true;
+    return b[0] == 0xFF && (name == "mp3" ? (b[1] & 0xE0) == 0xE0 : (b[1] & 0xF6) == 0xF0);
+}
+
 bool Open(Reading& r, const std::string& path) {
     if (!r.input.file.isOpen()) return false;
     auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferBytes));
@@ -139,8 +150,9 @@ bool Open(Reading& r, const std::string& path) {
     // The contents alone must say what the file is: a file that FFmpeg would
     // take only for its name, or on a weak guess, is not read.
     const AVInputFormat* container = nullptr;
-    if (av_probe_input_buffer2(r.io, &container, "", nullptr, 0, kProbeBytes) <= AVPROBE_SCORE_RETRY || !container)
-        return false;
+    int score = av_probe_input_buffer2(r.io, &container, "", nullptr, 0, kProbeBytes);
+    if (!container || score <= 0) return false;
+    if (score <= AVPROBE_SCORE_RETRY && !StartsAsMpegAudio(r.input.file, container)) return false;
     // On failure avformat_open_input frees the context; our I/O context stays ours.
     if (avformat_open_input(&r.format, path.c_str(), container, nullptr) < 0) return false;
     std::vector<AVDictionary*> options(r.format->nb_streams, nullptr);
@@ -321,7 +333,8 @@ struct Decoding {
     PeakBuilder peaks;
     bool soundFailed = false;
     bool reachedEnd = false;  // every packet of the file was read
-    int64_t lastEnd = 0;      // the latest end of a packet, 1/600 s from the start
+    int64_t firstStart = std::numeric_limits<int64_t>::max();  // of the packets' times, 1/600 s
+    int64_t lastEnd = std::numeric_limits<int64_t>::min();
 };
 
 // Takes every frame the decoder has ready.
@@ -351,10 +364,11 @@ void Decode(Reading& r, int v, int a, Decoding& d, uint32_t maxPackets) {
             break;
         }
         const AVStream* s = r.format->streams[r.packet->stream_index];
-        if (r.packet->pts != AV_NOPTS_VALUE) {
-            int64_t start = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
-            int64_t end = r.packet->pts - start + std::max<int64_t>(r.packet->duration, 0);
-            if (s->time_base.num > 0 && s->time_base.den > 0) d.lastEnd = std::max(d.lastEnd, av_rescale_q(end, s->time_base, kTicks));
+        if (r.packet->pts != AV_NOPTS_VALUE && s->time_base.num > 0 && s->time_base.den > 0) {
+            int64_t from = av_rescale_q(r.packet->pts, s->time_base, kTicks);
+            int64_t to = av_rescale_q(r.packet->pts + std::max<int64_t>(r.packet->duration, 0), s->time_base, kTicks);
+            d.firstStart = std::min(d.firstStart, from);
+            d.lastEnd = std::max(d.lastEnd, to);
         }
         AVCodecContext* c = nullptr;
         if (r.packet->stream_index == v && d.wantPicture) c = r.video;
@@ -373,10 +387,11 @@ void Decode(Reading& r, int v, int a, Decoding& d, uint32_t maxPackets) {
 
 // A file whose packets end well before the length its header declares has
 // lost its end (a length estimated from the bit rate declares nothing).
-bool CutShort(const AVFormatContext* f, int64_t lastEnd) {
+bool CutShort(const AVFormatContext* f, int64_t firstStart, int64_t lastEnd) {
     if (f->duration == AV_NOPTS_VALUE || f->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) return false;
     const int64_t declared = TicksOf(f->duration, AV_TIME_BASE_Q);
-    return lastEnd + std::max<int64_t>(kCutShortTicks, declared / 10) < declared;
+    const int64_t span = lastEnd > firstStart ? lastEnd - firstStart : 0;
+    return span + std::max<int64_t>(kCutShortTicks, declared / 10) < declared;
 }
 
 MediaReadBounds& Deadlines() {
@@ -438,7 +453,7 @@ HostErr ReadWithFfmpeg(const std::string& path, const FfmpegWants& wants, Ffmpeg
     if (pictureAsked && !d.picture) return kErrBadMedia;
     if (peaksAsked) {
         if (d.soundFailed || d.peaks.table.ticks.empty()) return kErrBadMedia;
-        if (d.reachedEnd && CutShort(r.format, d.lastEnd)) return kErrBadMedia;
+        if (d.reachedEnd && CutShort(r.format, d.firstStart, d.lastEnd)) return kErrBadMedia;
         for (Peak& p : d.peaks.table.ticks)
             if (p.low > p.high) p = Peak{0, 0};
         // The decoded sound is the true length of a sound file, whatever its header says.

@@ -215,3 +215,31 @@ TEST_F(FfmpegProbeTest, DamagedFilesGiveTheErrorAndAGreyBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The seeds of the media fuzzer are good files of their kinds, and replay here as it reads them.
+TEST_F(FfmpegProbeTest, TheMediaFuzzerSeedsAreReadAndDrawn) {
+    std::filesystem::path corpus = std::filesystem::path(HPROJ_SOURCE_DIR) / "fuzz" / "corpus-media_probe";
+    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::string path = entry.path().string();
+        EXPECT_NE(HostDetectFileType(path.c_str()), 0u);
+        MediaInfo info;
+        EXPECT_EQ(Probe(path, &info), kErrNone);
+        screen_.Fill(RECT{0, 0, 640, 400}, kPaper);
+        DrawClip(ClipOf(path), RECT{10, 10, 74, 58});
+        if (info.mediaFlags & kClipHasVideo) {
+            EXPECT_EQ(CountPixels(RECT{10, 10, 74, 58}, kMissingGrey), 0);
+        }
+        if (info.mediaFlags & kClipHasAudio) {
+            EXPECT_EQ(CountPixels(RECT{10, 58, 74, 78}, kMissingGrey), 0);
+        }
+        ++files;
+    }
+    EXPECT_GE(files, 5);
+}
+
+}  // namespace
