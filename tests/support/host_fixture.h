@@ -31,6 +31,8 @@ protected:
 
     // Options for the host this test starts; change them in the test's SetUp before HostTest::SetUp.
     kv::HostOptions options_;
+    // Blocks move on every resize unless a test of very large lists turns it off.
+    bool moveBlocks_ = true;
     kv::Census baseline_;
     // The host's disk cache of decoded media lives here for the test (XDG_CACHE_HOME).
     TempDir cacheHome_;
