@@ -214,6 +214,32 @@ TEST_F(FfmpegProbeTest, DamagedFilesGiveTheErrorAndAGreyBox) {
     }
 }
 
+// A reading past its deadline ends with the error and is remembered in memory only, so the
+// file is read again when the host starts again; a picture beyond the size limit is refused.
+TEST_F(FfmpegProbeTest, ReadingsStayInsideTheirBounds) {
+    std::string movie = MakeMovie("h264.mp4", "-c:v libx264 -pix_fmt yuv420p -c:a aac");
+    const kv::MediaReadBounds usual = kv::GetMediaReadBounds();
+    kv::SetMediaReadBounds(kv::MediaReadBounds{0, 0});
+    MediaInfo info;
+    EXPECT_EQ(Probe(movie, &info), kErrBadMedia);
+    kv::SetMediaReadBounds(usual);
+    EXPECT_TRUE(CacheFiles().empty()) << "a reading cut short is not kept on disk";
+    ClipId clip = ClipOf(movie);
+    DrawClip(clip, RECT{10, 10, 74, 58});
+    EXPECT_EQ(ScreenDC::Pixel(30, 20), kMissingGrey);
+    kv::ForgetDecodedMedia();
+    EXPECT_EQ(Probe(movie, &info), kErrNone);
+    EXPECT_EQ(CacheFiles().size(), 1u);
+
+    std::string wide = Make("wide.png", "-f lavfi -i color=c=0x808080:s=8200x16 -frames:v 1");
+    EXPECT_EQ(Probe(wide, &info), kErrBadMedia) << "wider than the host draws";
+    std::string large = Make("large.png", "-f lavfi -i color=c=0x808080:s=8000x8000 -frames:v 1");
+    EXPECT_EQ(Probe(large, &info), kErrBadMedia) << "more pixels than the host decodes";
+    std::string big = Make("big.png", "-f lavfi -i color=c=0x808080:s=4000x3000 -frames:v 1");
+    EXPECT_EQ(Probe(big, &info), kErrNone);
+    EXPECT_EQ(info.frameRect[2], 4000);
+}
+
 }  // namespace
 
 namespace {
