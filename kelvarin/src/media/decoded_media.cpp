@@ -145,6 +145,16 @@ std::shared_ptr<ProbedMedia> FromCacheRecord(const FileKey& key, const CacheReco
     return media;
 }
 
+// What the disk cache has of a file goes back into memory when memory has let
+// it go; false when the disk has nothing for the file.
+bool RefillFromDisk(const FileKey& key) {
+    CacheRecord record;
+    if (!LoadCacheRecord(key.path, key.identity, &record)) return false;
+    ++Stats().cacheLoads;
+    FromCacheRecord(key, record);
+    return true;
+}
+
 // The disk cache's record of the file as memory knows it: what is on disk
 // (when still valid) with the facts and the peaks of now.
 CacheRecord RecordToStore(const FileKey& key, const ProbedMedia& media) {
@@ -280,6 +290,9 @@ std::shared_ptr<const DecodedFrame> PictureAt(const std::string& path, int32_t t
     Caches& c = TheCaches();
     TimeKey thumbnailKey{key, time, width, height};
     if (auto thumbnail = c.frames.find(thumbnailKey)) return thumbnail;
+    if (media->complete && !c.pictures.find(TimeKey{key, time, 0, 0}) && RefillFromDisk(key)) {
+        if (auto thumbnail = c.frames.find(thumbnailKey)) return thumbnail;
+    }
     auto picture = PictureOfTime(key, time);
     if (picture->width == 0) return nullptr;
     auto thumbnail = ScalePicture(*picture, width, height);
@@ -305,6 +318,9 @@ std::shared_ptr<const PeakTable> PeaksOf(const std::string& path) {
     if (!media || media->error != kErrNone || !(media->info.mediaFlags & kClipHasAudio)) return nullptr;
     Caches& c = TheCaches();
     if (auto peaks = c.peaks.find(key)) return peaks->ticks.empty() ? nullptr : peaks;
+    if (!media->layout && media->complete && RefillFromDisk(key)) {
+        if (auto peaks = c.peaks.find(key)) return peaks->ticks.empty() ? nullptr : peaks;
+    }
     std::shared_ptr<const PeakTable> peaks;
     bool complete = true;
     if (media->layout) {
