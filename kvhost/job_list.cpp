@@ -25,7 +25,10 @@ namespace {
 
 constexpr int16_t kReaderAlertList = 1007;
 constexpr int16_t kReaderAlertIndex = 5;  // "The library file could not be read."
-constexpr int16_t kFilesLeftAlertIndex = 16;  // files left unread: the host's capacity ran out
+// Alerts that say part of the library was left unread.
+constexpr int16_t kFilesLeftAlertIndex = 16;  // the host's capacity ran out
+constexpr int16_t kListTooLongAlertIndex = 17;
+constexpr int16_t kNestedTooDeepAlertIndex = 18;
 
 using EntryRecord = kv::ItemRecord;
 
@@ -138,7 +141,8 @@ Handle WindowList(HWND window) {
 bool ReaderReportedError() {
     for (const kv::JournalEntry& e : kv::Journal()) {
         if (e.kind == kv::JournalKind::Alert && e.code == kReaderAlertList &&
-            (e.p[0] == kReaderAlertIndex || e.p[0] == kFilesLeftAlertIndex))
+            (e.p[0] == kReaderAlertIndex || e.p[0] == kFilesLeftAlertIndex ||
+             e.p[0] == kListTooLongAlertIndex || e.p[0] == kNestedTooDeepAlertIndex))
             return true;
     }
     return false;

@@ -113,6 +113,20 @@ TEST(KvhostList, FilesLeftUnreadForWantOfCapacityFail) {
     EXPECT_EQ(Lines(r.out).size(), 2u) << "what was read is still listed: " << r.out;
 }
 
+// Folders nested deeper than the reader takes are left out: the library was not read completely.
+TEST(KvhostList, FoldersLeftOutForTheirDepthFail) {
+    TempDir dir;
+    kv::LibraryDescription library;
+    kv::LibraryItem deepest = kv::FolderItem("f300");
+    for (int depth = 299; depth >= 1; --depth) deepest = kv::FolderItem("f" + std::to_string(depth), {deepest});
+    library.items = {deepest};
+    std::string path = dir.file("deep.lib");
+    ASSERT_TRUE(kv::WriteLibraryFile(path, library));
+    KvhostResult r = RunKvhost({"list", path});
+    EXPECT_NE(r.err.find("alert 1007 18"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 1) << "the library was not read completely";
+}
+
 // A FIFO named as media must not stop the host: it is not a file the host reads.
 TEST(KvhostList, ALibraryNamingAFifoDoesNotHang) {
     TempDir dir;
