@@ -82,6 +82,8 @@ TEST(KvhostShowMedia, ThumbnailsWaveformsAndGreyBoxes) {
     ASSERT_TRUE(kv::WriteLibraryFile(path, library));
 
     TempDir cache;
+    const char* before = std::getenv("XDG_CACHE_HOME");
+    const std::string previous = before ? before : "";
     setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "empty cache" : "warm cache");
@@ -95,6 +97,8 @@ TEST(KvhostShowMedia, ThumbnailsWaveformsAndGreyBoxes) {
         EXPECT_FALSE(std::filesystem::is_empty(cache.path() + "/h-proj/media"));
     }
     EXPECT_EQ(FileText(dir.file("show0.png")), FileText(dir.file("show1.png"))) << "the cache gives what decoding gave";
+    if (before) setenv("XDG_CACHE_HOME", previous.c_str(), 1);
+    else unsetenv("XDG_CACHE_HOME");
 }
 
 }  // namespace
