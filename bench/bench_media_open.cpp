@@ -40,10 +40,12 @@ bool MakeMedia() {
     if (!mkdtemp(tmpl.data())) return false;
     session.dir = tmpl;
     std::string first = session.dir + "/clip0000.mp4";
-    std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y "
-                          "-f lavfi -i testsrc=size=64x48:rate=10:duration=0.5 "
-                          "-f lavfi -i sine=frequency=440:sample_rate=22050:duration=0.5 "
-                          "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest '" + first + "' >/dev/null 2>&1";
+    std::string command =
+        "ffmpeg -nostdin -hide_banner -loglevel error -y "
+        "-f lavfi -i testsrc=size=64x48:rate=10:duration=0.5 "
+        "-f lavfi -i sine=frequency=440:sample_rate=22050:duration=0.5 "
+        "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest '" +
+        first + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return false;
     kv::LibraryDescription library;
     for (int i = 0; i < kClips; ++i) {
@@ -145,8 +147,10 @@ int main(int argc, char** argv) {
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("empty cache/libavformat probe", "BM_OpenWithEmptyCache/iterations:3", "BM_LibavformatProbe/iterations:3");
-    reporter.PrintRatio("warm cache/empty cache", "BM_OpenWithWarmCache/iterations:3", "BM_OpenWithEmptyCache/iterations:3");
+    reporter.PrintRatio("empty cache/libavformat probe", "BM_OpenWithEmptyCache/iterations:3",
+                        "BM_LibavformatProbe/iterations:3");
+    reporter.PrintRatio("warm cache/empty cache", "BM_OpenWithWarmCache/iterations:3",
+                        "BM_OpenWithEmptyCache/iterations:3");
     Stop();
     return 0;
 }

@@ -19,7 +19,8 @@ constexpr uint32_t kMissingGrey = Rgb(RGB(192, 192, 192));
 constexpr uint32_t kWaveColour = Rgb(kv::kWaveColour);
 
 bool Encode(const std::string& arguments, const std::string& path) {
-    std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments + " '" + path + "' >/dev/null 2>&1";
+    std::string command =
+        "ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments + " '" + path + "' >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 
@@ -39,9 +40,12 @@ Counts CountPictureColumn(const std::string& png) {
         for (int y = 40; y < height; ++y)
             for (int x = 4; x < 64 && x < width; ++x) {
                 uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x) & 0xFFFFFF;
-                if (p == kMissingGrey) ++c.grey;
-                else if (p == kWaveColour) ++c.wave;
-                else if (p != 0xFFFFFF && p != 0) ++c.other;
+                if (p == kMissingGrey)
+                    ++c.grey;
+                else if (p == kWaveColour)
+                    ++c.wave;
+                else if (p != 0xFFFFFF && p != 0)
+                    ++c.other;
             }
     }
     cairo_surface_destroy(s);
@@ -97,8 +101,10 @@ TEST(KvhostShowMedia, ThumbnailsWaveformsAndGreyBoxes) {
         EXPECT_FALSE(std::filesystem::is_empty(cache.path() + "/h-proj/media"));
     }
     EXPECT_EQ(FileText(dir.file("show0.png")), FileText(dir.file("show1.png"))) << "the cache gives what decoding gave";
-    if (before) setenv("XDG_CACHE_HOME", previous.c_str(), 1);
-    else unsetenv("XDG_CACHE_HOME");
+    if (before)
+        setenv("XDG_CACHE_HOME", previous.c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
 }
 
 }  // namespace

@@ -73,8 +73,10 @@ int MonoSample(const uint8_t* frame, const SoundFormat& s) {
     int sum = 0;
     for (uint16_t c = 0; c < s.channels; ++c) {
         // Unsigned 8-bit samples scale so that 1 and 255 are full scale (-32767 and +32767), as 16-bit ones are.
-        if (s.bitsPerSample == 8) sum += std::max(-32768, (frame[c] - 128) * 32767 / 127);
-        else sum += static_cast<int16_t>(Le16(frame + 2 * c));
+        if (s.bitsPerSample == 8)
+            sum += std::max(-32768, (frame[c] - 128) * 32767 / 127);
+        else
+            sum += static_cast<int16_t>(Le16(frame + 2 * c));
     }
     return sum / s.channels;
 }
@@ -111,7 +113,6 @@ std::shared_ptr<const PeakTable> ComputePeaks(const std::string& path, const Med
         if (p.low > p.high) p = Peak{0, 0};
     return table;
 }
-
 
 size_t FrameBytes(const DecodedFrame& f) { return f.bits.size() + f.info.size() + sizeof f; }
 size_t PeakBytes(const PeakTable& p) { return p.ticks.size() * sizeof(Peak) + sizeof p; }
@@ -187,7 +188,8 @@ std::shared_ptr<ProbedMedia> ProbeThroughFfmpeg(const FileKey& key) {
     if (media->error == kErrNone) {
         media->info = result.info;
         media->still = result.still;
-        if (result.picture) c.pictures.put(TimeKey{key, 0, 0, 0}, result.picture, result.picture->bgr.size() + sizeof(RgbPicture));
+        if (result.picture)
+            c.pictures.put(TimeKey{key, 0, 0, 0}, result.picture, result.picture->bgr.size() + sizeof(RgbPicture));
         if (result.peaks) c.peaks.put(key, result.peaks, PeakBytes(*result.peaks));
     }
     if (media->complete) {
@@ -213,7 +215,8 @@ std::shared_ptr<const ProbedMedia> Probed(const std::string& path, FileKey* key)
     if (auto entry = c.probed.find(path); entry && entry->first == key->identity) return entry->second;
     std::shared_ptr<const ProbedMedia> media = ProbeBuiltIn(path);
     if (!media) media = ProbeThroughFfmpeg(*key);
-    c.probed.put(path, std::make_shared<std::pair<FileIdentity, std::shared_ptr<const ProbedMedia>>>(key->identity, media),
+    c.probed.put(path,
+                 std::make_shared<std::pair<FileIdentity, std::shared_ptr<const ProbedMedia>>>(key->identity, media),
                  ProbedBytes(*media));
     return media;
 }
@@ -336,7 +339,8 @@ std::shared_ptr<const PeakTable> PeaksOf(const std::string& path) {
     // An empty table remembers that the sound cannot be read.
     auto kept = peaks ? peaks : std::make_shared<const PeakTable>();
     c.peaks.put(key, kept, PeakBytes(*kept));
-    if (!media->layout && peaks && complete && media->complete) StoreCacheRecord(path, key.identity, RecordToStore(key, *media));
+    if (!media->layout && peaks && complete && media->complete)
+        StoreCacheRecord(path, key.identity, RecordToStore(key, *media));
     return peaks;
 }
 

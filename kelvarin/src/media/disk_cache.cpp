@@ -30,8 +30,8 @@ constexpr size_t kHeaderBytes = 36;
 constexpr size_t kChecksumBytes = 8;
 constexpr size_t kFactBytes = 4 + sizeof(MediaInfo);
 constexpr size_t kThumbnailHeaderBytes = 8;
-constexpr uint32_t kTagFacts = 0x54434146;  // "FACT"
-constexpr uint32_t kTagPeaks = 0x4B414550;  // "PEAK"
+constexpr uint32_t kTagFacts = 0x54434146;      // "FACT"
+constexpr uint32_t kTagPeaks = 0x4B414550;      // "PEAK"
 constexpr uint32_t kTagThumbnail = 0x424D4854;  // "THMB"
 
 uint64_t Fnv1a(const uint8_t* p, size_t n) {
@@ -51,7 +51,8 @@ std::string CacheFileOf(const std::string& absolutePath) {
     if (dir.empty()) return "";
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.kvc",
-                  static_cast<unsigned long long>(Fnv1a(reinterpret_cast<const uint8_t*>(absolutePath.data()), absolutePath.size())));
+                  static_cast<unsigned long long>(
+                      Fnv1a(reinterpret_cast<const uint8_t*>(absolutePath.data()), absolutePath.size())));
     return dir + "/media/" + name;
 }
 
@@ -77,11 +78,26 @@ public:
         at_ += n;
         return true;
     }
-    uint16_t u16() { uint16_t v = 0; bytes(&v, 2); return v; }
-    uint32_t u32() { uint32_t v = 0; bytes(&v, 4); return v; }
-    uint64_t u64() { uint64_t v = 0; bytes(&v, 8); return v; }
+    uint16_t u16() {
+        uint16_t v = 0;
+        bytes(&v, 2);
+        return v;
+    }
+    uint32_t u32() {
+        uint32_t v = 0;
+        bytes(&v, 4);
+        return v;
+    }
+    uint64_t u64() {
+        uint64_t v = 0;
+        bytes(&v, 8);
+        return v;
+    }
     const uint8_t* take(size_t n) {
-        if (!ok_ || n > n_ - at_) { ok_ = false; return nullptr; }
+        if (!ok_ || n > n_ - at_) {
+            ok_ = false;
+            return nullptr;
+        }
         const uint8_t* p = p_ + at_;
         at_ += n;
         return p;
@@ -192,7 +208,7 @@ bool WriteWhole(const std::string& file, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 bool Identify(const std::string& path, FileIdentity* identity) {
-    struct stat st{};
+    struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     identity->size = static_cast<uint64_t>(st.st_size);
     identity->mtime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;

@@ -14,11 +14,25 @@ struct DemuxerType {
     TypeCode type;
 };
 constexpr DemuxerType kDemuxerTypes[] = {
-    {"mov,mp4,m4a,3gp,3g2,mj2", kTypeMPG4}, {"matroska,webm", kTypeMKVV}, {"mpegts", kTypeMPTS},
-    {"mpeg", kTypeMPGS},     {"flv", kTypeFLVV},        {"asf", kTypeASFF},     {"mxf", kTypeMXFF},
-    {"ogg", kTypeOGGF},      {"mp3", kTypeMP3A},        {"aac", kTypeAACA},     {"flac", kTypeFLAC},
-    {"aiff", kTypeAIFF},     {"wav", kTypeWAVE},        {"avi", kTypeAVIV},     {"png_pipe", kTypePNGF},
-    {"apng", kTypePNGF},     {"jpeg_pipe", kTypeJPEG},  {"bmp_pipe", kTypeDIBF}, {"tiff_pipe", kTypeTIFF},
+    {"mov,mp4,m4a,3gp,3g2,mj2", kTypeMPG4},
+    {"matroska,webm", kTypeMKVV},
+    {"mpegts", kTypeMPTS},
+    {"mpeg", kTypeMPGS},
+    {"flv", kTypeFLVV},
+    {"asf", kTypeASFF},
+    {"mxf", kTypeMXFF},
+    {"ogg", kTypeOGGF},
+    {"mp3", kTypeMP3A},
+    {"aac", kTypeAACA},
+    {"flac", kTypeFLAC},
+    {"aiff", kTypeAIFF},
+    {"wav", kTypeWAVE},
+    {"avi", kTypeAVIV},
+    {"png_pipe", kTypePNGF},
+    {"apng", kTypePNGF},
+    {"jpeg_pipe", kTypeJPEG},
+    {"bmp_pipe", kTypeDIBF},
+    {"tiff_pipe", kTypeTIFF},
 };
 
 bool Contains(const uint8_t* head, size_t size, std::string_view text) {
@@ -30,20 +44,16 @@ struct CodecFormat {
     TypeCode format;
 };
 constexpr CodecFormat kCodecFormats[] = {
-    {AV_CODEC_ID_H264, kCodecH264},        {AV_CODEC_ID_HEVC, kCodecHEVC},
-    {AV_CODEC_ID_MPEG4, kCodecMPEG4},      {AV_CODEC_ID_MPEG2VIDEO, kCodecMPEG2},
-    {AV_CODEC_ID_MPEG1VIDEO, kCodecMPEG1}, {AV_CODEC_ID_VP8, kCodecVP8},
-    {AV_CODEC_ID_VP9, kCodecVP9},          {AV_CODEC_ID_AV1, kCodecAV1},
-    {AV_CODEC_ID_MJPEG, kCodecMJPEG},      {AV_CODEC_ID_PRORES, kCodecProRes},
-    {AV_CODEC_ID_DVVIDEO, kCodecDV},       {AV_CODEC_ID_THEORA, kCodecTheora},
-    {AV_CODEC_ID_RAWVIDEO, kCodecRawVideo}, {AV_CODEC_ID_PNG, kCodecPNG},
-    {AV_CODEC_ID_APNG, kCodecPNG},         {AV_CODEC_ID_BMP, kCodecBMP},
-    {AV_CODEC_ID_TIFF, kCodecTIFF},        {AV_CODEC_ID_MP3, kCodecMP3},
-    {AV_CODEC_ID_MP2, kCodecMP2},          {AV_CODEC_ID_MP1, kCodecMP2},
-    {AV_CODEC_ID_AAC, kCodecAAC},          {AV_CODEC_ID_AC3, kCodecAC3},
-    {AV_CODEC_ID_FLAC, kCodecFLAC},        {AV_CODEC_ID_ALAC, kCodecALAC},
-    {AV_CODEC_ID_OPUS, kCodecOpus},        {AV_CODEC_ID_VORBIS, kCodecVorbis},
-    {AV_CODEC_ID_PCM_ALAW, kCodecG711},    {AV_CODEC_ID_PCM_MULAW, kCodecG711},
+    {AV_CODEC_ID_H264, kCodecH264},         {AV_CODEC_ID_HEVC, kCodecHEVC},        {AV_CODEC_ID_MPEG4, kCodecMPEG4},
+    {AV_CODEC_ID_MPEG2VIDEO, kCodecMPEG2},  {AV_CODEC_ID_MPEG1VIDEO, kCodecMPEG1}, {AV_CODEC_ID_VP8, kCodecVP8},
+    {AV_CODEC_ID_VP9, kCodecVP9},           {AV_CODEC_ID_AV1, kCodecAV1},          {AV_CODEC_ID_MJPEG, kCodecMJPEG},
+    {AV_CODEC_ID_PRORES, kCodecProRes},     {AV_CODEC_ID_DVVIDEO, kCodecDV},       {AV_CODEC_ID_THEORA, kCodecTheora},
+    {AV_CODEC_ID_RAWVIDEO, kCodecRawVideo}, {AV_CODEC_ID_PNG, kCodecPNG},          {AV_CODEC_ID_APNG, kCodecPNG},
+    {AV_CODEC_ID_BMP, kCodecBMP},           {AV_CODEC_ID_TIFF, kCodecTIFF},        {AV_CODEC_ID_MP3, kCodecMP3},
+    {AV_CODEC_ID_MP2, kCodecMP2},           {AV_CODEC_ID_MP1, kCodecMP2},          {AV_CODEC_ID_AAC, kCodecAAC},
+    {AV_CODEC_ID_AC3, kCodecAC3},           {AV_CODEC_ID_FLAC, kCodecFLAC},        {AV_CODEC_ID_ALAC, kCodecALAC},
+    {AV_CODEC_ID_OPUS, kCodecOpus},         {AV_CODEC_ID_VORBIS, kCodecVorbis},    {AV_CODEC_ID_PCM_ALAW, kCodecG711},
+    {AV_CODEC_ID_PCM_MULAW, kCodecG711},
 };
 
 }  // namespace

@@ -81,10 +81,17 @@ int64_t SeekInput(void* opaque, int64_t offset, int whence) {
     if (whence & AVSEEK_SIZE) return size;
     int64_t base = 0;
     switch (whence & ~AVSEEK_FORCE) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = static_cast<int64_t>(in->position); break;
-    case SEEK_END: base = size; break;
-    default: return AVERROR(EINVAL);
+    case SEEK_SET:
+        base = 0;
+        break;
+    case SEEK_CUR:
+        base = static_cast<int64_t>(in->position);
+        break;
+    case SEEK_END:
+        base = size;
+        break;
+    default:
+        return AVERROR(EINVAL);
     }
     if ((offset > 0 && base > std::numeric_limits<int64_t>::max() - offset)) return AVERROR(EINVAL);
     int64_t target = base + offset;
@@ -227,7 +234,8 @@ void FillFacts(const AVFormatContext* f, int v, int a, bool still, TypeCode fall
         if (still) {
             info->frameCount = 1;  // no rate and no length: a still takes the host's default duration
         } else {
-            AVRational rate = s->avg_frame_rate.num > 0 && s->avg_frame_rate.den > 0 ? s->avg_frame_rate : s->r_frame_rate;
+            AVRational rate =
+                s->avg_frame_rate.num > 0 && s->avg_frame_rate.den > 0 ? s->avg_frame_rate : s->r_frame_rate;
             double fps = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
             info->length = StreamLength(f, s);
             info->videoRate100 = static_cast<uint16_t>(std::clamp(std::lround(fps * 100), 0l, 0xFFFFl));
@@ -240,13 +248,15 @@ void FillFacts(const AVFormatContext* f, int v, int a, bool still, TypeCode fall
         const AVCodecParameters* p = s->codecpar;
         info->mediaFlags |= kClipHasAudio;
         // The 16.16 rate holds up to 65535 Hz; a higher rate is shown as that.
-        info->sampleRate = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(p->sample_rate) << 16, UINT32_MAX));
+        info->sampleRate =
+            static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(p->sample_rate) << 16, UINT32_MAX));
         if (p->ch_layout.nb_channels >= 2) info->audioFlags |= kAudioStereo;
         int bytes = av_get_bytes_per_sample(static_cast<AVSampleFormat>(p->format));
         if (bytes != 1 && !(p->codec_id == AV_CODEC_ID_PCM_U8 || p->codec_id == AV_CODEC_ID_PCM_S8))
             info->audioFlags |= kAudio16Bit;
         int32_t length = StreamLength(f, s);
-        info->sampleFrames = static_cast<uint32_t>(static_cast<uint64_t>(length) * static_cast<uint64_t>(p->sample_rate) / 600);
+        info->sampleFrames =
+            static_cast<uint32_t>(static_cast<uint64_t>(length) * static_cast<uint64_t>(p->sample_rate) / 600);
         if (v < 0) info->length = length;
         if (format == 0 && v < 0) format = FormatOfCodec(p->codec_id, false);
     }
@@ -261,9 +271,9 @@ std::shared_ptr<const RgbPicture> PictureOf(Reading& r, const AVFrame* frame) {
     auto picture = std::make_shared<RgbPicture>();
     picture->width = std::max(1, static_cast<int>(std::lround(frame->width * scale)));
     picture->height = std::max(1, static_cast<int>(std::lround(frame->height * scale)));
-    r.scaler = sws_getCachedContext(r.scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                    picture->width, picture->height, AV_PIX_FMT_BGR24, SWS_AREA, nullptr, nullptr,
-                                    nullptr);
+    r.scaler =
+        sws_getCachedContext(r.scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                             picture->width, picture->height, AV_PIX_FMT_BGR24, SWS_AREA, nullptr, nullptr, nullptr);
     if (!r.scaler) return nullptr;
     picture->bgr.resize(static_cast<size_t>(picture->width) * 3 * static_cast<size_t>(picture->height));
     uint8_t* planes[4] = {picture->bgr.data(), nullptr, nullptr, nullptr};
@@ -294,7 +304,8 @@ struct PeakBuilder {
                     break;
                 }
                 if (t >= table.ticks.size())
-                    table.ticks.push_back(Peak{std::numeric_limits<int16_t>::max(), std::numeric_limits<int16_t>::min()});
+                    table.ticks.push_back(
+                        Peak{std::numeric_limits<int16_t>::max(), std::numeric_limits<int16_t>::min()});
                 Peak& p = table.ticks[t];
                 p.low = std::min(p.low, v);
                 p.high = std::max(p.high, v);
@@ -308,8 +319,10 @@ bool AddSound(Reading& r, const AVFrame* frame, PeakBuilder& peaks) {
     if (channels <= 0 || frame->sample_rate <= 0 || frame->nb_samples <= 0) return false;
     if (peaks.rate == 0) peaks.rate = frame->sample_rate;
     AVChannelLayout layout{};
-    if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&layout, channels);
-    else if (av_channel_layout_copy(&layout, &frame->ch_layout) < 0) return false;
+    if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&layout, channels);
+    else if (av_channel_layout_copy(&layout, &frame->ch_layout) < 0)
+        return false;
     // The sound keeps its own rate and channels; only the sample format changes.
     int failed = swr_alloc_set_opts2(&r.resampler, &layout, AV_SAMPLE_FMT_S16, peaks.rate, &layout,
                                      static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
@@ -319,7 +332,8 @@ bool AddSound(Reading& r, const AVFrame* frame, PeakBuilder& peaks) {
     if (room <= 0) return true;
     peaks.converted.resize(static_cast<size_t>(room) * channels);
     auto* out = reinterpret_cast<uint8_t*>(peaks.converted.data());
-    int frames = swr_convert(r.resampler, &out, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+    int frames =
+        swr_convert(r.resampler, &out, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
     if (frames < 0) return false;
     peaks.add(peaks.converted.data(), frames, channels);
     return true;
@@ -332,7 +346,7 @@ struct Decoding {
     std::shared_ptr<const RgbPicture> picture;
     PeakBuilder peaks;
     bool soundFailed = false;
-    bool reachedEnd = false;  // every packet of the file was read
+    bool reachedEnd = false;                                   // every packet of the file was read
     int64_t firstStart = std::numeric_limits<int64_t>::max();  // of the packets' times, 1/600 s
     int64_t lastEnd = std::numeric_limits<int64_t>::min();
 };
@@ -371,8 +385,10 @@ void Decode(Reading& r, int v, int a, Decoding& d, uint32_t maxPackets) {
             d.lastEnd = std::max(d.lastEnd, to);
         }
         AVCodecContext* c = nullptr;
-        if (r.packet->stream_index == v && d.wantPicture) c = r.video;
-        else if (r.packet->stream_index == a && d.wantPeaks) c = r.sound;
+        if (r.packet->stream_index == v && d.wantPicture)
+            c = r.video;
+        else if (r.packet->stream_index == a && d.wantPeaks)
+            c = r.sound;
         // A packet a decoder refuses is skipped, as a player skips a damaged one.
         if (c && avcodec_send_packet(c, r.packet) >= 0) Drain(r, c, d);
         av_packet_unref(r.packet);
@@ -424,7 +440,8 @@ HostErr ReadWithFfmpeg(const std::string& path, const FfmpegWants& wants, Ffmpeg
     if (result->still) a = -1;
     uint8_t head[64] = {};
     r.input.file.readAt(0, static_cast<size_t>(std::min<uint64_t>(sizeof head, r.input.file.size())), head);
-    FillFacts(r.format, v, a, result->still, FileTypeOfDemuxer(r.format->iformat->name, head, sizeof head), &result->info);
+    FillFacts(r.format, v, a, result->still, FileTypeOfDemuxer(r.format->iformat->name, head, sizeof head),
+              &result->info);
 
     Decoding d;
     d.wantPicture = wants.picture && v >= 0;
@@ -459,7 +476,9 @@ HostErr ReadWithFfmpeg(const std::string& path, const FfmpegWants& wants, Ffmpeg
         // The decoded sound is the true length of a sound file, whatever its header says.
         if (result->complete && !d.peaks.full) {
             result->info.sampleFrames = static_cast<uint32_t>(std::min<uint64_t>(d.peaks.samples, UINT32_MAX));
-            if (v < 0) result->info.length = static_cast<int32_t>(std::min<uint64_t>(d.peaks.samples * 600 / d.peaks.rate, INT32_MAX));
+            if (v < 0)
+                result->info.length =
+                    static_cast<int32_t>(std::min<uint64_t>(d.peaks.samples * 600 / d.peaks.rate, INT32_MAX));
         }
         result->peaks = std::make_shared<PeakTable>(std::move(d.peaks.table));
     }
@@ -470,8 +489,8 @@ HostErr ReadWithFfmpeg(const std::string& path, const FfmpegWants& wants, Ffmpeg
 std::shared_ptr<const DecodedFrame> ScalePicture(const RgbPicture& picture, int width, int height) {
     if (picture.width < 1 || picture.height < 1 || width < 1 || height < 1) return nullptr;
     auto frame = NewTopDownDib(width, height);
-    SwsContext* scaler = sws_getContext(picture.width, picture.height, AV_PIX_FMT_BGR24, width, height, AV_PIX_FMT_BGR24,
-                                        SWS_AREA, nullptr, nullptr, nullptr);
+    SwsContext* scaler = sws_getContext(picture.width, picture.height, AV_PIX_FMT_BGR24, width, height,
+                                        AV_PIX_FMT_BGR24, SWS_AREA, nullptr, nullptr, nullptr);
     if (!scaler) return nullptr;
     const uint8_t* source[4] = {picture.bgr.data(), nullptr, nullptr, nullptr};
     int sourceStrides[4] = {picture.width * 3, 0, 0, 0};

@@ -21,7 +21,7 @@ constexpr uint64_t kFfmpegPictureBytes = 256ull << 20;  // read for the facts an
 constexpr uint64_t kFfmpegPeakBytes = 4ull << 30;       // read for the sound of the whole file
 constexpr uint32_t kFfmpegPicturePackets = 20000;
 constexpr uint32_t kFfmpegPeakPackets = 1u << 24;
-constexpr int64_t kFfmpegMaxPixels = 8192ll * 4608;    // a picture larger than 8K is not decoded
+constexpr int64_t kFfmpegMaxPixels = 8192ll * 4608;  // a picture larger than 8K is not decoded
 constexpr int kFfmpegMaxStreams = 64;
 // The picture kept per file and time: the frame scaled to fit in this, never enlarged.
 constexpr int kPosterMaxWidth = 208;

@@ -47,10 +47,17 @@ HostErr ReadMediaLayout(const std::string& path, MediaLayout* layout) {
     if (!file.isOpen()) return kErrFileNotFound;
     HostErr err = kErrBadMedia;
     switch (DetectFile(file)) {
-    case kTypeWAVE: err = ReadWaveLayout(file, layout); break;
-    case kTypeAVIV: err = ReadAviLayout(file, layout); break;
-    case kTypeDIBF: err = ReadDibLayout(file, layout); break;
-    default: break;
+    case kTypeWAVE:
+        err = ReadWaveLayout(file, layout);
+        break;
+    case kTypeAVIV:
+        err = ReadAviLayout(file, layout);
+        break;
+    case kTypeDIBF:
+        err = ReadDibLayout(file, layout);
+        break;
+    default:
+        break;
     }
     if (err != kErrNone) *layout = MediaLayout{};
     return err;

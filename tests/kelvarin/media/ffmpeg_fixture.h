@@ -23,7 +23,8 @@ inline bool HaveFfmpegProgram() { return std::system("ffmpeg -version >/dev/null
 
 // Runs ffmpeg with the arguments, writing path; false when it failed.
 inline bool Encode(const std::string& arguments, const std::string& path) {
-    std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments + " '" + path + "' >/dev/null 2>&1";
+    std::string command =
+        "ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments + " '" + path + "' >/dev/null 2>&1";
     return std::system(command.c_str()) == 0 && std::filesystem::exists(path);
 }
 

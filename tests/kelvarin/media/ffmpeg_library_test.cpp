@@ -94,12 +94,13 @@ protected:
     static RECT Picture(HWND window, int row) {
         RECT r = RowRect(window, row);
         EXPECT_EQ(r.bottom - r.top, kRowHeight);
-        return RECT{r.left, r.top, static_cast<int16_t>(r.left + kPictureWidth), static_cast<int16_t>(r.top + kPictureHeight)};
+        return RECT{r.left, r.top, static_cast<int16_t>(r.left + kPictureWidth),
+                    static_cast<int16_t>(r.top + kPictureHeight)};
     }
     static RECT Strip(HWND window, int row) {
         RECT r = RowRect(window, row);
-        return RECT{r.left, static_cast<int16_t>(r.top + kPictureHeight + 1), static_cast<int16_t>(r.left + kPictureWidth),
-                    static_cast<int16_t>(r.bottom - 1)};
+        return RECT{r.left, static_cast<int16_t>(r.top + kPictureHeight + 1),
+                    static_cast<int16_t>(r.left + kPictureWidth), static_cast<int16_t>(r.bottom - 1)};
     }
     static int Count(const RECT& r, COLORREF colour) {
         int n = 0;
@@ -112,7 +113,8 @@ protected:
         std::vector<COLORREF> seen;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
-                if (std::find(seen.begin(), seen.end(), ScreenDC::Pixel(x, y)) == seen.end()) seen.push_back(ScreenDC::Pixel(x, y));
+                if (std::find(seen.begin(), seen.end(), ScreenDC::Pixel(x, y)) == seen.end())
+                    seen.push_back(ScreenDC::Pixel(x, y));
         return seen.size();
     }
 
@@ -134,14 +136,10 @@ TEST_F(FfmpegLibraryTest, RowsShowPicturesAndWaveformsAndDamagedFilesAGreyBox) {
     std::string mp3 = MakeSound("e tone.mp3", "-c:a libmp3lame");
     std::string flac = MakeSound("g tone.flac", "-c:a flac");
     const std::vector<std::pair<std::string, Row>> rows = {
-        {mp4, Row::Movie},
-        {Damaged(mp4, "b cut.mp4", FileBytes(mp4).size() / 3), Row::Damaged},
-        {mkv, Row::Movie},
-        {Damaged(mkv, "d cut.mkv", 100), Row::Damaged},
-        {mp3, Row::Sound},
-        {Damaged(mp3, "f cut.mp3", 300), Row::Damaged},
-        {flac, Row::Sound},
-        {Damaged(flac, "h cut.flac", FileBytes(flac).size() / 3), Row::Damaged},
+        {mp4, Row::Movie},  {Damaged(mp4, "b cut.mp4", FileBytes(mp4).size() / 3), Row::Damaged},
+        {mkv, Row::Movie},  {Damaged(mkv, "d cut.mkv", 100), Row::Damaged},
+        {mp3, Row::Sound},  {Damaged(mp3, "f cut.mp3", 300), Row::Damaged},
+        {flac, Row::Sound}, {Damaged(flac, "h cut.flac", FileBytes(flac).size() / 3), Row::Damaged},
     };
     std::vector<std::pair<std::string, int>> files;
     for (const auto& r : rows) files.push_back({r.first, 1});

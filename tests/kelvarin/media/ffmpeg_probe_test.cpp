@@ -107,7 +107,9 @@ TEST_F(FfmpegProbeTest, EveryCommonKindOfFileIsProbed) {
         MediaInfo info;
         ASSERT_EQ(Probe(path, &info), kErrNone);
         EXPECT_EQ(info.format, c.format);
-        const uint16_t flags = c.kind == Movie ? kClipHasVideo | kClipHasAudio : c.kind == Sound ? kClipHasAudio : kClipHasVideo;
+        const uint16_t flags = c.kind == Movie   ? kClipHasVideo | kClipHasAudio
+                               : c.kind == Sound ? kClipHasAudio
+                                                 : kClipHasVideo;
         EXPECT_EQ(info.mediaFlags, flags);
         if (c.kind != Sound) {
             EXPECT_EQ(info.frameRect[2], 64);
@@ -129,11 +131,12 @@ TEST_F(FfmpegProbeTest, EveryCommonKindOfFileIsProbed) {
 
 TEST_F(FfmpegProbeTest, ThumbnailsShowTheFrameAtThePosterTimeAndWaveformsTheSound) {
     // Half a second of one colour, then half a second of another, with the tone.
-    std::string path = Make("colours.mp4",
-                            "-f lavfi -i color=c=0xC02020:s=64x48:r=10:d=0.5 -f lavfi -i color=c=0x2040D0:s=64x48:r=10:d=0.5 "
-                            "-f lavfi -i sine=frequency=440:sample_rate=22050:duration=1 "
-                            "-filter_complex [0:v][1:v]concat=n=2:v=1:a=0[v] -map [v] -map 2:a "
-                            "-c:v libx264 -pix_fmt yuv420p -g 3 -c:a aac");
+    std::string path =
+        Make("colours.mp4",
+             "-f lavfi -i color=c=0xC02020:s=64x48:r=10:d=0.5 -f lavfi -i color=c=0x2040D0:s=64x48:r=10:d=0.5 "
+             "-f lavfi -i sine=frequency=440:sample_rate=22050:duration=1 "
+             "-filter_complex [0:v][1:v]concat=n=2:v=1:a=0[v] -map [v] -map 2:a "
+             "-c:v libx264 -pix_fmt yuv420p -g 3 -c:a aac");
     ClipId clip = ClipOf(path);
     const RECT first = {10, 10, 74, 58};
     DrawClip(clip, first);
@@ -185,7 +188,8 @@ TEST_F(FfmpegProbeTest, DamagedFilesGiveTheErrorAndAGreyBox) {
     const Damage damages[] = {
         {"cut to a third", [](std::vector<uint8_t>& b) { b.resize(b.size() / 3); }},
         {"cut to its first 100 bytes", [](std::vector<uint8_t>& b) { b.resize(100); }},
-        {"first kilobyte overwritten", [](std::vector<uint8_t>& b) {
+        {"first kilobyte overwritten",
+         [](std::vector<uint8_t>& b) {
              for (size_t i = 0; i < 1024 && i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 37 + 11);
          }},
     };
