@@ -2,8 +2,6 @@
 // `kvhost run` print: the view line, then one line per entry in pre-order.
 #include "list_format.h"
 
-#include "session.h"
-
 #include <kelvarin/host.h>
 #include <kelvarin/item_record.h>
 
@@ -70,7 +68,7 @@ bool ReadEntry(Handle list, int32_t index, EntryRecord* record) {
     return true;
 }
 
-void PrintEntry(const EntryRecord& entry, size_t depth) {
+void FormatEntry(std::string& out, const EntryRecord& entry, size_t depth) {
     std::string kind, name, file;
     unsigned number = 0;
     if (entry.kind == 0) {
@@ -89,15 +87,16 @@ void PrintEntry(const EntryRecord& entry, size_t depth) {
         std::string text = BlockBytes(entry.folderName);
         name = text.substr(0, text.find('\0'));
     }
-    std::printf("%zu\t%s\t%s\t%u\t%s\t%s\t%s\t%s\n", depth, kind.c_str(), Escaped(name).c_str(), number,
-                Escaped(file).c_str(), Escaped(CommentText(entry.comments, 0)).c_str(),
-                Escaped(CommentText(entry.comments, 1)).c_str(), Escaped(CommentText(entry.comments, 2)).c_str());
+    out += std::to_string(depth) + '\t' + kind + '\t' + Escaped(name) + '\t' + std::to_string(number) + '\t' +
+           Escaped(file) + '\t' + Escaped(CommentText(entry.comments, 0)) + '\t' +
+           Escaped(CommentText(entry.comments, 1)) + '\t' + Escaped(CommentText(entry.comments, 2)) + '\n';
 }
 
 }  // namespace
 
 // Pre-order over the tree, with an explicit stack however deep the folders go.
-void PrintTree(Handle top) {
+std::string FormatTree(Handle top) {
+    std::string out;
     struct Level {
         Handle list;
         int32_t next;
@@ -109,21 +108,47 @@ void PrintTree(Handle top) {
             levels.pop_back();
             continue;
         }
-        PrintEntry(entry, levels.size() - 1);
+        FormatEntry(out, entry, levels.size() - 1);
         if (entry.kind != 0 && entry.subItems) levels.push_back({entry.subItems, 0});
     }
+    return out;
+}
+
+void PrintTree(Handle top) { std::fputs(FormatTree(top).c_str(), stdout); }
+
+std::string FormatViewLine(HWND window) {
+    std::vector<uint8_t> settings = WindowViewSettings(window);
+    if (settings.size() < 8) return {};
+    char line[160];
+    std::snprintf(line, sizeof line, "#view\tviewMode=%u\tviewSize=%u\tsortKey=%u\tnoPictures=%u\tframeRate=%u\n",
+                  settings[3] & 0x3Fu, (settings[2] >> 1) & 0x3Fu, settings[6] | (settings[7] << 8),
+                  (settings[3] >> 7) & 1u, settings[4] | (settings[5] << 8));
+    return line;
 }
 
 bool PrintViewLine(HWND window) {
-    std::vector<uint8_t> settings = WindowViewSettings(window);
-    if (settings.size() < 8) {
+    std::string line = FormatViewLine(window);
+    if (line.empty()) {
         std::fprintf(stderr, "kvhost: the window gave no view settings\n");
         return false;
     }
-    std::printf("#view\tviewMode=%u\tviewSize=%u\tsortKey=%u\tnoPictures=%u\tframeRate=%u\n", settings[3] & 0x3Fu,
-                (settings[2] >> 1) & 0x3Fu, settings[6] | (settings[7] << 8), (settings[3] >> 7) & 1u,
-                settings[4] | (settings[5] << 8));
+    std::fputs(line.c_str(), stdout);
     return true;
+}
+
+std::vector<uint8_t> WindowViewSettings(HWND window) {
+    constexpr int32_t kMakeViewSettings = 50;
+    HandlerMessage message{};
+    message.code = kMakeViewSettings;
+    HostSendWindowRecordMessage(window, &message);
+    Handle block = static_cast<Handle>(message.p1);
+    std::vector<uint8_t> bytes(static_cast<size_t>(HostGetHandleSize(block)));
+    if (!bytes.empty()) {
+        std::memcpy(bytes.data(), HostLockHandle(block), bytes.size());
+        HostUnlockHandle(block);
+    }
+    HostDisposeHandle(block);
+    return bytes;
 }
 
 // The window's list, as the construction handler receives it.

@@ -56,21 +56,6 @@ HWND OpenLibraryWindow(const char* path) {
     return window;
 }
 
-std::vector<uint8_t> WindowViewSettings(HWND window) {
-    constexpr int32_t kMakeViewSettings = 50;
-    HandlerMessage message{};
-    message.code = kMakeViewSettings;
-    HostSendWindowRecordMessage(window, &message);
-    Handle block = static_cast<Handle>(message.p1);
-    std::vector<uint8_t> bytes(static_cast<size_t>(HostGetHandleSize(block)));
-    if (!bytes.empty()) {
-        std::memcpy(bytes.data(), HostLockHandle(block), bytes.size());
-        HostUnlockHandle(block);
-    }
-    HostDisposeHandle(block);
-    return bytes;
-}
-
 int16_t WindowViewSize(HWND window) {
     std::vector<uint8_t> settings = WindowViewSettings(window);
     return settings.size() > 2 ? static_cast<int16_t>((settings[2] >> 1) & 0x3F) : 0;

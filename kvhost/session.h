@@ -2,6 +2,8 @@
 // module, open a window, and stop again.
 #pragma once
 
+#include "list_format.h"
+
 #include "jobs.h"
 
 #include <kelvarin/kelvarin.h>
@@ -28,9 +30,6 @@ void EndSession();
 // stderr saying so.
 HWND OpenLibraryWindow(const char* path);
 
-// The window's view settings as it hands them out (message 50): the 34
-// bytes of the record, or nothing.
-std::vector<uint8_t> WindowViewSettings(HWND window);
 // The window's picture size step, or 0.
 int16_t WindowViewSize(HWND window);
 // Steps the picture size with the window's keys, as a person would; true when it got there.

@@ -145,6 +145,15 @@ void SetCapacityLeft(int32_t capacity);
 void ClearStoredPreferences();
 // From now on the host's saves find only this many bytes free on the disk (-1: the real disk).
 void SimulateFullDisk(int64_t bytesLeft);
+// The host's saves go in steps: making the temporary file, each block of 16 KiB
+// written, the flush to the disk and the rename over the target. The step'th
+// step from now (1 = the next) fails with a write error, or (Stop) the process
+// ends at once with _exit(kSaveStoppedStatus), before the step, as a crash
+// would; 0 switches it off. SaveSteps counts the steps since the host started.
+enum class WriteFault { Fail, Stop };
+constexpr int kSaveStoppedStatus = 86;
+void FaultNthSaveStep(int64_t step, WriteFault fault = WriteFault::Fail);
+int64_t SaveSteps();
 // The next alert is answered with this (1 OK, 2 Cancel), whatever its buttons; answers queue up.
 void AnswerNextAlert(int answer);
 size_t PendingAlertAnswers();

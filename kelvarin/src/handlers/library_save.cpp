@@ -39,9 +39,15 @@ constexpr HostErr kErrPathNotFound = 3;
 constexpr HostErr kErrWrite = 29;
 constexpr HostErr kErrDiskFull = 39;
 
+// The file is written in blocks of this size: each block is one step of the save.
+constexpr size_t kWriteBlock = 16 * 1024;
+
 struct SaveState {
     std::map<HWND, std::string> untitledPaths;  // untitled documents saved under a name
     int64_t diskBytesLeft = -1;                 // simulated free space; -1: the real disk
+    int64_t steps = 0;                          // file-system steps of every save so far
+    int64_t faultStep = 0;                      // the step that faults; 0: none
+    WriteFault fault = WriteFault::Fail;
 };
 
 SaveState& State() {
@@ -66,9 +72,21 @@ HostErr ErrorOf(int error) {
     }
 }
 
+// Counts one file-system step of a save; false when the test's fault says it fails.
+// A stop ends the process before the step, as a crash or a power cut would.
+bool Step(int* error) {
+    SaveState& state = State();
+    if (++state.steps != state.faultStep) return true;
+    state.faultStep = 0;
+    if (state.fault == WriteFault::Stop) _exit(kSaveStoppedStatus);
+    *error = EIO;
+    return false;
+}
+
 bool WriteAll(int fd, const uint8_t* bytes, size_t size, int* error) {
     while (size > 0) {
-        size_t chunk = size;
+        size_t chunk = size < kWriteBlock ? size : kWriteBlock;
+        if (!Step(error)) return false;
         int64_t& left = State().diskBytesLeft;
         if (left >= 0) {
             if (left == 0) {
@@ -93,21 +111,31 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size, int* error) {
 // Writes the bytes to a temporary file beside path and renames it over path.
 HostErr WriteReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::string temporary = path + ".saving-XXXXXX";
+    int error = 0;
+    if (!Step(&error)) return ErrorOf(error);
     int fd = mkstemp(temporary.data());
     if (fd < 0) return ErrorOf(errno);
-    int error = 0;
     bool ok = WriteAll(fd, bytes.data(), bytes.size(), &error);
-    if (ok && fsync(fd) != 0) {
-        error = errno;
+    if (ok && (!Step(&error) || fsync(fd) != 0)) {
+        if (!error) error = errno;
         ok = false;
     }
     if (close(fd) != 0 && ok) {
         error = errno;
         ok = false;
     }
-    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errno;
+    if (ok && (!Step(&error) || rename(temporary.c_str(), path.c_str()) != 0)) {
+        if (!error) error = errno;
         ok = false;
+    }
+    // The rename is on the disk only once the directory is.
+    if (ok) {
+        std::string directory = path.substr(0, path.find_last_of('/') + 1);
+        int dir = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+        if (dir >= 0) {
+            fsync(dir);
+            close(dir);
+        }
     }
     if (!ok) {
         unlink(temporary.c_str());
@@ -231,9 +259,17 @@ void ForgetSavedWindow(HWND window) { State().untitledPaths.erase(window); }
 
 void SimulateFullDisk(int64_t bytesLeft) { State().diskBytesLeft = bytesLeft; }
 
+void FaultNthSaveStep(int64_t step, WriteFault fault) {
+    State().faultStep = step > 0 ? State().steps + step : 0;
+    State().fault = fault;
+}
+
+int64_t SaveSteps() { return State().steps; }
+
 void ResetSaving() {
     State().untitledPaths.clear();
     State().diskBytesLeft = -1;
+    State().faultStep = 0;
 }
 
 }  // namespace kv

@@ -1,0 +1,232 @@
+// A save that stops or fails at any step of its writing: the target is always
+// the earlier file or the new one, whole, and the module reads it back. And a
+// library with every field set comes back from save -> open -> save unchanged.
+#include "support/edit_fixture.h"
+
+#include "list_format.h"
+
+#include <kelvarin/host.h>
+#include <kelvarin/library_writer.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class SaveInterruptedTest : public EditTest {
+protected:
+    static std::string Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static void Put(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    // What `kvhost list` prints of the file: the module opens it (a copy, beside
+    // it, as the window on the file itself stays open), it must read it whole.
+    std::string Listing(const std::string& path) {
+        kv::ClearJournal();
+        std::string copy = path + ".look.lib";
+        Put(copy, Bytes(path));
+        HWND window = OpenLibrary(copy.c_str());
+        std::string listing = FormatViewLine(window) + FormatTree(WindowList(window));
+        for (const kv::JournalEntry& e : kv::Journal()) {
+            EXPECT_NE(e.kind, kv::JournalKind::Alert) << "reading " << path << ": " << e.text;
+        }
+        HostCloseWindow(window);
+        std::filesystem::remove(copy);
+        return listing;
+    }
+    // A library window on path whose file spans several blocks of the write layer.
+    HWND LargeLibrary(const std::string& path, int clips) {
+        kv::LibraryDescription library;
+        for (int i = 0; i < clips; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "matte%03d.col", i);
+            library.files.push_back({static_cast<uint16_t>(i + 1), name, kTypeCOLR, {}, 0});
+            kv::LibraryClip clip;
+            clip.clipId = clip.fileId = static_cast<uint16_t>(i + 1);
+            clip.markers[0] = 0;
+            clip.markers[1] = 600 + i;
+            clip.clipNumber = static_cast<uint16_t>(i);
+            library.clips.push_back(clip);
+            std::string note(120, static_cast<char>('a' + i % 26));
+            library.items.push_back(kv::ClipItem(clip.clipId, kv::CommentBlock(note, "second " + note, "third")));
+        }
+        std::string error;
+        EXPECT_TRUE(kv::WriteLibraryFile(path, library, &error)) << error;
+        return OpenLibrary(path.c_str());
+    }
+    // Saves the window in a child process with the fault at step k (0: none);
+    // the child's exit status, and the steps its save took in *steps.
+    int SaveInChild(HWND window, int64_t k, int64_t* steps = nullptr) {
+        int pipeEnds[2];
+        EXPECT_EQ(pipe(pipeEnds), 0);
+        pid_t child = fork();
+        if (child == 0) {
+            close(pipeEnds[0]);
+            int64_t before = kv::SaveSteps();
+            if (k > 0) kv::FaultNthSaveStep(k, kv::WriteFault::Stop);
+            int16_t saved = Command(window, kCmdSave);
+            int64_t taken = kv::SaveSteps() - before;
+            ssize_t written = write(pipeEnds[1], &taken, sizeof taken);
+            _exit(saved && written == sizeof taken ? 0 : 1);
+        }
+        close(pipeEnds[1]);
+        int64_t taken = -1;
+        if (read(pipeEnds[0], &taken, sizeof taken) != sizeof taken) taken = -1;
+        close(pipeEnds[0]);
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        if (steps) *steps = taken;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(SaveInterruptedTest, StoppedAtEveryStepTheFileIsTheEarlierOrTheNewOne) {
+    std::string path = dir_.file("kept.lib");
+    HWND window = LargeLibrary(path, 160);
+    std::string earlier = Bytes(path);
+    std::string earlierListing = Listing(path);
+    AppendNamed(Instance(window)->items, "added");
+    Refill(window);
+    HostSetFileModified(Instance(window)->fileRef, 1);
+
+    int64_t steps = 0;
+    ASSERT_EQ(SaveInChild(window, 0, &steps), 0);
+    std::string saved = Bytes(path);
+    std::string savedListing = Listing(path);
+    ASSERT_NE(saved, earlier);
+    ASSERT_NE(savedListing, earlierListing);
+    ASSERT_GE(steps, 5) << "a temporary file, several blocks, the flush and the rename";
+
+    int stoppedOld = 0;
+    for (int64_t k = 1; k <= steps + 1; ++k) {
+        SCOPED_TRACE("stopped before step " + std::to_string(k));
+        Put(path, earlier);
+        int status = SaveInChild(window, k);
+        EXPECT_EQ(status, k <= steps ? kv::kSaveStoppedStatus : 0);
+        std::string now = Bytes(path);
+        ASSERT_TRUE(now == earlier || now == saved) << "a file of " << now.size() << " bytes";
+        EXPECT_EQ(Listing(path), now == earlier ? earlierListing : savedListing);
+        if (now == earlier) ++stoppedOld;
+        // What a stopped save left behind is its own temporary file, never the target.
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+            if (entry.path().filename().string().find(".saving-") != std::string::npos) {
+                std::filesystem::remove(entry.path());
+            }
+        }
+    }
+    EXPECT_EQ(stoppedOld, steps) << "until the rename the earlier file stands";
+    HostCloseWindow(window);
+}
+
+TEST_F(SaveInterruptedTest, FailingAtEveryStepKeepsTheFileAndSaysSo) {
+    std::string path = dir_.file("kept.lib");
+    HWND window = LargeLibrary(path, 160);
+    std::string earlier = Bytes(path);
+    AppendNamed(Instance(window)->items, "added");
+    Refill(window);
+    int64_t k = 1;
+    for (;; ++k) {
+        SCOPED_TRACE("failing at step " + std::to_string(k));
+        HostSetFileModified(Instance(window)->fileRef, 1);
+        kv::ClearJournal();
+        AnswerAlert(1, false);
+        kv::FaultNthSaveStep(k, kv::WriteFault::Fail);
+        Command(window, kCmdSave);
+        kv::FaultNthSaveStep(0);
+        bool saved = false;
+        for (const kv::JournalEntry& e : kv::Journal()) {
+            if (e.kind == kv::JournalKind::HostCall && e.text == "SaveLibraryWindow") saved = true;
+        }
+        if (Bytes(path) != earlier) {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(Alerts(1100, 1), 0);
+            break;
+        }
+        EXPECT_FALSE(saved) << "no false success";
+        EXPECT_EQ(Alerts(1100, 1), 1) << "the failed save is said";
+        EXPECT_EQ(HostIsFileModified(Instance(window)->fileRef), 1);
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+            EXPECT_EQ(entry.path().filename().string().find(".saving-"), std::string::npos);
+        }
+        ASSERT_LT(k, 100);
+    }
+    EXPECT_GE(k, 5);
+    EXPECT_EQ(HostIsFileModified(Instance(window)->fileRef), 0);
+    HostCloseWindow(window);
+}
+
+TEST_F(SaveInterruptedTest, EveryFieldSurvivesSaveOpenSaveByteForByte) {
+    std::string media = MakeWave("sound.wav");
+    std::string avi = MakeAvi("shot.avi");
+    kv::FileStamp waveStamp{}, aviStamp{};
+    ASSERT_TRUE(kv::MakeFileStamp(media, &waveStamp));
+    ASSERT_TRUE(kv::MakeFileStamp(avi, &aviStamp));
+    kv::LibraryDescription library;
+    library.files = {{1, media, kTypeWAVE, waveStamp, 0}, {2, avi, kTypeAVIV, aviStamp, 0}, {3, "red.col", kTypeCOLR, {}, 0}};
+    for (uint16_t id = 1; id <= 3; ++id) {
+        kv::LibraryClip clip;
+        clip.clipId = id;
+        clip.fileId = id;
+        for (int m = 0; m < 12; ++m) clip.markers[static_cast<size_t>(m)] = m < 2 ? m * 300 : (m % 3 ? -1 : 60 * m);
+        clip.attributeByte = static_cast<uint8_t>(id);
+        clip.attributeBits = 0x05;
+        clip.clipNumber = static_cast<uint16_t>(40 + id);
+        clip.clipWord = static_cast<uint16_t>(0x1200 + id);
+        for (size_t b = 0; b < clip.settings.size(); ++b) clip.settings[b] = static_cast<uint8_t>(b + id);
+        const auto tag = static_cast<uint8_t>(id);
+        clip.speed = static_cast<uint16_t>(50 * id);
+        clip.bytes4 = {1, 2, 3, tag};
+        clip.bytes56 = {5, 6, 7, 8, 9, 10, 11, tag};
+        clip.bytes66 = {12, 13, 14, 15, 16, 17, 18, tag};
+        library.clips.push_back(clip);
+    }
+    kv::LibraryItem inner = kv::FolderItem("Inner", {kv::ClipItem(3, kv::CommentBlock("deep", "", "x"))},
+                                           kv::CommentBlock("inner folder", "b", "c"));
+    inner.folderView = 0x0C;
+    inner.windowLeft = 5;
+    inner.windowTop = 6;
+    inner.windowWidth = 300;
+    inner.windowHeight = 200;
+    kv::LibraryItem reel = kv::FolderItem("Reel", {kv::ClipItem(1, kv::CommentBlock("in\tfolder", "two", "three")), inner},
+                                          kv::CommentBlock("reel", "", ""));
+    reel.folderView = 0x03;
+    reel.windowLeft = 11;
+    reel.windowTop = 22;
+    reel.windowWidth = 333;
+    reel.windowHeight = 144;
+    library.items = {kv::ClipItem(2, kv::CommentBlock("first", "second", "third")), reel, kv::ClipItem(1)};
+    std::vector<uint8_t> view(kViewSettingsSize, 0);
+    view[2] = 3 << 1;
+    view[3] = 0x82;
+    view[4] = 25;
+    view[6] = 2;
+    library.viewSettings = view;
+    library.placement = kv::LibraryPlacement{15, 25, 420, 230, 1, 0};
+    std::string written = dir_.file("written.lib");
+    std::string error;
+    ASSERT_TRUE(kv::WriteLibraryFile(written, library, &error)) << error;
+
+    auto saveAs = [&](HWND window, const std::string& path) {
+        w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+        EXPECT_EQ(Command(window, kCmdSaveAs), 1);
+    };
+    HWND window = OpenLibrary(written.c_str());
+    std::string listing = FormatViewLine(window) + FormatTree(WindowList(window));
+    std::string first = dir_.file("first.lib");
+    saveAs(window, first);
+    HostCloseWindow(window);
+    HWND reopened = OpenLibrary(first.c_str());
+    EXPECT_EQ(FormatViewLine(reopened) + FormatTree(WindowList(reopened)), listing);
+    std::string second = dir_.file("second.lib");
+    saveAs(reopened, second);
+    HostCloseWindow(reopened);
+    ASSERT_FALSE(Bytes(first).empty());
+    EXPECT_TRUE(Bytes(first) == Bytes(second)) << "the second save differs from the first";
+}
+
+}  // namespace
