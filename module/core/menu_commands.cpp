@@ -242,10 +242,15 @@ void Cut(HWND window, WindowInstance* instance, const Selection& s) {
     TakeUndoSnapshot(kUndoCut, instance);
     if (s.first == -1) return;
     uint16_t flags = 0;
-    if (Handle block = BuildTransferBlock(0, 0, &flags, kBothMedia, instance)) {
-        HostPutItemScrap(block);
-        HostReleaseItemScrap(block);  // the clipboard keeps its own copy
+    Handle block = BuildTransferBlock(0, 0, &flags, kBothMedia, instance);
+    if (!block) {
+        // Nothing reached the clipboard, so nothing is taken away.
+        DropUndoSnapshot(instance);
+        MessageBeep(0);
+        return;
     }
+    HostPutItemScrap(block);
+    HostReleaseItemScrap(block);  // the clipboard keeps its own copy
     if (!DeleteSelection(window, instance) && IsWindow(window)) DropUndoSnapshot(instance);
 }
 

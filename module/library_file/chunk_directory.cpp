@@ -17,7 +17,7 @@ HostErr ReadChunkDirectory(FileReader* reader, int32_t offset, void** directory)
     if (size > static_cast<int64_t>(reader->length) - offset) return kErrLibraryDamaged;
 
     void* block = HostNewPtr(static_cast<int32_t>(size));
-    if (!block) return kErrNone;
+    if (!block) return kErrNoMemory;  // never an empty library that seems read
     err = SeekTo(reader, offset);
     if (err == kErrNone) err = ReadBytes(reader, block, static_cast<int32_t>(size));
     ChunkDirectoryHead head;

@@ -63,11 +63,12 @@ HostErr ReadOpenFile(FileReader* reader, HWND window, Handle itemList, const Win
 }  // namespace
 
 HostErr ReadLibraryFile(HWND window, FileRef fileRef, Handle itemList, const WindowInstance* instance) {
-    HostErr err = kErrReaderFailed;
+    HostErr err = kErrNoMemory;  // until the maps are made
     IdMap clipMap;
     IdMap fileMap;
     if (NewIdMap(&clipMap)) {
         if (NewIdMap(&fileMap)) {
+            err = kErrReaderFailed;
             int16_t fileNumber = HostOpenFile(fileRef, 0);
             if (fileNumber >= 0) {
                 FileReader reader;

@@ -19,7 +19,7 @@ constexpr uint16_t kTypeClassMediaMask = 0x3FF; // class bits 0-9: kinds of medi
 
 // Error codes of the reader. A count, length or offset that the file cannot
 // hold ends the reading as the short read it would cause.
-constexpr HostErr kErrReaderFailed = kErrModule;   // maps not allocated, file not opened
+constexpr HostErr kErrReaderFailed = kErrModule;   // the file not opened
 constexpr HostErr kErrLibraryDamaged = kErrEndOfFile;
 constexpr HostErr kErrFileSkipped = 10;            // a missing file was skipped; never leaves the reader
 

@@ -32,6 +32,7 @@ struct Collector {
     uint16_t mask;
     uint16_t flags = 0;
     bool freeForm;
+    bool failed = false;  // a name or comments could not be copied
 
     void Write(const TransferRecord& record) {
         std::memcpy(static_cast<uint8_t*>(HostHandlePtr(block)) + static_cast<size_t>(count) * sizeof record, &record,
@@ -86,6 +87,7 @@ struct Collector {
                 if (onlySelected && !item.selected) continue;
                 record.comments = CopyBlock(item.comments);
                 record.name = CopyBlock(item.folderName);
+                if ((item.comments && !record.comments) || (item.folderName && !record.name)) failed = true;
                 Write(record);
                 flags |= kTransferHoldsFolder;
                 CountChild(parent);
@@ -96,6 +98,7 @@ struct Collector {
             if (!(clipFlags & mask) || (onlySelected && !item.selected)) continue;
             record.clipId = item.clipId;
             record.comments = CopyBlock(item.comments);
+            if (item.comments && !record.comments) failed = true;
             HostRetainClip(item.clipId);
             flags |= clipFlags & mask;
             Write(record);
@@ -112,6 +115,7 @@ struct Reader {
     int16_t y0;
     bool duplicate;
     bool ignorePositions;
+    bool failed = false;  // some part of an entry could not be made
 
     // The entry of the record at next, with its contents; false past the end.
     bool Entry(ListItem* entry) {
@@ -127,10 +131,15 @@ struct Reader {
         entry->windowWidth = record.placement[2];
         entry->windowHeight = record.placement[3];
         entry->comments = record.comments ? CopyBlock(record.comments) : HostNewHandle(0);
-        if (record.name) entry->folderName = CopyBlock(record.name);
+        if (!entry->comments) failed = true;
+        if (record.name) {
+            entry->folderName = CopyBlock(record.name);
+            if (!entry->folderName) failed = true;
+        }
         if (record.clipId && record.kind <= 0) {
             if (duplicate) {
                 entry->clipId = HostDuplicateClip(record.clipId);
+                if (!entry->clipId) failed = true;
             } else {
                 HostRetainClip(record.clipId);
                 entry->clipId = record.clipId;
@@ -142,12 +151,14 @@ struct Reader {
         }
         if (entry->kind == kKindFolder) {
             entry->subItems = HostNewHandle(0);
+            if (!entry->subItems) failed = true;
             for (uint16_t child = 0; child < record.children; ++child) {
                 ListItem inner;
                 if (!Entry(&inner)) break;
                 if (!entry->subItems ||
                     HostInsertRecord(kAppendIndex, entry->subItems, kListItemSize, &inner) != kErrNone) {
                     ReleaseItemContents(inner);
+                    failed = true;
                 }
             }
         }
@@ -167,6 +178,11 @@ Handle BuildTransferBlock(int16_t x0, int16_t y0, uint16_t* flags, uint16_t mask
     Collector collector{block, n, 0, x0, y0, mask, 0, instance->viewMode != 0};
     collector.Collect(instance->items, true);
     HostSetHandleSize(block, static_cast<int32_t>(collector.count) * static_cast<int32_t>(sizeof(TransferRecord)));
+    if (collector.failed) {
+        // No block that would paste a folder without its name or an entry without its comments.
+        HostReleaseItemScrap(block);
+        return 0;
+    }
     if (flags) *flags = collector.flags;
     return block;
 }
@@ -189,10 +205,19 @@ void InsertTransferBlock(Handle block, int16_t x0, int16_t y0, Handle target, bo
                          HWND window, WindowInstance*) {
     int16_t n = HostCountTransferRecords(kTransferRecords, block);
     Reader reader{block, n, 0, x0, y0, duplicate, ignorePositions};
-    ListItem entry;
     // The records no folder claims are the top ones; each brings its contents along.
+    // Every entry is made before any is placed: a part that could not be made
+    // places none of them, never a folder without its name or its contents.
+    std::vector<ListItem> entries;
+    ListItem entry;
+    while (reader.Entry(&entry)) entries.push_back(entry);
+    if (reader.failed) {
+        for (const ListItem& made : entries) ReleaseItemContents(made);
+        MessageBeep(0);
+        return;
+    }
     ItemPlacer placer;
-    while (reader.Entry(&entry)) placer.Place(entry, target, kAppendIndex, window);
+    for (const ListItem& made : entries) placer.Place(made, target, kAppendIndex, window);
     placer.Finish();
     if (window && !IsWindow(window)) return;
     WindowInstance* shown = window ? GetInstance(window) : nullptr;

@@ -140,6 +140,8 @@ void ClearHandlerAnswers();
 void SetClipUsed(ClipId clip, int16_t answer);
 // The Nth allocation from now (1 = the next) fails; 0 switches it off.
 void FailNthAllocation(int n);
+// true while the allocation FailNthAllocation named has not come yet.
+bool AllocationFaultPending();
 void SetCapacityLeft(int32_t capacity);
 // Stored window preferences of HIDE 113/114, per window type and key.
 void ClearStoredPreferences();

@@ -6,6 +6,8 @@ namespace kv {
 
 void FailNthAllocation(int n) { Host().failCountdown = n > 0 ? n : 0; }
 
+bool AllocationFaultPending() { return Host().failCountdown > 0; }
+
 void SetCapacityLeft(int32_t capacity) { SetFileCapacity(capacity); }
 
 }  // namespace kv

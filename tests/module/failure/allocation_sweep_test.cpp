@@ -1,0 +1,343 @@
+// Every step of a user's operation with allocation N failing, for N = 1, 2, ...
+// until the operation completes without reaching N. Each N starts from the
+// same windows; afterwards the windows' trees (in the listing format of
+// `kvhost list`) are as before the operation or as after it, never half
+// changed, nothing is left alive once the windows close, and a failure the
+// operation reports is shown, never a success that did not happen.
+//
+// A scenario is one row of the table: how its windows are set up, the
+// operation, and the checks only it has. Long scenarios try every stride'th N;
+// HPROJ_FULL_SWEEP=1 in the environment tries every N.
+#include "support/edit_fixture.h"
+
+#include "list_format.h"
+#include "model/folders.h"
+#include "model/transfer_records.h"
+
+#include <kelvarin/host.h>
+#include <kelvarin/library_writer.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+class AllocationSweep;
+
+struct Scenario {
+    const char* name;
+    int stride;                                  // every stride'th N is tried
+    std::function<void(AllocationSweep&)> setUp;  // windows and files, with no fault
+    std::function<void(AllocationSweep&)> run;    // the operation, under the fault
+    // Checks of this scenario after each N (completed: the fault never came).
+    std::function<void(AllocationSweep&, bool completed)> check = nullptr;
+    // true when a state that is neither before nor after is a failure the operation showed as designed.
+    std::function<bool(AllocationSweep&, const std::string& now, const std::string& after)> shownFailure = nullptr;
+    bool changesTrees = true;  // false: what the operation changes lies outside the windows' trees
+};
+
+class AllocationSweep : public EditTest, public ::testing::WithParamInterface<size_t> {
+public:
+    static const std::vector<Scenario>& Table();
+
+protected:
+    // Every root window's title and tree, in title order, and how many entries the clipboard holds.
+    std::string State() {
+        std::vector<std::string> windows;
+        if (Handle scrap = HostGetItemScrap()) {
+            windows.push_back("clipboard " + std::to_string(HostCountTransferRecords(kTransferRecords, scrap)) + "\n");
+        }
+        for (HWND w : kv::ModuleWindows()) {
+            if (kv::ModuleWindowType(w) == kTypeFOLD) continue;
+            char title[128] = {};
+            GetWindowText(w, title, sizeof title);
+            windows.push_back(std::string(title) + "\n" + FormatViewLine(w) + FormatTree(WindowList(w)));
+        }
+        std::sort(windows.begin(), windows.end());
+        std::string out;
+        for (const std::string& w : windows) out += w;
+        return out;
+    }
+    HWND Window(const std::string& title) {
+        for (HWND w : kv::ModuleWindows()) {
+            char text[128] = {};
+            GetWindowText(w, text, sizeof text);
+            if (title == text) return w;
+        }
+        ADD_FAILURE() << "no window " << title;
+        return 0;
+    }
+    // The one library window the scenario works in (the frontmost root window).
+    HWND Front() {
+        for (HWND w : kv::ModuleWindows()) {
+            if (kv::ModuleWindowType(w) != kTypeFOLD) return w;
+        }
+        return 0;
+    }
+    void MarkUsed(ClipId clip) {
+        kv::SetClipUsed(clip, 1);
+        used_.push_back(clip);
+    }
+    static int AlertsOf(int16_t list) {
+        int n = 0;
+        for (const kv::JournalEntry& e : kv::Journal()) n += e.kind == kv::JournalKind::Alert && e.code == list;
+        return n;
+    }
+    static bool HostSaved() {
+        for (const kv::JournalEntry& e : kv::Journal()) {
+            if (e.kind == kv::JournalKind::HostCall && e.text == "SaveLibraryWindow") return true;
+        }
+        return false;
+    }
+    static std::string Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // A library file of folders, comments and colour mattes.
+    std::string WriteSampleLibrary(const std::string& name) {
+        kv::LibraryDescription library;
+        for (uint16_t i = 1; i <= 6; ++i) {
+            library.files.push_back({i, "matte" + std::to_string(i) + ".col", kTypeCOLR, {}, 0});
+            kv::LibraryClip clip;
+            clip.clipId = clip.fileId = i;
+            clip.markers[0] = 0;
+            clip.markers[1] = 600;
+            clip.clipNumber = i;
+            library.clips.push_back(clip);
+        }
+        library.items = {kv::ClipItem(1, kv::CommentBlock("one", "two", "three")),
+                         kv::FolderItem("Reel", {kv::ClipItem(2), kv::FolderItem("Inner", {kv::ClipItem(3)})},
+                                        kv::CommentBlock("reel", "", "")),
+                         kv::ClipItem(4), kv::ClipItem(5, kv::CommentBlock("", "x", "")), kv::ClipItem(6)};
+        library.viewSettings = std::vector<uint8_t>(kViewSettingsSize, 0);
+        library.placement = kv::LibraryPlacement{10, 10, 300, 200, 1, 0};
+        std::string path = dir_.file(name);
+        std::string error;
+        EXPECT_TRUE(kv::WriteLibraryFile(path, library, &error)) << error;
+        return path;
+    }
+    // A library window with a folder (holding two clips) and three loose clips.
+    HWND SampleWindow() {
+        HWND window = OpenLibrary();
+        Handle list = Instance(window)->items;
+        Handle folder = AppendFolder(list, "reel");
+        AppendNamed(folder, "inside");
+        AppendNamed(folder, "inside too");
+        AppendNamed(list, "loose");
+        AppendNamed(list, "stays");
+        AppendNamed(list, "last");
+        Refill(window);
+        return window;
+    }
+
+    // Ends the windows of one N and everything the scenario left with the host.
+    void CloseEverything() {
+        for (HWND w : kv::ModuleWindows()) HostCloseWindow(w);
+        w16::PumpMessages();
+        kv::ClearClipboard();
+        for (ClipId clip : used_) kv::SetClipUsed(clip, 0);
+        used_.clear();
+        w16::ClearDialogScripts();
+        kv::ClearAlertAnswers();
+        kv::ClearStoredPreferences();
+        kv::FaultNthSaveStep(0);
+    }
+
+    std::vector<ClipId> used_;
+    std::string path_;     // the scenario's library file
+    std::string earlier_;  // its bytes before the operation
+    int xnew_ = 0;         // what XNEW answered
+};
+
+const std::vector<Scenario>& AllocationSweep::Table() {
+    static const std::vector<Scenario> table = {
+        {"NewFolder", 1,
+         [](AllocationSweep& t) {
+             t.SampleWindow();
+             w16::ScriptDialog(kNameDialog, {w16::SetTextAction(kNameDialogField, "New reel"), w16::PressAction(IDOK)});
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdNewFolder); }},
+        {"CutWithAFolder", 1,
+         [](AllocationSweep& t) {
+             HWND w = t.SampleWindow();
+             t.SelectRows(w, {0, 1});
+             t.AnswerAlert(1);  // the folder confirmation
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdCut); }},
+        {"PasteIntoAnotherWindow", 1,
+         [](AllocationSweep& t) {
+             HWND source = t.SampleWindow();
+             t.OpenLibrary();
+             t.SelectRows(source, {0, 1});
+             t.AnswerAlert(1);
+             t.Command(source, kCmdCut);
+         },
+         [](AllocationSweep& t) {
+             // The target is the window that is still empty.
+             for (HWND w : kv::ModuleWindows()) {
+                 if (RecordCount(t.Instance(w)->items) == 0) t.Command(w, kCmdPaste);
+             }
+         }},
+        {"DuplicateWithAFolder", 1,
+         [](AllocationSweep& t) { t.SelectRows(t.SampleWindow(), {0, 2}); },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdDuplicate); }},
+        {"ClearUsedClipsWithConfirmation", 1,
+         [](AllocationSweep& t) {
+             HWND window = t.OpenProject();
+             Handle list = t.Instance(window)->items;
+             Handle folder = t.AppendFolder(list, "reel");
+             t.MarkUsed(t.AppendNamed(folder, "inner"));
+             t.MarkUsed(t.AppendNamed(list, "top"));
+             t.AppendNamed(list, "other");
+             t.Refill(window);
+             t.SelectRows(window, {1, 2});
+             t.AnswerAlert(1);
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdClear); }},
+        {"Undo", 1,
+         [](AllocationSweep& t) {
+             HWND w = t.SampleWindow();
+             t.SelectRows(w, {1, 3});
+             t.Command(w, kCmdClear);
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdUndo); }},
+        {"Redo", 1,
+         [](AllocationSweep& t) {
+             HWND w = t.SampleWindow();
+             t.SelectRows(w, {1, 3});
+             t.Command(w, kCmdClear);
+             t.Command(w, kCmdUndo);
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdUndo); }},
+        {"RemoveUnusedClips", 1,
+         [](AllocationSweep& t) {
+             HWND window = t.OpenProject();
+             Handle list = t.Instance(window)->items;
+             Handle open = t.AppendFolder(list, "open");
+             Handle closed = t.AppendFolder(list, "closed");
+             t.MarkUsed(t.AppendNamed(list, "used top"));
+             t.AppendNamed(list, "unused top");
+             t.MarkUsed(t.AppendNamed(closed, "used deep"));
+             t.AppendNamed(closed, "unused deep");
+             t.AppendNamed(open, "unused open");
+             t.Refill(window);
+             t.Refill(t.OpenFolder(window, list, 0));
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdRemoveUnusedClips); }},
+        {"Save", 1,
+         [](AllocationSweep& t) {
+             t.path_ = t.WriteSampleLibrary("saved.lib");
+             t.earlier_ = Bytes(t.path_);
+             HWND w = t.OpenLibrary(t.path_.c_str());
+             t.AppendNamed(t.Instance(w)->items, "added");
+             t.Refill(w);
+             HostSetFileModified(t.Instance(w)->fileRef, 1);
+             t.AnswerAlert(1, false);
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdSave); },
+         [](AllocationSweep& t, bool) {
+             HWND w = t.Front();
+             if (HostSaved()) {
+                 EXPECT_EQ(HostIsFileModified(t.Instance(w)->fileRef), 0);
+                 EXPECT_NE(Bytes(t.path_), t.earlier_);
+             } else {
+                 EXPECT_EQ(Bytes(t.path_), t.earlier_) << "the earlier file is whole";
+                 EXPECT_EQ(HostIsFileModified(t.Instance(w)->fileRef), 1) << "no false success";
+                 EXPECT_EQ(AlertsOf(1100), 1) << "the failed save is said";
+             }
+         },
+         nullptr, false},
+        {"OpenALibrary", 1,
+         [](AllocationSweep& t) { t.path_ = t.WriteSampleLibrary("opened.lib"); },
+         [](AllocationSweep& t) {
+             HWND window = 0;
+             t.xnew_ = kv::OpenModuleWindow(kTypeLIBR, t.path_.c_str(), &window);
+         },
+         [](AllocationSweep& t, bool) {
+             if (!t.Front()) EXPECT_NE(t.xnew_, 0) << "no window, and XNEW said it failed";
+         },
+         [](AllocationSweep& t, const std::string& now, const std::string& after) {
+             // The reader keeps what it read before it failed, and says so.
+             size_t start = 0;
+             for (size_t end; (end = now.find('\n', start)) != std::string::npos; start = end + 1) {
+                 if (after.find(now.substr(start, end - start + 1)) == std::string::npos) return false;
+             }
+             return t.Front() && AlertsOf(1007) == 1;
+         }},
+        {"CloseWithFolderWindowsOpen", 1,
+         [](AllocationSweep& t) {
+             HWND w = t.SampleWindow();
+             Handle list = t.Instance(w)->items;
+             HWND reel = t.OpenFolder(w, list, 0);
+             t.Refill(reel);
+             t.AppendFolder(t.Instance(reel)->items, "inner");
+             t.Refill(reel);
+             t.Refill(t.OpenFolder(reel, t.Instance(reel)->items, 2));
+         },
+         [](AllocationSweep& t) { HostCloseWindow(t.Front()); },
+         [](AllocationSweep&, bool) {
+             // A root that closed took its folder windows with it.
+             bool root = false;
+             for (HWND w : kv::ModuleWindows()) root = root || kv::ModuleWindowType(w) != kTypeFOLD;
+             if (!root) EXPECT_TRUE(kv::ModuleWindows().empty());
+         }},
+    };
+    return table;
+}
+
+TEST_P(AllocationSweep, EveryAllocationFailingInTurn) {
+    const Scenario& scenario = Table()[GetParam()];
+    const int stride = std::getenv("HPROJ_FULL_SWEEP") ? 1 : scenario.stride;
+
+    // The run with no fault gives the state after the operation.
+    scenario.setUp(*this);
+    const std::string before = State();
+    scenario.run(*this);
+    w16::PumpMessages();
+    const std::string after = State();
+    if (scenario.changesTrees) ASSERT_NE(before, after) << "the operation changes nothing";
+    if (scenario.check) scenario.check(*this, true);
+    CloseEverything();
+    ASSERT_EQ(kv::LeakReport(baseline_), "");
+
+    int tried = 0;
+    bool completed = false;
+    for (int n = 1; !completed; n += stride) {
+        SCOPED_TRACE(std::string(scenario.name) + ", allocation " + std::to_string(n));
+        kv::ClearJournal();
+        scenario.setUp(*this);
+        ASSERT_EQ(State(), before);
+        kv::ClearJournal();
+        kv::FailNthAllocation(n);
+        scenario.run(*this);
+        completed = kv::AllocationFaultPending();
+        kv::FailNthAllocation(0);
+        w16::PumpMessages();
+        std::string now = State();
+        std::string alerts;
+        for (const kv::JournalEntry& e : kv::Journal()) {
+            if (e.kind == kv::JournalKind::Alert) alerts += std::to_string(e.code) + "/" + std::to_string(e.p[0]) + " " + e.text + "\n";
+        }
+        EXPECT_TRUE(now == before || now == after || (scenario.shownFailure && scenario.shownFailure(*this, now, after)))
+            << "alerts:\n" << alerts << "half changed:\n" << now << "\nbefore:\n" << before
+                                                   << "\nafter:\n" << after;
+        if (completed) EXPECT_EQ(now, after);
+        if (scenario.check) scenario.check(*this, completed);
+        CloseEverything();
+        ASSERT_EQ(kv::LeakReport(baseline_), "");
+        ++tried;
+        ASSERT_LT(n, 100000) << "the operation never ends";
+    }
+    RecordProperty("allocations_tried", tried);
+    std::printf("[ sweep    ] %s: %d values of N, stride %d\n", scenario.name, tried, stride);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, AllocationSweep, ::testing::Range<size_t>(0, AllocationSweep::Table().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(AllocationSweep::Table()[info.param].name);
+                         });
+
+}  // namespace
