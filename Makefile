@@ -27,8 +27,8 @@ asan: setup
 test-asan: asan
 	ctest --preset asan -j $(JOBS)
 
-# A bounded libFuzzer run of every fuzz target (FUZZ_SECONDS each).
-FUZZ_SECONDS ?= 60
+# A bounded libFuzzer run of every fuzz target (FUZZ_SECONDS each: 4 targets, 2 minutes in all).
+FUZZ_SECONDS ?= 30
 fuzz: setup
 	cmake --preset fuzz $(CMAKE_ARGS) >/dev/null
 	cmake --build --preset fuzz -j $(JOBS) --target fuzzers

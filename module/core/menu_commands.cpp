@@ -281,6 +281,8 @@ void Paste(HWND window, WindowInstance* instance) {
         return;
     }
     if (Handle block = HostGetItemScrap()) {
+        // As with Duplicate: the snapshot shares folder names, so pasted folders cannot be undone.
+        if (TransferHoldsFolder(block)) DropEveryUndo();
         RowsDrawnOnce rows(window);
         ClearSelectionForInsert(window, instance);
         InsertTransferBlock(block, 0, 0, instance->items, true, true, window, instance);

@@ -187,6 +187,15 @@ Handle BuildTransferBlock(int16_t x0, int16_t y0, uint16_t* flags, uint16_t mask
     return block;
 }
 
+bool TransferHoldsFolder(Handle block) {
+    int16_t n = HostCountTransferRecords(kTransferRecords, block);
+    for (int16_t i = 0; i < n; ++i) {
+        TransferRecord record;
+        if (HostGetTransferRecord(i, kTransferRecords, &record, block) == kErrNone && record.kind > 0) return true;
+    }
+    return false;
+}
+
 void TransferDuration(Handle block, int32_t* total, int16_t* count, WindowInstance* instance) {
     int16_t clips = HostCountTransferRecords(kTransferClips, block);
     int32_t sum = 0;

@@ -52,6 +52,8 @@ constexpr int16_t kTransferClips = 2;
 // A block of the instance's selected entries, or 0; *flags gets the union of
 // their clip flags within mask, and bit 15 when a folder was taken.
 Handle BuildTransferBlock(int16_t x0, int16_t y0, uint16_t* flags, uint16_t mask, WindowInstance* instance);
+// True when a record of the block is a folder.
+bool TransferHoldsFolder(Handle block);
 void TransferDuration(Handle block, int32_t* total, int16_t* count, WindowInstance* instance);
 void InsertTransferBlock(Handle block, int16_t x0, int16_t y0, Handle target, bool duplicate, bool ignorePositions,
                          HWND window, WindowInstance* instance);

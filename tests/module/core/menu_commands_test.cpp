@@ -263,6 +263,26 @@ TEST_F(MenuCommandsTest, DuplicateOfASelectionWithAFolderCopiesItAndCannotBeUndo
     EXPECT_EQ(Sent(kTypeHIDE, kMsgDropAllUndo), 0u) << "no selection: no snapshot";
 }
 
+TEST_F(MenuCommandsTest, PasteOfAFolderCannotBeUndoneAndLeavesNothingBehind) {
+    HWND window = OpenLibrary();
+    Handle folder = AppendFolder(Instance(window)->items, "reel");
+    AppendFolder(folder, "inner");
+    AppendNamed(Instance(window)->items, "loose");
+    Refill(window);
+    SelectRows(window, {0, 1});
+    Command(window, kCmdCopy);
+    kv::ClearJournal();
+    Command(window, kCmdPaste);
+    EXPECT_EQ(Names(Instance(window)->items), (std::vector<std::string>{"loose", "loose", "[reel]", "[reel]"}));
+    EXPECT_EQ(Instance(window)->undoItems, 0u) << "a folder pasted drops the snapshot";
+    EXPECT_GE(Sent(kTypeHIDE, kMsgDropAllUndo), 2u);
+    Command(window, kCmdUndo);
+    EXPECT_EQ(RecordCount(Instance(window)->items), 4);
+    HostCloseWindow(window);
+    kv::ClearClipboard();
+    EXPECT_EQ(kv::LeakReport(baseline_), "") << "the pasted folders' names go with the window";
+}
+
 TEST_F(MenuCommandsTest, TwoUndosGiveBackTheChangedList) {
     HWND window = OpenLibrary();
     Handle list = Instance(window)->items;

@@ -257,7 +257,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              t.xnew_ = kv::OpenModuleWindow(kTypeLIBR, t.path_.c_str(), &window);
          },
          [](AllocationSweep& t, bool) {
-             if (!t.Front()) EXPECT_NE(t.xnew_, 0) << "no window, and XNEW said it failed";
+             if (!t.Front()) { EXPECT_NE(t.xnew_, 0) << "no window, and XNEW said it failed"; }
          },
          [](AllocationSweep& t, const std::string& now, const std::string& after) {
              // The reader keeps what it read before it failed, and says so.
@@ -282,7 +282,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              // A root that closed took its folder windows with it.
              bool root = false;
              for (HWND w : kv::ModuleWindows()) root = root || kv::ModuleWindowType(w) != kTypeFOLD;
-             if (!root) EXPECT_TRUE(kv::ModuleWindows().empty());
+             if (!root) { EXPECT_TRUE(kv::ModuleWindows().empty()); }
          }},
     };
     return table;
@@ -298,7 +298,7 @@ TEST_P(AllocationSweep, EveryAllocationFailingInTurn) {
     scenario.run(*this);
     w16::PumpMessages();
     const std::string after = State();
-    if (scenario.changesTrees) ASSERT_NE(before, after) << "the operation changes nothing";
+    if (scenario.changesTrees) { ASSERT_NE(before, after) << "the operation changes nothing"; }
     if (scenario.check) scenario.check(*this, true);
     CloseEverything();
     ASSERT_EQ(kv::LeakReport(baseline_), "");
@@ -324,7 +324,7 @@ TEST_P(AllocationSweep, EveryAllocationFailingInTurn) {
         EXPECT_TRUE(now == before || now == after || (scenario.shownFailure && scenario.shownFailure(*this, now, after)))
             << "alerts:\n" << alerts << "half changed:\n" << now << "\nbefore:\n" << before
                                                    << "\nafter:\n" << after;
-        if (completed) EXPECT_EQ(now, after);
+        if (completed) { EXPECT_EQ(now, after); }
         if (scenario.check) scenario.check(*this, completed);
         CloseEverything();
         ASSERT_EQ(kv::LeakReport(baseline_), "");
