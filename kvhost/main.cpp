@@ -1,7 +1,11 @@
 // kvhost: loads h-proj.kvx and runs one job.
 #include "jobs.h"
+#include "session.h"
+
+#include <kelvarin/host.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -24,13 +28,34 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to, "usage: kvhost JOB [ARGS]\n");
     for (const Job& job : kJobs) std::fprintf(to, "  kvhost %s\n", job.usage);
     std::fprintf(to, "  kvhost JOB --help\n");
+    std::fprintf(to, "Any job takes --file-capacity N: how many files the host keeps open (1 to %d, the most).\n",
+                 kv::kMaxFileCapacity);
 }
 
 bool AsksForHelp(const char* arg) { return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0; }
 
+// Takes "--file-capacity N" out of the arguments, wherever it stands; false on a bad value.
+bool TakeFileCapacity(int* argc, char** argv) {
+    for (int i = 1; i < *argc; ++i) {
+        if (std::strcmp(argv[i], "--file-capacity") != 0) continue;
+        char* end = nullptr;
+        long n = i + 1 < *argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+        if (!end || *end || n < 1 || n > kv::kMaxFileCapacity) {
+            std::fprintf(stderr, "kvhost: --file-capacity takes a number from 1 to %d\n", kv::kMaxFileCapacity);
+            return false;
+        }
+        SetSessionFileCapacity(static_cast<int>(n));
+        for (int j = i; j + 2 <= *argc; ++j) argv[j] = argv[j + 2];
+        *argc -= 2;
+        return true;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!TakeFileCapacity(&argc, argv)) return 2;
     if (argc < 2) {
         PrintUsage(stderr);
         return 2;

@@ -7,8 +7,15 @@
 #include <cstring>
 #include <fstream>
 
+namespace {
+int sessionFileCapacity = kv::kMaxFileCapacity;
+}  // namespace
+
+void SetSessionFileCapacity(int capacity) { sessionFileCapacity = capacity; }
+
 bool StartSession(const SessionOptions& options) {
     kv::HostOptions host;
+    host.fileCapacity = sessionFileCapacity;
     host.screenWidth = options.screenWidth;
     host.screenHeight = options.screenHeight;
     host.mediaDirectory = options.mediaDirectory;

@@ -19,6 +19,9 @@ struct SessionOptions {
     int screenHeight = 768;
 };
 
+// The host's file capacity for every session of this run (kvhost --file-capacity N).
+void SetSessionFileCapacity(int capacity);
+
 // Starts the host (alerts echoed to stderr) and loads the module. On failure
 // prints the reason to stderr and returns false.
 bool StartSession(const SessionOptions& options);

@@ -107,10 +107,44 @@ TEST(KvhostList, FilesLeftUnreadForWantOfCapacityFail) {
     library.items = {kv::ClipItem(1)};
     std::string path = dir.file("full.lib");
     ASSERT_TRUE(kv::WriteLibraryFile(path, library));
-    KvhostResult r = RunKvhost({"list", path});
+    KvhostResult r = RunKvhost({"--file-capacity", "4096", "list", path});
     EXPECT_NE(r.err.find("alert 1007 16"), std::string::npos) << r.err;
     EXPECT_EQ(r.status, 1) << "the library was not read completely";
     EXPECT_EQ(Lines(r.out).size(), 2u) << "what was read is still listed: " << r.out;
+}
+
+// The host keeps as many files open as its 16-bit file references allow: a
+// library of 10,000 media files opens whole; with less capacity the reading
+// stops where it ran out, says so, and lists the clips of the files it read.
+TEST(KvhostList, TenThousandMediaFilesOpenAndPastTheCapacityTheRestIsLeftUnread) {
+    TempDir dir;
+    kv::LibraryDescription library;
+    constexpr uint16_t kFiles = 10000;
+    for (uint16_t id = 1; id <= kFiles; ++id) {
+        library.files.push_back({id, "matte" + std::to_string(id) + ".col", kTypeCOLR, {}, 0});
+        library.clips.push_back(Clip(id, id, id));
+        library.items.push_back(kv::ClipItem(id));
+    }
+    std::string path = dir.file("large.lib");
+    ASSERT_TRUE(kv::WriteLibraryFile(path, library));
+    KvhostResult whole = RunKvhost({"list", path});
+    EXPECT_EQ(whole.status, 0) << whole.err.substr(0, 400);
+    EXPECT_EQ(Lines(whole.out).size(), kFiles + 1u);
+    EXPECT_EQ(whole.err.find("alert"), std::string::npos) << whole.err.substr(0, 400);
+
+    KvhostResult part = RunKvhost({"list", "--file-capacity", "3000", path});
+    EXPECT_EQ(part.status, 1) << "the library was not read completely";
+    EXPECT_NE(part.err.find("alert 1007 16"), std::string::npos) << part.err.substr(0, 400);
+    EXPECT_NE(part.err.find("The rest of the library was not read."), std::string::npos) << part.err.substr(0, 400);
+    size_t listed = Lines(part.out).size() - 1;
+    EXPECT_GT(listed, 2900u) << "the clips of the files read are listed";
+    EXPECT_LT(listed, 3000u);
+
+    for (const char* bad : {"0", "32768", "many"}) {
+        KvhostResult r = RunKvhost({"--file-capacity", bad, "list", path});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("--file-capacity"), std::string::npos) << r.err;
+    }
 }
 
 // Folders nested deeper than the reader takes are left out: the library was not read completely.

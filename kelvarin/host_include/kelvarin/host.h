@@ -18,12 +18,17 @@ namespace kv {
 // Start and stop
 // ---------------------------------------------------------------------------
 
+constexpr int32_t kMaxFileCapacity = 32767;
+
 struct HostOptions {
     int screenWidth = 1024;
     int screenHeight = 768;
     int16_t frameRate = 30;          // the project time base
     std::string mediaDirectory;      // the default media directory; empty: the current directory
     bool moveBlocksOnResize = false; // every resize moves the block and poisons the old bytes
+    // How many files the host keeps open at once (HostGetCapacityLeft counts
+    // down from it); at most kMaxFileCapacity, as file references are 16-bit.
+    int32_t fileCapacity = kMaxFileCapacity;
 };
 
 // Starts win16, creates the main frame window (covering the screen), the

@@ -32,7 +32,8 @@ struct FileEntry {
 struct FileRefState {
     IdTable<FileEntry, 32767> entries;
     std::unordered_map<std::string, FileRef> byPath;  // one reference per open disk file
-    int32_t limit = kDefaultFileCapacity;
+    int32_t limit = kMaxFileCapacity;
+    int32_t capacity = kMaxFileCapacity;  // what the host was started with
     uint8_t untitledModified = 0;
 };
 
@@ -164,8 +165,10 @@ int LiveFileRefs() {
     return taken;
 }
 
-void StartFileRefs() {
+void StartFileRefs(int32_t capacity) {
     StopFileRefs();
+    State().capacity = capacity < 1 ? 1 : capacity > kMaxFileCapacity ? kMaxFileCapacity : capacity;
+    State().limit = State().capacity;
 }
 
 void StopFileRefs() {
@@ -174,7 +177,7 @@ void StopFileRefs() {
     // The blocks themselves go with the memory table.
     s.entries.clear();
     s.byPath.clear();
-    s.limit = kDefaultFileCapacity;
+    s.limit = s.capacity;
     s.untitledModified = 0;
 }
 

@@ -10,13 +10,13 @@
 // census counts only references that somebody has taken.
 #pragma once
 
+#include <kelvarin/host.h>
 #include <kelvarin/kelvarin.h>
 
 #include <string>
 
 namespace kv {
 
-constexpr int32_t kDefaultFileCapacity = 4096;
 constexpr FileRef kNoFile = -1;  // a document without a file
 
 HostFileInfo* FileInfo(FileRef file);  // null when the reference is not live
@@ -28,7 +28,8 @@ const MediaInfo* KnownMedia(FileRef file);
 // The reference's count; the record's 16-bit field stops at 65535.
 uint32_t FileReferences(FileRef file);
 int LiveFileRefs();
-void StartFileRefs();
+// Starts the table with room for capacity files (1 to kMaxFileCapacity).
+void StartFileRefs(int32_t capacity);
 void StopFileRefs();
 void SetFileCapacity(int32_t capacityLeft);
 

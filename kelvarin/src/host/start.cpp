@@ -137,7 +137,7 @@ bool StartHost(const HostOptions& options) {
     h = HostState{};
     h.options = options;
     StartMemory(options.moveBlocksOnResize);
-    StartFileRefs();
+    StartFileRefs(options.fileCapacity);
     StartClips();
     ClearResources();
     StartJournal();
