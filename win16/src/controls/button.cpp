@@ -243,6 +243,10 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: Paint(hwnd); return 0;
     case WM_ERASEBKGND: return 1;  // painting covers the whole button
+    case WM_NCHITTEST:
+        // A group box is a frame around other controls: the mouse goes through it.
+        if (const ButtonState* g = Buttons().Find(hwnd); g && g->type() == BS_GROUPBOX) return HTTRANSPARENT;
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
         if (s->type() == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
         if (s->type() == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;

@@ -59,7 +59,8 @@ void Click(HWND dialog, POINT point) {
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         RECT r;
         GetWindowRect(child, &r);
-        if (IsWindowVisible(child) && PtInRect(&r, screen)) {
+        if (IsWindowVisible(child) && PtInRect(&r, screen) &&
+            SendMessage(child, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) != HTTRANSPARENT) {
             target = child;
             break;
         }
