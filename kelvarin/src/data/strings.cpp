@@ -50,6 +50,7 @@ constexpr HostString kStrings[] = {
     {1007, 16, "The host cannot take more files. The rest of the library was not read."},
     {1007, 23, "This is not available in this version."},
     {1007, 24, "The text listing could not be saved as ^1. ^0"},
+    {1007, 25, "The printed list could not be written to ^1. ^0"},
     {1007, 36, "Some of the selected clips are used in the construction window. Remove them anyway?"},
     {1007, 37, "Look for the media files of all clips again?"},
     {1007, 39, "The directory holds no file that can be imported."},

@@ -26,6 +26,7 @@ struct PrintState {
     PrinterSettings settings;
     int printedPages = 0;
     int nextJob = 1;
+    void (*failureObserver)(const std::string& path) = nullptr;
 };
 
 PrintState& State() {
@@ -42,14 +43,25 @@ std::string LinuxPath(const std::string& path) {
     return p;
 }
 
-void CloseSurface(PrintJob& job) {
-    if (job.cr) cairo_destroy(job.cr);
+// Finishes the file; false when it could not be written completely.
+bool CloseSurface(PrintJob& job) {
+    bool written = true;
+    if (job.cr) {
+        written = cairo_status(job.cr) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(job.cr);
+    }
     job.cr = nullptr;
     if (job.surface) {
         cairo_surface_finish(job.surface);
+        written = written && cairo_surface_status(job.surface) == CAIRO_STATUS_SUCCESS;
         cairo_surface_destroy(job.surface);
     }
     job.surface = nullptr;
+    return written;
+}
+
+void ReportFailure(const std::string& path) {
+    if (State().failureObserver) State().failureObserver(path);
 }
 
 void Cancel(PrintJob& job) {
@@ -144,6 +156,7 @@ void SetPrinter(const PrinterSettings& settings) {
 }
 
 const PrinterSettings& Printer() { return State().settings; }
+void SetPrintFailureObserver(void (*observer)(const std::string& path)) { State().failureObserver = observer; }
 int PrintedPageCount() { return State().printedPages; }
 
 }  // namespace w16
@@ -175,6 +188,7 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
         cairo_surface_destroy(job->surface);
         job->surface = nullptr;
         std::remove(job->partialPath.c_str());
+        ReportFailure(job->path);
         return SP_ERROR;
     }
     if (info && info->lpszDocName) cairo_pdf_surface_set_metadata(job->surface, CAIRO_PDF_METADATA_TITLE, info->lpszDocName);
@@ -200,6 +214,12 @@ int EndPage(HDC hdc) {
     if (job->aborted) return SP_APPABORT;
     if (!job->started) return SP_ERROR;
     cairo_show_page(job->cr);
+    if (cairo_status(job->cr) != CAIRO_STATUS_SUCCESS) {
+        std::string path = job->path;
+        Cancel(*job);
+        ReportFailure(path);
+        return SP_ERROR;
+    }
     ++job->pages;
     job->pageDirty = false;
     ResetPageState(dc);
@@ -222,10 +242,11 @@ int EndDoc(HDC hdc) {
     }
     // A document without a page still has one, blank.
     int pages = job->pages > 0 ? job->pages : 1;
-    CloseSurface(*job);
+    bool written = CloseSurface(*job);
     job->started = false;
-    if (std::rename(job->partialPath.c_str(), job->path.c_str()) != 0) {
+    if (!written || std::rename(job->partialPath.c_str(), job->path.c_str()) != 0) {
         std::remove(job->partialPath.c_str());
+        ReportFailure(job->path);
         return SP_ERROR;
     }
     State().printedPages = pages;
