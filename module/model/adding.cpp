@@ -2,12 +2,12 @@
 // copies of clips placed next to their source.
 #include "model/adding.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "model/folders.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"
 #include "view/comment_editor.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/painting.h"
 #include "view/selection.h"
 
@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int32_t kHideMayAddClip = 79;
-constexpr int32_t kStatusShowClip = 44;
-constexpr int32_t kFolderChanged = 10211;
 
 void HostString(int16_t index, char* text) { HostGetIndString(text, kAddingStrings, index); }
 
@@ -41,7 +38,7 @@ bool NewClipRecord(ClipId clip, const char* comment, ListItem* record) {
 
 // Steps 2 to 4 of adding a clip: the host's consent, its media facts and the slot by name.
 bool AskAndPlace(ClipId clip, int16_t hostValue, Handle list, int16_t* slot) {
-    if (HostSendHandlerMessage(kTypeHIDE, kHideMayAddClip, clip, 0, hostValue, 0) == 0) {
+    if (HostSendHandlerMessage(kTypeHIDE, kMsgMayAddClip, clip, 0, hostValue, 0) == 0) {
         HostDisposeClip(clip);
         return false;
     }
@@ -107,7 +104,7 @@ void InsertItem(const ListItem& record, Handle list, int16_t index, HWND window,
     }
     if (window && shown) {
         PaintHeader(window, 0, shown);
-        if (shown->parentWindow) HostSendWindowMessage(shown->parentWindow, kFolderChanged, window, 0, 0, 0);
+        if (shown->parentWindow) HostSendWindowMessage(shown->parentWindow, kMsgFolderChanged, window, 0, 0, 0);
         MarkModified(window);
     }
 }
@@ -144,7 +141,7 @@ bool AddClipToWindow(ClipId clip, Handle list, int16_t hostValue, const char* co
     WindowInstance* shown = GetInstance(window);
     if (shown && list == shown->items) SelectRow(slot, true, window, shown);
     int16_t frameRate = shown ? shown->frameRate : (instance ? instance->frameRate : 0);
-    HostSendHandlerMessage(kTypeSTAT, kStatusShowClip, clip, 0, 0, frameRate);
+    HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, clip, 0, 0, frameRate);
     return false;
 }
 
@@ -231,7 +228,7 @@ int32_t AddClipCopy(ClipId clip, int16_t hostValue, bool nearSource, HWND window
                 InvalidateRows(holderWindow);
                 WindowInstance* holder = GetInstance(holderWindow);
                 if (holder && holder->parentWindow) {
-                    HostSendWindowMessage(holder->parentWindow, kFolderChanged, holderWindow, 0, 0, 0);
+                    HostSendWindowMessage(holder->parentWindow, kMsgFolderChanged, holderWindow, 0, 0, 0);
                 }
             }
         }

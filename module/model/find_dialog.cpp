@@ -8,7 +8,7 @@
 #include "model/folders.h"
 #include "model/item_list.h"
 #include "model/text_search.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/selection.h"
 
 #include <kelvarin/kelvarin.h>
@@ -25,7 +25,7 @@ constexpr int16_t kFindTextField = 14;
 constexpr int16_t kFindAllButton = IDOK;
 constexpr int16_t kFindNextButton = 15;
 constexpr int16_t kDisabled = 255;
-constexpr int16_t kWholeTree = walkFolders | walkNested;
+constexpr WalkOptions kWholeTree = walkFolders | walkNested;
 
 void ReadQuery(HWND dialog, FindQuery* query) {
     char text[kFindTextSize] = {};

@@ -5,20 +5,20 @@
 // owners.
 #include "model/undo.h"
 
-#include "core/host_library.h"
-#include "core/window_instance.h"
+#include "base/host_library.h"
+#include "base/window_instance.h"
 #include "model/folders.h"
 #include "model/item_list.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/painting.h"
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <vector>
 
 namespace {
 
-constexpr int32_t kFolderChanged = 10211;
 
 bool CopyBytes(Handle from, Handle to) {
     int32_t size = HostGetHandleSize(from);
@@ -38,14 +38,41 @@ std::set<Handle> ListsOf(Handle items) {
     return lists;
 }
 
-// Live records of open folders whose window is gone become closed folders (placement kept).
-void CloseDeadFolders(Handle items) {
+// Where and how the closed folders of a tree were last shown, by their list.
+struct Placement {
+    int16_t left, top, width, height;
+    uint8_t view;
+};
+std::map<Handle, Placement> ClosedPlacements(Handle items) {
+    std::map<Handle, Placement> placements;
+    ItemWalk walk(items, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (item.kind == kKindFolder && item.subItems) {
+            placements[item.subItems] = {item.windowLeft, item.windowTop, item.windowWidth, item.windowHeight,
+                                         item.folderView};
+        }
+    }
+    return placements;
+}
+
+// Live records of open folders whose window is gone become closed folders,
+// with the placement their window handed back when it closed.
+void CloseDeadFolders(Handle items, const std::map<Handle, Placement>& handedBack) {
     ItemWalk walk(items, walkFolders | walkNested);
     ListItem item;
     while (walk.Next(&item)) {
         if (item.kind != kKindOpenFolder || LiveFolderWindow(item.folderWindow, item.subItems)) continue;
         item.kind = kKindFolder;
         item.folderWindow = 0;
+        auto it = handedBack.find(item.subItems);
+        if (it != handedBack.end()) {
+            item.windowLeft = it->second.left;
+            item.windowTop = it->second.top;
+            item.windowWidth = it->second.width;
+            item.windowHeight = it->second.height;
+            item.folderView = it->second.view;
+        }
         walk.Put(item);
     }
 }
@@ -116,8 +143,9 @@ void UndoCommand(HWND window, WindowInstance* instance) {
     if (instance->undoItems) {
         int16_t rows = RecordCount(instance->items);
         for (int16_t i = 0; i < rows; ++i) SendMessage(listBox, LB_DELETESTRING, 0, 0);
+        std::map<Handle, Placement> handedBack = ClosedPlacements(instance->items);
         SwapWithSnapshot(instance);
-        CloseDeadFolders(instance->items);
+        CloseDeadFolders(instance->items, handedBack);
 
         // Folder windows whose records went into the snapshot close; the
         // snapshot is kept aside meanwhile, as closing a window drops snapshots.
@@ -141,7 +169,7 @@ void UndoCommand(HWND window, WindowInstance* instance) {
 
         FillRows(window, instance);
         instance->undoRedo ^= 0x8000;
-        if (instance->parentWindow) HostSendWindowMessage(instance->parentWindow, kFolderChanged, window, 0, 0, 0);
+        if (instance->parentWindow) HostSendWindowMessage(instance->parentWindow, kMsgFolderChanged, window, 0, 0, 0);
     }
     if (listBox) InvalidateRect(listBox, nullptr, FALSE);
     PaintHeader(window, 0, instance);

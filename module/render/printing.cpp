@@ -7,7 +7,7 @@
 #include "core/window_titles.h"
 #include "model/item_list.h"
 #include "render/row_renderer.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 
 #include <kelvarin/kelvarin.h>
 

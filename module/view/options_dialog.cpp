@@ -4,9 +4,11 @@
 // two options for adding copies.
 #include "view/options_dialog.h"
 
-#include "view/layout.h"
+#include "layout/layout.h"
+#include "view/view_change.h"
 
 #include <kelvarin/kelvarin.h>
+#include <kelvarin/messages.h>
 
 namespace {
 
@@ -25,11 +27,6 @@ constexpr int16_t kExplanationList = 1055;
 constexpr int16_t kTitleList = 1060;
 constexpr int16_t kNormalFont = 0;
 
-constexpr int32_t kGetCopyCollecting = 10207;
-constexpr int32_t kSetCopyCollecting = 10208;
-constexpr int32_t kGetCopyMarking = 10209;
-constexpr int32_t kSetCopyMarking = 10210;
-
 // 1 project, 2 library, 3 folder: the index of the window type's title and explanation.
 int16_t TypeIndex(const WindowInstance* instance) {
     if (instance->windowType == kTypePROJ) return 1;
@@ -44,8 +41,8 @@ void InitDialog(HWND dialog, WindowInstance* instance) {
     HostSetDialogItemValue(dialog, static_cast<int16_t>(instance->viewSize + kFirstSizeButton - 1), 1);
     HostSetDialogItemValue(dialog, static_cast<int16_t>(instance->sortKey + kFirstSortButton), 1);
     HostSetDialogItemValue(dialog, kShowPicturesBox, instance->noPictures ? 0 : 1);
-    HostSetDialogItemValue(dialog, kMarkCopiesBox, HostSendHandlerMessage(kTypePROJ, kGetCopyMarking, 0, 0, 0, 0));
-    HostSetDialogItemValue(dialog, kCollectCopiesBox, HostSendHandlerMessage(kTypePROJ, kGetCopyCollecting, 0, 0, 0, 0));
+    HostSetDialogItemValue(dialog, kMarkCopiesBox, HostSendHandlerMessage(kTypePROJ, kMsgGetCopyMarking, 0, 0, 0, 0));
+    HostSetDialogItemValue(dialog, kCollectCopiesBox, HostSendHandlerMessage(kTypePROJ, kMsgGetCopyCollecting, 0, 0, 0, 0));
     HWND explanation = GetDlgItem(dialog, kExplanationText);
     SendMessage(explanation, WM_SETFONT, reinterpret_cast<WPARAM>(HostGetFont(kNormalFont)), 0);
     HostGetIndString(text, kExplanationList, static_cast<int16_t>(9 + TypeIndex(instance)));
@@ -89,9 +86,9 @@ void Apply(HWND dialog) {
     uint8_t noPictures = HostGetDialogItemValue(dialog, kShowPicturesBox) ? 0 : 1;
 
     instance->addCommentOption = static_cast<uint8_t>(HostGetDialogItemValue(dialog, kMarkCopiesBox) ? 1 : 0);
-    HostSendHandlerMessage(kTypePROJ, kSetCopyMarking, instance->addCommentOption, 0, 0, 0);
+    HostSendHandlerMessage(kTypePROJ, kMsgSetCopyMarking, instance->addCommentOption, 0, 0, 0);
     instance->addFolderOption = static_cast<uint8_t>(HostGetDialogItemValue(dialog, kCollectCopiesBox) ? 1 : 0);
-    HostSendHandlerMessage(kTypePROJ, kSetCopyCollecting, instance->addFolderOption, 0, 0, 0);
+    HostSendHandlerMessage(kTypePROJ, kMsgSetCopyCollecting, instance->addFolderOption, 0, 0, 0);
 
     ApplyViewChange(instance->window, instance->viewMode, size);
     if (sortKey != instance->sortKey) {

@@ -58,6 +58,7 @@ void ReportPrintFailure(const std::string& path) {
 
 void StartDialogs() {
     State().data.clear();
+    ClearAlertAnswers();
     w16::SetDialogObserver(JournalDialogRun);
     w16::SetPrintFailureObserver(ReportPrintFailure);
 }

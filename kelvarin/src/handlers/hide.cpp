@@ -6,6 +6,8 @@
 //   10    a window's title appears (p1 title, p2 second text)  0
 //   11    a window's title goes (p1 title)                     0
 //   78    a new untitled document: p2 = -1                     1
+//   76    save the library window p3 (document p2)              1 saved, 0 not (library_save.cpp)
+//   77    the same under a name asked for first                1 saved, 0 not
 //   79    may a clip be added                                  1
 //   105   every module window drops its undo (message 106)     0
 //   113   store p4 bytes at p3 as preferences of type p1, key p2     0
@@ -44,7 +46,7 @@ HideState& State() {
 
 void DropAllUndo() {
     for (HWND w : ModuleWindows()) {
-        if (IsModuleWindow(w)) HostSendWindowMessage(w, 106, 0, 0, 0, 0);
+        if (IsModuleWindow(w)) HostSendWindowMessage(w, kMsgDropUndo, 0, 0, 0, 0);
     }
 }
 
@@ -151,15 +153,17 @@ int16_t HideHandler(HWND, HandlerMessage* m) {
     int16_t answer = 0;
     if (TakeMessage(kTypeHIDE, m, &answer)) return answer;
     switch (m->code) {
-        case 10: AddTitle(reinterpret_cast<const char*>(m->p1)); return 0;
-        case 11: RemoveTitle(reinterpret_cast<const char*>(m->p1)); return 0;
-        case 78: m->p2 = -1; return 1;
-        case 79: return 1;
-        case 105: DropAllUndo(); return 0;
-        case 113: return StorePrefs(*m);
-        case 114: return LoadPrefs(*m);
-        case 115: return 0;
-        case 168: return RunNewProject(*m);
+        case kMsgTitleShown: AddTitle(reinterpret_cast<const char*>(m->p1)); return 0;
+        case kMsgTitleWithdrawn: RemoveTitle(reinterpret_cast<const char*>(m->p1)); return 0;
+        case kMsgNewDocument: m->p2 = -1; return 1;
+        case kMsgSave: return SaveLibraryWindow(*m, false);
+        case kMsgSaveAs: return SaveLibraryWindow(*m, true);
+        case kMsgMayAddClip: return 1;
+        case kMsgDropAllUndo: DropAllUndo(); return 0;
+        case kMsgStorePrefs: return StorePrefs(*m);
+        case kMsgLoadPrefs: return LoadPrefs(*m);
+        case kMsgContinueReading: return 0;
+        case kMsgRunNewProject: return RunNewProject(*m);
         default: return 0;
     }
 }

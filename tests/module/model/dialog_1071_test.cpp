@@ -2,6 +2,7 @@
 // Cancel, and the alert after OK.
 #include "support/edit_fixture.h"
 
+#include <kelvarin/messages.h>
 #include <win16/dialog_driver.h>
 
 namespace {
@@ -10,13 +11,12 @@ constexpr int kDialog1071 = 1071;
 constexpr int kChoiceB = 10;
 constexpr int kChoiceA = 11;
 constexpr int kNumber = 12;
-constexpr int32_t kRunDialog1071 = 187;
 constexpr int16_t kAlertList = 1007;
 constexpr int16_t kNotAvailable = 23;
 
 class Dialog1071Test : public EditTest {
 protected:
-    void Run(HWND window) { HostSendWindowMessage(window, kRunDialog1071, 0, 0, 0, 0); }
+    void Run(HWND window) { HostSendWindowMessage(window, kMsgRunDialog1071, 0, 0, 0, 0); }
 };
 
 TEST_F(Dialog1071Test, EveryRunStartsFromTheDefaults) {

@@ -110,7 +110,7 @@ TEST_F(PaintingTest, SelectionStatusNamesTheFirstSelectedClip) {
     ShowSelectionStatus(window_);
     SelectRow(0, true, window_, Instance(window_));
     ShowSelectionStatus(window_);
-    std::vector<kv::JournalEntry> status = kv::JournalMessages(kTypeSTAT, 44);
+    std::vector<kv::JournalEntry> status = kv::JournalMessages(kTypeSTAT, kMsgShowClipStatus);
     ASSERT_EQ(status.size(), 3u);
     EXPECT_EQ(status[0].p[0], -1) << "nothing selected clears the display";
     EXPECT_EQ(status[1].p[0], clip);
@@ -150,7 +150,7 @@ TEST_F(PaintingTest, DoubleClickOpensAClipOnlyFromItsPictures) {
         ClientToScreen(window_, &p);
         SetCursorPos(p.x, p.y);
         SendMessage(window_, WM_COMMAND, 1, MAKELPARAM(ListBox(window_), LBN_DBLCLK));
-        std::vector<kv::JournalEntry> shown = kv::JournalMessages(kTypeCLIP, 17);
+        std::vector<kv::JournalEntry> shown = kv::JournalMessages(kTypeCLIP, kMsgShowInClipWindow);
         if (!c.sends) {
             EXPECT_TRUE(shown.empty()) << c.x;
             continue;
@@ -159,6 +159,22 @@ TEST_F(PaintingTest, DoubleClickOpensAClipOnlyFromItsPictures) {
         EXPECT_EQ(shown[0].p[0], c.clip);
         EXPECT_EQ(shown[0].p[1], c.p2);
     }
+}
+
+TEST_F(PaintingTest, DoubleClickOnAFoldersPictureOpensItsWindow) {
+    Handle folder = AppendFolder(Instance(window_)->items, "reel");
+    Refill(window_);
+    SendMessage(ListBox(window_), LB_SETCURSEL, 0, 0);
+    POINT p{3, static_cast<int16_t>(HeaderHeight() + 3)};
+    ClientToScreen(window_, &p);
+    SetCursorPos(p.x, p.y);
+    SendMessage(window_, WM_COMMAND, 1, MAKELPARAM(ListBox(window_), LBN_DBLCLK));
+    ListItem record;
+    ASSERT_TRUE(ReadRecord(Instance(window_)->items, 0, &record));
+    EXPECT_EQ(record.kind, kKindOpenFolder);
+    ASSERT_NE(record.folderWindow, 0);
+    EXPECT_EQ(GetInstance(record.folderWindow)->items, folder);
+    EXPECT_TRUE(kv::JournalMessages(kTypeCLIP, 17).empty());
 }
 
 TEST_F(PaintingTest, HeaderUnderlinesSpanTheClientWidth) {
