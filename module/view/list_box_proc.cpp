@@ -5,6 +5,7 @@
 #include "model/sorting.h"
 #include "view/comment_editor.h"
 #include "view/hit_test.h"
+#include "view/selection.h"
 
 #include <kelvarin/kelvarin.h>
 
@@ -48,6 +49,8 @@ LRESULT ItemListBoxProc(HWND listBox, UINT message, WPARAM wParam, LPARAM lParam
         if (instance->needsResort) {
             instance->needsResort = 0;
             SortItems(instance->items, instance->sortKey);
+            // The records moved with their selected flags; the rows' selection follows them.
+            ApplyRecordSelection(window, instance);
         }
         return OwnProc(instance, listBox, message, wParam, lParam);
 

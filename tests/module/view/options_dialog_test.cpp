@@ -2,7 +2,9 @@
 // pictures (drawn, and chosen by a click), and the project's add options.
 #include "support/module_fixture.h"
 
+#include "model/item_texts.h"
 #include "view/options_dialog.h"
+#include "view/selection.h"
 
 #include <kelvarin/host.h>
 #include <win16/dialog_driver.h>
@@ -198,6 +200,43 @@ TEST_F(OptionsDialogTest, OkWithoutChangesStillAppliesTheProjectsOptions) {
     EXPECT_EQ(Instance(project)->addFolderOption, 1);
     HostCloseWindow(window);
     HostCloseWindow(project);
+}
+
+TEST_F(OptionsDialogTest, ANewSortKeepsTheSelectionOnItsEntries) {
+    HWND window = OpenLibrary();
+    WindowInstance* instance = Instance(window);
+    // Names a, b, c; comment 1 orders them c, b, a.
+    const char* names[] = {"a", "b", "c"};
+    const char* comments[] = {"3", "2", "1"};
+    for (int i = 0; i < 3; ++i) {
+        FileRef file = HostOpenFileRef(names[i], 7000 + i, 0, kTypeCOLR);
+        int32_t markers[12];
+        for (int32_t& m : markers) m = -1;
+        markers[0] = 0;
+        markers[1] = 600;
+        ClipId clip = HostCreateClip(file, markers);
+        std::string text = std::string(comments[i]) + '\0' + '\0' + '\0';
+        ListItem item{};
+        item.clipId = clip;
+        item.recordFlags = kRecordFlagFull;
+        item.comments = HostNewHandleFromData(text.data(), static_cast<int32_t>(text.size()));
+        ASSERT_EQ(HostInsertRecord(kAppendIndex, instance->items, kListItemSize, &item), kErrNone);
+    }
+    Refill(window);
+    SendMessage(ListBox(window), LB_SETSEL, TRUE, 0);  // a
+    ReadRowSelection(window, instance->items);
+    w16::ScriptDialog(kOptionsDialog, {w16::PressAction(kSortByName + 1), w16::PressAction(IDOK)});
+    ASSERT_TRUE(RunOptionsDialog(window, instance));
+    w16::PumpMessages();
+    ListItem last{};
+    ASSERT_TRUE(ReadRecord(instance->items, 2, &last));
+    char name[32];
+    uint8_t flag = 0;
+    GetItemName(&last, name, &flag);
+    EXPECT_STREQ(name, "a");
+    EXPECT_EQ(SendMessage(ListBox(window), LB_GETSEL, 2, 0), 1);
+    EXPECT_EQ(SendMessage(ListBox(window), LB_GETSEL, 0, 0), 0);
+    HostCloseWindow(window);
 }
 
 }  // namespace
