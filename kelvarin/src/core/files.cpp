@@ -88,10 +88,10 @@ int16_t HostOpenFile(FileRef file, int16_t mode) {
         if (!s.files[n].open) number = n;
     }
     if (!number) return -kErrTooManyFiles;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = kv::OpenRegularFile(path);
     if (fd < 0) return errno == EACCES ? -kErrAccessDenied : -kErrFileNotFound;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return -kErrFileNotFound;
     }
