@@ -173,10 +173,6 @@ HostErr WriteError(int error) {
     switch (error) {
     case ENOENT:
     case ENOTDIR: return kErrPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR: return kErrAccessDenied;
     case ENOSPC:
     case EDQUOT: return kErrDiskFull;
     default: return kErrWrite;

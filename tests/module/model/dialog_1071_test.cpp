@@ -4,6 +4,9 @@
 
 #include <kelvarin/messages.h>
 #include <win16/dialog_driver.h>
+#include <win16/headless.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -28,6 +31,9 @@ TEST_F(Dialog1071Test, EveryRunStartsFromTheDefaults) {
     std::string number;
     int a = -1, b = -1;
     w16::ScriptDialog(kDialog1071, {w16::CallAction([&](HWND d) {
+std::filesystem::create_directories(BuildTreePath("pictures"));
+                                        UpdateWindow(d);
+                                        w16::SaveWindowPng(d, BuildTreePath("pictures/dialog_1071.png"));
                                         char text[16] = {};
                                         GetDlgItemText(d, kNumber, text, sizeof text);
                                         number = text;

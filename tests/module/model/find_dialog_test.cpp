@@ -7,8 +7,10 @@
 #include "model/text_search.h"
 
 #include <win16/dialog_driver.h>
+#include <win16/headless.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 
 namespace {
@@ -231,6 +233,9 @@ TEST_F(FindDialogTest, TheTextAndChoicesStayForTheNextRun) {
     std::string text;
     std::vector<int> boxes;
     w16::ScriptDialog(kFindDialog, {w16::CallAction([&](HWND d) {
+std::filesystem::create_directories(BuildTreePath("pictures"));
+                                        UpdateWindow(d);
+                                        w16::SaveWindowPng(d, BuildTreePath("pictures/find_dialog.png"));
                                         char buffer[300] = {};
                                         GetDlgItemText(d, kTextField, buffer, sizeof buffer);
                                         text = buffer;

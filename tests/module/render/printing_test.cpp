@@ -169,6 +169,11 @@ TEST_F(PrintingTest, ProgressEndsAtOneHundred) {
         script.push_back(w16::CallAction([&](HWND d) {
             char text[32] = {};
             GetDlgItemText(d, kProgressText, text, sizeof text);
+            if (seen.size() == 3) {
+                std::filesystem::create_directories(BuildTreePath("pictures"));
+                UpdateWindow(d);
+                w16::SaveWindowPng(d, BuildTreePath("pictures/print_progress.png"));
+            }
             if (seen.empty() || seen.back() != text) seen.push_back(text);
         }));
     }

@@ -8,6 +8,7 @@
 #include <kelvarin/library_writer.h>
 #include <kelvarin/media_writer.h>
 #include <win16/dialog_driver.h>
+#include <win16/headless.h>
 
 #include <filesystem>
 
@@ -62,6 +63,9 @@ TEST_F(TextListingTest, ProposesTheDocumentsNameAndCancelWritesNothing) {
     std::vector<std::string> before = Files();
     std::string proposed;
     w16::ScriptDialog(kSaveDialog, {w16::CallAction([&](HWND d) {
+std::filesystem::create_directories(BuildTreePath("pictures"));
+                                        UpdateWindow(d);
+                                        w16::SaveWindowPng(d, BuildTreePath("pictures/save_listing.png"));
                                         char text[300] = {};
                                         GetDlgItemText(d, kv::kDialogPathField, text, sizeof text);
                                         proposed = text;
