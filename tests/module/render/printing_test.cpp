@@ -192,10 +192,20 @@ TEST_F(PrintingTest, CancelStopsAfterTheCurrentRowWithoutEndingTheDocument) {
         earlier << "earlier";
     }
     HWND window = ListOf(40, 400);
-    w16::ScriptDialog(kAbortDialog, {w16::WaitAction(2), w16::PressAction(IDCANCEL)});
+    // Cancel is pressed while the progress of some row r shows; no row after r is printed.
+    std::string shown;
+    w16::ScriptDialog(kAbortDialog, {w16::WaitAction(2), w16::CallAction([&](HWND d) {
+                                         char text[32] = {};
+                                         GetDlgItemText(d, kProgressText, text, sizeof text);
+                                         shown = text;
+                                         HWND cancel = GetDlgItem(d, IDCANCEL);
+                                         SendMessage(d, WM_COMMAND, IDCANCEL, MAKELPARAM(cancel, BN_CLICKED));
+                                     })});
     int pagesBefore = w16::PrintedPageCount();
     PrintedJob job = Print(window);
-    EXPECT_EQ(job.rows, 3);  // the press came while the third row's progress was shown
+    ASSERT_GT(job.rows, 0);
+    EXPECT_LT(job.rows, 40);
+    EXPECT_EQ(shown, std::to_string(job.rows * 100 / 40) + "%");
     EXPECT_EQ(w16::PrintedPageCount(), pagesBefore);
     std::ifstream earlier(pdf_);
     std::string text;
