@@ -103,6 +103,11 @@ struct PrintJob {
     std::string partialPath;
     int pages = 0;
     bool pageDirty = false;
+    // Fills of one colour gather into one path, filled when the colour
+    // changes or anything else is drawn: a page of many small fills (the
+    // glyphs of bitmap text) stays a few operations for the PDF.
+    bool fillPending = false;
+    uint32_t pendingPixel = 0;
     bool started = false;
     bool aborted = false;
 };

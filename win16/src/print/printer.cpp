@@ -64,6 +64,12 @@ void ReportFailure(const std::string& path) {
     if (State().failureObserver) State().failureObserver(path);
 }
 
+void FlushFills(PrintJob& job) {
+    if (!job.fillPending) return;
+    job.fillPending = false;
+    if (job.cr) cairo_fill(job.cr);
+}
+
 void Cancel(PrintJob& job) {
     CloseSurface(job);
     if (!job.partialPath.empty()) std::remove(job.partialPath.c_str());
@@ -119,15 +125,21 @@ void ResetPrinting() {
 
 void PrinterFill(DeviceContext* dc, const IRect& r, uint32_t pixel) {
     if (!Drawable(dc)) return;
-    cairo_t* cr = dc->job->cr;
-    cairo_set_source_rgb(cr, ((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0, (pixel & 0xFF) / 255.0);
+    PrintJob& job = *dc->job;
+    cairo_t* cr = job.cr;
+    if (job.fillPending && job.pendingPixel != pixel) FlushFills(job);
+    if (!job.fillPending) {
+        cairo_set_source_rgb(cr, ((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0, (pixel & 0xFF) / 255.0);
+        job.fillPending = true;
+        job.pendingPixel = pixel;
+    }
     cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
-    cairo_fill(cr);
-    dc->job->pageDirty = true;
+    job.pageDirty = true;
 }
 
 void PrinterImage(DeviceContext* dc, const IRect& r, const std::vector<uint32_t>& pixels) {
     if (!Drawable(dc) || r.Empty()) return;
+    FlushFills(*dc->job);
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, r.Width(), r.Height());
     cairo_surface_flush(image);
     auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image));
@@ -195,8 +207,8 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
     job->cr = cairo_create(job->surface);
     cairo_scale(job->cr, pointsPerPixel, pointsPerPixel);
     cairo_set_antialias(job->cr, CAIRO_ANTIALIAS_NONE);
+    // The DC keeps the mapping and clipping it was given before the job: only a new page resets them.
     job->started = true;
-    ResetPageState(dc);
     return State().nextJob++;
 }
 
@@ -213,6 +225,7 @@ int EndPage(HDC hdc) {
     if (!job) return SP_ERROR;
     if (job->aborted) return SP_APPABORT;
     if (!job->started) return SP_ERROR;
+    FlushFills(*job);
     cairo_show_page(job->cr);
     if (cairo_status(job->cr) != CAIRO_STATUS_SUCCESS) {
         std::string path = job->path;
@@ -236,6 +249,7 @@ int EndDoc(HDC hdc) {
     if (!job) return SP_ERROR;
     if (job->aborted) return SP_APPABORT;
     if (!job->started) return SP_ERROR;
+    FlushFills(*job);
     if (job->pageDirty) {
         cairo_show_page(job->cr);
         ++job->pages;
