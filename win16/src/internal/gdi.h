@@ -103,11 +103,10 @@ struct PrintJob {
     std::string partialPath;
     int pages = 0;
     bool pageDirty = false;
-    // Fills of one colour gather into one path, filled when the colour
-    // changes or anything else is drawn: a page of many small fills (the
-    // glyphs of bitmap text) stays a few operations for the PDF.
-    bool fillPending = false;
-    uint32_t pendingPixel = 0;
+    // The page being drawn, at the printer's resolution; it goes into the
+    // PDF as one image when the page ends.
+    cairo_surface_t* page = nullptr;
+    cairo_t* pageCr = nullptr;
     bool started = false;
     bool aborted = false;
 };

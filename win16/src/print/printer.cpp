@@ -3,6 +3,11 @@
 // in points. StartDoc opens the document, NEWFRAME (EndPage) ends a page and
 // asks the abort procedure whether to go on, EndDoc finishes the file.
 //
+// A page is drawn into an image of its device pixels, exactly as on the
+// screen, and goes into the PDF as one image when it ends: the PDF holds
+// what the printer would print, and a page of many small fills (the glyphs
+// of bitmap text) costs the PDF one operation.
+//
 // The PDF is written beside its final path and only renamed into place by
 // EndDoc, so a cancelled or failed job leaves no file and an earlier document
 // of that name intact.
@@ -45,6 +50,10 @@ std::string LinuxPath(const std::string& path) {
 
 // Finishes the file; false when it could not be written completely.
 bool CloseSurface(PrintJob& job) {
+    if (job.pageCr) cairo_destroy(job.pageCr);
+    job.pageCr = nullptr;
+    if (job.page) cairo_surface_destroy(job.page);
+    job.page = nullptr;
     bool written = true;
     if (job.cr) {
         written = cairo_status(job.cr) == CAIRO_STATUS_SUCCESS;
@@ -60,14 +69,25 @@ bool CloseSurface(PrintJob& job) {
     return written;
 }
 
-void ReportFailure(const std::string& path) {
-    if (State().failureObserver) State().failureObserver(path);
+void ClearPage(PrintJob& job) {
+    cairo_set_source_rgb(job.pageCr, 1, 1, 1);
+    cairo_paint(job.pageCr);
+    job.pageDirty = false;
 }
 
-void FlushFills(PrintJob& job) {
-    if (!job.fillPending) return;
-    job.fillPending = false;
-    if (job.cr) cairo_fill(job.cr);
+// Puts the page's image into the PDF and ends the PDF's page; false when the file failed.
+bool EmitPage(PrintJob& job) {
+    cairo_surface_flush(job.page);
+    cairo_set_source_surface(job.cr, job.page, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(job.cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(job.cr);
+    cairo_show_page(job.cr);
+    ClearPage(job);
+    return cairo_status(job.cr) == CAIRO_STATUS_SUCCESS;
+}
+
+void ReportFailure(const std::string& path) {
+    if (State().failureObserver) State().failureObserver(path);
 }
 
 void Cancel(PrintJob& job) {
@@ -125,21 +145,15 @@ void ResetPrinting() {
 
 void PrinterFill(DeviceContext* dc, const IRect& r, uint32_t pixel) {
     if (!Drawable(dc)) return;
-    PrintJob& job = *dc->job;
-    cairo_t* cr = job.cr;
-    if (job.fillPending && job.pendingPixel != pixel) FlushFills(job);
-    if (!job.fillPending) {
-        cairo_set_source_rgb(cr, ((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0, (pixel & 0xFF) / 255.0);
-        job.fillPending = true;
-        job.pendingPixel = pixel;
-    }
+    cairo_t* cr = dc->job->pageCr;
+    cairo_set_source_rgb(cr, ((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0, (pixel & 0xFF) / 255.0);
     cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
-    job.pageDirty = true;
+    cairo_fill(cr);
+    dc->job->pageDirty = true;
 }
 
 void PrinterImage(DeviceContext* dc, const IRect& r, const std::vector<uint32_t>& pixels) {
     if (!Drawable(dc) || r.Empty()) return;
-    FlushFills(*dc->job);
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, r.Width(), r.Height());
     cairo_surface_flush(image);
     auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image));
@@ -147,7 +161,7 @@ void PrinterImage(DeviceContext* dc, const IRect& r, const std::vector<uint32_t>
     for (int y = 0; y < r.Height(); ++y)
         for (int x = 0; x < r.Width(); ++x) data[y * stride + x] = pixels[static_cast<size_t>(y) * r.Width() + x];
     cairo_surface_mark_dirty(image);
-    cairo_t* cr = dc->job->cr;
+    cairo_t* cr = dc->job->pageCr;
     cairo_save(cr);
     DcClip(dc).ForEachRectIn(r, [&](const IRect& part) { cairo_rectangle(cr, part.left, part.top, part.Width(), part.Height()); });
     cairo_clip(cr);
@@ -206,7 +220,15 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
     if (info && info->lpszDocName) cairo_pdf_surface_set_metadata(job->surface, CAIRO_PDF_METADATA_TITLE, info->lpszDocName);
     job->cr = cairo_create(job->surface);
     cairo_scale(job->cr, pointsPerPixel, pointsPerPixel);
-    cairo_set_antialias(job->cr, CAIRO_ANTIALIAS_NONE);
+    job->page = cairo_image_surface_create(CAIRO_FORMAT_RGB24, dc->printerWidth, dc->printerHeight);
+    job->pageCr = cairo_create(job->page);
+    cairo_set_antialias(job->pageCr, CAIRO_ANTIALIAS_NONE);
+    if (cairo_status(job->pageCr) != CAIRO_STATUS_SUCCESS) {
+        CloseSurface(*job);
+        std::remove(job->partialPath.c_str());
+        return SP_ERROR;
+    }
+    ClearPage(*job);
     // The DC keeps the mapping and clipping it was given before the job: only a new page resets them.
     job->started = true;
     return State().nextJob++;
@@ -225,9 +247,7 @@ int EndPage(HDC hdc) {
     if (!job) return SP_ERROR;
     if (job->aborted) return SP_APPABORT;
     if (!job->started) return SP_ERROR;
-    FlushFills(*job);
-    cairo_show_page(job->cr);
-    if (cairo_status(job->cr) != CAIRO_STATUS_SUCCESS) {
+    if (!EmitPage(*job)) {
         std::string path = job->path;
         Cancel(*job);
         ReportFailure(path);
@@ -249,9 +269,8 @@ int EndDoc(HDC hdc) {
     if (!job) return SP_ERROR;
     if (job->aborted) return SP_APPABORT;
     if (!job->started) return SP_ERROR;
-    FlushFills(*job);
     if (job->pageDirty) {
-        cairo_show_page(job->cr);
+        EmitPage(*job);
         ++job->pages;
     }
     // A document without a page still has one, blank.
