@@ -31,7 +31,6 @@ constexpr int16_t kFilesLeftAlertIndex = 16;  // the host's capacity ran out
 constexpr int16_t kListTooLongAlertIndex = 17;
 constexpr int16_t kNestedTooDeepAlertIndex = 18;
 
-// The reader's error, or files it left unread: either way the library was not read completely.
 bool ReaderReportedError() {
     for (const kv::JournalEntry& e : kv::Journal()) {
         if (e.kind == kv::JournalKind::Alert && e.code == kReaderAlertList &&
