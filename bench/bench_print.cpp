@@ -58,13 +58,15 @@ bool StartSession() {
     clip.markers[0] = 0;
     clip.markers[1] = 600;
     library.clips.push_back(clip);
-    for (int i = 0; i < kRows; ++i) library.items.push_back(kv::ClipItem(1, kv::CommentBlock("a comment", "another", "third")));
+    for (int i = 0; i < kRows; ++i)
+        library.items.push_back(kv::ClipItem(1, kv::CommentBlock("a comment", "another", "third")));
     std::string path = session.dir + "/rows.lib";
     if (!kv::WriteLibraryFile(path, library)) return false;
     kv::OpenModuleWindow(kTypeLIBR, path.c_str(), &session.window);
     if (!session.window) return false;
     HostExtent frame = HostGetFrameExtra(session.window);
-    HostSetWindowSize(session.window, static_cast<int16_t>(frame.width + 560), static_cast<int16_t>(frame.height + 600));
+    HostSetWindowSize(session.window, static_cast<int16_t>(frame.width + 560),
+                      static_cast<int16_t>(frame.height + 600));
     w16::PumpMessages();
 
     w16::PrinterSettings printer;

@@ -40,7 +40,9 @@ bool ReaderReportedError() {
     return false;
 }
 
-void Usage() { std::fprintf(stderr, "usage: kvhost print [--media-dir DIR] [--page WxH] [--dpi N] LIBRARY --pdf OUT\n"); }
+void Usage() {
+    std::fprintf(stderr, "usage: kvhost print [--media-dir DIR] [--page WxH] [--dpi N] LIBRARY --pdf OUT\n");
+}
 
 }  // namespace
 

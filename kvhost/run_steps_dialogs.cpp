@@ -47,7 +47,8 @@ bool DialogCame(RunSession& s, int templateId, const char* what) {
 }
 
 bool StepFind(RunSession& s, const StepArgs& a) {
-    if (a.size() < 2 || (a.back() != "next" && a.back() != "all")) return Fail(s, "TEXT [names] [c1] [c2] [c3] next|all");
+    if (a.size() < 2 || (a.back() != "next" && a.back() != "all"))
+        return Fail(s, "TEXT [names] [c1] [c2] [c3] next|all");
     std::vector<w16::DialogAction> script{w16::SetTextAction(kFindTextField, a[0])};
     if (a.size() > 2) {
         bool chosen[4] = {};
@@ -60,7 +61,8 @@ bool StepFind(RunSession& s, const StepArgs& a) {
         for (int box = 0; box < 4; ++box) script.push_back(w16::CheckAction(kFindNamesBox + box, chosen[box] ? 1 : 0));
     }
     script.push_back(w16::PressAction(a.back() == "next" ? kFindNextButton : IDOK));
-    script.push_back(w16::PressAction(IDCANCEL));  // Find Next leaves the dialog open, and so does Find All without a match
+    script.push_back(
+        w16::PressAction(IDCANCEL));  // Find Next leaves the dialog open, and so does Find All without a match
     w16::ScriptDialog(kFindDialog, script);
     if (!RunCommand(s, kCmdFind)) return false;
     return DialogCame(s, kFindDialog, "find");
@@ -117,7 +119,8 @@ bool StepExport(RunSession& s, const StepArgs& a) {
     if (!DialogCame(s, kv::kSaveDialog, "save")) return false;
     const std::vector<kv::JournalEntry>& journal = kv::Journal();
     for (size_t i = journalBefore; i < journal.size(); ++i) {
-        if (journal[i].kind == kv::JournalKind::Alert && journal[i].code == kAlertList && journal[i].p[0] == kListingNotSaved) {
+        if (journal[i].kind == kv::JournalKind::Alert && journal[i].code == kAlertList &&
+            journal[i].p[0] == kListingNotSaved) {
             return Fail(s, journal[i].text);
         }
     }
@@ -132,7 +135,8 @@ bool StepMessage(RunSession& s, const StepArgs& a) {
         if (!ParseNumber(a[i], &values[i])) return Fail(s, "not a number: " + a[i]);
     }
     if (!ActiveWindow(s, &window)) return false;
-    int16_t result = HostSendWindowMessage(window, static_cast<int32_t>(values[0]), values[1], values[2], values[3], values[4]);
+    int16_t result =
+        HostSendWindowMessage(window, static_cast<int32_t>(values[0]), values[1], values[2], values[3], values[4]);
     NoteWindows(s);
     std::printf("message %ld: %d\n", values[0], result);
     std::fflush(stdout);

@@ -183,7 +183,8 @@ BOOL FindDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         return FALSE;
     }
     case WM_DESTROY:
-        if (auto* instance = reinterpret_cast<WindowInstance*>(HostGetDialogData(dialog))) StoreSettings(dialog, instance);
+        if (auto* instance = reinterpret_cast<WindowInstance*>(HostGetDialogData(dialog)))
+            StoreSettings(dialog, instance);
         HostDialogCleanup(dialog, message, wParam, lParam);
         HostRemoveDialogData(dialog);
         return FALSE;

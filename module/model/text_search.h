@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
-constexpr uint16_t kFindNames = 0x0001;     // find options: bit 0 names, bits 1 to 3 comment columns 1 to 3
+constexpr uint16_t kFindNames = 0x0001;  // find options: bit 0 names, bits 1 to 3 comment columns 1 to 3
 constexpr uint16_t kFindComment1 = 0x0002;
-constexpr int kFindTextSize = 256;          // the search text with its NUL
+constexpr int kFindTextSize = 256;  // the search text with its NUL
 
 // A query ready to test entries with: its text in upper case and the texts chosen.
 struct FindQuery {

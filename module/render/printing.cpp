@@ -20,8 +20,7 @@ constexpr int kProgressText = 1000;
 constexpr int kProgressFormat = 1001;
 constexpr int kProgressRoom = 20;  // with its NUL
 constexpr int kPointsPerInch = 72;
-constexpr DWORD kPrintFlags =
-    PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_DISABLEPRINTTOFILE | PD_HIDEPRINTTOFILE;
+constexpr DWORD kPrintFlags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_DISABLEPRINTTOFILE | PD_HIDEPRINTTOFILE;
 
 // Only one job runs at a time: its progress dialog is system-modal.
 HWND abortDialog = 0;

@@ -23,11 +23,20 @@ constexpr int kClipNameRoom = 64;
 void AppendEscaped(std::string* out, const char* text, size_t length) {
     for (size_t i = 0; i < length; ++i) {
         switch (text[i]) {
-        case '\t': *out += "\\t"; break;
-        case '\n': *out += "\\n"; break;
-        case '\r': *out += "\\r"; break;
-        case '\\': *out += "\\\\"; break;
-        default: *out += text[i];
+        case '\t':
+            *out += "\\t";
+            break;
+        case '\n':
+            *out += "\\n";
+            break;
+        case '\r':
+            *out += "\\r";
+            break;
+        case '\\':
+            *out += "\\\\";
+            break;
+        default:
+            *out += text[i];
         }
     }
 }
@@ -71,7 +80,8 @@ void AppendEntry(std::string* out, const ListItem& item, int depth) {
         if (size > 0) {
             const char* name = static_cast<const char*>(HostHandlePtr(item.folderName));
             const void* nul = std::memchr(name, 0, static_cast<size_t>(size));
-            AppendEscaped(out, name, nul ? static_cast<size_t>(static_cast<const char*>(nul) - name) : static_cast<size_t>(size));
+            AppendEscaped(out, name,
+                          nul ? static_cast<size_t>(static_cast<const char*>(nul) - name) : static_cast<size_t>(size));
         }
         *out += "\t0\t";
     }

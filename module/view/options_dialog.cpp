@@ -42,7 +42,8 @@ void InitDialog(HWND dialog, WindowInstance* instance) {
     HostSetDialogItemValue(dialog, static_cast<int16_t>(instance->sortKey + kFirstSortButton), 1);
     HostSetDialogItemValue(dialog, kShowPicturesBox, instance->noPictures ? 0 : 1);
     HostSetDialogItemValue(dialog, kMarkCopiesBox, HostSendHandlerMessage(kTypePROJ, kMsgGetCopyMarking, 0, 0, 0, 0));
-    HostSetDialogItemValue(dialog, kCollectCopiesBox, HostSendHandlerMessage(kTypePROJ, kMsgGetCopyCollecting, 0, 0, 0, 0));
+    HostSetDialogItemValue(dialog, kCollectCopiesBox,
+                           HostSendHandlerMessage(kTypePROJ, kMsgGetCopyCollecting, 0, 0, 0, 0));
     HWND explanation = GetDlgItem(dialog, kExplanationText);
     SendMessage(explanation, WM_SETFONT, reinterpret_cast<WPARAM>(HostGetFont(kNormalFont)), 0);
     HostGetIndString(text, kExplanationList, static_cast<int16_t>(9 + TypeIndex(instance)));

@@ -2,10 +2,19 @@
 // the sample library of kvhost demo, and their mistakes.
 #include "kvhost_run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <strings.h>
 
 namespace {
+
+// Field n (from 0) of a tab-separated line.
+std::string Field(const std::string& line, int n) {
+    size_t start = 0;
+    for (int i = 0; i < n; ++i) start = line.find('\t', start) + 1;
+    return line.substr(start, line.find('\t', start) - start);
+}
 
 class KvhostRunDialogs : public ::testing::Test {
 protected:
@@ -30,20 +39,30 @@ TEST_F(KvhostRunDialogs, TheExampleFindsPrintsAndExports) {
     EXPECT_EQ(FileText(dir_.file("sample.pdf")).substr(0, 5), "%PDF-");
     EXPECT_GT(InspectPng(dir_.file("found.png")).width, 0u);
 
-    // The listing has the lines of kvhost list, sorted by comment 1 as the options asked.
+    // The listing has the entry lines of kvhost list, in the window's order: sorted by comment 1 as the options asked.
     KvhostResult listed = RunKvhost({"list", dir_.file("sample.lib")});
     ASSERT_EQ(listed.status, 0);
+    std::vector<std::string> expected = Lines(listed.out);
+    expected.erase(expected.begin());
     std::vector<std::string> written = Lines(FileText(dir_.file("sample.txt")));
-    ASSERT_EQ(written.size() + 1, Lines(listed.out).size());
-    EXPECT_EQ(written.front().substr(0, 18), "0\tclip\tcity-night\t");  // "Opening shot" sorts first
+    std::vector<std::string> top;
+    for (const std::string& line : written) {
+        if (line.rfind("0\t", 0) == 0) top.push_back(Field(line, 5));
+    }
+    EXPECT_TRUE(std::is_sorted(top.begin(), top.end(), [](const std::string& a, const std::string& b) {
+        return strcasecmp(a.c_str(), b.c_str()) < 0;
+    })) << FileText(dir_.file("sample.txt"));
+    std::sort(expected.begin(), expected.end());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, expected);
 }
 
 TEST_F(KvhostRunDialogs, FindSelectsWhatItFinds) {
-    KvhostResult r = Run(
-        "open sample.lib\n"
-        "find voice c1 all\n"
-        "command 510\n"  // Copy: only possible with a selection
-        "find nothing-like-this names next\n");
+    KvhostResult r =
+        Run("open sample.lib\n"
+            "find voice c1 all\n"
+            "command 510\n"  // Copy: only possible with a selection
+            "find nothing-like-this names next\n");
     EXPECT_EQ(r.status, 0) << r.err;
 }
 

@@ -31,7 +31,7 @@ TEST_F(Dialog1071Test, EveryRunStartsFromTheDefaults) {
     std::string number;
     int a = -1, b = -1;
     w16::ScriptDialog(kDialog1071, {w16::CallAction([&](HWND d) {
-std::filesystem::create_directories(BuildTreePath("pictures"));
+                                        std::filesystem::create_directories(BuildTreePath("pictures"));
                                         UpdateWindow(d);
                                         w16::SaveWindowPng(d, BuildTreePath("pictures/dialog_1071.png"));
                                         char text[16] = {};

@@ -31,19 +31,23 @@ struct ContainsCase {
 };
 
 const ContainsCase kContainsCases[] = {
-    {"ab", "xAbc", true},      // case is ignored, on both sides
+    {"ab", "xAbc", true},  // case is ignored, on both sides
     {"AB", "xabc", true},
-    {"aab", "aaab", true},     // a partial match does not hide the one starting inside it
+    {"aab", "aaab", true},  // a partial match does not hide the one starting inside it
     {"aab", "xaab", true},
     {"aab", "aabx", true},
     {"aab", "aab", true},
     {"aaab", "aaaab", true},
     {"abab", "abaabab", true},
     {"aab", "abab", false},
-    {"abc", "ab", false},      // the text ends first
-    {"", "anything", false},   // an empty query never matches
+    {"abc", "ab", false},     // the text ends first
+    {"", "anything", false},  // an empty query never matches
     {"a", "", false},
-    {"\xe4" "b", "x\xc4" "Bc", true},  // accented letters in either case
+    {"\xe4"
+     "b",
+     "x\xc4"
+     "Bc",
+     true},  // accented letters in either case
 };
 
 TEST(TextContainsTest, FindsEveryTextHoldingTheQuery) {
@@ -123,12 +127,14 @@ TEST_F(FindDialogTest, FindNextVisitsEachMatchAndWrapsRound) {
         int windows;
     };
     std::vector<Seen> seen;
-    auto look = [&](HWND) { seen.push_back({SelectedNames(instance->items), SelectedNames(takes_), HostCountWindows()}); };
-    w16::ScriptDialog(kFindDialog, {w16::SetTextAction(kTextField, "INTERVIEW"), w16::CheckAction(kNamesBox, 0),
-                                    w16::CheckAction(kComment1Box), w16::CheckAction(kComment2Box),
-                                    w16::PressAction(kFindNext), w16::CallAction(look), w16::PressAction(kFindNext),
-                                    w16::CallAction(look), w16::PressAction(kFindNext), w16::CallAction(look),
-                                    w16::PressAction(IDCANCEL)});
+    auto look = [&](HWND) {
+        seen.push_back({SelectedNames(instance->items), SelectedNames(takes_), HostCountWindows()});
+    };
+    w16::ScriptDialog(kFindDialog,
+                      {w16::SetTextAction(kTextField, "INTERVIEW"), w16::CheckAction(kNamesBox, 0),
+                       w16::CheckAction(kComment1Box), w16::CheckAction(kComment2Box), w16::PressAction(kFindNext),
+                       w16::CallAction(look), w16::PressAction(kFindNext), w16::CallAction(look),
+                       w16::PressAction(kFindNext), w16::CallAction(look), w16::PressAction(IDCANCEL)});
     RunFindDialog(window, instance);
 
     ASSERT_EQ(seen.size(), 3u);
@@ -233,13 +239,14 @@ TEST_F(FindDialogTest, TheTextAndChoicesStayForTheNextRun) {
     std::string text;
     std::vector<int> boxes;
     w16::ScriptDialog(kFindDialog, {w16::CallAction([&](HWND d) {
-std::filesystem::create_directories(BuildTreePath("pictures"));
+                                        std::filesystem::create_directories(BuildTreePath("pictures"));
                                         UpdateWindow(d);
                                         w16::SaveWindowPng(d, BuildTreePath("pictures/find_dialog.png"));
                                         char buffer[300] = {};
                                         GetDlgItemText(d, kTextField, buffer, sizeof buffer);
                                         text = buffer;
-                                        for (int box = kNamesBox; box <= kComment3Box; ++box) boxes.push_back(IsDlgButtonChecked(d, box));
+                                        for (int box = kNamesBox; box <= kComment3Box; ++box)
+                                            boxes.push_back(IsDlgButtonChecked(d, box));
                                     }),
                                     w16::PressAction(kFindAll)});
     RunFindDialog(window, instance);

@@ -51,7 +51,8 @@ protected:
     }
     std::vector<std::string> Files() {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+            names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -63,7 +64,7 @@ TEST_F(TextListingTest, ProposesTheDocumentsNameAndCancelWritesNothing) {
     std::vector<std::string> before = Files();
     std::string proposed;
     w16::ScriptDialog(kSaveDialog, {w16::CallAction([&](HWND d) {
-std::filesystem::create_directories(BuildTreePath("pictures"));
+                                        std::filesystem::create_directories(BuildTreePath("pictures"));
                                         UpdateWindow(d);
                                         w16::SaveWindowPng(d, BuildTreePath("pictures/save_listing.png"));
                                         char text[300] = {};

@@ -40,23 +40,29 @@ struct ControlCase {
 
 TEST_F(OptionsDialogTest, EachControlChangesItsSetting) {
     const ControlCase cases[] = {
-        {"size 1", {w16::PressAction(kSize1)},
+        {"size 1",
+         {w16::PressAction(kSize1)},
          [](const WindowInstance& w, const WindowInstance&) { EXPECT_EQ(w.viewSize, 1); }},
-        {"size 4", {w16::PressAction(kSize1 + 3)},
+        {"size 4",
+         {w16::PressAction(kSize1 + 3)},
          [](const WindowInstance& w, const WindowInstance&) { EXPECT_EQ(w.viewSize, 4); }},
-        {"sort by comment 2", {w16::PressAction(kSortByName + 2)},
+        {"sort by comment 2",
+         {w16::PressAction(kSortByName + 2)},
          [](const WindowInstance& w, const WindowInstance&) {
              EXPECT_EQ(w.sortKey, 2);
              EXPECT_EQ(w.needsResort, 1);
          }},
-        {"pictures off", {w16::CheckAction(kShowPictures, 0)},
+        {"pictures off",
+         {w16::CheckAction(kShowPictures, 0)},
          [](const WindowInstance& w, const WindowInstance&) { EXPECT_EQ(w.noPictures, 1); }},
-        {"mark copies", {w16::CheckAction(kMarkCopies, 1)},
+        {"mark copies",
+         {w16::CheckAction(kMarkCopies, 1)},
          [](const WindowInstance& w, const WindowInstance& p) {
              EXPECT_EQ(w.addCommentOption, 1);
              EXPECT_EQ(p.addCommentOption, 1);
          }},
-        {"collect copies", {w16::CheckAction(kCollectCopies, 1)},
+        {"collect copies",
+         {w16::CheckAction(kCollectCopies, 1)},
          [](const WindowInstance& w, const WindowInstance& p) {
              EXPECT_EQ(w.addFolderOption, 1);
              EXPECT_EQ(p.addFolderOption, 1);
@@ -90,20 +96,21 @@ TEST_F(OptionsDialogTest, ShowsTheWindowsSettingsAndTheProjectsOptions) {
     instance->noPictures = 1;
     std::vector<int> states;
     std::string title, explanation;
-    w16::ScriptDialog(kOptionsDialog, {w16::CallAction([&](HWND d) {
-                                           for (int id : {4, 5, 6, 7, 13, 14, 15, 16, 23, 24, 25}) {
-                                               states.push_back(IsDlgButtonChecked(d, id));
-                                           }
-                                           char text[256];
-                                           GetWindowText(d, text, sizeof text);
-                                           title = text;
-                                           GetDlgItemText(d, kExplanation, text, sizeof text);
-                                           explanation = text;
-                                           UpdateWindow(d);
-                                           std::filesystem::create_directories(BuildTreePath("pictures"));
-                                           EXPECT_TRUE(w16::SaveWindowPng(d, BuildTreePath("pictures/options_dialog.png")));
-                                       }),
-                                       w16::PressAction(IDCANCEL)});
+    w16::ScriptDialog(kOptionsDialog,
+                      {w16::CallAction([&](HWND d) {
+                           for (int id : {4, 5, 6, 7, 13, 14, 15, 16, 23, 24, 25}) {
+                               states.push_back(IsDlgButtonChecked(d, id));
+                           }
+                           char text[256];
+                           GetWindowText(d, text, sizeof text);
+                           title = text;
+                           GetDlgItemText(d, kExplanation, text, sizeof text);
+                           explanation = text;
+                           UpdateWindow(d);
+                           std::filesystem::create_directories(BuildTreePath("pictures"));
+                           EXPECT_TRUE(w16::SaveWindowPng(d, BuildTreePath("pictures/options_dialog.png")));
+                       }),
+                       w16::PressAction(IDCANCEL)});
     EXPECT_FALSE(RunOptionsDialog(window, instance));
     // Size 3 (the default), comment 3, the project's marking on and collecting off, pictures off.
     EXPECT_EQ(states, (std::vector<int>{0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0}));
@@ -122,9 +129,9 @@ TEST_F(OptionsDialogTest, CancelChangesNothing) {
     WindowInstance* instance = Instance(window);
     WindowInstance before = *instance;
     kv::ClearJournal();
-    w16::ScriptDialog(kOptionsDialog, {w16::PressAction(kSize1), w16::PressAction(kSortByName + 1),
-                                       w16::CheckAction(kShowPictures, 0), w16::CheckAction(kMarkCopies, 1),
-                                       w16::PressAction(IDCANCEL)});
+    w16::ScriptDialog(kOptionsDialog,
+                      {w16::PressAction(kSize1), w16::PressAction(kSortByName + 1), w16::CheckAction(kShowPictures, 0),
+                       w16::CheckAction(kMarkCopies, 1), w16::PressAction(IDCANCEL)});
     EXPECT_FALSE(RunOptionsDialog(window, instance));
     EXPECT_EQ(instance->viewSize, before.viewSize);
     EXPECT_EQ(instance->rowHeight, before.rowHeight);
@@ -145,7 +152,8 @@ TEST_F(OptionsDialogTest, AClickOnASizePictureChoosesThatSize) {
     w16::ScriptDialog(kOptionsDialog, {w16::CallAction([&](HWND d) {
                                            UpdateWindow(d);
                                            for (int k = 4; k <= 7; ++k) {
-                                               RECT r = PictureRect(d, static_cast<int16_t>(k), static_cast<int16_t>(151 + k));
+                                               RECT r = PictureRect(d, static_cast<int16_t>(k),
+                                                                    static_cast<int16_t>(151 + k));
                                                pictures[k - 4] = r;
                                                // A quarter in from the top left: the sample's sky.
                                                POINT centre{static_cast<int16_t>(r.left + (r.right - r.left) / 4),
@@ -169,11 +177,12 @@ TEST_F(OptionsDialogTest, AClickOnASizePictureChoosesThatSize) {
         SCOPED_TRACE(k);
         const RECT& r = pictures[k - 4];
         std::vector<int> states;
-        w16::ScriptDialog(kOptionsDialog,
-                          {w16::ClickAction((r.left + r.right) / 2, (r.top + r.bottom) / 2), w16::CallAction([&](HWND d) {
-                               for (int id = 4; id <= 7; ++id) states.push_back(IsDlgButtonChecked(d, id));
-                           }),
-                           w16::PressAction(IDOK)});
+        w16::ScriptDialog(kOptionsDialog, {w16::ClickAction((r.left + r.right) / 2, (r.top + r.bottom) / 2),
+                                           w16::CallAction([&](HWND d) {
+                                               for (int id = 4; id <= 7; ++id)
+                                                   states.push_back(IsDlgButtonChecked(d, id));
+                                           }),
+                                           w16::PressAction(IDOK)});
         EXPECT_TRUE(RunOptionsDialog(window, instance));
         std::vector<int> expected(4, 0);
         expected[static_cast<size_t>(k - 4)] = 1;
