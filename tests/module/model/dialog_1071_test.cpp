@@ -85,4 +85,21 @@ TEST_F(Dialog1071Test, OkKeepsTheDialogOpenUntilTheNumberIsInRange) {
     }
 }
 
+TEST_F(Dialog1071Test, WorksFromTheKeyboard) {
+    HWND window = OpenLibrary();
+    WindowInstance* instance = Instance(window);
+    // The number field has the focus with its text selected: typing replaces it. Shift+Tab goes
+    // back to check box 11, Space clears it, Enter presses OK.
+    w16::QueueInput({w16::CharStep('7'), w16::KeyDownStep(VK_SHIFT), w16::KeyDownStep(VK_TAB), w16::KeyUpStep(VK_TAB),
+                     w16::KeyUpStep(VK_SHIFT), w16::KeyDownStep(VK_SPACE), w16::KeyUpStep(VK_SPACE),
+                     w16::KeyDownStep(VK_RETURN), w16::KeyUpStep(VK_RETURN)});
+    w16::ScriptDialog(kDialog1071, {w16::WaitAction(50)});
+    w16::ScriptDialog(kv::kAlertDialog, {w16::PressAction(IDOK)});
+    Run(window);
+    EXPECT_EQ(instance->extraNumber, 7);
+    EXPECT_EQ(instance->extraCheckA, 0);
+    EXPECT_EQ(instance->extraCheckB, 0);
+    EXPECT_EQ(Alerts(kAlertList, kNotAvailable), 1);
+}
+
 }  // namespace
