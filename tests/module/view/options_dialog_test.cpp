@@ -211,6 +211,31 @@ TEST_F(OptionsDialogTest, OkWithoutChangesStillAppliesTheProjectsOptions) {
     HostCloseWindow(project);
 }
 
+TEST_F(OptionsDialogTest, TheProjectsOptionsReachEveryWindow) {
+    HWND project = OpenProject();
+    AppendFolder(Instance(project)->items, "Reel");
+    Refill(project);
+    HWND folderWindow = OpenFolder(project, Instance(project)->items, 0);
+    HWND library = OpenLibrary();
+    // Set from the project's folder window ...
+    w16::ScriptDialog(kOptionsDialog,
+                      {w16::CheckAction(kMarkCopies, 1), w16::CheckAction(kCollectCopies, 1), w16::PressAction(IDOK)});
+    ASSERT_TRUE(RunOptionsDialog(folderWindow, Instance(folderWindow)));
+    EXPECT_EQ(Instance(project)->addCommentOption, 1);
+    EXPECT_EQ(Instance(project)->addFolderOption, 1);
+    // ... and shown by the library window's dialog.
+    std::vector<int> boxes;
+    w16::ScriptDialog(kOptionsDialog,
+                      {w16::CallAction([&](HWND d) {
+                           boxes = {IsDlgButtonChecked(d, kMarkCopies), IsDlgButtonChecked(d, kCollectCopies)};
+                       }),
+                       w16::PressAction(IDCANCEL)});
+    RunOptionsDialog(library, Instance(library));
+    EXPECT_EQ(boxes, (std::vector<int>{1, 1}));
+    HostCloseWindow(library);
+    HostCloseWindow(project);
+}
+
 TEST_F(OptionsDialogTest, ANewSortKeepsTheSelectionOnItsEntries) {
     HWND window = OpenLibrary();
     WindowInstance* instance = Instance(window);
