@@ -1,6 +1,7 @@
 #include "view/drop_messages.h"
 
 #include "model/item_list.h"
+#include "model/undo.h"
 #include "view/comment_editor.h"
 #include "view/drop_frame.h"
 #include "view/hit_test.h"
@@ -14,6 +15,8 @@ constexpr int32_t kClipDrop = 8;
 constexpr int32_t kItemDrop = 94;
 constexpr int32_t kItemMove = 10206;
 constexpr int32_t kFinishEditor = 101;
+
+constexpr uint16_t kUndoDrop = 3;
 
 constexpr uint8_t kDragVideo = 0x01;
 constexpr uint8_t kDragAudio = 0x02;
@@ -35,6 +38,17 @@ void OnDragOver(HWND window, WindowInstance* instance, const HandlerMessage* mes
     if (target != instance->dropHighlight) MoveDropFrame(target, window, instance);
 }
 
+int16_t OnItemDrop(HWND window, WindowInstance* instance, const HandlerMessage* message) {
+    TakeUndoSnapshot(kUndoDrop, instance);
+    MoveDropFrame(kNoDropTarget, window, instance);
+    POINT p = ClientPoint(window, message->p1);
+    if (!(DataKinds(message) & (kDragVideo | kDragAudio | kDragEntries))) return 0;
+    int16_t target = DropTargetRow(p, window, instance);
+    if (target == kNoDropTarget) return 0;
+    // MERGE: insertion
+    return 1;
+}
+
 }  // namespace
 
 int16_t HandleDropMessage(HWND window, WindowInstance* instance, HandlerMessage* message) {
@@ -43,6 +57,9 @@ int16_t HandleDropMessage(HWND window, WindowInstance* instance, HandlerMessage*
     case kItemsDragOver:
         OnDragOver(window, instance, message);
         return 0;
+    case kItemDrop:
+    case kItemMove:
+        return OnItemDrop(window, instance, message);
     case kFinishEditor:
         CloseCommentEditor(window, instance);
         return 0;
