@@ -9,6 +9,7 @@
 #include "core/window_titles.h"
 #include "model/adding.h"
 #include "model/dialog_1071.h"
+#include "model/folders.h"
 #include "model/item_list.h"
 #include "view/drop_messages.h"
 #include "view/layout.h"
@@ -59,6 +60,7 @@ bool IsForwarded(int32_t code) {
     case kSetModified:
     case kDocumentChanged:
     case kToConstructionWithList:
+    case 15:
     case kRootWindow:
     case kWindowInTree:
         return true;
@@ -68,17 +70,8 @@ bool IsForwarded(int32_t code) {
 }
 
 int16_t ForwardedResult(int32_t code, int16_t parentResult) {
+    if (code == 15) return 1;
     return (code == kIsModified || code == kWindowInTree) ? parentResult : 0;
-}
-
-bool FolderWindowInList(HWND window, Handle list) {
-    if (!window) return false;  // closed folders name no window
-    ItemWalk walk(list, walkFolders | walkNested);
-    ListItem item;
-    while (walk.Next(&item)) {
-        if (IsFolder(item) && item.folderWindow == window) return true;
-    }
-    return false;
 }
 
 void InvalidateRows(HWND window) {
