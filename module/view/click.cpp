@@ -81,7 +81,7 @@ bool OnTitleClick(HWND window, int16_t zone, int16_t column, WindowInstance* ins
         PaintHeader(window, 0, instance);
         SortItems(instance->items, instance->sortKey);
         // The rows moved under the list box's selection: give it the records' flags.
-        // MERGE: ApplyRecordSelection(window, instance);
+        ApplyRecordSelection(window, instance);
     }
     RECT area = ListArea(window, instance);
     InvalidateRect(window, &area, TRUE);

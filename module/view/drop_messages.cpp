@@ -1,6 +1,8 @@
 #include "view/drop_messages.h"
 
+#include "model/adding.h"
 #include "model/item_list.h"
+#include "model/transfer_records.h"
 #include "model/undo.h"
 #include "view/comment_editor.h"
 #include "view/drop_frame.h"
@@ -38,6 +40,42 @@ void OnDragOver(HWND window, WindowInstance* instance, const HandlerMessage* mes
     if (target != instance->dropHighlight) MoveDropFrame(target, window, instance);
 }
 
+void InvalidateRows(HWND window) {
+    if (HWND listBox = ListBoxOf(window)) InvalidateRect(listBox, nullptr, FALSE);
+}
+
+void OnClipDrop(HWND window, WindowInstance* instance, const HandlerMessage* message) {
+    TakeUndoSnapshot(kUndoDrop, instance);
+    MoveDropFrame(kNoDropTarget, window, instance);
+    POINT p = ClientPoint(window, message->p1);
+    if (!(DataKinds(message) & (kDragVideo | kDragAudio))) return;
+    int16_t target = DropTargetRow(p, window, instance);
+    if (target == kNoDropTarget) return;
+
+    ClipId dropped = static_cast<ClipId>(message->p2);
+    ClipId clip = dropped;
+    if (ContainsClip(dropped, instance)) {
+        clip = HostDuplicateClip(dropped);
+        if (!clip) return;
+    } else {
+        HostRetainClip(dropped);
+    }
+
+    Handle list = instance->items;
+    HWND into = window;
+    WindowInstance* intoInstance = instance;
+    ListItem folder;
+    if (target >= 0 && ReadRecord(instance->items, target, &folder) && IsFolder(folder) && folder.subItems) {
+        list = folder.subItems;
+        if (folder.folderWindow && GetInstance(folder.folderWindow)) {
+            into = folder.folderWindow;
+            intoInstance = GetInstance(into);
+        }
+    }
+    AddClipToWindow(clip, list, 0, nullptr, into, intoInstance);
+    if (target >= 0 && IsWindow(window)) InvalidateRows(window);
+}
+
 int16_t OnItemDrop(HWND window, WindowInstance* instance, const HandlerMessage* message) {
     TakeUndoSnapshot(kUndoDrop, instance);
     MoveDropFrame(kNoDropTarget, window, instance);
@@ -45,8 +83,34 @@ int16_t OnItemDrop(HWND window, WindowInstance* instance, const HandlerMessage* 
     if (!(DataKinds(message) & (kDragVideo | kDragAudio | kDragEntries))) return 0;
     int16_t target = DropTargetRow(p, window, instance);
     if (target == kNoDropTarget) return 0;
-    // MERGE: insertion
-    return 1;
+
+    auto block = static_cast<Handle>(message->p2);
+    HWND source = static_cast<HWND>(message->p3 & 0xFFFF);
+    bool duplicate = message->code == kItemDrop;
+    int16_t result = 1;
+    ListItem folder;
+    if (target >= 0 && ReadRecord(instance->items, target, &folder) && IsFolder(folder) && folder.subItems) {
+        WindowInstance* folderInstance = folder.folderWindow ? GetInstance(folder.folderWindow) : nullptr;
+        if (folderInstance) {
+            if (folder.folderWindow == source) {
+                result = 0;
+            } else {
+                folder.selected = 0xFF;
+                WriteRecord(instance->items, target, folder);
+                InsertTransferBlock(block, 0, 0, folder.subItems, duplicate, false, folder.folderWindow, folderInstance);
+            }
+        } else {
+            folder.selected = 0xFF;
+            WriteRecord(instance->items, target, folder);
+            InsertTransferBlock(block, static_cast<int16_t>(p.x), static_cast<int16_t>(p.y), folder.subItems, duplicate,
+                                false, window, instance);
+        }
+    } else {
+        InsertTransferBlock(block, static_cast<int16_t>(p.x), static_cast<int16_t>(p.y), instance->items, duplicate,
+                            false, window, instance);
+    }
+    if (IsWindow(window)) InvalidateRows(window);
+    return result;
 }
 
 }  // namespace
@@ -56,6 +120,9 @@ int16_t HandleDropMessage(HWND window, WindowInstance* instance, HandlerMessage*
     case kDragOver:
     case kItemsDragOver:
         OnDragOver(window, instance, message);
+        return 0;
+    case kClipDrop:
+        OnClipDrop(window, instance, message);
         return 0;
     case kItemDrop:
     case kItemMove:

@@ -1,6 +1,7 @@
 #include "view/window_keys.h"
 
 #include "model/adding.h"
+#include "model/removing.h"
 #include "view/layout.h"
 
 #include <kelvarin/kelvarin.h>
@@ -37,10 +38,11 @@ void HandleWindowKey(HWND window, UINT message, WPARAM key, LPARAM lParam, Windo
         return;
     }
     if (command != -1) return;
-    if (key == VK_RETURN) {
+    if (key == VK_DELETE || key == VK_BACK) {
+        DeleteSelection(window, instance);
+    } else if (key == VK_RETURN) {
         HostSendHandlerMessage(kTypeCOMP, kMenuCommand, kConstructionOpen, 0, 0, 0);
-    } else if (key != VK_DELETE && key != VK_BACK) {
-        // Deleting the selection comes with the removal commands.
+    } else {
         SendMessage(listBox, message, key, lParam);
     }
 }
