@@ -105,10 +105,12 @@ FileRef OpenMedia(const char* path, TypeCode type, MediaInfo* media, HostErr* er
 bool AddMedia(FileRef file, const MediaInfo& media, Handle list, HWND window, WindowInstance* instance) {
     int32_t markers[12];
     ClipTimes(file, media, instance, markers);
+    // The clip takes the new reference over.
     ClipId clip = HostCreateClip(file, markers);
-    // The clip holds its own reference to the file.
-    HostReleaseFileRef(file);
-    if (!clip) return false;
+    if (!clip) {
+        HostReleaseFileRef(file);
+        return false;
+    }
     return !AddClipToWindow(clip, list, 0, nullptr, window, instance);
 }
 
@@ -314,8 +316,6 @@ void ImportProjectFile(HWND window, WindowInstance* instance) {
                 if (file) {
                     HostRetainFileRef(file);
                     HostSendHandlerMessage(kTypeCOMP, kReadFileInto, static_cast<intptr_t>(folderList), file, mode, 0);
-                    HostReleaseFileRef(file);
-                    // The reference HostMakeFileRef made is the import's own.
                     HostReleaseFileRef(file);
                 }
                 FillRows(window, instance);
