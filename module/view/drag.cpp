@@ -13,6 +13,8 @@
 
 #include <kelvarin/kelvarin.h>
 
+#include <vector>
+
 namespace {
 
 constexpr int16_t kCursorDrag = 14;
@@ -25,7 +27,7 @@ constexpr uint16_t kMaskAudio = 2;
 constexpr uint16_t kMaskAll = 3;
 constexpr uintptr_t kEntriesDragged = 0x80;
 constexpr int16_t kNowhere = 0x7FFF;
-constexpr uint8_t kReceivedDrop = 0xFF;
+constexpr uint8_t kReceivedDrop = 0xFF;  // the drop's mark on the folder that took the entries
 
 intptr_t Packed(POINT p) { return static_cast<intptr_t>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y))); }
 
@@ -56,14 +58,38 @@ private:
 };
 
 // The records that went into the block leave the window's list: folders,
-// and clips that share a media kind with the mask.
-void RemoveMovedRecords(HWND window, WindowInstance* instance, uint16_t mask) {
-    for (int16_t i = static_cast<int16_t>(RecordCount(instance->items) - 1); i >= 0; --i) {
+// and clips that share a media kind with the mask. The folder of this
+// window that received them (marked 0xFF by the drop; the list box's
+// redraw of its row may already have made that 1) stays and is selected.
+void RemoveMovedRecords(HWND window, WindowInstance* instance, uint16_t mask, Handle receivedList) {
+    std::vector<int16_t> moved;
+    std::vector<Handle> received;
+    if (receivedList) received.push_back(receivedList);
+    for (int16_t i = 0; i < RecordCount(instance->items); ++i) {
         ListItem item;
         if (!ReadRecord(instance->items, i, &item)) continue;
+        if (IsFolder(item) && (item.selected == kReceivedDrop || (receivedList && item.subItems == receivedList))) {
+            received.push_back(item.subItems);
+            continue;
+        }
         if (item.selected < 1 || item.selected > 127) continue;
-        if (IsFolder(item) || (HostGetClipFlags(item.clipId) & mask)) RemoveItemAt(i, window, instance);
+        if (IsFolder(item) || (HostGetClipFlags(item.clipId) & mask)) moved.push_back(i);
+    }
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+        RemoveItemAt(*it, window, instance);
         if (!IsWindow(window)) return;
+    }
+    PaintHeader(window, 0, instance);
+    for (int16_t i = 0; i < RecordCount(instance->items); ++i) {
+        ListItem item;
+        if (!ReadRecord(instance->items, i, &item) || !IsFolder(item)) continue;
+        for (Handle list : received) {
+            if (item.subItems != list) continue;
+            // Marked selected in the record or not yet: the list box shows it selected either way.
+            item.selected = 0;
+            WriteRecord(instance->items, i, item);
+            SetRowSelected(i, 1, window, instance);
+        }
     }
 }
 
@@ -127,19 +153,13 @@ bool RunDrag(HWND window, POINT point, int16_t zone, int16_t row, WindowInstance
         if (move) {
             message.code = kItemMove;
             message.p3 = static_cast<intptr_t>(window);
+            Handle receivedList = 0;
+            ListItem folder;
+            if (drop >= 0 && target == window && ReadRecord(instance->items, drop, &folder)) receivedList = folder.subItems;
             int16_t taken = HostSendWindowRecordMessage(target, &message);
             if (taken && IsWindow(window)) {
-                RemoveMovedRecords(window, instance, mask);
-                if (IsWindow(window)) {
-                    PaintHeader(window, 0, instance);
-                    for (int16_t i = 0; i < RecordCount(instance->items); ++i) {
-                        ListItem item;
-                        if (ReadRecord(instance->items, i, &item) && item.selected == kReceivedDrop) {
-                            SetRowSelected(i, 1, window, instance);
-                        }
-                    }
-                    HostSendHandlerMessage(kTypeHIDE, kDropUndo, 0, 0, 0, 0);
-                }
+                RemoveMovedRecords(window, instance, mask, receivedList);
+                if (IsWindow(window)) HostSendHandlerMessage(kTypeHIDE, kDropUndo, 0, 0, 0, 0);
             }
         } else {
             message.code = kItemDrop;
