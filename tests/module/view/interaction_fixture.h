@@ -15,12 +15,28 @@ protected:
     void SetUp() override {
         ModuleTest::SetUp();
         window_ = OpenLibrary();
+        // At the top left, clear of the host's own windows.
+        HostMoveWindow(window_, 0, 0, 1);
+        SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetClientSize(window_, 640, 400);
         w16::PumpMessages();
     }
 
     WindowInstance* I() { return Instance(window_); }
     Handle Items() { return I()->items; }
+
+    // A clip of a synthetic file named as asked; the fixture gives it up at the end.
+    ClipId NamedClip(const std::string& name) {
+        FileRef file = HostOpenFileRef(name.c_str(), ++identity_, 0, kTypeCOLR);
+        EXPECT_NE(file, 0) << name;
+        int32_t markers[12];
+        for (int32_t& m : markers) m = -1;
+        markers[0] = 0;
+        markers[1] = 600;
+        ClipId clip = HostCreateClip(file, markers);
+        clips_.push_back(clip);
+        return clip;
+    }
 
     // Three comments as one text list.
     static std::string Comments(const std::string& a, const std::string& b, const std::string& c) {
@@ -121,4 +137,5 @@ protected:
     }
 
     HWND window_ = 0;
+    int32_t identity_ = 0;
 };
