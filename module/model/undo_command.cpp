@@ -13,6 +13,7 @@
 #include "view/painting.h"
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -38,14 +39,41 @@ std::set<Handle> ListsOf(Handle items) {
     return lists;
 }
 
-// Live records of open folders whose window is gone become closed folders (placement kept).
-void CloseDeadFolders(Handle items) {
+// Where and how the closed folders of a tree were last shown, by their list.
+struct Placement {
+    int16_t left, top, width, height;
+    uint8_t view;
+};
+std::map<Handle, Placement> ClosedPlacements(Handle items) {
+    std::map<Handle, Placement> placements;
+    ItemWalk walk(items, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (item.kind == kKindFolder && item.subItems) {
+            placements[item.subItems] = {item.windowLeft, item.windowTop, item.windowWidth, item.windowHeight,
+                                         item.folderView};
+        }
+    }
+    return placements;
+}
+
+// Live records of open folders whose window is gone become closed folders,
+// with the placement their window handed back when it closed.
+void CloseDeadFolders(Handle items, const std::map<Handle, Placement>& handedBack) {
     ItemWalk walk(items, walkFolders | walkNested);
     ListItem item;
     while (walk.Next(&item)) {
         if (item.kind != kKindOpenFolder || LiveFolderWindow(item.folderWindow, item.subItems)) continue;
         item.kind = kKindFolder;
         item.folderWindow = 0;
+        auto it = handedBack.find(item.subItems);
+        if (it != handedBack.end()) {
+            item.windowLeft = it->second.left;
+            item.windowTop = it->second.top;
+            item.windowWidth = it->second.width;
+            item.windowHeight = it->second.height;
+            item.folderView = it->second.view;
+        }
         walk.Put(item);
     }
 }
@@ -116,8 +144,9 @@ void UndoCommand(HWND window, WindowInstance* instance) {
     if (instance->undoItems) {
         int16_t rows = RecordCount(instance->items);
         for (int16_t i = 0; i < rows; ++i) SendMessage(listBox, LB_DELETESTRING, 0, 0);
+        std::map<Handle, Placement> handedBack = ClosedPlacements(instance->items);
         SwapWithSnapshot(instance);
-        CloseDeadFolders(instance->items);
+        CloseDeadFolders(instance->items, handedBack);
 
         // Folder windows whose records went into the snapshot close; the
         // snapshot is kept aside meanwhile, as closing a window drops snapshots.

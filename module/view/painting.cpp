@@ -1,6 +1,7 @@
 #include "view/painting.h"
 
 #include "core/host_library.h"
+#include "model/folders.h"
 #include "model/item_list.h"
 #include "view/hit_test.h"
 #include "view/layout.h"
@@ -122,7 +123,7 @@ void OpenByDoubleClick(HWND window, WindowInstance* instance) {
     ListItem item;
     if (!ReadRecord(instance->items, row, &item)) return;
     if (IsFolder(item)) {
-        // Folder windows open through the folder operations, which come with the folder commands.
+        OpenFolderWindow(item.subItems, nullptr, window);
         return;
     }
     uint16_t flags = HostGetClipFlags(item.clipId);

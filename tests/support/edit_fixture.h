@@ -114,5 +114,37 @@ protected:
         w16::ScriptDialog(kv::kAlertDialog + (withCancel ? 1 : 0), {w16::PressAction(answer == 1 ? IDOK : IDCANCEL)});
     }
 
+    // A new project window (its construction window comes with it).
+    HWND OpenProject() {
+        kv::SetHandlerAnswer(kTypeHIDE, 168, 1);
+        HWND window = 0;
+        EXPECT_EQ(kv::OpenModuleWindow(kTypePROJ, nullptr, &window), 0);
+        return window;
+    }
+    // The host's menu bar as the active window leaves it after message 12.
+    struct CommandState {
+        bool enabled;
+        bool checked;
+    };
+    CommandState StateOf(UINT id) {
+        UINT state = GetMenuState(GetMenu(HostGetFrameWindow()), id, MF_BYCOMMAND);
+        EXPECT_NE(state, 0xFFFFu) << "no command " << id;
+        return {!(state & (MF_GRAYED | MF_DISABLED)), (state & MF_CHECKED) != 0};
+    }
+    std::vector<UINT> EnabledAmong(HWND window, const std::vector<UINT>& ids) {
+        HostSelectWindow(window);
+        kv::UpdateMenuState();
+        std::vector<UINT> enabled;
+        for (UINT id : ids) {
+            if (StateOf(id).enabled) enabled.push_back(id);
+        }
+        return enabled;
+    }
+    // Chooses a command for the window, as the menu does.
+    int16_t Command(HWND window, uint16_t id) {
+        HostSelectWindow(window);
+        return kv::RunMenuCommand(id);
+    }
+
     int32_t identity_ = 5000;
 };

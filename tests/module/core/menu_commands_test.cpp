@@ -1,0 +1,497 @@
+// The menu: the state of every command (message 12) and the commands (13).
+#include "support/edit_fixture.h"
+
+#include "core/menu_commands.h"
+#include "model/adding.h"
+#include "model/folders.h"
+#include "model/removing.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+const std::vector<UINT> kModuleCommands = {508, 509, 510, 511, 512, 513, 514, 524, 528, 532, 533, 534,
+                                           540, 558, 564, 574, 575, 585, 586, 587, 597};
+
+class MenuCommandsTest : public EditTest {};
+
+TEST_F(MenuCommandsTest, EveryCommandsStateFollowsTheWindowAndItsSelection) {
+    enum class Window { Library, Project, LibraryFolder, ProjectFolder };
+    enum class Pick { None, OneAvi, OneWave, OneMatte, OneFolder, TwoClips };
+    struct Case {
+        const char* name;
+        Window window;
+        Pick pick;
+        bool usedInConstruction;
+        std::vector<UINT> enabled;
+    };
+    const std::vector<UINT> clipCommands = {509, 510, 512, 513, 532, 534, 564, 575, 585, 586, 587};
+    auto with = [](std::vector<UINT> ids, std::initializer_list<UINT> more) {
+        ids.insert(ids.end(), more);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    const Case cases[] = {
+        {"empty library", Window::Library, Pick::None, false, {}},
+        {"empty project", Window::Project, Pick::None, false, {597}},
+        {"library, nothing selected", Window::Library, Pick::None, false, {514, 558}},
+        {"library, one video clip", Window::Library, Pick::OneAvi, false, with(clipCommands, {514, 528, 533, 558, 574})},
+        {"project, one sound clip unused", Window::Project, Pick::OneWave, false,
+         with(clipCommands, {514, 524, 558, 574, 597})},
+        {"project, one sound clip used", Window::Project, Pick::OneWave, true,
+         with(clipCommands, {514, 524, 533, 558, 574, 597})},
+        {"library, one matte", Window::Library, Pick::OneMatte, false, with(clipCommands, {514, 528, 533, 558})},
+        {"library, one folder", Window::Library, Pick::OneFolder, false, {509, 510, 512, 513, 514, 534, 558, 575}},
+        {"library, two clips", Window::Library, Pick::TwoClips, false, {509, 510, 512, 513, 514, 534, 558}},
+        {"library folder window, one matte", Window::LibraryFolder, Pick::OneMatte, false,
+         with(clipCommands, {514, 524, 528, 558})},
+        {"project folder window, one matte", Window::ProjectFolder, Pick::OneMatte, false,
+         with(clipCommands, {514, 524, 528, 558, 597})},
+    };
+    std::string avi = MakeAvi("shot.avi");
+    std::string wave = MakeWave("sound.wav");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool project = c.window == Window::Project || c.window == Window::ProjectFolder;
+        HWND root = project ? OpenProject() : OpenLibrary();
+        HostSetFileModified(Instance(root)->fileRef, 0);
+        HWND window = root;
+        Handle list = Instance(root)->items;
+        if (c.window == Window::LibraryFolder || c.window == Window::ProjectFolder) {
+            list = AppendFolder(Instance(root)->items, "inner");
+            Refill(root);
+            window = OpenFolder(root, Instance(root)->items, 0);
+        }
+        bool filled = std::string(c.name).find("empty") == std::string::npos;
+        ClipId used = 0;
+        if (filled) {
+            switch (c.pick) {
+            case Pick::OneAvi: used = MakeClip(avi, kTypeAVIV); AppendClip(list, used); break;
+            case Pick::OneWave: used = MakeClip(wave, kTypeWAVE); AppendClip(list, used); break;
+            case Pick::OneFolder: AppendFolder(list, "folder"); break;
+            case Pick::None:
+            case Pick::OneMatte:
+            case Pick::TwoClips: break;
+            }
+            used = used ? used : AppendNamed(list, "matte");
+            AppendNamed(list, "other");
+        }
+        if (c.usedInConstruction) kv::SetClipUsed(used, 1);
+        Refill(window);
+        if (c.pick == Pick::TwoClips) {
+            SelectRows(window, {0, 1});
+        } else if (c.pick != Pick::None) {
+            SelectRows(window, {0});
+        }
+        EXPECT_EQ(EnabledAmong(window, kModuleCommands), c.enabled);
+        kv::SetClipUsed(used, 0);
+        HostCloseWindow(root);
+    }
+}
+
+TEST_F(MenuCommandsTest, TheEditorMakesTheEditCommandsActOnItsText) {
+    HWND window = OpenLibrary();
+    AppendNamed(Instance(window)->items, "clip");
+    Refill(window);
+    HWND editor = CreateWindow("edit", "", WS_CHILD, 0, 0, 50, 20, window, 0, 0, nullptr);
+    Instance(window)->editing = 1;
+    Instance(window)->editWindow = editor;
+    EXPECT_EQ(EnabledAmong(window, {509, 510, 511, 512, 513, 514}), (std::vector<UINT>{509, 510, 511, 512, 514}));
+    EXPECT_EQ(Command(window, 514), 0);
+    EXPECT_TRUE(SelectedRows(window).empty()) << "select all does nothing while editing";
+    Instance(window)->editing = 0;
+    Instance(window)->editWindow = 0;
+    DestroyWindow(editor);
+}
+
+TEST_F(MenuCommandsTest, UndoIsNamedAfterTheSnapshotAndModifiedDocumentsCanBeSaved) {
+    HWND window = OpenLibrary();
+    AppendNamed(Instance(window)->items, "clip");
+    Refill(window);
+    HostSetFileModified(Instance(window)->fileRef, 0);
+    EXPECT_EQ(EnabledAmong(window, {508, 540}), std::vector<UINT>{});
+    SelectRows(window, {0});
+    Command(window, 512);  // Clear
+    kv::ClearJournal();
+    EXPECT_EQ(EnabledAmong(window, {508, 540}), (std::vector<UINT>{508, 540}));
+    auto named = kv::JournalMessages(kTypeHIDE, 109);
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].p[0], 1);  // a deletion without folders
+    Command(window, 508);
+    kv::ClearJournal();
+    kv::UpdateMenuState();
+    named = kv::JournalMessages(kTypeHIDE, 109);
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].p[0], static_cast<int16_t>(0x8001)) << "the next Undo re-does";
+}
+
+TEST_F(MenuCommandsTest, TheMarkCommandTogglesAndShowsItsCheck) {
+    HWND window = OpenLibrary();
+    ClipId clip = MakeClip(MakeAvi("shot.avi"), kTypeAVIV);
+    AppendClip(Instance(window)->items, clip);
+    Refill(window);
+    SelectRows(window, {0});
+    EnabledAmong(window, {});
+    EXPECT_FALSE(StateOf(528).checked);
+    EXPECT_EQ(Command(window, 528), 1);
+    EXPECT_EQ(HostGetClipMark(clip), 1);
+    EXPECT_EQ(Sent(kTypeHIDE, 81), 1u);
+    EnabledAmong(window, {});
+    EXPECT_TRUE(StateOf(528).checked);
+    Command(window, 528);
+    EXPECT_EQ(HostGetClipMark(clip), 0);
+}
+
+TEST_F(MenuCommandsTest, ClipCommandsHandTheSelectedClipToTheHost) {
+    struct Case {
+        uint16_t command;
+        TypeCode handler;
+        int32_t code;
+        int16_t result;
+    };
+    const Case cases[] = {
+        {532, kTypeHIDE, 73, 1}, {533, kTypeCOMP, 40, 1}, {564, kTypeHIDE, 131, 1}, {574, kTypeHIDE, 75, 0},
+        {575, kTypeHIDE, 146, 1}, {585, kTypeCOMP, 171, 0}, {586, kTypeCOMP, 170, 0}, {587, kTypeCOMP, 172, 0},
+    };
+    HWND window = OpenLibrary();
+    ClipId clip = AppendNamed(Instance(window)->items, "clip");
+    Refill(window);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        SelectRows(window, {});
+        kv::ClearJournal();
+        Command(window, c.command);
+        EXPECT_TRUE(kv::JournalMessages(c.handler, c.code).empty()) << "nothing without a selection";
+        SelectRows(window, {0});
+        EXPECT_EQ(Command(window, c.command), c.result);
+        auto sent = kv::JournalMessages(c.handler, c.code);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].p[0], clip);
+        if (c.code == 131) {
+            EXPECT_EQ(sent[0].p[1], Instance(window)->frameRate);
+        }
+    }
+    EXPECT_EQ(HostSendWindowMessage(window, 13, 0x10000 | 532, 0, 0, 0), 0) << "high bits set: no command";
+}
+
+TEST_F(MenuCommandsTest, CutInOneWindowAndPasteInAnotherMovesEntriesFoldersIncluded) {
+    HWND source = OpenLibrary();
+    HWND target = OpenLibrary();
+    Handle folder = AppendFolder(Instance(source)->items, "reel");
+    AppendNamed(folder, "inside");
+    AppendNamed(Instance(source)->items, "loose");
+    AppendNamed(Instance(source)->items, "stays");
+    Refill(source);
+    SelectRows(source, {0, 1});
+    AnswerAlert(1);  // the folder confirmation
+    EXPECT_EQ(Command(source, 509), 1);
+    EXPECT_EQ(Names(Instance(source)->items), std::vector<std::string>{"stays"});
+    EXPECT_NE(HostGetItemScrap(), 0u);
+    EXPECT_EQ(EnabledAmong(target, {511}), std::vector<UINT>{511});
+    EXPECT_EQ(Command(target, 511), 1);
+    Handle pasted = Instance(target)->items;
+    EXPECT_EQ(Names(pasted), (std::vector<std::string>{"loose", "[reel]"}));
+    EXPECT_EQ(Names(Record(pasted, 1).subItems), std::vector<std::string>{"inside"});
+    EXPECT_EQ(RowCount(target), 2);
+    kv::ClearClipboard();
+}
+
+TEST_F(MenuCommandsTest, DuplicateOfASelectionWithAFolderCopiesItAndCannotBeUndone) {
+    HWND window = OpenLibrary();
+    Handle folder = AppendFolder(Instance(window)->items, "reel");
+    ClipId inside = AppendNamed(folder, "inside");
+    Refill(window);
+    SelectRows(window, {0});
+    kv::ClearJournal();
+    EXPECT_EQ(Command(window, 513), 0);
+    Handle list = Instance(window)->items;
+    ASSERT_EQ(Names(list), (std::vector<std::string>{"[reel]", "[reel]"}));
+    ListItem a = Record(list, 0);
+    ListItem b = Record(list, 1);
+    EXPECT_NE(a.subItems, b.subItems);
+    ClipId first = Record(a.subItems, 0).clipId;
+    ClipId second = Record(b.subItems, 0).clipId;
+    EXPECT_TRUE(first == inside || second == inside);
+    EXPECT_NE(first, second) << "the copy holds a new clip";
+    EXPECT_EQ(Instance(window)->undoItems, 0u) << "a folder in the selection drops the snapshot";
+    EXPECT_GE(Sent(kTypeHIDE, 105), 2u);
+    EXPECT_EQ(Command(window, 513), 1 - 1);
+    SelectRows(window, {});
+    kv::ClearJournal();
+    EXPECT_EQ(Command(window, 513), 0);
+    EXPECT_EQ(Sent(kTypeHIDE, 105), 0u) << "no selection: no snapshot";
+}
+
+TEST_F(MenuCommandsTest, TwoUndosGiveBackTheChangedList) {
+    HWND window = OpenLibrary();
+    Handle list = Instance(window)->items;
+    AppendNamed(list, "a");
+    AppendNamed(list, "b");
+    AppendNamed(list, "c");
+    Refill(window);
+    SelectRows(window, {1});
+    Command(window, 512);
+    std::vector<std::string> changed = {"a", "c"};
+    ASSERT_EQ(Names(list), changed);
+    uint16_t redo = Instance(window)->undoRedo;
+    Command(window, 508);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(RowCount(window), 3);
+    Command(window, 508);
+    EXPECT_EQ(Names(list), changed);
+    EXPECT_EQ(RowCount(window), 2);
+    EXPECT_EQ(Instance(window)->undoRedo, redo);
+    EXPECT_EQ(Instance(window)->items, list) << "the list handle stays";
+}
+
+TEST_F(MenuCommandsTest, UndoInAFolderWindowIsSeenFromItsParent) {
+    struct Case {
+        bool project;
+    };
+    for (Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.project ? "project" : "library");
+        HWND root = c.project ? OpenProject() : OpenLibrary();
+        Handle folder = AppendFolder(Instance(root)->items, "reel");
+        AppendNamed(folder, "one");
+        AppendNamed(folder, "two");
+        Refill(root);
+        HWND folderWindow = OpenFolder(root, Instance(root)->items, 0);
+        Refill(folderWindow);
+        SelectRows(folderWindow, {0});
+        Command(folderWindow, 512);
+        ASSERT_EQ(Names(Record(Instance(root)->items, 0).subItems), std::vector<std::string>{"two"});
+        kv::ClearJournal();
+        Command(folderWindow, 508);
+        EXPECT_EQ(Names(Record(Instance(root)->items, 0).subItems), (std::vector<std::string>{"one", "two"}));
+        EXPECT_EQ(RowCount(folderWindow), 2);
+        EXPECT_EQ(Sent(kTypeCOMP, 10021), c.project ? 1u : 0u);
+        HostCloseWindow(root);
+    }
+}
+
+TEST_F(MenuCommandsTest, AnUndoneFolderWhoseWindowClosedBecomesAClosedFolder) {
+    // A host that keeps snapshots when a window closes.
+    kv::SetHandlerAnswer(kTypeHIDE, 105, 0);
+    HWND window = OpenLibrary();
+    Handle list = Instance(window)->items;
+    Handle folder = AppendFolder(list, "reel");
+    AppendNamed(folder, "inside");
+    AppendNamed(list, "extra");
+    Refill(window);
+    HWND folderWindow = OpenFolder(window, list, 0);
+    HostMoveWindow(folderWindow, 33, 44, 0);
+    SelectRows(window, {1});
+    Command(window, 512);  // Clear "extra": the snapshot holds the open folder
+    ASSERT_NE(Instance(window)->undoItems, 0u);
+    HostCloseWindow(folderWindow);
+    ASSERT_FALSE(IsWindow(folderWindow));
+    Command(window, 508);
+    ASSERT_EQ(Names(list), (std::vector<std::string>{"[reel]", "extra"}));
+    ListItem restored = Record(list, 0);
+    EXPECT_EQ(restored.kind, kKindFolder);
+    EXPECT_EQ(restored.folderWindow, 0);
+    EXPECT_EQ(restored.windowLeft, 33) << "the placement is kept";
+
+    // The folder works as any other: it opens, takes a drop and closes.
+    HWND reopened = 0;
+    ASSERT_TRUE(OpenFolderWindow(restored.subItems, &reopened, window));
+    ClipId dropped = NamedClip("dropped");
+    HostSendWindowMessage(reopened, 14, dropped, 0, 0, 0);
+    HostDisposeClip(dropped);
+    EXPECT_EQ(Names(Record(list, 0).subItems), (std::vector<std::string>{"dropped", "inside"}));
+    HostCloseWindow(reopened);
+    EXPECT_EQ(Record(list, 0).kind, kKindFolder);
+    Command(window, 508);  // and the redo gives back a list without "extra"
+    EXPECT_EQ(Names(list), std::vector<std::string>{"[reel]"});
+}
+
+TEST_F(MenuCommandsTest, AFolderOpenedAfterTheSnapshotClosesWhenUndoTakesItsRecordAway) {
+    HWND window = OpenLibrary();
+    Handle list = Instance(window)->items;
+    Handle folder = AppendFolder(list, "reel");
+    AppendNamed(folder, "inside");
+    AppendNamed(list, "extra");
+    Refill(window);
+    SelectRows(window, {1});
+    Command(window, 512);
+    HWND opened = 0;
+    ASSERT_TRUE(OpenFolderWindow(folder, &opened, window));
+    Command(window, 508);
+    EXPECT_FALSE(IsWindow(opened));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"[reel]", "extra"}));
+    EXPECT_EQ(Names(Record(list, 0).subItems), std::vector<std::string>{"inside"});
+    Command(window, 508);
+    EXPECT_EQ(Names(list), std::vector<std::string>{"[reel]"});
+}
+
+TEST_F(MenuCommandsTest, DeletionsAskBeforeUsedClipsAndFoldersGo) {
+    struct Case {
+        const char* name;
+        bool project;
+        bool folder;           // select the folder (holding a used clip) instead of the used clip
+        std::vector<int> answers;
+        std::vector<int16_t> asked;
+        bool removed;
+        bool snapshot;
+    };
+    const Case cases[] = {
+        {"used clip, OK", true, false, {1}, {1}, true, true},
+        {"used clip, Cancel", true, false, {2}, {1}, false, false},
+        {"folder, OK and OK", true, true, {1, 1}, {1, 58}, true, false},
+        {"folder, OK and Cancel", true, true, {1, 2}, {1, 58}, false, false},
+        {"library folder, OK", false, true, {1}, {58}, true, false},
+        {"library clip", false, false, {}, {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND window = c.project ? OpenProject() : OpenLibrary();
+        Handle list = Instance(window)->items;
+        Handle folder = AppendFolder(list, "reel");
+        ClipId inner = AppendNamed(folder, "inner");
+        ClipId top = AppendNamed(list, "top");
+        kv::SetClipUsed(inner, 1);
+        kv::SetClipUsed(top, 1);
+        Refill(window);
+        SelectRows(window, {c.folder ? 0 : 1});
+        for (int answer : c.answers) AnswerAlert(answer);
+        kv::ClearJournal();
+        Command(window, 512);
+        std::vector<int16_t> asked;
+        for (const kv::JournalEntry& e : kv::Journal()) {
+            if (e.kind == kv::JournalKind::Alert && e.code == kRemoveAlerts) asked.push_back(static_cast<int16_t>(e.p[0]));
+        }
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(RecordCount(list), c.removed ? 1 : 2);
+        EXPECT_EQ(Instance(window)->undoItems != 0, c.snapshot);
+        if (c.removed && c.project) {
+            auto deleted = kv::JournalMessages(kTypeCOMP, 30);
+            ASSERT_EQ(deleted.size(), 1u);
+            EXPECT_EQ(deleted[0].p[0], c.folder ? inner : top);
+            EXPECT_EQ(Sent(kTypeCOMP, 178), c.folder ? 0u : 1u);
+        }
+        if (!c.project) {
+            // The rows still ask for their marks when they are drawn; the deletion itself asks nothing.
+            for (const kv::JournalEntry& e : kv::JournalMessages(kTypeCOMP, 38)) EXPECT_NE(e.p[0], inner);
+            EXPECT_EQ(Sent(kTypeCOMP, 30), 0u);
+        }
+        kv::SetClipUsed(inner, 0);
+        kv::SetClipUsed(top, 0);
+        HostCloseWindow(window);
+    }
+}
+
+TEST_F(MenuCommandsTest, RemovingUnusedClipsKeepsUsedOnesAndEveryFolder) {
+    HWND window = OpenProject();
+    Handle list = Instance(window)->items;
+    Handle open = AppendFolder(list, "open");
+    Handle closed = AppendFolder(list, "closed");
+    Handle empty = AppendFolder(closed, "empty");
+    (void)empty;
+    ClipId usedTop = AppendNamed(list, "used top");
+    AppendNamed(list, "unused top");
+    ClipId usedDeep = AppendNamed(closed, "used deep");
+    AppendNamed(closed, "unused deep");
+    AppendNamed(open, "unused open");
+    ClipId usedOpen = AppendNamed(open, "used open");
+    for (ClipId clip : {usedTop, usedDeep, usedOpen}) kv::SetClipUsed(clip, 1);
+    Refill(window);
+    HWND openWindow = OpenFolder(window, list, 0);
+    Refill(openWindow);
+    EXPECT_EQ(Command(window, 524), 0);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"[open]", "[closed]", "used top"}));
+    EXPECT_EQ(Names(closed), (std::vector<std::string>{"[empty]", "used deep"}));
+    EXPECT_EQ(Names(open), std::vector<std::string>{"used open"});
+    EXPECT_EQ(RowCount(openWindow), 1);
+    EXPECT_EQ(Instance(window)->undoAction, 1);
+    for (ClipId clip : {usedTop, usedDeep, usedOpen}) kv::SetClipUsed(clip, 0);
+}
+
+TEST_F(MenuCommandsTest, ClipsOfAGoneFileLeaveEveryClosedListOpenFoldersAreLeftToTheirWindows) {
+    HWND window = OpenLibrary();
+    Handle list = Instance(window)->items;
+    std::string path = MakeAvi("gone.avi");
+    ClipId a = MakeClip(path, kTypeAVIV);
+    Handle closed = AppendFolder(list, "closed");
+    Handle open = AppendFolder(list, "open");
+    AppendClip(list, a);
+    AppendClip(closed, a);
+    AppendClip(open, a);
+    AppendNamed(list, "kept");
+    Refill(window);
+    HWND openWindow = OpenFolder(window, list, 1);
+    Refill(openWindow);
+    HostSendWindowMessage(window, 29, HostGetClipFile(a), 0, 0, 0);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"[closed]", "[open]", "kept"}));
+    EXPECT_EQ(RecordCount(closed), 0);
+    EXPECT_EQ(RecordCount(open), 1);
+    EXPECT_EQ(RowCount(window), 3);
+    HostSendWindowMessage(openWindow, 29, HostGetClipFile(a), 0, 0, 0);
+    EXPECT_EQ(RecordCount(open), 0);
+}
+
+TEST_F(MenuCommandsTest, NewFolderAndRenameGoThroughTheNameDialog) {
+    HWND window = OpenLibrary();
+    w16::ScriptDialog(kNameDialog, {w16::PressAction(IDOK)});
+    EXPECT_EQ(Command(window, 593), 0);
+    EXPECT_EQ(Names(Instance(window)->items), std::vector<std::string>{"[" + IndString(1003, 14) + "]"});
+    HWND folderWindow = OpenFolder(window, Instance(window)->items, 0);
+    SelectRows(window, {0});
+    w16::ScriptDialog(kNameDialog, {w16::SetTextAction(kNameDialogField, "Reel 2"), w16::PressAction(IDOK)});
+    EXPECT_EQ(Command(window, 575), 1);
+    EXPECT_EQ(Names(Instance(window)->items), std::vector<std::string>{"[Reel 2]"});
+    EXPECT_STREQ(Instance(folderWindow)->folderTitle, "Reel 2");
+    w16::ScriptDialog(kNameDialog, {w16::PressAction(IDCANCEL)});
+    Command(window, 593);
+    EXPECT_EQ(RecordCount(Instance(window)->items), 1);
+}
+
+TEST_F(MenuCommandsTest, OpenSelectionOpensFoldersAndHandsClipsToTheHost) {
+    HWND window = OpenLibrary();
+    Handle list = Instance(window)->items;
+    AppendFolder(list, "reel");
+    ClipId clip = AppendNamed(list, "clip");
+    Refill(window);
+    SelectRows(window, {0, 1});
+    EXPECT_EQ(Command(window, 534), 1);
+    EXPECT_EQ(Record(list, 0).kind, kKindOpenFolder);
+    auto shown = kv::JournalMessages(kTypeHIDE, 17);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].p[0], clip);
+}
+
+TEST_F(MenuCommandsTest, SaveCommandsOfAFolderWindowAreCarriedOutByItsRoot) {
+    HWND window = OpenLibrary();
+    AppendFolder(Instance(window)->items, "reel");
+    Refill(window);
+    HWND folderWindow = OpenFolder(window, Instance(window)->items, 0);
+    kv::SetHandlerAnswer(kTypeHIDE, 76, 0);
+    kv::SetHandlerAnswer(kTypeHIDE, 77, 0);
+    kv::ClearJournal();
+    EXPECT_EQ(Command(folderWindow, 541), 1);
+    EXPECT_EQ(Command(folderWindow, 540), 1);
+    auto save = kv::JournalMessages(kTypeHIDE, 76);
+    auto saveAs = kv::JournalMessages(kTypeHIDE, 77);
+    ASSERT_EQ(save.size(), 1u);
+    ASSERT_EQ(saveAs.size(), 1u);
+    EXPECT_EQ(save[0].p[1], Instance(window)->fileRef);
+    EXPECT_EQ(save[0].p[2], window) << "the root hands its own document";
+}
+
+TEST_F(MenuCommandsTest, RevealShowsTheClipSelectedInTheWindowOfItsFolder) {
+    HWND window = OpenLibrary();
+    Handle list = Instance(window)->items;
+    Handle folder = AppendFolder(list, "reel");
+    AppendNamed(folder, "a");
+    ClipId wanted = AppendNamed(folder, "b");
+    AppendNamed(list, "top");
+    Refill(window);
+    SelectRows(window, {1});
+    HostSendWindowMessage(window, 40, wanted, 0, 0, 0);
+    ListItem record = Record(list, 0);
+    ASSERT_EQ(record.kind, kKindOpenFolder);
+    EXPECT_EQ(SelectedRows(record.folderWindow), std::vector<int>{1});
+    EXPECT_TRUE(SelectedRows(window).empty());
+}
+
+}  // namespace
