@@ -2,10 +2,11 @@
 // surface; one row drawn whole and for a selection change; opening and
 // closing a window of 999 rows.
 #include "core/entry_points.h"
-#include "core/window_instance.h"
+#include "support/linked_module.h"
+#include "base/window_instance.h"
 #include "model/item_list.h"
 #include "resources/module_resources.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/painting.h"
 
 #include "bench_ratio.h"
@@ -54,13 +55,7 @@ bool StartSession() {
     options.screenWidth = 1024;
     options.screenHeight = 768;
     if (!kv::StartHost(options)) return false;
-    kv::ModuleInfo info;
-    info.xnew = XNEW;
-    info.xmessage = XMESSAGE;
-    info.xdispose = XDISPOSE;
-    info.wep = WEP;
-    info.windowProc = PROJWNDPROC;
-    if (!kv::LoadLinkedModule(info, KVX_RESOURCES)) return false;
+    if (!LoadModuleCode()) return false;
 
     kv::AviSpec avi;
     avi.width = 160;

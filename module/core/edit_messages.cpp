@@ -5,7 +5,7 @@
 #include "model/item_list.h"
 #include "model/removing.h"
 #include "model/undo.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/painting.h"
 #include "view/selection.h"
 

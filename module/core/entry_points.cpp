@@ -1,16 +1,17 @@
 // XNEW, XDISPOSE and WEP: opening and closing the module's windows.
 #include "core/entry_points.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "core/view_settings.h"
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "core/window_prefs.h"
 #include "core/window_titles.h"
 #include "library_file/library_reader.h"
 #include "model/item_list.h"
 #include "model/sorting.h"
 #include "view/comment_editor.h"
-#include "view/layout.h"
+#include "layout/layout.h"
+#include "view/view_change.h"
 #include "view/list_box_proc.h"
 #include "view/selection.h"
 
@@ -28,7 +29,9 @@ constexpr int kNewWindowWidth = 320;
 constexpr int kNewWindowHeight = 200;
 constexpr int kNewWindowMargin = 10;
 constexpr DWORD kWindowStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
-constexpr DWORD kListBoxStyle = 0x5020092B;
+constexpr DWORD kListBoxStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL |
+                                LBS_OWNERDRAWVARIABLE | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL;
+static_assert(kListBoxStyle == 0x5020092B, "the list box style the window has always had");
 constexpr int16_t kSizeLimit[4] = {170, 100, 30000, 30000};
 constexpr uint8_t kRecordByte16 = 3;
 
@@ -36,18 +39,6 @@ constexpr int kProjectSettingsSize = 2101;
 constexpr int kProjectNameSize = 29;
 constexpr int kNewProjectBlockSize = 2134;
 
-constexpr int32_t kMsgShowsFile = 39;
-constexpr int32_t kHideNewProject = 168;
-constexpr int32_t kHideNewDocument = 78;
-constexpr int32_t kHideStorePrefs = 113;
-constexpr int32_t kHideLoadPrefs = 114;
-constexpr int32_t kHideDropUndo = 105;
-constexpr int32_t kStatusShowClip = 44;
-constexpr int32_t kCompReadProject = 33;
-constexpr int32_t kMsgFolderClosed = 10200;
-constexpr int32_t kMsgNewParent = 10201;
-constexpr int32_t kMsgCopyCollecting = 10207;
-constexpr int32_t kMsgCopyMarking = 10209;
 
 const char* ClassName(TypeCode type) { return type == kTypeLIBR ? "lIbR" : "pRoJ"; }
 
@@ -87,7 +78,7 @@ void CreateItemListBox(HWND window, WindowInstance* instance) {
 void DetachFromHost(HWND window) {
     HostNoteWindowClosing(window);
     WithdrawWindowTitle(window);
-    HostSendHandlerMessage(kTypeHIDE, kHideDropUndo, 0, 0, 0, 0);
+    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
 }
 
 // XNEW step 2: the first child of the main window that says it shows the file comes forward.
@@ -145,8 +136,8 @@ void OpenFolderList(HWND window, WindowInstance* instance, const FolderWindowReq
         instance->spareFlag = (folder.folderView >> 6) & 0x01;
         instance->noPictures = (folder.folderView >> 7) & 0x01;
     }
-    instance->addFolderOption = static_cast<uint8_t>(HostSendHandlerMessage(kTypePROJ, kMsgCopyCollecting, 0, 0, 0, 0));
-    instance->addCommentOption = static_cast<uint8_t>(HostSendHandlerMessage(kTypePROJ, kMsgCopyMarking, 0, 0, 0, 0));
+    instance->addFolderOption = static_cast<uint8_t>(HostSendHandlerMessage(kTypePROJ, kMsgGetCopyCollecting, 0, 0, 0, 0));
+    instance->addCommentOption = static_cast<uint8_t>(HostSendHandlerMessage(kTypePROJ, kMsgGetCopyMarking, 0, 0, 0, 0));
     ClearRowSelection(window);
 
     // The windows of open sub-folders become children of this window.
@@ -161,7 +152,7 @@ void OpenDocumentList(HWND window, WindowInstance* instance, TypeCode type, cons
     CreateItemListBox(window, instance);
 
     WindowPrefs prefs{};
-    if (HostSendHandlerMessage(kTypeHIDE, kHideLoadPrefs, static_cast<intptr_t>(type), kPrefsKey,
+    if (HostSendHandlerMessage(kTypeHIDE, kMsgLoadPrefs, static_cast<intptr_t>(type), kPrefsKey,
                                reinterpret_cast<intptr_t>(&prefs), sizeof prefs) == 0) {
         HostMoveWindow(window, prefs.left, prefs.top, 0);
         HostExtent frame = HostGetFrameExtra(window);
@@ -181,7 +172,7 @@ void OpenDocumentList(HWND window, WindowInstance* instance, TypeCode type, cons
             if (type == kTypeLIBR) {
                 ReadLibraryFile(window, instance->fileRef, instance->items, instance);  // what was read stays
             } else {
-                HostSendHandlerMessage(kTypeCOMP, kCompReadProject, static_cast<intptr_t>(instance->items),
+                HostSendHandlerMessage(kTypeCOMP, kMsgReadProject, static_cast<intptr_t>(instance->items),
                                        instance->fileRef, 0, 0);
             }
         }
@@ -189,7 +180,7 @@ void OpenDocumentList(HWND window, WindowInstance* instance, TypeCode type, cons
 
     if (instance->fileRef == 0) {
         HandlerMessage message{};
-        message.code = kHideNewDocument;
+        message.code = kMsgNewDocument;
         message.p1 = 0x8000;
         message.p3 = static_cast<intptr_t>(kCreatorKvLn);
         message.p4 = static_cast<intptr_t>(type);
@@ -259,7 +250,7 @@ KVX_EXPORT uint8_t XNEW(const void* document, uint16_t, TypeCode type, HWND* win
         int32_t value = 0;
         HostClearMemory(settings, sizeof settings);
         HostClearMemory(name, sizeof name);
-        if (!path && HostSendHandlerMessage(kTypeHIDE, kHideNewProject, reinterpret_cast<intptr_t>(settings),
+        if (!path && HostSendHandlerMessage(kTypeHIDE, kMsgRunNewProject, reinterpret_cast<intptr_t>(settings),
                                             reinterpret_cast<intptr_t>(name), static_cast<intptr_t>(MAKELONG(63, 1003)),
                                             reinterpret_cast<intptr_t>(&value)) == 0) {
             *windowOut = 0;
@@ -381,9 +372,9 @@ KVX_EXPORT uint8_t XDISPOSE(HWND window) {
         return 0;
     }
 
-    HostSendHandlerMessage(kTypeHIDE, kHideDropUndo, 0, 0, 0, 0);
+    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
     WithdrawWindowTitle(window);
-    HostSendHandlerMessage(kTypeSTAT, kStatusShowClip, -1, 0, 0, 0);
+    HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, -1, 0, 0, 0);
     ReleaseTree(instance->items);
     if (instance->fileRef != kNoDocumentFile && instance->fileRef != 0) HostReleaseFileRef(instance->fileRef);
     DetachFromHost(window);
@@ -394,7 +385,7 @@ KVX_EXPORT uint8_t XDISPOSE(HWND window) {
         LockedBlock<HostWindowRecord> host(record);
         hostType = host->windowType;
     }
-    HostSendHandlerMessage(kTypeHIDE, kHideStorePrefs, static_cast<intptr_t>(hostType), kPrefsKey,
+    HostSendHandlerMessage(kTypeHIDE, kMsgStorePrefs, static_cast<intptr_t>(hostType), kPrefsKey,
                            reinterpret_cast<intptr_t>(&prefs), sizeof prefs);
     DestroyListWindow(window, instance);
     HostDisposeHandle(instance->items);

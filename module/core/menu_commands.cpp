@@ -7,7 +7,7 @@
 //   3. Commands
 #include "core/menu_commands.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "model/adding.h"
 #include "model/find_dialog.h"
 #include "model/folders.h"
@@ -19,7 +19,7 @@
 #include "render/printing.h"
 #include "render/text_listing.h"
 #include "view/comment_editor.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/options_dialog.h"
 #include "view/selection.h"
 

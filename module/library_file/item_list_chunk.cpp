@@ -1,7 +1,7 @@
 #include "library_file/item_list_chunk.h"
 
 #include "library_file/chunk_directory.h"
-#include "library_file/library_format.h"
+#include "library_file/reader_limits.h"
 #include "model/list_item.h"
 
 #include <cstring>
@@ -9,7 +9,7 @@
 
 namespace {
 
-static_assert(kItemRecordSize == sizeof(ListItem));
+static_assert(kLibraryItemRecordSize == sizeof(ListItem));
 
 // An old 41-byte record: always a clip.
 ListItem ConvertOldItem(const uint8_t* bytes) {
@@ -26,12 +26,12 @@ ListItem ConvertOldItem(const uint8_t* bytes) {
 // The record of one item. Its handle fields are the file's, never ours:
 // they are cleared, and the reader fills them from the blocks that follow.
 HostErr ReadItemRecord(FileReader* reader, ListItem* item) {
-    uint8_t bytes[kItemRecordSize] = {};
-    HostErr err = ReadBytes(reader, bytes, kOldItemRecordSize);
+    uint8_t bytes[kLibraryItemRecordSize] = {};
+    HostErr err = ReadBytes(reader, bytes, kLibraryOldItemRecordSize);
     if (err != kErrNone) return err;
     uint16_t flags = static_cast<uint16_t>(bytes[2] | (bytes[3] << 8));
     if (flags & kRecordFlagFull) {
-        err = ReadBytes(reader, bytes + kOldItemRecordSize, kItemRecordSize - kOldItemRecordSize);
+        err = ReadBytes(reader, bytes + kLibraryOldItemRecordSize, kLibraryItemRecordSize - kLibraryOldItemRecordSize);
         if (err != kErrNone) return err;
         std::memcpy(item, bytes, sizeof *item);
     } else {

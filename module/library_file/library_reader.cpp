@@ -1,13 +1,13 @@
 #include "library_file/library_reader.h"
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "library_file/chunk_directory.h"
 #include "library_file/clip_chunk.h"
 #include "library_file/file_chunk.h"
 #include "library_file/file_reader.h"
 #include "library_file/id_map.h"
 #include "library_file/item_list_chunk.h"
-#include "library_file/library_format.h"
+#include "library_file/reader_limits.h"
 #include "library_file/view_chunks.h"
 
 namespace {

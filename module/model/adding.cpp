@@ -2,12 +2,12 @@
 // copies of clips placed next to their source.
 #include "model/adding.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "model/folders.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"
 #include "view/comment_editor.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/painting.h"
 #include "view/selection.h"
 

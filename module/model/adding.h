@@ -3,7 +3,7 @@
 // and the questions which list of a tree holds a clip.
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "model/list_item.h"
 
 #include <kelvarin/kelvarin.h>

@@ -3,13 +3,13 @@
 #include "model/folders.h"
 
 #include "core/entry_points.h"
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "core/window_prefs.h"
 #include "model/adding.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"
 #include "view/comment_editor.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/selection.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // questions that relate lists, folders and the windows of one tree.
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "model/list_item.h"
 
 #include <kelvarin/kelvarin.h>

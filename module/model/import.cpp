@@ -3,15 +3,15 @@
 // and relinking every clip's file.
 #include "model/import.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "model/adding.h"
 #include "model/folders.h"
 #include "model/item_list.h"
 #include "model/sorting.h"
 #include "model/undo.h"
-#include "library_file/library_format.h"
+#include "library_file/reader_limits.h"
 #include "library_file/locate_file.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/painting.h"
 
 #include <win16/dos.h>
@@ -37,12 +37,6 @@ constexpr int16_t kFolderStrings = 1003;
 constexpr int16_t kDriveRootName = 72;
 constexpr uint16_t kUndoImport = 22;
 constexpr int16_t kCursorBusy = 42;
-constexpr int32_t kDropUndo = 105;
-constexpr int32_t kGoOn = 115;
-constexpr int32_t kReadFileInto = 33;
-constexpr int32_t kFileRelinked = 82;
-constexpr int32_t kProjectChanged = 162;
-constexpr int32_t kTimesChanged = 135;
 constexpr uint16_t kImportable = 0x4000;
 constexpr uint8_t kImportableFlag = 0x40;  // byte 13 of a file-type entry
 constexpr int16_t kLibraryMode = 12;
@@ -171,7 +165,7 @@ void ImportFiles(HWND window, WindowInstance* instance) {
     HostGetIndString(title, kDialogStrings, 1);
     if (!HostOpenFilesDialog(static_cast<int16_t>(types.size()), types.data(), &chosen, selection.data(), title,
                              kFilesDialog)) {
-        HostSendHandlerMessage(kTypeHIDE, kDropUndo, 0, 0, 0, 0);
+        HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
         return;
     }
 
@@ -194,13 +188,13 @@ void ImportFiles(HWND window, WindowInstance* instance) {
     HostSetCursor(0);
     SetRowRedraw(window, TRUE);
     if (added) RepaintFilled(window, instance);
-    HostSendHandlerMessage(kTypeHIDE, kGoOn, 0, 0, 0, 0);
+    HostSendHandlerMessage(kTypeHIDE, kMsgContinueReading, 0, 0, 0, 0);
 }
 
 void ImportDirectory(HWND window, WindowInstance* instance) {
     std::vector<char> path(kSelectionSize + 8, '\0');
     if (!HostChooseDirectoryDialog(path.data(), 1)) {
-        HostSendHandlerMessage(kTypeHIDE, kDropUndo, 0, 0, 0, 0);
+        HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
         return;
     }
     path[kSelectionSize - 1] = '\0';
@@ -266,7 +260,7 @@ void ImportDirectory(HWND window, WindowInstance* instance) {
             if (!IsWindow(window)) return;
         }
         if (stopping) break;
-        if (HostSendHandlerMessage(kTypeHIDE, kGoOn, 0, 0, 0, 0) != 0) {
+        if (HostSendHandlerMessage(kTypeHIDE, kMsgContinueReading, 0, 0, 0, 0) != 0) {
             cancelled = true;
             break;
         }
@@ -315,18 +309,18 @@ void ImportProjectFile(HWND window, WindowInstance* instance) {
                 FileRef file = HostMakeFileRef(&spec, type);
                 if (file) {
                     HostRetainFileRef(file);
-                    HostSendHandlerMessage(kTypeCOMP, kReadFileInto, static_cast<intptr_t>(folderList), file, mode, 0);
+                    HostSendHandlerMessage(kTypeCOMP, kMsgReadProject, static_cast<intptr_t>(folderList), file, mode, 0);
                     HostReleaseFileRef(file);
                 }
                 FillRows(window, instance);
                 SortItems(instance->items, instance->sortKey);
                 InvalidateRect(window, nullptr, TRUE);
                 MarkModified(window);
-                HostSendHandlerMessage(kTypeCOMP, kProjectChanged, 0, 0, 0, 0);
+                HostSendHandlerMessage(kTypeCOMP, kMsgProjectChanged, 0, 0, 0, 0);
             }
         }
     }
-    HostSendHandlerMessage(kTypeHIDE, kDropUndo, 0, 0, 0, 0);
+    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
 }
 
 void RelinkFiles(HWND window, WindowInstance* instance) {
@@ -364,7 +358,7 @@ void RelinkFiles(HWND window, WindowInstance* instance) {
         HostSetFileSpec(file, &spec);
         MediaInfo media{};
         HostGetMediaInfo(file, &media, 1);
-        HostSendHandlerMessage(kTypeHIDE, kFileRelinked, file, 0, 0, 0);
+        HostSendHandlerMessage(kTypeHIDE, kMsgFileRelinked, file, 0, 0, 0);
     }
 
     SortItems(instance->items, instance->sortKey);
@@ -372,6 +366,6 @@ void RelinkFiles(HWND window, WindowInstance* instance) {
     FillRows(window, instance);
     InvalidateRect(window, nullptr, TRUE);
     int32_t timeBase = HostTimeBaseValue(instance->frameRate);
-    HostSendHandlerMessage(kTypeCOMP, kTimesChanged, 0, timeBase, 0x8000, 0);
-    HostSendHandlerMessage(kTypeCOMP, kTimesChanged, 0, timeBase, 0x80, 0);
+    HostSendHandlerMessage(kTypeCOMP, kMsgTimesChanged, 0, timeBase, 0x8000, 0);
+    HostSendHandlerMessage(kTypeCOMP, kMsgTimesChanged, 0, timeBase, 0x80, 0);
 }

@@ -2,13 +2,13 @@
 // about the clips it uses and the user asked before anything in use goes.
 #include "model/removing.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "model/adding.h"
 #include "model/folders.h"
 #include "model/item_list.h"
 #include "model/undo.h"
 #include "view/comment_editor.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/painting.h"
 
 #include <vector>

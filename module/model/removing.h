@@ -2,7 +2,7 @@
 // construction window does not use, and the clips of a file the host gave up.
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <kelvarin/kelvarin.h>
 #include <win16/windows.h>

@@ -2,11 +2,11 @@
 // back into entries of a list.
 #include "model/transfer_records.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "model/adding.h"
 #include "model/item_list.h"
 #include "model/sorting.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/selection.h"
 
 #include <cstring>

@@ -15,7 +15,7 @@
 //   27     18   0
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <kelvarin/kelvarin.h>
 #include <win16/windows.h>

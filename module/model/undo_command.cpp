@@ -5,11 +5,11 @@
 // owners.
 #include "model/undo.h"
 
-#include "core/host_library.h"
-#include "core/window_instance.h"
+#include "base/host_library.h"
+#include "base/window_instance.h"
 #include "model/folders.h"
 #include "model/item_list.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/painting.h"
 
 #include <cstring>

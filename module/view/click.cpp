@@ -9,7 +9,7 @@
 #include "model/undo.h"
 #include "view/comment_editor.h"
 #include "view/hit_test.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/painting.h"
 #include "view/selection.h"
 
@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int32_t kDropUndo = 105;
-constexpr int32_t kContextMenu = 176;
-constexpr int32_t kStatusShow = 44;
 constexpr uint16_t kUndoFill = 0;
 
 void SelectOnly(HWND listBox, int16_t row) {
@@ -40,7 +37,7 @@ bool OnRightClick(HWND window, HWND listBox, POINT point, int16_t row, WindowIns
     // With no row hit, row is -1 and the last message selects every row.
     SelectOnly(listBox, row);
     ReadRowSelection(window, instance->items);
-    HostSendHandlerMessage(kTypeHIDE, kContextMenu, static_cast<intptr_t>(window),
+    HostSendHandlerMessage(kTypeHIDE, kMsgContextMenu, static_cast<intptr_t>(window),
                            static_cast<intptr_t>(MAKELONG(static_cast<WORD>(point.x), static_cast<WORD>(point.y))), 0, 0);
     return true;
 }
@@ -59,14 +56,14 @@ bool OnPictureClick(HWND window, HWND listBox, POINT point, int16_t zone, int16_
         SelectOnly(listBox, row);
         ReadRowSelection(window, instance->items);
     }
-    HostSendHandlerMessage(kTypeHIDE, kDropUndo, 0, 0, 0, 0);
+    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
     return RunDrag(window, last, zone, row, instance);
 }
 
 bool OnCommentClick(HWND window, HWND listBox, POINT point, int16_t row, WindowInstance* instance) {
     SelectOnly(listBox, row);
     ReadRowSelection(window, instance->items);
-    HostSendHandlerMessage(kTypeSTAT, kStatusShow, -1, 0, 0, 0);
+    HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, -1, 0, 0, 0);
     OpenCommentEditor(window, point, row, instance);
     return true;
 }

@@ -1,10 +1,10 @@
 #include "view/comment_editor.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "model/adding.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 
 #include <kelvarin/kelvarin.h>
 
@@ -13,7 +13,6 @@ namespace {
 constexpr const char* kEditorClass = "gedit";
 constexpr DWORD kEditorStyle = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL;
 constexpr int kEditorId = 100;
-constexpr int32_t kDropUndo = 105;
 
 // The comment column under x (row coordinates), or 0.
 int16_t ColumnAt(int x, const WindowInstance* instance) {
@@ -47,7 +46,7 @@ void OpenCommentEditor(HWND window, POINT point, int16_t row, WindowInstance* in
     if (!listBox) return;
 
     HostSelectWindow(window);
-    HostSendHandlerMessage(kTypeHIDE, kDropUndo, 0, 0, 0, 0);
+    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
 
     RECT client;
     GetClientRect(listBox, &client);
@@ -128,6 +127,6 @@ void CloseCommentEditor(HWND window, WindowInstance* instance) {
     DestroyWindow(editor);
     instance->editWindow = 0;
 
-    HostSendHandlerMessage(kTypeHIDE, 105, 0, 0, 0, 0);
+    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
     MarkModified(window);
 }

@@ -18,10 +18,6 @@
 namespace {
 
 constexpr int16_t kCursorDrag = 14;
-constexpr int32_t kItemDrop = 94;
-constexpr int32_t kItemsDragOver = 93;
-constexpr int32_t kItemMove = 10206;
-constexpr int32_t kDropUndo = 105;
 constexpr uint16_t kMaskVideo = 1;
 constexpr uint16_t kMaskAudio = 2;
 constexpr uint16_t kMaskAll = 3;
@@ -126,13 +122,13 @@ bool RunDrag(HWND window, POINT point, int16_t zone, int16_t row, WindowInstance
             HWND under = HostWindowFromPoint(static_cast<int32_t>(Packed(c)));
             if (under && SelectionHoldsWindow(under, instance)) under = 0;
             if (target && target != under && IsWindow(target)) {
-                message.code = kItemDrop;
+                message.code = kMsgItemsDrop;
                 message.p1 = Packed(POINT{kNowhere, kNowhere});
                 HostSendWindowRecordMessage(target, &message);
             }
             outline.Toggle();
             if (under) {
-                message.code = kItemsDragOver;
+                message.code = kMsgItemsDragOver;
                 message.p1 = Packed(last);
                 HostSendWindowRecordMessage(under, &message);
             }
@@ -151,7 +147,7 @@ bool RunDrag(HWND window, POINT point, int16_t zone, int16_t row, WindowInstance
         bool move = drop >= 0 || (target != window && AskWindowInTree(target, window));
         message.p1 = Packed(last);
         if (move) {
-            message.code = kItemMove;
+            message.code = kMsgItemsDropShared;
             message.p3 = static_cast<intptr_t>(window);
             Handle receivedList = 0;
             ListItem folder;
@@ -159,10 +155,10 @@ bool RunDrag(HWND window, POINT point, int16_t zone, int16_t row, WindowInstance
             int16_t taken = HostSendWindowRecordMessage(target, &message);
             if (taken && IsWindow(window)) {
                 RemoveMovedRecords(window, instance, mask, receivedList);
-                if (IsWindow(window)) HostSendHandlerMessage(kTypeHIDE, kDropUndo, 0, 0, 0, 0);
+                if (IsWindow(window)) HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
             }
         } else {
-            message.code = kItemDrop;
+            message.code = kMsgItemsDrop;
             HostSendWindowRecordMessage(target, &message);
         }
     }

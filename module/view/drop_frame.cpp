@@ -1,6 +1,6 @@
 #include "view/drop_frame.h"
 
-#include "view/layout.h"
+#include "layout/layout.h"
 
 #include <kelvarin/kelvarin.h>
 

@@ -3,7 +3,7 @@
 // same place removes it; dropHighlight remembers which one is shown.
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <win16/windows.h>
 

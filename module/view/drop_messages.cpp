@@ -7,16 +7,10 @@
 #include "view/comment_editor.h"
 #include "view/drop_frame.h"
 #include "view/hit_test.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 
 namespace {
 
-constexpr int32_t kDragOver = 6;
-constexpr int32_t kItemsDragOver = 93;
-constexpr int32_t kClipDrop = 8;
-constexpr int32_t kItemDrop = 94;
-constexpr int32_t kItemMove = 10206;
-constexpr int32_t kFinishEditor = 101;
 
 constexpr uint16_t kUndoDrop = 3;
 
@@ -86,7 +80,7 @@ int16_t OnItemDrop(HWND window, WindowInstance* instance, const HandlerMessage* 
 
     auto block = static_cast<Handle>(message->p2);
     HWND source = static_cast<HWND>(message->p3 & 0xFFFF);
-    bool duplicate = message->code == kItemDrop;
+    bool duplicate = message->code == kMsgItemsDrop;
     int16_t result = 1;
     ListItem folder;
     if (target >= 0 && ReadRecord(instance->items, target, &folder) && IsFolder(folder) && folder.subItems) {
@@ -117,17 +111,17 @@ int16_t OnItemDrop(HWND window, WindowInstance* instance, const HandlerMessage* 
 
 int16_t HandleDropMessage(HWND window, WindowInstance* instance, HandlerMessage* message) {
     switch (message->code) {
-    case kDragOver:
-    case kItemsDragOver:
+    case kMsgClipDragOver:
+    case kMsgItemsDragOver:
         OnDragOver(window, instance, message);
         return 0;
-    case kClipDrop:
+    case kMsgClipDrop:
         OnClipDrop(window, instance, message);
         return 0;
-    case kItemDrop:
-    case kItemMove:
+    case kMsgItemsDrop:
+    case kMsgItemsDropShared:
         return OnItemDrop(window, instance, message);
-    case kFinishEditor:
+    case kMsgFinishCommentEdit:
         CloseCommentEditor(window, instance);
         return 0;
     default:

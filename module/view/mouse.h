@@ -1,7 +1,7 @@
 // Clicks into a list window and the drag of its entries.
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <win16/windows.h>
 

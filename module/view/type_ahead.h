@@ -1,7 +1,7 @@
 // Selecting entries by their first letter.
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <win16/windows.h>
 

@@ -1,19 +1,16 @@
 #include "view/window_keys.h"
 
 #include "model/adding.h"
+#include "layout/layout.h"
 #include "model/removing.h"
-#include "view/layout.h"
+#include "view/view_change.h"
 
 #include <kelvarin/kelvarin.h>
 
 namespace {
 
 constexpr int16_t kKeyTable = 1002;
-constexpr int16_t kBiggerPictures = 960;
-constexpr int16_t kSmallerPictures = 961;
 constexpr int16_t kLargestViewSize = 4;
-constexpr int32_t kMenuCommand = 13;
-constexpr int32_t kConstructionOpen = 521;
 
 }  // namespace
 
@@ -26,9 +23,9 @@ void HandleWindowKey(HWND window, UINT message, WPARAM key, LPARAM lParam, Windo
     if (message != WM_KEYDOWN) return;
 
     int16_t command = HostTranslateKey(static_cast<int16_t>(key), kKeyTable);
-    if (command == kBiggerPictures || command == kSmallerPictures) {
+    if (command == kCmdBiggerPictures || command == kCmdSmallerPictures) {
         int16_t size = instance->viewSize;
-        if (command == kBiggerPictures) {
+        if (command == kCmdBiggerPictures) {
             size = size >= kLargestViewSize ? 1 : static_cast<int16_t>(size + 1);
         } else {
             size = size <= 1 ? kLargestViewSize : static_cast<int16_t>(size - 1);
@@ -41,7 +38,7 @@ void HandleWindowKey(HWND window, UINT message, WPARAM key, LPARAM lParam, Windo
     if (key == VK_DELETE || key == VK_BACK) {
         DeleteSelection(window, instance);
     } else if (key == VK_RETURN) {
-        HostSendHandlerMessage(kTypeCOMP, kMenuCommand, kConstructionOpen, 0, 0, 0);
+        HostSendHandlerMessage(kTypeCOMP, kMsgMenuCommand, kCmdOpenConstruction, 0, 0, 0);
     } else {
         SendMessage(listBox, message, key, lParam);
     }

@@ -87,10 +87,10 @@ TEST_F(DispatcherTest, ViewSettingsRoundTrip) {
     from->sortKey = 3;
     from->addCommentOption = 1;
     from->addFolderOption = 0;
-    HostSendWindowMessage(source, 169, 25, 0, 0, 0);
+    HostSendWindowMessage(source, kMsgFrameRateChanged, 25, 0, 0, 0);
 
     HandlerMessage make{};
-    make.code = 50;
+    make.code = kMsgMakeViewSettings;
     EXPECT_EQ(HostSendWindowRecordMessage(source, &make), 1);
     Handle block = static_cast<Handle>(make.p1);
     ASSERT_NE(block, 0);
@@ -253,8 +253,8 @@ TEST_F(DispatcherTest, NewNameRetitlesAFolderWindow) {
     char prefix[256];
     HostGetIndString(prefix, 1000, 12);
     EXPECT_EQ(std::string(title), std::string(prefix) + "Renamed");
-    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, 11).size(), 1u) << "the old title is withdrawn";
-    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, 10).size(), 1u) << "the new one announced";
+    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgTitleWithdrawn).size(), 1u) << "the old title is withdrawn";
+    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgTitleShown).size(), 1u) << "the new one announced";
     HostDisposeHandle(block);
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/window_prefs.h"
 #include "core/window_titles.h"
+#include "view/view_change.h"
 
 #include <kelvarin/library_writer.h>
 
@@ -25,7 +26,7 @@ std::string TitleOf(HWND window) {
 
 WindowPrefs StoredPrefs(TypeCode type) {
     WindowPrefs prefs{};
-    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, 114, static_cast<intptr_t>(type), 1000,
+    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgLoadPrefs, static_cast<intptr_t>(type), 1000,
                                      reinterpret_cast<intptr_t>(&prefs), sizeof prefs),
               0);
     return prefs;
@@ -226,14 +227,14 @@ TEST_F(LifecycleTest, FolderWindowsKeepTheirTreeThroughOpenReparentAndClose) {
     EXPECT_EQ(Instance(innerWindow)->parentWindow, outerWindow);
 
     HandlerMessage root2{};
-    root2.code = 10204;
+    root2.code = kMsgRootWindow;
     HostSendWindowRecordMessage(innerWindow, &root2);
     EXPECT_EQ(root2.p1, root) << "two levels deep, the root answers";
     for (HWND asked : {root, outerWindow, innerWindow}) {
-        EXPECT_EQ(HostSendWindowMessage(innerWindow, 10205, asked, 0, 0, 0), 1) << asked;
+        EXPECT_EQ(HostSendWindowMessage(innerWindow, kMsgWindowInTree, asked, 0, 0, 0), 1) << asked;
     }
     HWND stranger = OpenLibrary();
-    EXPECT_EQ(HostSendWindowMessage(innerWindow, 10205, stranger, 0, 0, 0), 0);
+    EXPECT_EQ(HostSendWindowMessage(innerWindow, kMsgWindowInTree, stranger, 0, 0, 0), 0);
 
     // Closing the outer window hands the inner one back to the root and stores its placement.
     HostMoveWindow(outerWindow, 33, 44, 0);

@@ -73,7 +73,7 @@ TEST_F(LibraryFormatTest, DamagedFilesOpenWithWhatCouldBeRead) {
         {"negative chunk offset", [](Bytes& b) { PutI32(b, EntryAt(kProjEntry) + kEntryOffset, -100); }, true, {}},
         {"chunk offset 0 is absent", [](Bytes& b) { PutI32(b, EntryAt(kProjEntry) + kEntryOffset, 0); }, false, {}},
         {"comments longer than the file", [](Bytes& b) { PutI32(b, ProjOffset(b) + 2 + 58, 0x7FFFFFF0); }, true, {}},
-        {"block length below -1", [](Bytes& b) { PutI32(b, ProjOffset(b) + 2 + 58, -2); }, true, {}},
+        {"block length below -1", [](Bytes& b) { PutI32(b, ProjOffset(b) + 2 + kLibraryItemRecordSize, -2); }, true, {}},
         {"item count beyond the items", [](Bytes& b) { b[ProjOffset(b)] = 200; }, true, kFullTree},
         {"cut inside the folder", [](Bytes& b) { b.resize(b.size() - 10); }, true, {"alpha", "[F]"}},
         {"cut inside a file record", [](Bytes& b) { b.resize(340 + 2 + 10); }, true, {}},
@@ -130,7 +130,7 @@ TEST_F(LibraryFormatTest, FirstOfDuplicateDirectoryEntriesCounts) {
     Bytes otherBytes = kv::BuildLibraryFile(other);
     // The second PROJ chunk: the other file's item list, after the standard chunks.
     size_t otherProj = static_cast<size_t>(GetI32(otherBytes, EntryAt(kProjEntry) + kEntryOffset));
-    library.extraChunks.push_back({kv::kChunkPROJ, 0, Bytes(otherBytes.begin() + otherProj, otherBytes.end())});
+    library.extraChunks.push_back({kChunkPROJ, 0, Bytes(otherBytes.begin() + otherProj, otherBytes.end())});
     Bytes bytes = kv::BuildLibraryFile(library);
 
     HWND window = Open(WriteBytes(bytes, "first.lib"));

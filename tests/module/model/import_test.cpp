@@ -97,7 +97,7 @@ TEST_F(ImportTest, ChosenFilesBecomeClipsInNameOrder) {
     EXPECT_EQ(Names(I()->items), "a,b,c");
     EXPECT_EQ(SendMessage(ListBox(window_), LB_GETCOUNT, 0, 0), 3);
     EXPECT_FALSE(RanUnexpected());
-    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, 115).size(), 1u);
+    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgContinueReading).size(), 1u);
     EXPECT_EQ(I()->filling, 0);
 
     // The clip times: in 0 and out = length - one frame; a still takes the default duration.
@@ -152,7 +152,7 @@ TEST_F(ImportTest, CancelInEachDialogDropsTheUndo) {
         kv::ClearJournal();
         w16::ScriptDialog(c.dialog, {w16::PressAction(IDCANCEL)});
         c.run(window_, I());
-        EXPECT_EQ(kv::JournalMessages(kTypeHIDE, 105).size(), c.dialog == kv::kOpenFilesDialog ? 2u : 1u) << c.name;
+        EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), c.dialog == kv::kOpenFilesDialog ? 2u : 1u) << c.name;
         EXPECT_EQ(RecordCount(I()->items), 0) << c.name;
         EXPECT_FALSE(RanUnexpected()) << c.name;
     }
@@ -173,7 +173,7 @@ TEST_F(ImportTest, ADirectoryGivesAFolderOfItsImportableFilesOnly) {
     EXPECT_EQ(Names(FolderList(0)), "a long name that is not 8.3,b");
     EXPECT_TRUE(Alerts().empty());
     EXPECT_EQ(w16::OpenDosSearches(), 0u);
-    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, 115).size(), 2u);
+    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgContinueReading).size(), 2u);
 }
 
 TEST_F(ImportTest, ADirectoryWithoutMediaLeavesAnEmptyFolderAndSaysSo) {
@@ -231,12 +231,12 @@ TEST_F(ImportTest, AProjectFileComesInAsAFolderInTheChosenMode) {
         w16::ScriptDialog(1072, {w16::CheckAction(12, 0), w16::CheckAction(c.radio), w16::PressAction(IDOK)});
         ImportProjectFile(window_, I());
         w16::PumpMessages();
-        std::vector<kv::JournalEntry> reads = kv::JournalMessages(kTypeCOMP, 33);
+        std::vector<kv::JournalEntry> reads = kv::JournalMessages(kTypeCOMP, kMsgReadProject);
         ASSERT_EQ(reads.size(), 1u);
         EXPECT_EQ(reads[0].p[2], c.mode);
         EXPECT_EQ(Names(FolderList(0)), c.names) << c.mode;
-        EXPECT_EQ(kv::JournalMessages(kTypeCOMP, 162).size(), 1u);
-        EXPECT_EQ(kv::JournalMessages(kTypeHIDE, 105).size(), 1u);
+        EXPECT_EQ(kv::JournalMessages(kTypeCOMP, kMsgProjectChanged).size(), 1u);
+        EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), 1u);
         // Each import makes one more folder named after the file.
         EXPECT_EQ(Names(I()->items).substr(0, 6), "[Show]");
         RemoveItemAt(0, window_, I());
@@ -247,8 +247,8 @@ TEST_F(ImportTest, AProjectFileComesInAsAFolderInTheChosenMode) {
     w16::ScriptDialog(1072, {w16::PressAction(IDCANCEL)});
     ImportProjectFile(window_, I());
     EXPECT_EQ(RecordCount(I()->items), 0);
-    EXPECT_TRUE(kv::JournalMessages(kTypeCOMP, 33).empty());
-    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, 105).size(), 1u);
+    EXPECT_TRUE(kv::JournalMessages(kTypeCOMP, kMsgReadProject).empty());
+    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), 1u);
 }
 
 TEST_F(ImportTest, RelinkAsksOncePerFileAndControlCancelStops) {
@@ -269,8 +269,8 @@ TEST_F(ImportTest, RelinkAsksOncePerFileAndControlCancelStops) {
     w16::ScriptDialog(kv::kLocateFileDialog, {w16::SetTextAction(kv::kDialogPathField, moved + "/a.wav"), w16::PressAction(IDOK)});
     RelinkFiles(window_, I());
     w16::PumpMessages();
-    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, 82).size(), 2u);
-    EXPECT_EQ(kv::JournalMessages(kTypeCOMP, 135).size(), 2u);
+    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgFileRelinked).size(), 2u);
+    EXPECT_EQ(kv::JournalMessages(kTypeCOMP, kMsgTimesChanged).size(), 2u);
     EXPECT_EQ(w16::PendingDialogScripts(kv::kLocateFileDialog), 0u);
     FileSpec spec{};
     HostGetFileSpec(HostGetClipFile(cb), &spec);
@@ -290,7 +290,7 @@ TEST_F(ImportTest, RelinkAsksOncePerFileAndControlCancelStops) {
     w16::QueueInput(w16::KeyUpStep(VK_CONTROL));
     w16::PumpMessages();
     EXPECT_EQ(w16::PendingDialogScripts(kv::kLocateFileDialog), 1u) << "asked again after Ctrl+cancel";
-    EXPECT_TRUE(kv::JournalMessages(kTypeHIDE, 82).empty());
+    EXPECT_TRUE(kv::JournalMessages(kTypeHIDE, kMsgFileRelinked).empty());
     w16::ClearDialogScripts();
 }
 

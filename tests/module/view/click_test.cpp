@@ -2,12 +2,11 @@
 // for the context menu, a double-click below the rows imports.
 #include "interaction_fixture.h"
 
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/selection.h"
 
 namespace {
 
-constexpr int32_t kContextMenu = 176;
 
 class ClickTest : public InteractionTest {
 protected:
@@ -73,7 +72,7 @@ TEST_F(ClickTest, ARightClickSelectsTheRowAloneAndAsksForTheMenu) {
         kv::ClearJournal();
         Click(window_, c.at, 1);
         EXPECT_EQ(SelectedRows(window_), c.selected) << c.at.x << "," << c.at.y;
-        std::vector<kv::JournalEntry> asked = kv::JournalMessages(kTypeHIDE, kContextMenu);
+        std::vector<kv::JournalEntry> asked = kv::JournalMessages(kTypeHIDE, kMsgContextMenu);
         ASSERT_EQ(asked.size(), c.menu ? 1u : 0u);
         if (c.menu) {
             EXPECT_EQ(asked[0].p[0], window_);

@@ -3,11 +3,10 @@
 #include "interaction_fixture.h"
 
 #include "view/comment_editor.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 
 namespace {
 
-constexpr int32_t kFinishEditor = 101;
 
 class CommentEditorTest : public InteractionTest {
 protected:
@@ -59,7 +58,7 @@ TEST_F(CommentEditorTest, TypedTextIsStoredWhenAnotherCellIsClicked) {
     ASSERT_TRUE(I()->editing);
     EXPECT_EQ(I()->editItem, 1);
     EXPECT_EQ(EditorText(), "five");
-    Message(window_, kFinishEditor);
+    Message(window_, kMsgFinishCommentEdit);
     EXPECT_FALSE(I()->editing);
     EXPECT_EQ(I()->editWindow, 0);
 }
@@ -74,7 +73,7 @@ TEST_F(CommentEditorTest, EveryWayOfClosingStoresTheText) {
         SendMessage(I()->editWindow, EM_SETSEL, 0, MAKELPARAM(0, 0x7fff));
         Type("new");
         switch (close) {
-        case Close::FinishMessage: Message(window_, kFinishEditor); break;
+        case Close::FinishMessage: Message(window_, kMsgFinishCommentEdit); break;
         case Close::ClickInfoCell: Click(window_, RowPoint(window_, 0, kZoneInfo)); break;
         case Close::ClickHeader: Click(window_, POINT{2, 3}); break;
         case Close::Resize: SetClientSize(window_, 620, 380); w16::PumpMessages(); break;
@@ -101,7 +100,7 @@ TEST_F(CommentEditorTest, AnEmptiedCommentIsEmptyAndTheOthersStay) {
     Click(window_, RowPoint(window_, 0, kZoneComments, 1));
     SendMessage(I()->editWindow, EM_SETSEL, 0, MAKELPARAM(0, 0x7fff));
     Type("\b");
-    Message(window_, kFinishEditor);
+    Message(window_, kMsgFinishCommentEdit);
     EXPECT_EQ(Comment(0, 0), "one");
     EXPECT_EQ(Comment(0, 1), "");
     EXPECT_EQ(Comment(0, 2), "three");
@@ -113,7 +112,7 @@ TEST_F(CommentEditorTest, LineBreaksAreKeptAndEscapeChangesNothing) {
     w16::QueueInput({w16::KeyDownStep(VK_ESCAPE), w16::KeyUpStep(VK_ESCAPE)});
     w16::PumpMessages();
     ASSERT_TRUE(I()->editing);
-    Message(window_, kFinishEditor);
+    Message(window_, kMsgFinishCommentEdit);
     EXPECT_EQ(Comment(0, 0), "one\r\n2");
 }
 
@@ -121,10 +120,10 @@ TEST_F(CommentEditorTest, ClosingWithoutChangesStillMarksTheDocumentModified) {
     HostSetFileModified(I()->fileRef, 0);
     Click(window_, RowPoint(window_, 0, kZoneComments, 0));
     kv::ClearJournal();
-    Message(window_, kFinishEditor);
+    Message(window_, kMsgFinishCommentEdit);
     EXPECT_EQ(Comment(0, 0), "one");
     EXPECT_EQ(HostIsFileModified(I()->fileRef), 1);
-    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, 105).size(), 1u);
+    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), 1u);
 }
 
 TEST_F(CommentEditorTest, AClickIntoTheGapBeforeTheFirstColumnEditsColumnZero) {
@@ -146,7 +145,7 @@ TEST_F(CommentEditorTest, TheHostsEditCommandsActOnTheEditorsText) {
     SendMessage(editor, WM_PASTE, 0, 0);
     SendMessage(editor, WM_PASTE, 0, 0);
     EXPECT_EQ(EditorText(), "sixsix");
-    Message(window_, kFinishEditor);
+    Message(window_, kMsgFinishCommentEdit);
     EXPECT_EQ(Comment(1, 2), "sixsix");
 }
 

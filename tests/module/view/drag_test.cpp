@@ -76,7 +76,7 @@ TEST_F(DragTest, MovementWithinTheThresholdIsAPlainClick) {
         POINT to{static_cast<int16_t>(from.x + c.dx), from.y};
         Drag(window_, from, window_, to, 2);
         EXPECT_EQ(SelectedRows(window_), std::vector<int>{1}) << c.dx;
-        EXPECT_EQ(kv::JournalMessages(kTypeHIDE, 105).empty(), !c.drags) << c.dx;
+        EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).empty(), !c.drags) << c.dx;
         EXPECT_EQ(RecordCount(Items()), 4);
         EXPECT_FALSE(I()->dragging);
     }

@@ -3,15 +3,13 @@
 #include "interaction_fixture.h"
 
 #include "view/drop_frame.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 
 #include <cstdio>
 #include <regex>
 
 namespace {
 
-constexpr int32_t kItemsDragOver = 93;
-constexpr int32_t kItemDrop = 94;
 constexpr intptr_t kEntriesDragged = 0x80;
 
 class DropFrameTest : public InteractionTest {
@@ -105,15 +103,15 @@ TEST_F(DropFrameTest, DragOverFramesTheFolderAndTheDropRemovesIt) {
         return static_cast<intptr_t>(MAKELONG(static_cast<WORD>(s.x), static_cast<WORD>(s.y)));
     };
     // Over a clip row of a window that is not the drag's source: the whole list.
-    Message(window_, kItemsDragOver, over(139, kZoneVideo), 0, 0, kEntriesDragged);
+    Message(window_, kMsgItemsDragOver, over(139, kZoneVideo), 0, 0, kEntriesDragged);
     EXPECT_EQ(I()->dropHighlight, kDropWholeList);
-    Message(window_, kItemsDragOver, over(140, kZoneInfo), 0, 0, kEntriesDragged);
+    Message(window_, kMsgItemsDragOver, over(140, kZoneInfo), 0, 0, kEntriesDragged);
     EXPECT_EQ(I()->dropHighlight, 140);
     // Data the window does not take leaves the frame where it is.
-    Message(window_, kItemsDragOver, over(139, kZoneInfo), 0, 0, 0x04);
+    Message(window_, kMsgItemsDragOver, over(139, kZoneInfo), 0, 0, 0x04);
     EXPECT_EQ(I()->dropHighlight, 140);
     // The drag left: the receiver finds no target there.
-    Message(window_, kItemDrop, MAKELONG(0x7FFF, 0x7FFF), 0, static_cast<intptr_t>(other), kEntriesDragged);
+    Message(window_, kMsgItemsDrop, MAKELONG(0x7FFF, 0x7FFF), 0, static_cast<intptr_t>(other), kEntriesDragged);
     EXPECT_EQ(I()->dropHighlight, kNoDropTarget);
     EXPECT_TRUE(Pixels(window_) == before);
     HostCloseWindow(other);

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int32_t kClipDrop = 8;
 
 class ClipDropTest : public InteractionTest {
 protected:
@@ -50,10 +49,10 @@ TEST_F(ClipDropTest, WhereADroppedClipLands) {
         kv::ClearJournal();
         POINT at = c.at;
         if (at.x < 0) at = RowPoint(window_, FolderRow(), kZoneInfo);
-        Message(window_, kClipDrop, At(at), clip, 0, c.kinds);
+        Message(window_, kMsgClipDrop, At(at), clip, 0, c.kinds);
         EXPECT_EQ(RecordCount(Items()), c.own) << c.name;
         EXPECT_EQ(RecordCount(folder_), c.inFolder) << c.name;
-        EXPECT_EQ(kv::JournalMessages(kTypeHIDE, 105).size(), 1u) << c.name << ": the undo snapshot";
+        EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), 1u) << c.name << ": the undo snapshot";
         EXPECT_EQ(I()->dropHighlight, kNoDropTarget);
     }
     // The first drop took the clip itself, the later ones duplicates.
@@ -70,7 +69,7 @@ TEST_F(ClipDropTest, WhereADroppedClipLands) {
 TEST_F(ClipDropTest, OnAFolderWithAnOpenWindowItGoesToThatWindow) {
     HWND folder = OpenFolder(window_, Items(), 1);
     ClipId clip = NamedClip("new");
-    Message(window_, kClipDrop, At(RowPoint(window_, 1, kZoneInfo)), clip, 0, 0x01);
+    Message(window_, kMsgClipDrop, At(RowPoint(window_, 1, kZoneInfo)), clip, 0, 0x01);
     EXPECT_EQ(RecordCount(Instance(folder)->items), 1);
     EXPECT_EQ(SendMessage(ListBox(folder), LB_GETCOUNT, 0, 0), 1);
     HostCloseWindow(folder);

@@ -2,9 +2,10 @@
 // window itself (picture sizes, delete, the construction window's command).
 #include "interaction_fixture.h"
 
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/selection.h"
 #include "view/type_ahead.h"
+#include "view/view_change.h"
 
 namespace {
 
@@ -96,9 +97,9 @@ TEST_F(KeysTest, DeleteRemovesTheSelectionAndReturnAsksTheConstructionWindow) {
     EXPECT_EQ(RecordCount(Items()), 1);
     kv::ClearJournal();
     SendMessage(window_, WM_KEYDOWN, VK_RETURN, 0);
-    std::vector<kv::JournalEntry> sent = kv::JournalMessages(kTypeCOMP, 13);
+    std::vector<kv::JournalEntry> sent = kv::JournalMessages(kTypeCOMP, kMsgMenuCommand);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].p[0], 521);
+    EXPECT_EQ(sent[0].p[0], kCmdOpenConstruction);
 }
 
 }  // namespace

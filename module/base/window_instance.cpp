@@ -1,6 +1,6 @@
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 
 Handle InstanceHandle(HWND window) {
     Handle record = HostGetWindowData(window);
