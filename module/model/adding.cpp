@@ -66,8 +66,9 @@ void InsertItem(const ListItem& record, Handle list, int16_t index, HWND window,
     HostString(kOverflowFolderName, overflowName);
     Handle overflowList = 0;
     HWND overflowWindow = 0;
-    bool overflowExists =
-        FindFolderByName(overflowName, list, window, FolderMatch::OwnList, nullptr, &overflowList, &overflowWindow);
+    // Below the capacity the overflow folder changes nothing: no search for it.
+    bool overflowExists = count >= kListCapacity && FindFolderByName(overflowName, list, window, FolderMatch::OwnList,
+                                                                     nullptr, &overflowList, &overflowWindow);
     int16_t limit = overflowExists ? kListCapacityWithOverflow : kListCapacity;
 
     bool grew = false;
@@ -106,7 +107,8 @@ void InsertItem(const ListItem& record, Handle list, int16_t index, HWND window,
         ReadRowSelection(window, list);
     }
     if (window && shown) {
-        PaintHeader(window, 0, shown);
+        // The header counts the shown list only.
+        if (list == shown->items) PaintHeader(window, 0, shown);
         if (shown->parentWindow) HostSendWindowMessage(shown->parentWindow, kFolderChanged, window, 0, 0, 0);
         MarkModified(window);
     }
