@@ -11,16 +11,6 @@
 
 namespace {
 
-constexpr int32_t kAddClip = 14;
-constexpr int32_t kAddClipCopy = 15;
-constexpr int32_t kFileClipsGone = 29;
-constexpr int32_t kHoldsClip = 38;
-constexpr int32_t kRevealClip = 40;
-constexpr int32_t kDropUndo = 106;
-constexpr int32_t kUndoCommand = 508;
-constexpr int32_t kProjectUndone = 10021;
-constexpr int32_t kRemoveUnused = 524;
-constexpr int32_t kHideDropUndo = 105;
 constexpr uint16_t kUndoHostAdd = 0;
 
 ClipId ClipParam(intptr_t value) { return static_cast<ClipId>(value & 0xFFFF); }
@@ -53,35 +43,35 @@ void Reveal(HWND window, WindowInstance* instance, ClipId clip) {
 
 int16_t HandleEditMessage(HWND window, WindowInstance* instance, HandlerMessage* message) {
     switch (message->code) {
-    case kAddClip:
+    case kMsgAddClip:
         RetakeUndoSnapshot(kUndoHostAdd, instance);
         message->p1 = static_cast<int16_t>(AddClip(ClipParam(message->p1), ShortParam(message->p2),
                                                    reinterpret_cast<const char*>(message->p3), window, instance));
         return 1;
-    case kAddClipCopy:
+    case kMsgAddClipCopy:
         if (!instance->undoItems) RetakeUndoSnapshot(kUndoHostAdd, instance);
         message->p1 = static_cast<int16_t>(AddClipCopy(ClipParam(message->p1), ShortParam(message->p2), true, window));
         return 1;
-    case kFileClipsGone:
-        HostSendHandlerMessage(kTypeHIDE, kHideDropUndo, 0, 0, 0, 0);
+    case kMsgFileClipsGone:
+        HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
         RemoveClipsOfFile(static_cast<FileRef>(message->p1 & 0xFFFF), window, instance);
         if (!IsWindow(window)) return 0;
         PaintHeader(window, 0, instance);
         if (HWND listBox = ListBoxOf(window)) InvalidateRect(listBox, nullptr, TRUE);
         return 0;
-    case kHoldsClip:
+    case kMsgHoldsClip:
         return ContainsClip(ClipParam(message->p1), instance) ? 1 : 0;
-    case kRevealClip:
+    case kMsgShowClip:
         Reveal(window, instance, ClipParam(message->p1));
         return 0;
-    case kDropUndo:
+    case kMsgDropUndo:
         DropUndoSnapshot(instance);
         return 0;
-    case kUndoCommand:
-    case kProjectUndone:
+    case kMsgUndo:
+    case kMsgUndoDone:
         UndoCommand(window, instance);
         return 0;
-    case kRemoveUnused:
+    case kMsgRemoveUnusedClips:
         RemoveClipsNotInUse(window, instance);
         return 0;
     default:

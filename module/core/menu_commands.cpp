@@ -28,57 +28,7 @@
 
 namespace {
 
-// Command ids shared with the host's menu.
-enum Command : uint16_t {
-    kImportFiles = 504,
-    kImportDirectory = 506,
-    kUndo = 508,
-    kCut = 509,
-    kCopy = 510,
-    kPaste = 511,
-    kClear = 512,
-    kDuplicate = 513,
-    kSelectAll = 514,
-    kRemoveUnused = 524,
-    kToggleMark = 528,
-    kClipToHide = 532,
-    kClipToConstruction = 533,
-    kOpenSelected = 534,
-    kSaveAs = 540,
-    kSave = 541,
-    kPrint = 546,
-    kFind = 557,
-    kRelink = 558,
-    kClipWithRate = 564,
-    kClipToHide75 = 574,
-    kRename = 575,
-    kOptions = 579,
-    kConstruction171 = 585,
-    kConstruction170 = 586,
-    kConstruction172 = 587,
-    kNewFolder = 593,
-    kTextListing = 596,
-    kImportProject = 597,
-};
 
-constexpr int32_t kHideDropUndo = 105;
-constexpr int32_t kHideUndoName = 109;
-constexpr int32_t kHideShowClip = 17;
-constexpr int32_t kHideClip73 = 73;
-constexpr int32_t kHideClip75 = 75;
-constexpr int32_t kHideSave = 76;
-constexpr int32_t kHideSaveAs = 77;
-constexpr int32_t kHideMarkChanged = 81;
-constexpr int32_t kHideClipWithRate = 131;
-constexpr int32_t kHideRenameClip = 146;
-constexpr int32_t kCompClipUsed = 38;
-constexpr int32_t kCompShowClip = 40;
-constexpr int32_t kCompProjectUndone = 10021;
-constexpr int32_t kCompClip170 = 170;
-constexpr int32_t kCompClip171 = 171;
-constexpr int32_t kCompClip172 = 172;
-constexpr int32_t kIsModified = 48;
-constexpr int32_t kNewFolderName = 10202;
 constexpr uint16_t kUndoPaste = 17;
 constexpr uint16_t kUndoCut = 19;
 constexpr uint16_t kUndoDuplicate = 26;
@@ -124,10 +74,10 @@ void SetOptionsCommandText(HWND window) {
     int16_t index = instance->windowType == kTypePROJ ? 13 : instance->windowType == kTypeLIBR ? 14 : 15;
     char text[256];
     HostGetIndString(text, kMenuStrings, index);
-    HostSetMenuItemText(HostMenu(), kOptions, text);
+    HostSetMenuItemText(HostMenu(), kCmdWindowOptions, text);
 }
 
-void Notice105() { HostSendHandlerMessage(kTypeHIDE, kHideDropUndo, 0, 0, 0, 0); }
+void DropEveryUndo() { HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0); }
 
 void InvalidateRows(HWND window) {
     if (HWND listBox = ListBoxOf(window)) InvalidateRect(listBox, nullptr, FALSE);
@@ -182,63 +132,63 @@ int16_t MenuState(HWND window, WindowInstance* instance) {
     bool editing = instance->editing != 0;
 
     if (instance->windowType != kTypeLIBR && s.n != 0) {
-        Enable(menu, kRemoveUnused);
+        Enable(menu, kCmdRemoveUnusedClips);
     } else {
-        Gray(menu, kRemoveUnused);
+        Gray(menu, kCmdRemoveUnusedClips);
     }
 
     if (editing) {
-        for (UINT id : {kCut, kCopy, kPaste, kClear}) Enable(menu, id);
+        for (UINT id : {kCmdCut, kCmdCopy, kCmdPaste, kCmdClear}) Enable(menu, id);
     } else {
         if (s.first != -1) {
-            for (UINT id : {kCut, kCopy, kClear}) Enable(menu, id);
+            for (UINT id : {kCmdCut, kCmdCopy, kCmdClear}) Enable(menu, id);
         }
-        if (ClipboardClip() != -1 || HostGetItemScrap() != 0) Enable(menu, kPaste);
+        if (ClipboardClip() != -1 || HostGetItemScrap() != 0) Enable(menu, kCmdPaste);
     }
 
     TypeCode rootType = TypeOfWindow(GetRootWindow(window));
     if (rootType == 0) rootType = instance->windowType;
     if (rootType == kTypeLIBR) {
-        Gray(menu, kImportProject);
+        Gray(menu, kCmdImportProjectFile);
     } else {
-        Enable(menu, kImportProject);
+        Enable(menu, kCmdImportProjectFile);
     }
 
     int16_t selected = SelectedRowCount(window);
     if (selected == 1 && s.first != -1) {
         if (IsClip(s.record)) {
             ClipId clip = s.record.clipId;
-            if (HostGetClipFlags(clip) & kClipHasVideo) Enable(menu, kToggleMark);
-            CheckMenuItem(menu, kToggleMark, MF_BYCOMMAND | (HostGetClipMark(clip) ? MF_CHECKED : MF_UNCHECKED));
-            Enable(menu, kClipToHide);
-            Enable(menu, kClipWithRate);
+            if (HostGetClipFlags(clip) & kClipHasVideo) Enable(menu, kCmdToggleMark);
+            CheckMenuItem(menu, kCmdToggleMark, MF_BYCOMMAND | (HostGetClipMark(clip) ? MF_CHECKED : MF_UNCHECKED));
+            Enable(menu, kCmdOpenClip);
+            Enable(menu, kCmdClipTiming);
             TypeCode fileType = HostGetFileType(HostGetClipFile(clip));
-            if (fileType == kTypeAVIV || fileType == kTypeWAVE) Enable(menu, kClipToHide75);
-            if (!editing) Enable(menu, kDuplicate);
+            if (fileType == kTypeAVIV || fileType == kTypeWAVE) Enable(menu, kCmdClipSound);
+            if (!editing) Enable(menu, kCmdDuplicate);
             if (instance->windowType == kTypeLIBR ||
-                HostSendHandlerMessage(kTypeCOMP, kCompClipUsed, clip, 0, 0, 0) != 0) {
-                Enable(menu, kClipToConstruction);
+                HostSendHandlerMessage(kTypeCOMP, kMsgHoldsClip, clip, 0, 0, 0) != 0) {
+                Enable(menu, kCmdShowInConstruction);
             }
-            for (UINT id : {kConstruction171, kConstruction170, kConstruction172}) Enable(menu, id);
+            for (UINT id : {kCmdInsertClip, kCmdOverlayClip, kCmdReplaceClip}) Enable(menu, id);
         }
-        Enable(menu, kRename);
-        if (!editing) Enable(menu, kDuplicate);
+        Enable(menu, kCmdRename);
+        if (!editing) Enable(menu, kCmdDuplicate);
     }
-    if (selected > 1 && !editing) Enable(menu, kDuplicate);
+    if (selected > 1 && !editing) Enable(menu, kCmdDuplicate);
 
-    if (s.first != -1) Enable(menu, kOpenSelected);
-    if (s.n > 0) Enable(menu, kSelectAll);
-    if (s.n != 0) Enable(menu, kRelink);
+    if (s.first != -1) Enable(menu, kCmdOpenSelection);
+    if (s.n > 0) Enable(menu, kCmdSelectAll);
+    if (s.n != 0) Enable(menu, kCmdRelinkFiles);
 
-    if (HostSendWindowMessage(window, kIsModified, 0, 0, 0, 0) != 0) Enable(menu, kSaveAs);
+    if (HostSendWindowMessage(window, kMsgIsModified, 0, 0, 0, 0) != 0) Enable(menu, kCmdSaveAs);
 
     if (editing && instance->editWindow && SendMessage(instance->editWindow, EM_CANUNDO, 0, 0) != 0) {
-        HostSendHandlerMessage(kTypeHIDE, kHideUndoName, 0, 0, 0, 0);
-        Enable(menu, kUndo);
+        HostSendHandlerMessage(kTypeHIDE, kMsgUndoName, 0, 0, 0, 0);
+        Enable(menu, kCmdUndo);
     }
     if (instance->undoItems) {
-        Enable(menu, kUndo);
-        HostSendHandlerMessage(kTypeHIDE, kHideUndoName, static_cast<int16_t>(instance->undoAction | instance->undoRedo),
+        Enable(menu, kCmdUndo);
+        HostSendHandlerMessage(kTypeHIDE, kMsgUndoName, static_cast<int16_t>(instance->undoAction | instance->undoRedo),
                                0, 0, 0);
     }
     return 0;
@@ -259,13 +209,13 @@ void ClearSelectionForInsert(HWND window, WindowInstance* instance) {
 }
 
 bool IsForwardedCommand(uint16_t command) {
-    return command == kUndo || command == kSaveAs || command == kSave || command == kFind || command == kTextListing;
+    return command == kCmdUndo || command == kCmdSaveAs || command == kCmdSave || command == kCmdFind || command == kCmdTextListing;
 }
 
-int16_t ForwardedCommandResult(uint16_t command) { return (command == kFind || command == kTextListing) ? 0 : 1; }
+int16_t ForwardedCommandResult(uint16_t command) { return (command == kCmdFind || command == kCmdTextListing) ? 0 : 1; }
 
 void Cut(HWND window, WindowInstance* instance, const Selection& s) {
-    Notice105();
+    DropEveryUndo();
     if (instance->editing) {
         SendMessage(instance->editWindow, WM_CUT, 0, 0);
         return;
@@ -281,7 +231,7 @@ void Cut(HWND window, WindowInstance* instance, const Selection& s) {
 }
 
 void Copy(WindowInstance* instance, const Selection& s) {
-    Notice105();
+    DropEveryUndo();
     if (instance->editing) {
         SendMessage(instance->editWindow, WM_COPY, 0, 0);
         return;
@@ -328,7 +278,7 @@ int16_t Duplicate(HWND window, WindowInstance* instance, const Selection& s) {
     uint16_t flags = 0;
     Handle block = BuildTransferBlock(0, 0, &flags, kBothMedia, instance);
     if (!block) return 0;
-    if (flags & kTransferHoldsFolder) Notice105();
+    if (flags & kTransferHoldsFolder) DropEveryUndo();
     ClearSelectionForInsert(window, instance);
     InsertTransferBlock(block, 0, 0, instance->items, true, true, window, instance);
     HostReleaseItemScrap(block);
@@ -352,7 +302,7 @@ void OpenSelected(HWND window, WindowInstance* instance) {
         if (IsFolder(item)) {
             OpenFolderWindow(item.subItems, nullptr, window);
         } else {
-            HostSendHandlerMessage(kTypeHIDE, kHideShowClip, item.clipId, 0, 0, 0);
+            HostSendHandlerMessage(kTypeHIDE, kMsgShowInClipWindow, item.clipId, 0, 0, 0);
         }
         if (!IsWindow(window)) return;
     }
@@ -369,12 +319,12 @@ void Rename(HWND window, WindowInstance* instance, const Selection& s) {
         }
         if (!RunNameDialog(record.folderName, instance) || !IsWindow(window)) return;
         if (record.kind == kKindOpenFolder && LiveFolderWindow(record.folderWindow, record.subItems)) {
-            HostSendWindowMessage(record.folderWindow, kNewFolderName, static_cast<intptr_t>(record.folderName), 0, 0, 0);
+            HostSendWindowMessage(record.folderWindow, kMsgNewFolderName, static_cast<intptr_t>(record.folderName), 0, 0, 0);
         }
         MarkModified(window);
         if (instance->viewMode != 0) return;
     } else {
-        HostSendHandlerMessage(kTypeHIDE, kHideRenameClip, s.record.clipId, 0, 0, 0);
+        HostSendHandlerMessage(kTypeHIDE, kMsgRenameClip, s.record.clipId, 0, 0, 0);
     }
     if (!IsWindow(window)) return;
     instance->needsResort = 1;
@@ -393,14 +343,14 @@ void NewFolder(HWND window, WindowInstance* instance) {
 void Undo(HWND window, WindowInstance* instance) {
     UndoCommand(window, instance);
     if (!IsWindow(window) || instance->windowType != kTypePROJ) return;
-    HandlerMessage undo{kUndo, 0, 0, 0, 0};
+    HandlerMessage undo{kMsgUndo, 0, 0, 0, 0};
     SendToFolderWindows(&undo);
-    HostSendHandlerMessage(kTypeCOMP, kCompProjectUndone, 0, 0, 0, 0);
+    HostSendHandlerMessage(kTypeCOMP, kMsgUndoDone, 0, 0, 0, 0);
 }
 
 void HandDocument(HWND window, WindowInstance* instance, int32_t code) {
     FinishEditing(window, instance);
-    Notice105();
+    DropEveryUndo();
     HostSendHandlerMessage(kTypeHIDE, code, 0, instance->fileRef, window, 0);
 }
 
@@ -413,11 +363,11 @@ int16_t RunMenuCommand(HWND window, WindowInstance* instance, HandlerMessage* me
     ClipId clip = s.first != -1 && IsClip(s.record) ? s.record.clipId : 0;
     bool folderWindow = instance->windowType == kTypeFOLD;
 
-    if (command == kFind) FinishEditing(window, instance);
+    if (command == kCmdFind) FinishEditing(window, instance);
     if (folderWindow && IsForwardedCommand(command)) {
         // A folder window of a library holding the snapshot itself undoes
         // itself: its root would not pass the Undo down to it.
-        if (command == kUndo && instance->undoItems && TypeOfWindow(GetRootWindow(window)) != kTypePROJ) {
+        if (command == kCmdUndo && instance->undoItems && TypeOfWindow(GetRootWindow(window)) != kTypePROJ) {
             UndoCommand(window, instance);
             return 1;
         }
@@ -426,114 +376,114 @@ int16_t RunMenuCommand(HWND window, WindowInstance* instance, HandlerMessage* me
     }
 
     switch (command) {
-    case kImportFiles:
+    case kCmdImportFiles:
         ShowWindow(window, SW_SHOWNORMAL);
         ImportFiles(window, instance);
         return 1;
-    case kImportDirectory:
+    case kCmdImportDirectory:
         ShowWindow(window, SW_SHOWNORMAL);
         ImportDirectory(window, instance);
         return 1;
-    case kUndo:
+    case kCmdUndo:
         Undo(window, instance);
         return 1;
-    case kCut:
+    case kCmdCut:
         Cut(window, instance, s);
         return 1;
-    case kCopy:
+    case kCmdCopy:
         Copy(instance, s);
         return 1;
-    case kPaste:
+    case kCmdPaste:
         Paste(window, instance);
         return 1;
-    case kClear:
+    case kCmdClear:
         Clear(window, instance, s);
         return 1;
-    case kDuplicate:
+    case kCmdDuplicate:
         return Duplicate(window, instance, s);
-    case kSelectAll:
+    case kCmdSelectAll:
         if (!instance->editing) SelectAll(window, instance, s);
         return 0;
-    case kRemoveUnused:
+    case kCmdRemoveUnusedClips:
         FinishEditing(window, instance);
         ClearRowSelection(window);
-        Notice105();
-        HostSendHandlerMessage(kTypePROJ, kRemoveUnused, 0, 0, 0, 0);
+        DropEveryUndo();
+        HostSendHandlerMessage(kTypePROJ, kMsgRemoveUnusedClips, 0, 0, 0, 0);
         return 0;
-    case kToggleMark:
+    case kCmdToggleMark:
         FinishEditing(window, instance);
-        Notice105();
+        DropEveryUndo();
         if (s.first == -1 || !clip) return 1;
         HostSetClipMark(clip, HostGetClipMark(clip) == 0 ? 1 : 0);
         HostFileChanged(HostGetClipFile(clip));
-        HostSendHandlerMessage(kTypeHIDE, kHideMarkChanged, clip, 0, 0, 0);
+        HostSendHandlerMessage(kTypeHIDE, kMsgClipMarkChanged, clip, 0, 0, 0);
         return 1;
-    case kClipToHide:
+    case kCmdOpenClip:
         FinishEditing(window, instance);
-        Notice105();
-        if (s.first != -1) HostSendHandlerMessage(kTypeHIDE, kHideClip73, clip, 0, 0, 0);
+        DropEveryUndo();
+        if (s.first != -1) HostSendHandlerMessage(kTypeHIDE, kMsgOpenClip, clip, 0, 0, 0);
         return 1;
-    case kClipToConstruction:
+    case kCmdShowInConstruction:
         FinishEditing(window, instance);
-        if (s.first != -1) HostSendHandlerMessage(kTypeCOMP, kCompShowClip, clip, 0, 0, 0);
+        if (s.first != -1) HostSendHandlerMessage(kTypeCOMP, kMsgShowClip, clip, 0, 0, 0);
         return 1;
-    case kOpenSelected:
+    case kCmdOpenSelection:
         FinishEditing(window, instance);
         OpenSelected(window, instance);
         return 1;
-    case kSaveAs:
-        HandDocument(window, instance, kHideSaveAs);
+    case kCmdSaveAs:
+        HandDocument(window, instance, kMsgSaveAs);
         return 1;
-    case kSave:
-        HandDocument(window, instance, kHideSave);
+    case kCmdSave:
+        HandDocument(window, instance, kMsgSave);
         return 1;
-    case kPrint:
+    case kCmdPrint:
         PrintItemList(window, instance);
         return 0;
-    case kFind:
+    case kCmdFind:
         RunFindDialog(window, instance);
         return 0;
-    case kRelink:
-        Notice105();
+    case kCmdRelinkFiles:
+        DropEveryUndo();
         RelinkFiles(window, instance);
         return 0;
-    case kClipWithRate:
+    case kCmdClipTiming:
         FinishEditing(window, instance);
-        Notice105();
-        if (s.first != -1) HostSendHandlerMessage(kTypeHIDE, kHideClipWithRate, clip, instance->frameRate, 0, 0);
+        DropEveryUndo();
+        if (s.first != -1) HostSendHandlerMessage(kTypeHIDE, kMsgClipTiming, clip, instance->frameRate, 0, 0);
         return 1;
-    case kClipToHide75:
+    case kCmdClipSound:
         FinishEditing(window, instance);
-        Notice105();
+        DropEveryUndo();
         if (s.first == -1) return 0;
-        HostSendHandlerMessage(kTypeHIDE, kHideClip75, clip, 0, 0, 0);
+        HostSendHandlerMessage(kTypeHIDE, kMsgClipSound, clip, 0, 0, 0);
         return 0;
-    case kRename:
+    case kCmdRename:
         FinishEditing(window, instance);
-        Notice105();
+        DropEveryUndo();
         if (s.first != -1) Rename(window, instance, s);
         return 1;
-    case kOptions:
+    case kCmdWindowOptions:
         FinishEditing(window, instance);
         if (RunOptionsDialog(window, instance) && IsWindow(window)) MarkModified(window);
         return 0;
-    case kConstruction171:
-    case kConstruction170:
-    case kConstruction172:
+    case kCmdInsertClip:
+    case kCmdOverlayClip:
+    case kCmdReplaceClip:
         if (s.first != -1) {
-            int32_t code = command == kConstruction171   ? kCompClip171
-                           : command == kConstruction170 ? kCompClip170
-                                                         : kCompClip172;
+            int32_t code = command == kCmdInsertClip   ? kMsgInsertClip
+                           : command == kCmdOverlayClip ? kMsgOverlayClip
+                                                         : kMsgReplaceClip;
             HostSendHandlerMessage(kTypeCOMP, code, clip, 0, 0, 0);
         }
         return 0;
-    case kNewFolder:
+    case kCmdNewFolder:
         NewFolder(window, instance);
         return 0;
-    case kTextListing:
+    case kCmdTextListing:
         ExportTextListing(window, instance);
         return 0;
-    case kImportProject:
+    case kCmdImportProjectFile:
         FinishEditing(window, instance);
         ImportProjectFile(window, instance);
         return 1;

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int32_t kHideMayAddClip = 79;
-constexpr int32_t kStatusShowClip = 44;
-constexpr int32_t kFolderChanged = 10211;
 
 void HostString(int16_t index, char* text) { HostGetIndString(text, kAddingStrings, index); }
 
@@ -41,7 +38,7 @@ bool NewClipRecord(ClipId clip, const char* comment, ListItem* record) {
 
 // Steps 2 to 4 of adding a clip: the host's consent, its media facts and the slot by name.
 bool AskAndPlace(ClipId clip, int16_t hostValue, Handle list, int16_t* slot) {
-    if (HostSendHandlerMessage(kTypeHIDE, kHideMayAddClip, clip, 0, hostValue, 0) == 0) {
+    if (HostSendHandlerMessage(kTypeHIDE, kMsgMayAddClip, clip, 0, hostValue, 0) == 0) {
         HostDisposeClip(clip);
         return false;
     }
@@ -109,7 +106,7 @@ void InsertItem(const ListItem& record, Handle list, int16_t index, HWND window,
     if (window && shown) {
         // The header counts the shown list only.
         if (list == shown->items) PaintHeader(window, 0, shown);
-        if (shown->parentWindow) HostSendWindowMessage(shown->parentWindow, kFolderChanged, window, 0, 0, 0);
+        if (shown->parentWindow) HostSendWindowMessage(shown->parentWindow, kMsgFolderChanged, window, 0, 0, 0);
         MarkModified(window);
     }
 }
@@ -146,7 +143,7 @@ bool AddClipToWindow(ClipId clip, Handle list, int16_t hostValue, const char* co
     WindowInstance* shown = GetInstance(window);
     if (shown && list == shown->items) SelectRow(slot, true, window, shown);
     int16_t frameRate = shown ? shown->frameRate : (instance ? instance->frameRate : 0);
-    HostSendHandlerMessage(kTypeSTAT, kStatusShowClip, clip, 0, 0, frameRate);
+    HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, clip, 0, 0, frameRate);
     return false;
 }
 
@@ -233,7 +230,7 @@ int32_t AddClipCopy(ClipId clip, int16_t hostValue, bool nearSource, HWND window
                 InvalidateRows(holderWindow);
                 WindowInstance* holder = GetInstance(holderWindow);
                 if (holder && holder->parentWindow) {
-                    HostSendWindowMessage(holder->parentWindow, kFolderChanged, holderWindow, 0, 0, 0);
+                    HostSendWindowMessage(holder->parentWindow, kMsgFolderChanged, holderWindow, 0, 0, 0);
                 }
             }
         }

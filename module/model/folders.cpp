@@ -18,8 +18,6 @@ namespace {
 
 constexpr int16_t kFolderAlerts = 1003;
 constexpr int16_t kTooManyWindows = 52;
-constexpr int32_t kRootWindowMessage = 10204;
-constexpr int32_t kWindowInTreeMessage = 10205;
 constexpr int16_t kNameFont = 1;
 
 // The name text of a block that may lack its NUL, cut to the buffer.
@@ -222,7 +220,7 @@ bool OpenFolderWindow(Handle list, HWND* windowOut, HWND window) {
 
 HWND GetRootWindow(HWND window) {
     HandlerMessage message{};
-    message.code = kRootWindowMessage;
+    message.code = kMsgRootWindow;
     HostSendWindowRecordMessage(window, &message);
     HWND root = static_cast<HWND>(message.p1 & 0xFFFF);
     return root ? root : window;
@@ -321,7 +319,7 @@ bool SelectionHoldsWindow(HWND window, WindowInstance* instance) {
 }
 
 bool AskWindowInTree(HWND window, HWND asked) {
-    return HostSendWindowMessage(asked, kWindowInTreeMessage, window, 0, 0, 0) != 0;
+    return HostSendWindowMessage(asked, kMsgWindowInTree, window, 0, 0, 0) != 0;
 }
 
 void DeselectAll(HWND window, Handle list) {

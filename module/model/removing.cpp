@@ -15,16 +15,9 @@
 
 namespace {
 
-constexpr int32_t kCompClipUsed = 38;
-constexpr int32_t kCompClipDeleted = 30;
-constexpr int32_t kCompDeletionDone = 178;
-constexpr int32_t kHideDropUndo = 105;
-constexpr int32_t kStatusShowClip = 44;
-constexpr int32_t kFolderChanged = 10211;
-constexpr int32_t kRemoveUnused = 524;
 constexpr uint16_t kUndoDelete = 1;
 
-bool UsedInConstruction(ClipId clip) { return HostSendHandlerMessage(kTypeCOMP, kCompClipUsed, clip, 0, 0, 0) != 0; }
+bool UsedInConstruction(ClipId clip) { return HostSendHandlerMessage(kTypeCOMP, kMsgHoldsClip, clip, 0, 0, 0) != 0; }
 
 void InvalidateRows(HWND window) {
     if (HWND listBox = ListBoxOf(window)) InvalidateRect(listBox, nullptr, FALSE);
@@ -54,7 +47,7 @@ void CloseFolderWindows(const ListItem& folder) {
 
 void MessageOpenFolder(const ListItem& folder) {
     if (HWND window = LiveFolderWindow(folder.folderWindow, folder.subItems)) {
-        HostSendWindowMessage(window, kRemoveUnused, 0, 0, 0, 0);
+        HostSendWindowMessage(window, kMsgRemoveUnusedClips, 0, 0, 0, 0);
         if (IsWindow(window)) InvalidateRect(window, nullptr, FALSE);
     }
 }
@@ -118,7 +111,7 @@ void RemoveItemAt(int16_t index, HWND window, WindowInstance* instance) {
     ReleaseItemContents(item);
     HostRemoveRecord(index, instance->items, kListItemSize);
     if (HWND listBox = ListBoxOf(window)) SendMessage(listBox, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-    if (instance->parentWindow) HostSendWindowMessage(instance->parentWindow, kFolderChanged, window, 0, 0, 0);
+    if (instance->parentWindow) HostSendWindowMessage(instance->parentWindow, kMsgFolderChanged, window, 0, 0, 0);
 }
 
 bool DeleteSelection(HWND window, WindowInstance* instance) {
@@ -166,9 +159,9 @@ bool DeleteSelection(HWND window, WindowInstance* instance) {
 
     if (folders == 0) {
         TakeUndoSnapshot(kUndoDelete, instance);
-        HostSendHandlerMessage(kTypeCOMP, kCompDeletionDone, 0, 1, 0, 0);
+        HostSendHandlerMessage(kTypeCOMP, kMsgDeletionDone, 0, 1, 0, 0);
     } else {
-        HostSendHandlerMessage(kTypeHIDE, kHideDropUndo, 0, 0, 0, 0);
+        HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
     }
 
     for (int16_t i = static_cast<int16_t>(RecordCount(instance->items) - 1); i >= 0; --i) {
@@ -176,7 +169,7 @@ bool DeleteSelection(HWND window, WindowInstance* instance) {
         if (!ReadRecord(instance->items, i, &item) || !item.selected) continue;
         if (IsClip(item)) {
             if (!library && UsedInConstruction(item.clipId)) {
-                HostSendHandlerMessage(kTypeCOMP, kCompClipDeleted, item.clipId, 0, 0, 0);
+                HostSendHandlerMessage(kTypeCOMP, kMsgClipDeleted, item.clipId, 0, 0, 0);
             }
         } else {
             std::vector<ListItem> inside;
@@ -186,7 +179,7 @@ bool DeleteSelection(HWND window, WindowInstance* instance) {
             for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
                 if (IsClip(*it)) {
                     if (!library && UsedInConstruction(it->clipId)) {
-                        HostSendHandlerMessage(kTypeCOMP, kCompClipDeleted, it->clipId, 0, 0, 0);
+                        HostSendHandlerMessage(kTypeCOMP, kMsgClipDeleted, it->clipId, 0, 0, 0);
                     }
                 }
             }
@@ -195,7 +188,7 @@ bool DeleteSelection(HWND window, WindowInstance* instance) {
         RemoveItemAt(i, window, instance);
         if (!IsWindow(window)) return true;
         MarkModified(window);
-        HostSendHandlerMessage(kTypeSTAT, kStatusShowClip, -1, 0, 0, 0);
+        HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, -1, 0, 0, 0);
     }
 
     PaintHeader(window, 0, instance);

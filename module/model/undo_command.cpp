@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t kFolderChanged = 10211;
 
 bool CopyBytes(Handle from, Handle to) {
     int32_t size = HostGetHandleSize(from);
@@ -170,7 +169,7 @@ void UndoCommand(HWND window, WindowInstance* instance) {
 
         FillRows(window, instance);
         instance->undoRedo ^= 0x8000;
-        if (instance->parentWindow) HostSendWindowMessage(instance->parentWindow, kFolderChanged, window, 0, 0, 0);
+        if (instance->parentWindow) HostSendWindowMessage(instance->parentWindow, kMsgFolderChanged, window, 0, 0, 0);
     }
     if (listBox) InvalidateRect(listBox, nullptr, FALSE);
     PaintHeader(window, 0, instance);

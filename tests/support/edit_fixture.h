@@ -116,7 +116,7 @@ protected:
 
     // A new project window (its construction window comes with it).
     HWND OpenProject() {
-        kv::SetHandlerAnswer(kTypeHIDE, 168, 1);
+        kv::SetHandlerAnswer(kTypeHIDE, kMsgRunNewProject, 1);
         HWND window = 0;
         EXPECT_EQ(kv::OpenModuleWindow(kTypePROJ, nullptr, &window), 0);
         return window;

@@ -9,7 +9,10 @@
 
 #include "host/journal.h"
 
+#include <win16/dialog_driver.h>
+
 #include <cstdio>
+#include <deque>
 #include <string>
 
 namespace kv {
@@ -57,8 +60,19 @@ BOOL AlertProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return FALSE;
 }
 
+std::deque<int>& AlertAnswers() {
+    static std::deque<int> answers;
+    return answers;
+}
+
 int16_t ShowAlert(int16_t buttons, int16_t list, int16_t index, intptr_t p1, intptr_t p2, const std::string& text) {
     int templateId = kAlertDialog + (buttons ? 1 : 0);
+    if (!AlertAnswers().empty()) {
+        // A queued answer presses its button in whichever alert comes.
+        int answer = AlertAnswers().front();
+        AlertAnswers().pop_front();
+        w16::ScriptDialog(templateId, {w16::PressAction(answer == 2 ? IDCANCEL : IDOK)});
+    }
     int result = RunHostDialog(templateId, GetLastActivePopup(HostGetFrameWindow()), AlertProc,
                                reinterpret_cast<LPARAM>(text.c_str()));
     int16_t answer = result == IDOK ? 1 : 2;
@@ -79,6 +93,11 @@ int16_t ShowAlert(int16_t buttons, int16_t list, int16_t index, intptr_t p1, int
 }
 
 }  // namespace
+
+void AnswerNextAlert(int answer) { AlertAnswers().push_back(answer); }
+size_t PendingAlertAnswers() { return AlertAnswers().size(); }
+void ClearAlertAnswers() { AlertAnswers().clear(); }
+
 }  // namespace kv
 
 int16_t HostAlert(int16_t, int16_t buttons, int16_t list, int16_t index, int32_t p1, int32_t p2) {

@@ -14,6 +14,7 @@
 //   1055  column titles, entry counts, options explanations, menu texts
 //   1059  names the module gives copies and collecting folders
 //   1060  window options dialog titles
+//   1100  the host's own alerts (saving)
 #include "data/tables.h"
 
 namespace kv {
@@ -57,13 +58,16 @@ constexpr HostString kStrings[] = {
 
     {1010, 1, "The file is damaged or not a library file."},
     {1010, 2, "The file was not found."},
+    {1010, 3, "The directory was not found."},
     {1010, 4, "Too many files are open."},
     {1010, 5, "The file may not be read."},
     {1010, 6, "The file is not open."},
     {1010, 8, "There is not enough memory."},
     {1010, 25, "A position in the file could not be reached."},
+    {1010, 29, "The file could not be written."},
     {1010, 30, "The file could not be read."},
     {1010, 38, "The file ends too early."},
+    {1010, 39, "The disk is full."},
     {1010, 40, "The media file cannot be read."},
     {1010, 41, "The reading was cancelled."},
 
@@ -81,6 +85,9 @@ constexpr HostString kStrings[] = {
 
     {1020, 18, "Save the list as text:"},
     {1021, 18, ".txt"},
+    {1020, 19, "Save the library as:"},
+
+    {1100, 1, "The library \"^1\" could not be saved. ^0 The file on the disk is as it was before."},
 
     {1028, 1, "Import"},
 

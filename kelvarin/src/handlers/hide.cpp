@@ -6,6 +6,8 @@
 //   10    a window's title appears (p1 title, p2 second text)  0
 //   11    a window's title goes (p1 title)                     0
 //   78    a new untitled document: p2 = -1                     1
+//   76    save the library window p3 (document p2)              1 saved, 0 not (library_save.cpp)
+//   77    the same under a name asked for first                1 saved, 0 not
 //   79    may a clip be added                                  1
 //   105   every module window drops its undo (message 106)     0
 //   113   store p4 bytes at p3 as preferences of type p1, key p2     0
@@ -154,6 +156,8 @@ int16_t HideHandler(HWND, HandlerMessage* m) {
         case kMsgTitleShown: AddTitle(reinterpret_cast<const char*>(m->p1)); return 0;
         case kMsgTitleWithdrawn: RemoveTitle(reinterpret_cast<const char*>(m->p1)); return 0;
         case kMsgNewDocument: m->p2 = -1; return 1;
+        case kMsgSave: return SaveLibraryWindow(*m, false);
+        case kMsgSaveAs: return SaveLibraryWindow(*m, true);
         case kMsgMayAddClip: return 1;
         case kMsgDropAllUndo: DropAllUndo(); return 0;
         case kMsgStorePrefs: return StorePrefs(*m);

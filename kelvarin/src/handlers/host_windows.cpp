@@ -85,6 +85,7 @@ void ResetHandlers() {
     ResetHide();
     ResetComp();
     ResetStat();
+    ResetSaving();
 }
 
 // The host grays and unchecks every command of its menus, then lets the

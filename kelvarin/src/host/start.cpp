@@ -45,7 +45,7 @@ struct MenuPopup {
 const MenuPopup kMenuBar[] = {
     {"&File",
      {{501, "&New"}, {502, "&Close"}, {0, nullptr}, {504, "&Import Files..."}, {506, "Import &Directory..."},
-      {597, "Import &Project..."}, {0, nullptr}, {540, "&Save"}, {541, "Save &As..."}, {542, "&Revert"}, {0, nullptr},
+      {597, "Import &Project..."}, {0, nullptr}, {541, "&Save"}, {540, "Save &As..."}, {542, "&Revert"}, {0, nullptr},
       {546, "&Print..."}, {547, "Print Se&tup..."}, {596, "E&xport as Text..."}}},
     {"&Edit",
      {{508, "&Undo"}, {0, nullptr}, {509, "Cu&t"}, {510, "&Copy"}, {511, "&Paste"}, {512, "C&lear"},

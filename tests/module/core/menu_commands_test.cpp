@@ -97,8 +97,8 @@ TEST_F(MenuCommandsTest, TheEditorMakesTheEditCommandsActOnItsText) {
     HWND editor = CreateWindow("edit", "", WS_CHILD, 0, 0, 50, 20, window, 0, 0, nullptr);
     Instance(window)->editing = 1;
     Instance(window)->editWindow = editor;
-    EXPECT_EQ(EnabledAmong(window, {509, 510, 511, 512, 513, 514}), (std::vector<UINT>{509, 510, 511, 512, 514}));
-    EXPECT_EQ(Command(window, 514), 0);
+    EXPECT_EQ(EnabledAmong(window, {kCmdCut, kCmdCopy, kCmdPaste, kCmdClear, kCmdDuplicate, kCmdSelectAll}), (std::vector<UINT>{kCmdCut, kCmdCopy, kCmdPaste, kCmdClear, kCmdSelectAll}));
+    EXPECT_EQ(Command(window, kCmdSelectAll), 0);
     EXPECT_TRUE(SelectedRows(window).empty()) << "select all does nothing while editing";
     Instance(window)->editing = 0;
     Instance(window)->editWindow = 0;
@@ -110,18 +110,18 @@ TEST_F(MenuCommandsTest, UndoIsNamedAfterTheSnapshotAndModifiedDocumentsCanBeSav
     AppendNamed(Instance(window)->items, "clip");
     Refill(window);
     HostSetFileModified(Instance(window)->fileRef, 0);
-    EXPECT_EQ(EnabledAmong(window, {508, 540}), std::vector<UINT>{});
+    EXPECT_EQ(EnabledAmong(window, {kCmdUndo, kCmdSaveAs}), std::vector<UINT>{});
     SelectRows(window, {0});
-    Command(window, 512);  // Clear
+    Command(window, kCmdClear);  // Clear
     kv::ClearJournal();
-    EXPECT_EQ(EnabledAmong(window, {508, 540}), (std::vector<UINT>{508, 540}));
-    auto named = kv::JournalMessages(kTypeHIDE, 109);
+    EXPECT_EQ(EnabledAmong(window, {kCmdUndo, kCmdSaveAs}), (std::vector<UINT>{kCmdUndo, kCmdSaveAs}));
+    auto named = kv::JournalMessages(kTypeHIDE, kMsgUndoName);
     ASSERT_EQ(named.size(), 1u);
     EXPECT_EQ(named[0].p[0], 1);  // a deletion without folders
-    Command(window, 508);
+    Command(window, kCmdUndo);
     kv::ClearJournal();
     kv::UpdateMenuState();
-    named = kv::JournalMessages(kTypeHIDE, 109);
+    named = kv::JournalMessages(kTypeHIDE, kMsgUndoName);
     ASSERT_EQ(named.size(), 1u);
     EXPECT_EQ(named[0].p[0], static_cast<int16_t>(0x8001)) << "the next Undo re-does";
 }
@@ -134,12 +134,12 @@ TEST_F(MenuCommandsTest, TheMarkCommandTogglesAndShowsItsCheck) {
     SelectRows(window, {0});
     EnabledAmong(window, {});
     EXPECT_FALSE(StateOf(528).checked);
-    EXPECT_EQ(Command(window, 528), 1);
+    EXPECT_EQ(Command(window, kCmdToggleMark), 1);
     EXPECT_EQ(HostGetClipMark(clip), 1);
-    EXPECT_EQ(Sent(kTypeHIDE, 81), 1u);
+    EXPECT_EQ(Sent(kTypeHIDE, kMsgClipMarkChanged), 1u);
     EnabledAmong(window, {});
     EXPECT_TRUE(StateOf(528).checked);
-    Command(window, 528);
+    Command(window, kCmdToggleMark);
     EXPECT_EQ(HostGetClipMark(clip), 0);
 }
 
@@ -172,7 +172,7 @@ TEST_F(MenuCommandsTest, ClipCommandsHandTheSelectedClipToTheHost) {
             EXPECT_EQ(sent[0].p[1], Instance(window)->frameRate);
         }
     }
-    EXPECT_EQ(HostSendWindowMessage(window, 13, 0x10000 | 532, 0, 0, 0), 0) << "high bits set: no command";
+    EXPECT_EQ(HostSendWindowMessage(window, kMsgMenuCommand, 0x10000 | 532, 0, 0, 0), 0) << "high bits set: no command";
 }
 
 TEST_F(MenuCommandsTest, CutInOneWindowAndPasteInAnotherMovesEntriesFoldersIncluded) {
@@ -185,11 +185,11 @@ TEST_F(MenuCommandsTest, CutInOneWindowAndPasteInAnotherMovesEntriesFoldersInclu
     Refill(source);
     SelectRows(source, {0, 1});
     AnswerAlert(1);  // the folder confirmation
-    EXPECT_EQ(Command(source, 509), 1);
+    EXPECT_EQ(Command(source, kCmdCut), 1);
     EXPECT_EQ(Names(Instance(source)->items), std::vector<std::string>{"stays"});
     EXPECT_NE(HostGetItemScrap(), 0u);
-    EXPECT_EQ(EnabledAmong(target, {511}), std::vector<UINT>{511});
-    EXPECT_EQ(Command(target, 511), 1);
+    EXPECT_EQ(EnabledAmong(target, {511}), std::vector<UINT>{kCmdPaste});
+    EXPECT_EQ(Command(target, kCmdPaste), 1);
     Handle pasted = Instance(target)->items;
     EXPECT_EQ(Names(pasted), (std::vector<std::string>{"loose", "[reel]"}));
     EXPECT_EQ(Names(Record(pasted, 1).subItems), std::vector<std::string>{"inside"});
@@ -204,7 +204,7 @@ TEST_F(MenuCommandsTest, DuplicateOfASelectionWithAFolderCopiesItAndCannotBeUndo
     Refill(window);
     SelectRows(window, {0});
     kv::ClearJournal();
-    EXPECT_EQ(Command(window, 513), 0);
+    EXPECT_EQ(Command(window, kCmdDuplicate), 0);
     Handle list = Instance(window)->items;
     ASSERT_EQ(Names(list), (std::vector<std::string>{"[reel]", "[reel]"}));
     ListItem a = Record(list, 0);
@@ -215,12 +215,12 @@ TEST_F(MenuCommandsTest, DuplicateOfASelectionWithAFolderCopiesItAndCannotBeUndo
     EXPECT_TRUE(first == inside || second == inside);
     EXPECT_NE(first, second) << "the copy holds a new clip";
     EXPECT_EQ(Instance(window)->undoItems, 0u) << "a folder in the selection drops the snapshot";
-    EXPECT_GE(Sent(kTypeHIDE, 105), 2u);
-    EXPECT_EQ(Command(window, 513), 1 - 1);
+    EXPECT_GE(Sent(kTypeHIDE, kMsgDropAllUndo), 2u);
+    EXPECT_EQ(Command(window, kCmdDuplicate), 1 - 1);
     SelectRows(window, {});
     kv::ClearJournal();
-    EXPECT_EQ(Command(window, 513), 0);
-    EXPECT_EQ(Sent(kTypeHIDE, 105), 0u) << "no selection: no snapshot";
+    EXPECT_EQ(Command(window, kCmdDuplicate), 0);
+    EXPECT_EQ(Sent(kTypeHIDE, kMsgDropAllUndo), 0u) << "no selection: no snapshot";
 }
 
 TEST_F(MenuCommandsTest, TwoUndosGiveBackTheChangedList) {
@@ -231,14 +231,14 @@ TEST_F(MenuCommandsTest, TwoUndosGiveBackTheChangedList) {
     AppendNamed(list, "c");
     Refill(window);
     SelectRows(window, {1});
-    Command(window, 512);
+    Command(window, kCmdClear);
     std::vector<std::string> changed = {"a", "c"};
     ASSERT_EQ(Names(list), changed);
     uint16_t redo = Instance(window)->undoRedo;
-    Command(window, 508);
+    Command(window, kCmdUndo);
     EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(RowCount(window), 3);
-    Command(window, 508);
+    Command(window, kCmdUndo);
     EXPECT_EQ(Names(list), changed);
     EXPECT_EQ(RowCount(window), 2);
     EXPECT_EQ(Instance(window)->undoRedo, redo);
@@ -259,20 +259,20 @@ TEST_F(MenuCommandsTest, UndoInAFolderWindowIsSeenFromItsParent) {
         HWND folderWindow = OpenFolder(root, Instance(root)->items, 0);
         Refill(folderWindow);
         SelectRows(folderWindow, {0});
-        Command(folderWindow, 512);
+        Command(folderWindow, kCmdClear);
         ASSERT_EQ(Names(Record(Instance(root)->items, 0).subItems), std::vector<std::string>{"two"});
         kv::ClearJournal();
-        Command(folderWindow, 508);
+        Command(folderWindow, kCmdUndo);
         EXPECT_EQ(Names(Record(Instance(root)->items, 0).subItems), (std::vector<std::string>{"one", "two"}));
         EXPECT_EQ(RowCount(folderWindow), 2);
-        EXPECT_EQ(Sent(kTypeCOMP, 10021), c.project ? 1u : 0u);
+        EXPECT_EQ(Sent(kTypeCOMP, kMsgUndoDone), c.project ? 1u : 0u);
         HostCloseWindow(root);
     }
 }
 
 TEST_F(MenuCommandsTest, AnUndoneFolderWhoseWindowClosedBecomesAClosedFolder) {
     // A host that keeps snapshots when a window closes.
-    kv::SetHandlerAnswer(kTypeHIDE, 105, 0);
+    kv::SetHandlerAnswer(kTypeHIDE, kMsgDropAllUndo, 0);
     HWND window = OpenLibrary();
     Handle list = Instance(window)->items;
     Handle folder = AppendFolder(list, "reel");
@@ -282,11 +282,11 @@ TEST_F(MenuCommandsTest, AnUndoneFolderWhoseWindowClosedBecomesAClosedFolder) {
     HWND folderWindow = OpenFolder(window, list, 0);
     HostMoveWindow(folderWindow, 33, 44, 0);
     SelectRows(window, {1});
-    Command(window, 512);  // Clear "extra": the snapshot holds the open folder
+    Command(window, kCmdClear);  // Clear "extra": the snapshot holds the open folder
     ASSERT_NE(Instance(window)->undoItems, 0u);
     HostCloseWindow(folderWindow);
     ASSERT_FALSE(IsWindow(folderWindow));
-    Command(window, 508);
+    Command(window, kCmdUndo);
     ASSERT_EQ(Names(list), (std::vector<std::string>{"[reel]", "extra"}));
     ListItem restored = Record(list, 0);
     EXPECT_EQ(restored.kind, kKindFolder);
@@ -297,12 +297,12 @@ TEST_F(MenuCommandsTest, AnUndoneFolderWhoseWindowClosedBecomesAClosedFolder) {
     HWND reopened = 0;
     ASSERT_TRUE(OpenFolderWindow(restored.subItems, &reopened, window));
     ClipId dropped = NamedClip("dropped");
-    HostSendWindowMessage(reopened, 14, dropped, 0, 0, 0);
+    HostSendWindowMessage(reopened, kMsgAddClip, dropped, 0, 0, 0);
     HostDisposeClip(dropped);
     EXPECT_EQ(Names(Record(list, 0).subItems), (std::vector<std::string>{"dropped", "inside"}));
     HostCloseWindow(reopened);
     EXPECT_EQ(Record(list, 0).kind, kKindFolder);
-    Command(window, 508);  // and the redo gives back a list without "extra"
+    Command(window, kCmdUndo);  // and the redo gives back a list without "extra"
     EXPECT_EQ(Names(list), std::vector<std::string>{"[reel]"});
 }
 
@@ -314,14 +314,14 @@ TEST_F(MenuCommandsTest, AFolderOpenedAfterTheSnapshotClosesWhenUndoTakesItsReco
     AppendNamed(list, "extra");
     Refill(window);
     SelectRows(window, {1});
-    Command(window, 512);
+    Command(window, kCmdClear);
     HWND opened = 0;
     ASSERT_TRUE(OpenFolderWindow(folder, &opened, window));
-    Command(window, 508);
+    Command(window, kCmdUndo);
     EXPECT_FALSE(IsWindow(opened));
     EXPECT_EQ(Names(list), (std::vector<std::string>{"[reel]", "extra"}));
     EXPECT_EQ(Names(Record(list, 0).subItems), std::vector<std::string>{"inside"});
-    Command(window, 508);
+    Command(window, kCmdUndo);
     EXPECT_EQ(Names(list), std::vector<std::string>{"[reel]"});
 }
 
@@ -356,7 +356,7 @@ TEST_F(MenuCommandsTest, DeletionsAskBeforeUsedClipsAndFoldersGo) {
         SelectRows(window, {c.folder ? 0 : 1});
         for (int answer : c.answers) AnswerAlert(answer);
         kv::ClearJournal();
-        Command(window, 512);
+        Command(window, kCmdClear);
         std::vector<int16_t> asked;
         for (const kv::JournalEntry& e : kv::Journal()) {
             if (e.kind == kv::JournalKind::Alert && e.code == kRemoveAlerts) asked.push_back(static_cast<int16_t>(e.p[0]));
@@ -365,15 +365,15 @@ TEST_F(MenuCommandsTest, DeletionsAskBeforeUsedClipsAndFoldersGo) {
         EXPECT_EQ(RecordCount(list), c.removed ? 1 : 2);
         EXPECT_EQ(Instance(window)->undoItems != 0, c.snapshot);
         if (c.removed && c.project) {
-            auto deleted = kv::JournalMessages(kTypeCOMP, 30);
+            auto deleted = kv::JournalMessages(kTypeCOMP, kMsgClipDeleted);
             ASSERT_EQ(deleted.size(), 1u);
             EXPECT_EQ(deleted[0].p[0], c.folder ? inner : top);
-            EXPECT_EQ(Sent(kTypeCOMP, 178), c.folder ? 0u : 1u);
+            EXPECT_EQ(Sent(kTypeCOMP, kMsgDeletionDone), c.folder ? 0u : 1u);
         }
         if (!c.project) {
             // The rows still ask for their marks when they are drawn; the deletion itself asks nothing.
-            for (const kv::JournalEntry& e : kv::JournalMessages(kTypeCOMP, 38)) EXPECT_NE(e.p[0], inner);
-            EXPECT_EQ(Sent(kTypeCOMP, 30), 0u);
+            for (const kv::JournalEntry& e : kv::JournalMessages(kTypeCOMP, kMsgHoldsClip)) EXPECT_NE(e.p[0], inner);
+            EXPECT_EQ(Sent(kTypeCOMP, kMsgClipDeleted), 0u);
         }
         kv::SetClipUsed(inner, 0);
         kv::SetClipUsed(top, 0);
@@ -398,7 +398,7 @@ TEST_F(MenuCommandsTest, RemovingUnusedClipsKeepsUsedOnesAndEveryFolder) {
     Refill(window);
     HWND openWindow = OpenFolder(window, list, 0);
     Refill(openWindow);
-    EXPECT_EQ(Command(window, 524), 0);
+    EXPECT_EQ(Command(window, kCmdRemoveUnusedClips), 0);
     EXPECT_EQ(Names(list), (std::vector<std::string>{"[open]", "[closed]", "used top"}));
     EXPECT_EQ(Names(closed), (std::vector<std::string>{"[empty]", "used deep"}));
     EXPECT_EQ(Names(open), std::vector<std::string>{"used open"});
@@ -421,28 +421,28 @@ TEST_F(MenuCommandsTest, ClipsOfAGoneFileLeaveEveryClosedListOpenFoldersAreLeftT
     Refill(window);
     HWND openWindow = OpenFolder(window, list, 1);
     Refill(openWindow);
-    HostSendWindowMessage(window, 29, HostGetClipFile(a), 0, 0, 0);
+    HostSendWindowMessage(window, kMsgFileClipsGone, HostGetClipFile(a), 0, 0, 0);
     EXPECT_EQ(Names(list), (std::vector<std::string>{"[closed]", "[open]", "kept"}));
     EXPECT_EQ(RecordCount(closed), 0);
     EXPECT_EQ(RecordCount(open), 1);
     EXPECT_EQ(RowCount(window), 3);
-    HostSendWindowMessage(openWindow, 29, HostGetClipFile(a), 0, 0, 0);
+    HostSendWindowMessage(openWindow, kMsgFileClipsGone, HostGetClipFile(a), 0, 0, 0);
     EXPECT_EQ(RecordCount(open), 0);
 }
 
 TEST_F(MenuCommandsTest, NewFolderAndRenameGoThroughTheNameDialog) {
     HWND window = OpenLibrary();
     w16::ScriptDialog(kNameDialog, {w16::PressAction(IDOK)});
-    EXPECT_EQ(Command(window, 593), 0);
+    EXPECT_EQ(Command(window, kCmdNewFolder), 0);
     EXPECT_EQ(Names(Instance(window)->items), std::vector<std::string>{"[" + IndString(1003, 14) + "]"});
     HWND folderWindow = OpenFolder(window, Instance(window)->items, 0);
     SelectRows(window, {0});
     w16::ScriptDialog(kNameDialog, {w16::SetTextAction(kNameDialogField, "Reel 2"), w16::PressAction(IDOK)});
-    EXPECT_EQ(Command(window, 575), 1);
+    EXPECT_EQ(Command(window, kCmdRename), 1);
     EXPECT_EQ(Names(Instance(window)->items), std::vector<std::string>{"[Reel 2]"});
     EXPECT_STREQ(Instance(folderWindow)->folderTitle, "Reel 2");
     w16::ScriptDialog(kNameDialog, {w16::PressAction(IDCANCEL)});
-    Command(window, 593);
+    Command(window, kCmdNewFolder);
     EXPECT_EQ(RecordCount(Instance(window)->items), 1);
 }
 
@@ -453,9 +453,9 @@ TEST_F(MenuCommandsTest, OpenSelectionOpensFoldersAndHandsClipsToTheHost) {
     ClipId clip = AppendNamed(list, "clip");
     Refill(window);
     SelectRows(window, {0, 1});
-    EXPECT_EQ(Command(window, 534), 1);
+    EXPECT_EQ(Command(window, kCmdOpenSelection), 1);
     EXPECT_EQ(Record(list, 0).kind, kKindOpenFolder);
-    auto shown = kv::JournalMessages(kTypeHIDE, 17);
+    auto shown = kv::JournalMessages(kTypeHIDE, kMsgShowInClipWindow);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].p[0], clip);
 }
@@ -465,13 +465,13 @@ TEST_F(MenuCommandsTest, SaveCommandsOfAFolderWindowAreCarriedOutByItsRoot) {
     AppendFolder(Instance(window)->items, "reel");
     Refill(window);
     HWND folderWindow = OpenFolder(window, Instance(window)->items, 0);
-    kv::SetHandlerAnswer(kTypeHIDE, 76, 0);
-    kv::SetHandlerAnswer(kTypeHIDE, 77, 0);
+    kv::SetHandlerAnswer(kTypeHIDE, kMsgSave, 0);
+    kv::SetHandlerAnswer(kTypeHIDE, kMsgSaveAs, 0);
     kv::ClearJournal();
-    EXPECT_EQ(Command(folderWindow, 541), 1);
-    EXPECT_EQ(Command(folderWindow, 540), 1);
-    auto save = kv::JournalMessages(kTypeHIDE, 76);
-    auto saveAs = kv::JournalMessages(kTypeHIDE, 77);
+    EXPECT_EQ(Command(folderWindow, kCmdSave), 1);
+    EXPECT_EQ(Command(folderWindow, kCmdSaveAs), 1);
+    auto save = kv::JournalMessages(kTypeHIDE, kMsgSave);
+    auto saveAs = kv::JournalMessages(kTypeHIDE, kMsgSaveAs);
     ASSERT_EQ(save.size(), 1u);
     ASSERT_EQ(saveAs.size(), 1u);
     EXPECT_EQ(save[0].p[1], Instance(window)->fileRef);
@@ -487,7 +487,7 @@ TEST_F(MenuCommandsTest, RevealShowsTheClipSelectedInTheWindowOfItsFolder) {
     AppendNamed(list, "top");
     Refill(window);
     SelectRows(window, {1});
-    HostSendWindowMessage(window, 40, wanted, 0, 0, 0);
+    HostSendWindowMessage(window, kMsgShowClip, wanted, 0, 0, 0);
     ListItem record = Record(list, 0);
     ASSERT_EQ(record.kind, kKindOpenFolder);
     EXPECT_EQ(SelectedRows(record.folderWindow), std::vector<int>{1});

@@ -91,17 +91,17 @@ TEST_F(AddingTest, AHostClipGoesToItsNamePlaceSelectedAlone) {
     SelectRows(window_, {0, 1});
     kv::ClearJournal();
     ClipId clip = NamedClip("beta");
-    EXPECT_EQ(HostSendWindowMessage(window_, 14, clip, 7, 0, 0), 1);
+    EXPECT_EQ(HostSendWindowMessage(window_, kMsgAddClip, clip, 7, 0, 0), 1);
     HostDisposeClip(clip);  // the host's own reference; the record holds another
     EXPECT_EQ(Names(list_), (std::vector<std::string>{"alpha", "beta", "gamma"}));
     EXPECT_EQ(SelectedRows(window_), std::vector<int>{1});
     EXPECT_EQ(Record(list_, 1).selected, 1);
     EXPECT_EQ(Record(list_, 0).selected, 0);
-    auto consent = kv::JournalMessages(kTypeHIDE, 79);
+    auto consent = kv::JournalMessages(kTypeHIDE, kMsgMayAddClip);
     ASSERT_EQ(consent.size(), 1u);
     EXPECT_EQ(consent[0].p[0], clip);
     EXPECT_EQ(consent[0].p[2], 7);  // the host value
-    auto status = kv::JournalMessages(kTypeSTAT, 44);
+    auto status = kv::JournalMessages(kTypeSTAT, kMsgShowClipStatus);
     ASSERT_FALSE(status.empty());
     EXPECT_EQ(status.back().p[0], clip);
     EXPECT_NE(Instance(window_)->undoItems, 0u);  // message 14 takes a snapshot first
@@ -109,9 +109,9 @@ TEST_F(AddingTest, AHostClipGoesToItsNamePlaceSelectedAlone) {
 }
 
 TEST_F(AddingTest, ARefusedClipIsReleasedAndNothingIsAdded) {
-    kv::SetHandlerAnswer(kTypeHIDE, 79, 0);
+    kv::SetHandlerAnswer(kTypeHIDE, kMsgMayAddClip, 0);
     ClipId clip = NamedClip("refused");
-    HandlerMessage message{14, clip, 0, 0, 0};
+    HandlerMessage message{kMsgAddClip, clip, 0, 0, 0};
     HostSendWindowRecordMessage(window_, &message);
     EXPECT_EQ(RecordCount(list_), 0);
     ASSERT_NE(HostGetClipRecord(clip), nullptr);
@@ -126,7 +126,7 @@ TEST_F(AddingTest, ACopyOfAClipInAClosedFolderIsMarkedAndCollected) {
     Refill(window_);
     Instance(window_)->addCommentOption = 1;
     Instance(window_)->addFolderOption = 1;
-    HandlerMessage message{14, source, 0, 0, 0};
+    HandlerMessage message{kMsgAddClip, source, 0, 0, 0};
     HostSendWindowRecordMessage(window_, &message);
     ClipId copy = static_cast<ClipId>(message.p1);
     EXPECT_NE(copy, source);
@@ -145,7 +145,7 @@ TEST_F(AddingTest, ACopyWithoutTheOptionsGoesNextToItsSourceInTheOpenFolder) {
     ClipId source = AppendNamed(folder, "take");
     Refill(window_);
     HWND folderWindow = OpenFolder(window_, list_, 0);
-    HandlerMessage message{15, source, 0, 0, 0};
+    HandlerMessage message{kMsgAddClipCopy, source, 0, 0, 0};
     EXPECT_EQ(HostSendWindowRecordMessage(folderWindow, &message), 1);  // passed to the root
     EXPECT_EQ(Names(folder), (std::vector<std::string>{"take", "take"}));
     EXPECT_EQ(RowCount(folderWindow), 2);
@@ -169,8 +169,8 @@ TEST_F(AddingTest, TreeQueriesFindClipsAtAnyDepth) {
     ASSERT_TRUE(FindClipList(top, list_, window_, &where, &shownBy));
     EXPECT_EQ(where, list_);
     EXPECT_EQ(shownBy, window_);
-    EXPECT_EQ(HostSendWindowMessage(window_, 38, deep, 0, 0, 0), 1);
-    EXPECT_EQ(HostSendWindowMessage(window_, 38, stranger, 0, 0, 0), 0);
+    EXPECT_EQ(HostSendWindowMessage(window_, kMsgHoldsClip, deep, 0, 0, 0), 1);
+    EXPECT_EQ(HostSendWindowMessage(window_, kMsgHoldsClip, stranger, 0, 0, 0), 0);
     HostDisposeClip(stranger);
 }
 
