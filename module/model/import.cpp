@@ -215,7 +215,10 @@ void ImportDirectory(HWND window, WindowInstance* instance) {
     }
     if (!folderList) return;
 
-    std::strcat(path.data(), EndsWithSeparator(path.data()) ? "*.*" : "\\*.*");
+    // A DOS path takes '\', a path of this system's own form keeps its '/'.
+    const char separator[2] = {std::strchr(path.data(), '/') && !std::strchr(path.data(), '\\') ? '/' : '\\', '\0'};
+    if (!EndsWithSeparator(path.data())) std::strcat(path.data(), separator);
+    std::strcat(path.data(), "*.*");
     find_t found{};
     bool first = true;
     bool added = false;
@@ -241,7 +244,7 @@ void ImportDirectory(HWND window, WindowInstance* instance) {
         HostBusyStep(0, 0);
         std::vector<char> file(std::strlen(path.data()) + 2 + sizeof found.name, '\0');
         std::strcpy(file.data(), path.data());
-        std::strcat(file.data(), "\\");
+        std::strcat(file.data(), separator);
         std::strcat(file.data(), found.name);
         TypeCode type = HostDetectFileType(file.data());
         if (type == 0 || !(HostGetTypeClass(type) & kImportable)) continue;
