@@ -7,8 +7,8 @@
 // The entries come in pre-order (a folder before its contents), each list in
 // the window's order; DEPTH 0 is the window's own list. In the texts a tab,
 // newline, carriage return and backslash are written \t, \n, \r and \\.
-// Exit status 1 when the library could not be read completely (what was read
-// is still printed).
+// Exit status 1 when there is no file at LIBRARY, or the library could not be
+// read completely (what was read is still printed).
 #include "jobs.h"
 #include "list_format.h"
 #include "session.h"
@@ -26,10 +26,17 @@ namespace {
 
 constexpr int16_t kReaderAlertList = 1007;
 constexpr int16_t kReaderAlertIndex = 5;  // "The library file could not be read."
+// Alerts that say part of the library was left unread.
+constexpr int16_t kFilesLeftAlertIndex = 16;  // the host's capacity ran out
+constexpr int16_t kListTooLongAlertIndex = 17;
+constexpr int16_t kNestedTooDeepAlertIndex = 18;
 
 bool ReaderReportedError() {
     for (const kv::JournalEntry& e : kv::Journal()) {
-        if (e.kind == kv::JournalKind::Alert && e.code == kReaderAlertList && e.p[0] == kReaderAlertIndex) return true;
+        if (e.kind == kv::JournalKind::Alert && e.code == kReaderAlertList &&
+            (e.p[0] == kReaderAlertIndex || e.p[0] == kFilesLeftAlertIndex ||
+             e.p[0] == kListTooLongAlertIndex || e.p[0] == kNestedTooDeepAlertIndex))
+            return true;
     }
     return false;
 }
@@ -51,7 +58,7 @@ int RunListJob(const JobArgs& input) {
     options.mediaDirectory = mediaDir;
     if (!StartSession(options)) return 2;
 
-    int status = 2;
+    int status = 1;
     if (HWND window = OpenLibraryWindow(args[0].c_str())) {
         status = ReaderReportedError() ? 1 : 0;
         if (!PrintViewLine(window)) status = 1;

@@ -173,10 +173,12 @@ bool BelowRows(RunSession& s, HWND window, POINT* point) {
     return true;
 }
 
-// Modifier words: the keys held around a gesture.
-bool Modifiers(RunSession& s, const StepArgs& a, size_t from, std::vector<int>* keys, bool* right) {
+// Modifier words: the keys held around a gesture, the right button, the audio strip.
+bool Modifiers(RunSession& s, const StepArgs& a, size_t from, std::vector<int>* keys, bool* right, bool* audio = nullptr) {
     for (size_t i = from; i < a.size(); ++i) {
-        if (a[i] == "shift") {
+        if (audio && a[i] == "audio") {
+            *audio = true;
+        } else if (a[i] == "shift") {
             keys->push_back(VK_SHIFT);
         } else if (a[i] == "alt") {
             keys->push_back(VK_MENU);
@@ -301,7 +303,8 @@ bool StepDrag(RunSession& s, const StepArgs& a) {
     if (a.size() < 4) return Fail(s, "FROM-WINDOW ROW TO-WINDOW ROW|list");
     if (!WindowNumber(s, a[0], &from) || !WindowNumber(s, a[2], &to)) return false;
     std::vector<int> keys;
-    if (!Modifiers(s, a, 4, &keys, nullptr)) return false;
+    bool audio = false;
+    if (!Modifiers(s, a, 4, &keys, nullptr, &audio)) return false;
     if (from != to) PlaceBeside(from, to);
     // The drop point first, then the row to drag (either may scroll its window);
     // in one window the drop point must still be in view afterwards.
@@ -310,7 +313,8 @@ bool StepDrag(RunSession& s, const StepArgs& a) {
     RECT fromRow;
     if (!RowRect(s, from, a[1], &fromRow)) return false;
     if (from == to && !DropPoint(s, to, a[3], false, &end)) return false;
-    POINT start{static_cast<int16_t>(fromRow.left + 3), static_cast<int16_t>(fromRow.top + 3)};
+    // From the picture, or with "audio" from the strip under it (what Shift+Alt takes).
+    POINT start{static_cast<int16_t>(fromRow.left + 3), static_cast<int16_t>(audio ? fromRow.bottom - 2 : fromRow.top + 3)};
     POINT check = end;
     if (!IsChild(to, WindowFromPoint(check)) && WindowFromPoint(check) != to) {
         return Fail(s, "window " + a[2] + " is covered where the entries would be dropped");
@@ -341,9 +345,8 @@ bool StepClick(RunSession& s, const StepArgs& a) {
         GetWindowRect(ListBoxOf(window), &box);
         int y = box.top - 8;
         if (a[2] == "name") {
-            RECT row{box.left, static_cast<int16_t>(y), box.right, static_cast<int16_t>(y + 1)};
-            int x = ScanFor(RECT{box.left, box.top, box.right, box.bottom}, box.top + 3, kCursorPicture, false);
-            (void)row;
+            // The name title stands over the information cells, right of the pictures.
+            int x = ScanFor(box, box.top + 3, kCursorPicture, false);
             if (x < 0) return Fail(s, "the window shows no name title");
             p = POINT{static_cast<int16_t>(x + 4), static_cast<int16_t>(y)};
         } else {
@@ -431,7 +434,7 @@ const RunStep kSteps[] = {
     {"import", "FILE...", StepImport},
     {"import-dir", "DIR", StepImportDirectory},
     {"import-project", "FILE -1|-2|-3|12", StepImportProject},
-    {"drag", "FROM-WINDOW ROW TO-WINDOW ROW|list [shift] [alt] [ctrl]", StepDrag},
+    {"drag", "FROM-WINDOW ROW TO-WINDOW ROW|list [audio] [shift] [alt] [ctrl]", StepDrag},
     {"click", "WINDOW ROW video|audio|info|commentN [right] [shift] [alt] [ctrl] | WINDOW title name|N", StepClick},
     {"type", "TEXT", StepType},
     {"key", "NAME", StepKey},

@@ -1,9 +1,11 @@
 #include "session.h"
 
 #include <kelvarin/host.h>
+#include <kelvarin/library_format.h>
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 
 bool StartSession(const SessionOptions& options) {
     kv::HostOptions host;
@@ -27,7 +29,25 @@ bool StartSession(const SessionOptions& options) {
 
 void EndSession() { kv::StopHost(); }
 
+namespace {
+
+bool StartsAsLibrary(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    uint8_t magic[4] = {};
+    in.read(reinterpret_cast<char*>(magic), sizeof magic);
+    uint32_t code = static_cast<uint32_t>(magic[0] | (magic[1] << 8) | (magic[2] << 16) | (magic[3] << 24));
+    return in.gcount() == sizeof magic && code == kLibraryMagic;
+}
+
+}  // namespace
+
 HWND OpenLibraryWindow(const char* path) {
+    if (path && !HostFileExists(path, 0, 0, 0)) {
+        std::fprintf(stderr, "kvhost: %s: no such file\n", path);
+        return 0;
+    }
+    // HostFileExists takes regular files only, so the read below cannot block.
+    if (path && !StartsAsLibrary(path)) std::fprintf(stderr, "kvhost: %s is not a library; it opens empty\n", path);
     HWND window = 0;
     if (kv::OpenModuleWindow(kTypeLIBR, path, &window) != 0 || window == 0) {
         std::fprintf(stderr, "kvhost: no library window could be opened%s%s\n", path ? " on " : "", path ? path : "");

@@ -113,12 +113,13 @@ void OnFolderChanged(HWND window, WindowInstance* instance, HWND changed) {
 void OnNewFolderName(HWND window, WindowInstance* instance, Handle name) {
     SetFolderTitle(instance, name);
     WithdrawWindowTitle(window);
-    ApplyWindowTitle(window, instance);
+    if (IsWindow(window)) ApplyWindowTitle(window, instance);  // the host may have closed it meanwhile
 }
 
 }  // namespace
 
 KVX_EXPORT int16_t XMESSAGE(HWND window, HandlerMessage* message) {
+    ModuleEntry entry;
     WindowInstance* instance = GetInstance(window);
     if (!instance || !message) return 0;
     int32_t code = message->code;
@@ -173,7 +174,7 @@ KVX_EXPORT int16_t XMESSAGE(HWND window, HandlerMessage* message) {
     case kMsgIgnored:
         return 1;
     case kMsgFrameRateChanged:
-        OnFrameRateChanged(window, instance, Low32(message->p1));
+        OnFrameRateChanged(window, instance, static_cast<int16_t>(LOWORD(static_cast<DWORD>(message->p1))));
         return 0;
     case kMsgTimeFormatChanged:
         instance->timeFormat = static_cast<int16_t>(message->p1);

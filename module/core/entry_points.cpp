@@ -127,7 +127,8 @@ void OpenFolderList(HWND window, WindowInstance* instance, const FolderWindowReq
     instance->items = folder.subItems;
     SetFolderTitle(instance, folder.folderName);
 
-    if (folder.windowTop != 0) {
+    // A width or height below 1 means the record holds no placement.
+    if (folder.windowTop != 0 && folder.windowWidth >= 1 && folder.windowHeight >= 1) {
         HostExtent frame = HostGetFrameExtra(window);
         MoveWindow(window, folder.windowLeft, folder.windowTop, frame.width + folder.windowWidth,
                    frame.height + folder.windowHeight, FALSE);
@@ -224,6 +225,7 @@ void DestroyListWindow(HWND window, WindowInstance* instance) {
 KVX_EXPORT int16_t WEP(int16_t) { return 1; }
 
 KVX_EXPORT uint8_t XNEW(const void* document, uint16_t, TypeCode type, HWND* windowOut) {
+    ModuleEntry entry;
     // Only the three window types of the module, and a folder window only with its request.
     if (type != kTypePROJ && type != kTypeLIBR && type != kTypeFOLD) return 1;
     if (type == kTypeFOLD && (!document || !static_cast<const FolderWindowRequest*>(document)->folder)) return 1;
@@ -310,6 +312,10 @@ KVX_EXPORT uint8_t XNEW(const void* document, uint16_t, TypeCode type, HWND* win
     } else {
         OpenDocumentList(window, instance, type, path);
     }
+    if (!IsWindow(window)) {  // closed by the host while it was read (its blocks go when XNEW returns)
+        *windowOut = 0;
+        return 1;
+    }
 
     // Lowered by one, so that the view change always sees a change and rebuilds the rows.
     int16_t viewMode = instance->viewMode;
@@ -341,12 +347,13 @@ KVX_EXPORT uint8_t XNEW(const void* document, uint16_t, TypeCode type, HWND* win
 }
 
 KVX_EXPORT uint8_t XDISPOSE(HWND window) {
+    ModuleEntry entry;
     Handle record = HostGetWindowData(window);
     Handle instanceHandle = InstanceHandle(window);
     WindowInstance* instance = GetInstance(window);
     if (!instance) {
         DestroyWindow(window);
-        HostDisposeHandle(record);
+        DisposeWhenModuleReturns(record);
         return 0;
     }
     CloseCommentEditor(window, instance);
@@ -366,14 +373,13 @@ KVX_EXPORT uint8_t XDISPOSE(HWND window) {
         HostSendWindowMessage(instance->parentWindow, kMsgFolderClosed, window, reinterpret_cast<intptr_t>(&prefs), 0, 0);
         // A folder window has a picture context and a snapshot of its own too; its list is the folder's.
         DestroyListWindow(window, instance);
-        HostDisposeHandle(instanceHandle);
-        HostDisposeHandle(record);
+        DisposeWhenModuleReturns(instanceHandle);
+        DisposeWhenModuleReturns(record);
         HostUpdateMenus();
         return 0;
     }
 
     HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
-    WithdrawWindowTitle(window);
     HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, -1, 0, 0, 0);
     ReleaseTree(instance->items);
     if (instance->fileRef != kNoDocumentFile && instance->fileRef != 0) HostReleaseFileRef(instance->fileRef);
@@ -389,11 +395,12 @@ KVX_EXPORT uint8_t XDISPOSE(HWND window) {
                            reinterpret_cast<intptr_t>(&prefs), sizeof prefs);
     DestroyListWindow(window, instance);
     HostDisposeHandle(instance->items);
-    HostDisposeHandle(instanceHandle);
+    instance->items = 0;
+    DisposeWhenModuleReturns(instanceHandle);
     if (type == kTypePROJ) {
         if (HWND construction = HostFindHandlerWindow(kTypeCOMP)) HostCloseWindow(construction);
     }
-    HostDisposeHandle(record);
+    DisposeWhenModuleReturns(record);
     HostUpdateMenus();
     return 0;
 }

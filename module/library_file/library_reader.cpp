@@ -26,11 +26,22 @@ void ReleaseCreationReferences(const IdMap& clipMap, const IdMap& fileMap) {
 
 HostErr ReadChunks(FileReader* reader, const void* directory, HWND window, Handle itemList,
                    const WindowInstance* instance, IdMap* clipMap, IdMap* fileMap) {
+    // Each chunk lies where the directory says, so a chunk that ends too early
+    // keeps what it held and the next chunk is still read; the first error is
+    // the one reported. Any other error ends the reading.
     HostErr err = ReadFileChunk(reader, directory, fileMap, kTypeLIBR);
-    if (err == kErrNone) err = ReadClipChunk(reader, directory, clipMap, *fileMap, instance->frameRate);
-    if (err == kErrNone) err = ReadItemList(reader, directory, itemList, *clipMap);
+    HostErr first = err;
+    if (err == kErrNone || err == kErrLibraryDamaged) {
+        err = ReadClipChunk(reader, directory, clipMap, *fileMap, instance->frameRate);
+        if (first == kErrNone) first = err;
+    }
+    if (err == kErrNone || err == kErrLibraryDamaged) {
+        err = ReadItemList(reader, directory, itemList, *clipMap);
+        if (first == kErrNone) first = err;
+    }
     ReleaseCreationReferences(*clipMap, *fileMap);
-    if (err == kErrNone) err = ReadPrefChunk(reader, directory, kTypeLIBR);
+    if (first != kErrNone) return first;
+    err = ReadPrefChunk(reader, directory, kTypeLIBR);
     if (err == kErrNone) err = ReadPlacementChunk(reader, directory, kTypeLIBR, ShowPlacedWindow::Yes, window);
     return err;
 }

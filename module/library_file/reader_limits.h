@@ -7,9 +7,10 @@
 
 #include <cstdint>
 
-// Limits. A file that goes beyond one is declared damaged.
+// Limits. A length or offset that goes beyond the file declares it damaged;
+// entries beyond a list's or the nesting's limit are read over and left out.
 constexpr int kPathBufferSize = kLibraryMaxNameLength;  // a file name longer than this is cut
-constexpr int kMaxFolderDepth = 256;            // folders nested deeper than this end the reading
+constexpr int kMaxFolderDepth = 256;            // folders nested deeper than this are left out
 constexpr uint16_t kMaxListRecords = 0x7FFF;    // records of one list: the module indexes them with 16 bits
 constexpr int kFolderNameBufferSize = 32;       // names hold at most 31 characters
 constexpr int kMaxLocateTypes = 40;             // types offered by the locate dialog
@@ -26,4 +27,6 @@ constexpr HostErr kErrFileSkipped = 10;            // a missing file was skipped
 constexpr int16_t kAlertList = 1007;
 constexpr int16_t kAlertCannotRead = 5;
 constexpr int16_t kAlertTooManyFiles = 16;
+constexpr int16_t kAlertListTooLong = 17;    // entries beyond kMaxListRecords were not read
+constexpr int16_t kAlertNestedTooDeep = 18;  // folders beyond kMaxFolderDepth were not read
 constexpr int16_t kErrorTextList = 1010;

@@ -12,6 +12,7 @@
 #include "view/selection.h"
 
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -54,61 +55,92 @@ bool AskAndPlace(ClipId clip, int16_t hostValue, Handle list, int16_t* slot) {
 
 }  // namespace
 
-void InsertItem(const ListItem& record, Handle list, int16_t index, HWND window, WindowInstance* instance) {
-    WindowInstance* shown = window ? GetInstance(window) : nullptr;
-    if (!shown) shown = instance;
-    int16_t count = CountItems(walkFolders, list);
+ItemPlacer::ItemPlacer(WindowInstance* instance) : instance_(instance) { HostString(kOverflowFolderName, overflowName_); }
 
-    char overflowName[256];
-    HostString(kOverflowFolderName, overflowName);
-    Handle overflowList = 0;
-    HWND overflowWindow = 0;
+ItemPlacer::Overflow& ItemPlacer::OverflowBelow(Handle list, HWND window) {
+    auto it = overflow_.find(list);
+    if (it != overflow_.end()) return it->second;
+    Overflow found;
+    found.exists = FindFolderByName(overflowName_, list, window, FolderMatch::OwnList, nullptr, &found.list, &found.window);
+    return overflow_[list] = found;
+}
+
+void ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND window) {
+    if (IsFolder(record) && record.folderName) {
+        // A folder of the overflow folder's name changes where records go.
+        char name[kNameBufferSize];
+        uint8_t flag = 0;
+        GetItemName(&record, name, &flag);
+        if (HostTextEqual(name, overflowName_)) overflow_.clear();
+    }
+    int16_t count = RecordCount(list);
     // Below the capacity the overflow folder changes nothing: no search for it.
-    bool overflowExists = count >= kListCapacity && FindFolderByName(overflowName, list, window, FolderMatch::OwnList,
-                                                                     nullptr, &overflowList, &overflowWindow);
-    int16_t limit = overflowExists ? kListCapacityWithOverflow : kListCapacity;
-
-    bool grew = false;
-    int16_t placedAt = index;
+    Overflow overflow = count >= kListCapacity ? OverflowBelow(list, window) : Overflow{};
+    int16_t limit = overflow.exists ? kListCapacityWithOverflow : kListCapacity;
     if (count < limit) {
         if (HostInsertRecord(index, list, kListItemSize, &record) != kErrNone) {
-            // No room for the record: what it owns goes with it.
+            ReleaseItemContents(record);  // no room: what the record owns goes with it
+            return;
+        }
+        Note(window, list, index > count ? count : index, true);
+        return;
+    }
+    HWND target = window;
+    if (!overflow.exists) {
+        overflow.list = AppendNewFolder(overflowName_, list);
+        if (!overflow.list) {
             ReleaseItemContents(record);
             return;
         }
-        grew = true;
-        if (placedAt > count) placedAt = count;
+        overflow.exists = true;
+        overflow.window = 0;
+        overflow_[list] = overflow;
+        Note(window, list, count, true);
     } else {
-        HWND target = window;
-        if (!overflowExists) {
-            overflowList = AppendNewFolder(overflowName, list);
-            grew = overflowList != 0;
-            placedAt = count;
-        } else if (HWND open = LiveFolderWindow(overflowWindow, overflowList)) {
-            target = open;
-        }
-        if (!overflowList) {
-            ReleaseItemContents(record);
-            return;
-        }
-        InsertItem(record, overflowList, index, target, instance);
-        if (window && !IsWindow(window)) return;
+        if (HWND open = LiveFolderWindow(overflow.window, overflow.list)) target = open;
+        Note(window, list, -1, false);
     }
+    Place(record, overflow.list, index, target);
+}
 
-    if (shown && window && list == shown->items) {
-        HWND listBox = ListBoxOf(window);
-        if (grew && listBox) SendMessage(listBox, LB_INSERTSTRING, static_cast<WPARAM>(-1), 1);
-        ClearRowSelection(window);
-        if (listBox) SendMessage(listBox, LB_SETSEL, TRUE, placedAt);
-        if (listBox) InvalidateRect(listBox, nullptr, FALSE);
-        ReadRowSelection(window, list);
+void ItemPlacer::Note(HWND window, Handle list, int16_t row, bool grew) {
+    if (!window) return;
+    for (Touched& t : touched_) {
+        if (t.window != window) continue;
+        if (t.list == list) {
+            t.rows += grew ? 1 : 0;
+            t.lastRow = row;
+        }
+        return;
     }
-    if (window && shown) {
+    touched_.push_back({window, list, static_cast<int16_t>(grew ? 1 : 0), row});
+}
+
+void ItemPlacer::Finish() {
+    for (const Touched& t : touched_) {
+        if (!IsWindow(t.window)) continue;
+        WindowInstance* shown = GetInstance(t.window);
+        if (!shown) continue;
+        if (t.list == shown->items) {
+            HWND listBox = ListBoxOf(t.window);
+            for (int16_t i = 0; listBox && i < t.rows; ++i) SendMessage(listBox, LB_INSERTSTRING, static_cast<WPARAM>(-1), 1);
+            ClearRowSelection(t.window);
+            if (listBox && t.lastRow >= 0) SendMessage(listBox, LB_SETSEL, TRUE, t.lastRow);
+            if (listBox) InvalidateRect(listBox, nullptr, FALSE);
+            ReadRowSelection(t.window, t.list);
+        }
         // The header counts the shown list only.
-        if (list == shown->items) PaintHeader(window, 0, shown);
-        if (shown->parentWindow) HostSendWindowMessage(shown->parentWindow, kMsgFolderChanged, window, 0, 0, 0);
-        MarkModified(window);
+        if (t.list == shown->items) PaintHeader(t.window, 0, shown);
+        if (shown->parentWindow) HostSendWindowMessage(shown->parentWindow, kMsgFolderChanged, t.window, 0, 0, 0);
+        if (IsWindow(t.window)) MarkModified(t.window);
     }
+    touched_.clear();
+}
+
+void InsertItem(const ListItem& record, Handle list, int16_t index, HWND window, WindowInstance* instance) {
+    ItemPlacer placer(instance);
+    placer.Place(record, list, index, window);
+    placer.Finish();
 }
 
 Handle AppendNewFolder(const char* name, Handle list) {

@@ -10,6 +10,8 @@
 #include <win16/windows.h>
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 // A list holds this many records of its own, one more once an overflow folder exists below it.
 constexpr int16_t kListCapacity = 999;
@@ -24,6 +26,38 @@ constexpr int16_t kOverflowFolderName = 3;
 // Places one record at index of list (into the overflow folder when the list
 // is full) and updates the window that shows the list.
 void InsertItem(const ListItem& record, Handle list, int16_t index, HWND window, WindowInstance* instance);
+
+// InsertItem for many records at once: each record is placed as InsertItem
+// places it, and the windows that show the lists are brought up to date once
+// at the end (their rows, the selection of the last record placed in each,
+// the header, the parent's notice and the modified mark), so that placing n
+// records costs O(n) and not O(n^2).
+class ItemPlacer {
+public:
+    explicit ItemPlacer(WindowInstance* instance);
+    void Place(const ListItem& record, Handle list, int16_t index, HWND window);
+    void Finish();
+
+private:
+    struct Overflow {
+        bool exists = false;
+        Handle list = 0;
+        HWND window = 0;
+    };
+    struct Touched {
+        HWND window;
+        Handle list;       // the list of the first record placed for this window
+        int16_t rows;      // records that list gained
+        int16_t lastRow;   // the last record placed in it, -1 for none
+    };
+    Overflow& OverflowBelow(Handle list, HWND window);
+    void Note(HWND window, Handle list, int16_t row, bool grew);
+
+    WindowInstance* instance_;
+    char overflowName_[256];
+    std::map<Handle, Overflow> overflow_;
+    std::vector<Touched> touched_;
+};
 // Appends a new closed folder (no capacity test, no window update); its own list, or 0.
 Handle AppendNewFolder(const char* name, Handle list);
 // True when the clip was refused (its reference is then given up).

@@ -189,10 +189,10 @@ void InsertTransferBlock(Handle block, int16_t x0, int16_t y0, Handle target, bo
     Reader reader{block, n, 0, x0, y0, duplicate, ignorePositions};
     ListItem entry;
     // The records no folder claims are the top ones; each brings its contents along.
-    while (reader.Entry(&entry)) {
-        InsertItem(entry, target, kAppendIndex, window, instance);
-        if (window && !IsWindow(window)) return;
-    }
+    ItemPlacer placer(instance);
+    while (reader.Entry(&entry)) placer.Place(entry, target, kAppendIndex, window);
+    placer.Finish();
+    if (window && !IsWindow(window)) return;
     WindowInstance* shown = window ? GetInstance(window) : nullptr;
     if (!shown) return;
     SortItems(shown->items, shown->sortKey);

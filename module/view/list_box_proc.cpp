@@ -29,6 +29,7 @@ POINT InWindow(HWND listBox, HWND window, LPARAM lParam) {
 }  // namespace
 
 LRESULT ItemListBoxProc(HWND listBox, UINT message, WPARAM wParam, LPARAM lParam) {
+    ModuleEntry entry;
     HWND window = GetParent(listBox);
     LRESULT result = 0;
     if (HostPreFilterWindowMessage(window, message, wParam, lParam, &result)) return result;

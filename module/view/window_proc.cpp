@@ -99,6 +99,7 @@ LRESULT OnCommand(HWND window, WindowInstance* instance, WPARAM id, LPARAM lPara
 }  // namespace
 
 KVX_EXPORT LRESULT PROJWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ModuleEntry entry;
     LRESULT result = 0;
     if (HostPreFilterWindowMessage(window, message, wParam, lParam, &result)) return result;
     WindowInstance* instance = GetInstance(window);

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -162,6 +163,31 @@ TEST_F(LifecycleTest, AnOpenLibraryFileComesForwardInsteadOfOpeningTwice) {
     (void)other;
 }
 
+TEST_F(LifecycleTest, AnOpenLibraryComesForwardWhileAnotherHolderHasItsFile) {
+    std::string path = WriteEmptyLibrary("held.lib");
+    HWND first = OpenLibrary(path.c_str());
+    // An import of the library, or a save, takes its own reference to the file.
+    FileRef held = HostOpenFileRef(path.c_str(), 0, 0, kTypeLIBR);
+    ASSERT_NE(held, 0);
+    HostRetainFileRef(held);
+    ShowWindow(first, SW_MINIMIZE);
+
+    HWND again = 0;
+    EXPECT_EQ(kv::OpenModuleWindow(kTypeLIBR, path.c_str(), &again), 0);
+    EXPECT_EQ(again, first) << "the second open brings the first window forward";
+    EXPECT_FALSE(IsIconic(first));
+    EXPECT_EQ(kv::ModuleWindows().size(), 1u);
+    Handle open = HostFindOpenFile(path.c_str(), 0, 0, kTypeLIBR);
+    ASSERT_NE(open, 0u);
+    EXPECT_EQ(static_cast<HostOpenFileRecord*>(HostHandlePtr(open))->fileRef, held) << "one reference per open file";
+
+    HostCloseWindow(first);
+    EXPECT_NE(HostGetFileInfo(held), 0u) << "the other holder keeps the file";
+    HostReleaseFileRef(held);
+    EXPECT_EQ(HostGetFileInfo(held), 0u);
+    EXPECT_EQ(HostFindOpenFile(path.c_str(), 0, 0, 0), 0u);
+}
+
 TEST_F(LifecycleTest, ALibraryFileNoWindowShowsOpensANewWindow) {
     std::string path = WriteEmptyLibrary("known.lib");
     FileRef known = HostOpenFileRef(path.c_str(), 0, 0, kTypeLIBR);
@@ -270,8 +296,9 @@ TEST_F(LifecycleTest, ClosingARootClosesFolderWindowsTwoLevelsDeep) {
     EXPECT_TRUE(kv::ModuleWindows().empty());
 }
 
-// A folder window reopens where its record says, unless the record's top is 0:
-// then it takes the default place and view, whatever else the record holds.
+// A folder window reopens where its record says, unless the record's top is 0
+// or its size is below 1 (not stored): then it takes the default place and
+// view, whatever else the record holds.
 TEST_F(LifecycleTest, AFolderWindowOpensWhereItsRecordSays) {
     struct Case {
         const char* name;
@@ -284,9 +311,13 @@ TEST_F(LifecycleTest, AFolderWindowOpensWhereItsRecordSays) {
     const Case cases[] = {
         {"unplaced", 200, 0, 250, 150, PackFolderView(1, 1, 0, 1), false, 3, 0, 0},
         {"placed", 120, 60, 260, 170, PackFolderView(0, 2, 1, 1), true, 2, 1, 1},
+        {"no width", 120, 60, 0, 170, PackFolderView(0, 2, 1, 1), false, 3, 0, 0},
+        {"no height", 120, 60, 260, 0, PackFolderView(0, 2, 1, 1), false, 3, 0, 0},
+        {"negative size", 120, 60, -5, -5, PackFolderView(0, 2, 1, 1), false, 3, 0, 0},
     };
     HWND root = OpenLibrary();
     Handle rootList = Instance(root)->items;
+    int16_t defaultSize[2] = {0, 0};
     for (const Case& c : cases) {
         AppendFolder(rootList, c.name);
         int16_t index = static_cast<int16_t>(RecordCount(rootList) - 1);
@@ -312,10 +343,25 @@ TEST_F(LifecycleTest, AFolderWindowOpensWhereItsRecordSays) {
             EXPECT_EQ(placement[2], c.width);
             EXPECT_EQ(placement[3], c.height);
         } else {
-            EXPECT_EQ(placement[0], 10) << "the default place";
-            EXPECT_NE(placement[2], c.width);
+            EXPECT_EQ(placement[0], 10) << c.name << ": the default place";
+            if (!defaultSize[0]) std::memcpy(defaultSize, placement + 2, sizeof defaultSize);
+            EXPECT_EQ(placement[2], defaultSize[0]) << c.name;
+            EXPECT_EQ(placement[3], defaultSize[1]) << c.name;
+            EXPECT_GT(placement[3], 0) << c.name;
         }
     }
+}
+
+// Two untitled libraries show the same title; closing one withdraws only its own.
+TEST_F(LifecycleTest, ClosingOneOfTwoSameTitledWindowsKeepsTheOthersTitle) {
+    HWND first = OpenLibrary();
+    HWND second = OpenLibrary();
+    ASSERT_EQ(TitleOf(first), TitleOf(second));
+    EXPECT_EQ(kv::WindowMenuTitles(), (std::vector<std::string>{TitleOf(first), TitleOf(second)}));
+    HostCloseWindow(first);
+    EXPECT_EQ(kv::WindowMenuTitles(), std::vector<std::string>{TitleOf(second)});
+    HostCloseWindow(second);
+    EXPECT_TRUE(kv::WindowMenuTitles().empty());
 }
 
 TEST_F(LifecycleTest, ALongFolderNameIsCutInTheTitle) {

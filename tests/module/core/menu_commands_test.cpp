@@ -495,3 +495,59 @@ TEST_F(MenuCommandsTest, RevealShowsTheClipSelectedInTheWindowOfItsFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The handler messages of the journal, as "HIDE 105"-like words, in order.
+std::vector<std::string> MessagesSent() {
+    std::vector<std::string> out;
+    for (const kv::JournalEntry& e : kv::Journal()) {
+        if (e.kind == kv::JournalKind::Alert) out.push_back("alert " + std::to_string(e.p[0]));
+        if (e.kind != kv::JournalKind::HandlerMessage) continue;
+        std::string name = e.handler == kTypeHIDE ? "HIDE" : e.handler == kTypeCOMP ? "COMP" : e.handler == kTypeSTAT ? "STAT" : "?";
+        out.push_back(name + " " + std::to_string(e.code));
+    }
+    return out;
+}
+
+class MenuJournalTest : public EditTest {};
+
+TEST_F(MenuJournalTest, ClearingAUsedClipTellsTheHostInOrder) {
+    HWND window = OpenProject();
+    ClipId used = AppendNamed(Instance(window)->items, "used");
+    kv::SetClipUsed(used, 1);
+    Refill(window);
+    SelectRows(window, {0});
+    AnswerAlert(1);
+    SendMessage(window, WM_SETREDRAW, FALSE, 0);
+    kv::ClearJournal();
+    HostSendWindowMessage(window, kMsgMenuCommand, kCmdClear, 0, 0, 0);
+    std::vector<std::string> sent = MessagesSent();
+    // Painting asks for the marks of the rows; leave those out.
+    sent.erase(std::remove(sent.begin(), sent.end(), "COMP 38"), sent.end());
+    // Clear's snapshot, the confirmation, the deletion's own snapshot and its
+    // notice, the clip going from the construction, the status cleared.
+    std::vector<std::string> expected = {"HIDE 105", "alert 1", "HIDE 105", "COMP 178", "COMP 30", "STAT 44"};
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(Instance(window)->undoAction, 1) << "a deletion without folders keeps its own snapshot";
+    kv::SetClipUsed(used, 0);
+}
+
+TEST_F(MenuJournalTest, PasteOfASingleClipOnTheClipboardAddsACopyAtItsNamePlace) {
+    HWND window = OpenLibrary();
+    AppendNamed(Instance(window)->items, "alpha");
+    AppendNamed(Instance(window)->items, "omega");
+    Refill(window);
+    ClipId clip = NamedClip("middle");
+    kv::SetClipboardClip(clip);
+    EXPECT_EQ(EnabledAmong(window, {kCmdPaste}), std::vector<UINT>{kCmdPaste});
+    Command(window, kCmdPaste);
+    std::vector<std::string> names = Names(Instance(window)->items);
+    EXPECT_EQ(names, (std::vector<std::string>{"alpha", "middle", "omega"}));
+    EXPECT_NE(Record(Instance(window)->items, 1).clipId, clip) << "the clipboard's clip is copied";
+    EXPECT_EQ(SelectedRows(window), std::vector<int>{1});
+    kv::ClearClipboard();
+    HostDisposeClip(clip);
+}
+
+}  // namespace

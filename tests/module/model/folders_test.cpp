@@ -122,6 +122,7 @@ TEST_F(FoldersTest, TwentyFourWindowsStillOpenAFolderTwentyFiveDoNot) {
 
 TEST_F(FoldersTest, AFirstOpeningTakesTheParentsPlacementLaterOnesTheirOwn) {
     Handle folder = AppendFolder(list_, "shots");
+    HostMoveWindow(window_, 50, 60, 0);
     SetClientSize(window_, 500, 260);
     Refill(window_);
     Instance(window_)->viewMode = 0;
