@@ -7,6 +7,7 @@
 #include "model/removing.h"
 #include "model/item_texts.h"
 
+#include <kelvarin/library_writer.h>
 #include <kelvarin/media_writer.h>
 #include <win16/dos.h>
 
@@ -249,6 +250,47 @@ TEST_F(ImportTest, AProjectFileComesInAsAFolderInTheChosenMode) {
     EXPECT_EQ(RecordCount(I()->items), 0);
     EXPECT_TRUE(kv::JournalMessages(kTypeCOMP, kMsgReadProject).empty());
     EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), 1u);
+}
+
+TEST_F(ImportTest, ALibraryFileComesInWithoutDialog1072InMode12) {
+    std::string wave = MakeWave("sound.wav");
+    kv::LibraryDescription library;
+    kv::LibraryMediaFile file;
+    file.fileId = 1;
+    file.path = wave;
+    file.type = kTypeWAVE;
+    kv::MakeFileStamp(wave, &file.stamp);
+    library.files.push_back(file);
+    kv::LibraryClip clip;
+    clip.clipId = 1;
+    clip.fileId = 1;
+    clip.markers[0] = 0;
+    clip.markers[1] = 300;
+    library.clips.push_back(clip);
+    library.items.push_back(kv::FolderItem("Inner", {kv::ClipItem(1, kv::CommentBlock("a", "b", "c"))}));
+    std::string path = dir_.file("Archive.lib");
+    ASSERT_TRUE(kv::WriteLibraryFile(path, library));
+    w16::ScriptDialog(kv::kOpenFileDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+    ImportProjectFile(window_, I());
+    w16::PumpMessages();
+    std::vector<kv::JournalEntry> reads = kv::JournalMessages(kTypeCOMP, kMsgReadProject);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].p[2], 12);
+    EXPECT_EQ(Names(I()->items), "[Archive]");
+    EXPECT_EQ(Names(FolderList(0)), "[Inner]");
+    EXPECT_FALSE(RanUnexpected()) << "no dialog 1072 for a library";
+}
+
+TEST_F(ImportTest, ADriveRootNamesItsFolderWithTheHostsWord) {
+    char root[256];
+    HostGetIndString(root, 1003, 72);
+    ASSERT_NE(root[0], '\0');
+    w16::ScriptDialog(kAlertOk, {w16::PressAction(IDOK)});
+    AnswerDirectory("/");
+    ImportDirectory(window_, I());
+    w16::PumpMessages();
+    EXPECT_EQ(Names(I()->items), "[" + std::string(root) + "]");
+    EXPECT_EQ(w16::OpenDosSearches(), 0u);
 }
 
 TEST_F(ImportTest, RelinkAsksOncePerFileAndControlCancelStops) {
