@@ -15,18 +15,26 @@
 
 namespace {
 
-
 using EntryRecord = kv::ItemRecord;
 
 std::string Escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\\': out += "\\\\"; break;
-        default: out += c;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -124,4 +132,3 @@ Handle WindowList(HWND window) {
     std::vector<kv::JournalEntry> handed = kv::JournalMessages(kTypeCOMP, kMsgListToConstruction);
     return handed.empty() ? 0 : static_cast<Handle>(handed.back().p[1]);
 }
-

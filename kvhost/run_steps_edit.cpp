@@ -63,7 +63,7 @@ Handle ShownList(HWND window) {
             kv::ItemRecord record = RecordAt(list, i);
             if (record.kind == 0 || !record.subItems) continue;
             if (record.folderWindow == window) return record.subItems;
-            pending.push_back(record.subItems);
+            pending.push_back(Handle{record.subItems});
         }
     }
     return 0;
@@ -343,7 +343,8 @@ bool StepInput(RunSession& s, const StepArgs& a) {
     } else if ((kind == "key" || kind == "keyup") && a.size() == 2) {
         long key = 0;
         if (!ParseNumber(a[1], &key)) return Fail(s, "a virtual key number");
-        steps.push_back(kind == "key" ? w16::KeyDownStep(static_cast<int>(key)) : w16::KeyUpStep(static_cast<int>(key)));
+        steps.push_back(kind == "key" ? w16::KeyDownStep(static_cast<int>(key))
+                                      : w16::KeyUpStep(static_cast<int>(key)));
     } else if (kind == "char" && a.size() == 2 && a[1].size() == 1) {
         steps.push_back(w16::CharStep(a[1][0]));
     } else {

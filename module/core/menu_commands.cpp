@@ -28,7 +28,6 @@
 
 namespace {
 
-
 constexpr uint16_t kUndoPaste = 17;
 constexpr uint16_t kUndoCut = 19;
 constexpr uint16_t kUndoDuplicate = 26;
@@ -208,8 +207,28 @@ void ClearSelectionForInsert(HWND window, WindowInstance* instance) {
     ReadRowSelection(window, instance->items);
 }
 
+// Keeps the rows from drawing one by one while many change; they are drawn once afterwards.
+class RowsDrawnOnce {
+public:
+    explicit RowsDrawnOnce(HWND window) : window_(window), listBox_(ListBoxOf(window)) {
+        if (listBox_) SendMessage(listBox_, WM_SETREDRAW, FALSE, 0);
+    }
+    ~RowsDrawnOnce() {
+        if (!listBox_ || !IsWindow(window_) || !IsWindow(listBox_)) return;
+        SendMessage(listBox_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(listBox_, nullptr, FALSE);
+    }
+    RowsDrawnOnce(const RowsDrawnOnce&) = delete;
+    RowsDrawnOnce& operator=(const RowsDrawnOnce&) = delete;
+
+private:
+    HWND window_;
+    HWND listBox_;
+};
+
 bool IsForwardedCommand(uint16_t command) {
-    return command == kCmdUndo || command == kCmdSaveAs || command == kCmdSave || command == kCmdFind || command == kCmdTextListing;
+    return command == kCmdUndo || command == kCmdSaveAs || command == kCmdSave || command == kCmdFind ||
+           command == kCmdTextListing;
 }
 
 int16_t ForwardedCommandResult(uint16_t command) { return (command == kCmdFind || command == kCmdTextListing) ? 0 : 1; }
@@ -257,6 +276,7 @@ void Paste(HWND window, WindowInstance* instance) {
         return;
     }
     if (Handle block = HostGetItemScrap()) {
+        RowsDrawnOnce rows(window);
         ClearSelectionForInsert(window, instance);
         InsertTransferBlock(block, 0, 0, instance->items, true, true, window, instance);
     }
@@ -279,6 +299,7 @@ int16_t Duplicate(HWND window, WindowInstance* instance, const Selection& s) {
     Handle block = BuildTransferBlock(0, 0, &flags, kBothMedia, instance);
     if (!block) return 0;
     if (flags & kTransferHoldsFolder) DropEveryUndo();
+    RowsDrawnOnce rows(window);
     ClearSelectionForInsert(window, instance);
     InsertTransferBlock(block, 0, 0, instance->items, true, true, window, instance);
     HostReleaseItemScrap(block);
@@ -319,7 +340,8 @@ void Rename(HWND window, WindowInstance* instance, const Selection& s) {
         }
         if (!RunNameDialog(record.folderName, instance) || !IsWindow(window)) return;
         if (record.kind == kKindOpenFolder && LiveFolderWindow(record.folderWindow, record.subItems)) {
-            HostSendWindowMessage(record.folderWindow, kMsgNewFolderName, static_cast<intptr_t>(record.folderName), 0, 0, 0);
+            HostSendWindowMessage(record.folderWindow, kMsgNewFolderName, static_cast<intptr_t>(record.folderName), 0,
+                                  0, 0);
         }
         MarkModified(window);
         if (instance->viewMode != 0) return;
@@ -471,9 +493,9 @@ int16_t RunMenuCommand(HWND window, WindowInstance* instance, HandlerMessage* me
     case kCmdOverlayClip:
     case kCmdReplaceClip:
         if (s.first != -1) {
-            int32_t code = command == kCmdInsertClip   ? kMsgInsertClip
+            int32_t code = command == kCmdInsertClip    ? kMsgInsertClip
                            : command == kCmdOverlayClip ? kMsgOverlayClip
-                                                         : kMsgReplaceClip;
+                                                        : kMsgReplaceClip;
             HostSendHandlerMessage(kTypeCOMP, code, clip, 0, 0, 0);
         }
         return 0;

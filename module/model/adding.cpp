@@ -6,8 +6,8 @@
 #include "model/folders.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"
-#include "view/comment_editor.h"
 #include "layout/layout.h"
+#include "view/comment_editor.h"
 #include "view/painting.h"
 #include "view/selection.h"
 
@@ -15,7 +15,6 @@
 #include <map>
 
 namespace {
-
 
 void HostString(int16_t index, char* text) { HostGetIndString(text, kAddingStrings, index); }
 
@@ -37,7 +36,7 @@ bool NewClipRecord(ClipId clip, const char* comment, ListItem* record) {
     return record->comments != 0;
 }
 
-// Steps 2 to 4 of adding a clip: the host's consent, its media facts and the slot by name.
+// What every added clip goes through: the host's consent (a refused clip is given up), its media facts, and its slot by name.
 bool AskAndPlace(ClipId clip, int16_t hostValue, Handle list, int16_t* slot) {
     if (HostSendHandlerMessage(kTypeHIDE, kMsgMayAddClip, clip, 0, hostValue, 0) == 0) {
         HostDisposeClip(clip);
@@ -55,13 +54,14 @@ bool AskAndPlace(ClipId clip, int16_t hostValue, Handle list, int16_t* slot) {
 
 }  // namespace
 
-ItemPlacer::ItemPlacer(WindowInstance* instance) : instance_(instance) { HostString(kOverflowFolderName, overflowName_); }
+ItemPlacer::ItemPlacer() { HostString(kOverflowFolderName, overflowName_); }
 
 ItemPlacer::Overflow& ItemPlacer::OverflowBelow(Handle list, HWND window) {
     auto it = overflow_.find(list);
     if (it != overflow_.end()) return it->second;
     Overflow found;
-    found.exists = FindFolderByName(overflowName_, list, window, FolderMatch::OwnList, nullptr, &found.list, &found.window);
+    found.exists =
+        FindFolderByName(overflowName_, list, window, FolderMatch::OwnList, nullptr, &found.list, &found.window);
     return overflow_[list] = found;
 }
 
@@ -123,7 +123,8 @@ void ItemPlacer::Finish() {
         if (!shown) continue;
         if (t.list == shown->items) {
             HWND listBox = ListBoxOf(t.window);
-            for (int16_t i = 0; listBox && i < t.rows; ++i) SendMessage(listBox, LB_INSERTSTRING, static_cast<WPARAM>(-1), 1);
+            for (int16_t i = 0; listBox && i < t.rows; ++i)
+                SendMessage(listBox, LB_INSERTSTRING, static_cast<WPARAM>(-1), 1);
             ClearRowSelection(t.window);
             if (listBox && t.lastRow >= 0) SendMessage(listBox, LB_SETSEL, TRUE, t.lastRow);
             if (listBox) InvalidateRect(listBox, nullptr, FALSE);
@@ -137,8 +138,8 @@ void ItemPlacer::Finish() {
     touched_.clear();
 }
 
-void InsertItem(const ListItem& record, Handle list, int16_t index, HWND window, WindowInstance* instance) {
-    ItemPlacer placer(instance);
+void InsertItem(const ListItem& record, Handle list, int16_t index, HWND window, WindowInstance*) {
+    ItemPlacer placer;
     placer.Place(record, list, index, window);
     placer.Finish();
 }
@@ -183,8 +184,7 @@ bool AddClipToList(ClipId clip, int16_t hostValue, Handle list, const char* comm
     int16_t slot = 0;
     if (!AskAndPlace(clip, hostValue, list, &slot)) return true;
     ListItem record;
-    if (!NewClipRecord(clip, comment, &record) ||
-        HostInsertRecord(slot, list, kListItemSize, &record) != kErrNone) {
+    if (!NewClipRecord(clip, comment, &record) || HostInsertRecord(slot, list, kListItemSize, &record) != kErrNone) {
         HostDisposeHandle(record.comments);
         HostDisposeClip(clip);
         return true;

@@ -34,7 +34,7 @@ void InsertItem(const ListItem& record, Handle list, int16_t index, HWND window,
 // records costs O(n) and not O(n^2).
 class ItemPlacer {
 public:
-    explicit ItemPlacer(WindowInstance* instance);
+    ItemPlacer();
     void Place(const ListItem& record, Handle list, int16_t index, HWND window);
     void Finish();
 
@@ -46,14 +46,13 @@ private:
     };
     struct Touched {
         HWND window;
-        Handle list;       // the list of the first record placed for this window
-        int16_t rows;      // records that list gained
-        int16_t lastRow;   // the last record placed in it, -1 for none
+        Handle list;      // the list of the first record placed for this window
+        int16_t rows;     // records that list gained
+        int16_t lastRow;  // the last record placed in it, -1 for none
     };
     Overflow& OverflowBelow(Handle list, HWND window);
     void Note(HWND window, Handle list, int16_t row, bool grew);
 
-    WindowInstance* instance_;
     char overflowName_[256];
     std::map<Handle, Overflow> overflow_;
     std::vector<Touched> touched_;

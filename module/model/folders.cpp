@@ -121,15 +121,14 @@ static Handle PlaceNewFolder(Handle name, HWND window, WindowInstance* instance,
     folder.kind = kKindFolder;
     folder.comments = HostNewHandle(0);
     folder.subItems = HostNewHandle(0);
-    folder.folderName = name;
-    if (name && HostHandToHand(&folder.folderName) != kErrNone) folder.folderName = 0;
+    Handle nameCopy = name;
+    folder.folderName = (name && HostHandToHand(&nameCopy) == kErrNone) ? nameCopy : 0;
     if (!folder.comments || !folder.subItems || !folder.folderName) {
         HostDisposeHandle(folder.comments);
         HostDisposeHandle(folder.subItems);
-        if (folder.folderName != name) HostDisposeHandle(folder.folderName);
+        HostDisposeHandle(folder.folderName);
         return 0;
     }
-    Handle nameCopy = folder.folderName;
     InsertItem(folder, instance->items, slot, window, instance);
     if (!IsWindow(window)) return 0;
     SelectRow(slot, true, window, instance);
@@ -259,8 +258,8 @@ HWND WindowShowingList(Handle list, HWND window) {
     return LiveFolderWindow(folder.folderWindow, list);
 }
 
-bool FindFolderByName(const char* name, Handle list, HWND window, FolderMatch mode, int16_t* indexOut,
-                      Handle* listOut, HWND* windowOut) {
+bool FindFolderByName(const char* name, Handle list, HWND window, FolderMatch mode, int16_t* indexOut, Handle* listOut,
+                      HWND* windowOut) {
     return SearchLists(list, window, [&](Handle candidate, HWND) {
         int16_t count = RecordCount(candidate);
         for (int16_t i = 0; i < count; ++i) {

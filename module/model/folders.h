@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-constexpr int16_t kMaxOpenWindows = 25;   // no new folder window while the host counts this many
+constexpr int16_t kMaxOpenWindows = 25;  // no new folder window while the host counts this many
 constexpr int16_t kFolderNameLength = 31;
 constexpr int16_t kNameDialog = 1058;
 constexpr int16_t kNameDialogField = 10;
@@ -32,8 +32,8 @@ HWND GetRootWindow(HWND window);
 bool FindFolderOfList(Handle list, Handle searched, HWND shownBy, HWND* windowOut, int16_t* indexOut,
                       Handle* containingOut);
 HWND WindowShowingList(Handle list, HWND window);
-bool FindFolderByName(const char* name, Handle list, HWND window, FolderMatch mode, int16_t* indexOut,
-                      Handle* listOut, HWND* windowOut);
+bool FindFolderByName(const char* name, Handle list, HWND window, FolderMatch mode, int16_t* indexOut, Handle* listOut,
+                      HWND* windowOut);
 // The name of the first folder of the tree whose list is list; an empty text when none. buffer holds 32 bytes.
 bool FolderNameOfList(Handle rootList, Handle list, char* buffer);
 bool FolderWindowInList(HWND window, Handle list);

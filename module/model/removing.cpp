@@ -37,7 +37,7 @@ void CloseFolderWindows(const ListItem& folder) {
     ItemWalk walk(folder.subItems, walkFolders | walkNested);
     ListItem item;
     while (walk.Next(&item)) {
-        if (IsFolder(item) && item.folderWindow) open.emplace_back(item.folderWindow, item.subItems);
+        if (IsFolder(item) && item.folderWindow) open.emplace_back(HWND{item.folderWindow}, Handle{item.subItems});
     }
     for (auto it = open.rbegin(); it != open.rend(); ++it) {
         if (HWND window = LiveFolderWindow(it->first, it->second)) HostCloseWindow(window);
@@ -65,7 +65,7 @@ void PurgeList(Handle list) {
                 if (item.kind == kKindOpenFolder && LiveFolderWindow(item.folderWindow, item.subItems)) {
                     MessageOpenFolder(item);
                 } else if (item.subItems) {
-                    pending.push_back(item.subItems);
+                    pending.push_back(Handle{item.subItems});
                 }
             } else if (!UsedInConstruction(item.clipId)) {
                 ReleaseItemContents(item);
@@ -87,7 +87,7 @@ bool RemoveFileClipsFromList(FileRef file, Handle list) {
             if (!ReadRecord(current, i, &item)) continue;
             if (IsFolder(item)) {
                 bool open = item.kind == kKindOpenFolder && LiveFolderWindow(item.folderWindow, item.subItems);
-                if (!open && item.subItems) pending.push_back(item.subItems);
+                if (!open && item.subItems) pending.push_back(Handle{item.subItems});
             } else if (item.clipId && HostGetClipFile(item.clipId) == file) {
                 ReleaseItemContents(item);
                 HostRemoveRecord(i, current, kListItemSize);

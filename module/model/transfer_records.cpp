@@ -40,7 +40,8 @@ struct Collector {
     }
     void CountChild(int16_t parent) {
         if (parent <= 0) return;
-        auto* bytes = static_cast<uint8_t*>(HostHandlePtr(block)) + static_cast<size_t>(parent - 1) * sizeof(TransferRecord);
+        auto* bytes =
+            static_cast<uint8_t*>(HostHandlePtr(block)) + static_cast<size_t>(parent - 1) * sizeof(TransferRecord);
         TransferRecord record;
         std::memcpy(&record, bytes, sizeof record);
         ++record.children;
@@ -144,7 +145,8 @@ struct Reader {
             for (uint16_t child = 0; child < record.children; ++child) {
                 ListItem inner;
                 if (!Entry(&inner)) break;
-                if (!entry->subItems || HostInsertRecord(kAppendIndex, entry->subItems, kListItemSize, &inner) != kErrNone) {
+                if (!entry->subItems ||
+                    HostInsertRecord(kAppendIndex, entry->subItems, kListItemSize, &inner) != kErrNone) {
                     ReleaseItemContents(inner);
                 }
             }
@@ -184,12 +186,12 @@ void TransferDuration(Handle block, int32_t* total, int16_t* count, WindowInstan
 }
 
 void InsertTransferBlock(Handle block, int16_t x0, int16_t y0, Handle target, bool duplicate, bool ignorePositions,
-                         HWND window, WindowInstance* instance) {
+                         HWND window, WindowInstance*) {
     int16_t n = HostCountTransferRecords(kTransferRecords, block);
     Reader reader{block, n, 0, x0, y0, duplicate, ignorePositions};
     ListItem entry;
     // The records no folder claims are the top ones; each brings its contents along.
-    ItemPlacer placer(instance);
+    ItemPlacer placer;
     while (reader.Entry(&entry)) placer.Place(entry, target, kAppendIndex, window);
     placer.Finish();
     if (window && !IsWindow(window)) return;

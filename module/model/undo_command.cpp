@@ -19,7 +19,6 @@
 
 namespace {
 
-
 bool CopyBytes(Handle from, Handle to) {
     int32_t size = HostGetHandleSize(from);
     if (HostSetHandleSize(to, size) != kErrNone) return false;
@@ -33,7 +32,7 @@ std::set<Handle> ListsOf(Handle items) {
     ItemWalk walk(items, walkFolders | walkNested);
     ListItem item;
     while (walk.Next(&item)) {
-        if (IsFolder(item) && item.subItems) lists.insert(item.subItems);
+        if (IsFolder(item) && item.subItems) lists.insert(Handle{item.subItems});
     }
     return lists;
 }
@@ -49,8 +48,8 @@ std::map<Handle, Placement> ClosedPlacements(Handle items) {
     ListItem item;
     while (walk.Next(&item)) {
         if (item.kind == kKindFolder && item.subItems) {
-            placements[item.subItems] = {item.windowLeft, item.windowTop, item.windowWidth, item.windowHeight,
-                                         item.folderView};
+            placements[Handle{item.subItems}] = {item.windowLeft, item.windowTop, item.windowWidth, item.windowHeight,
+                                                 item.folderView};
         }
     }
     return placements;
@@ -65,7 +64,7 @@ void CloseDeadFolders(Handle items, const std::map<Handle, Placement>& handedBac
         if (item.kind != kKindOpenFolder || LiveFolderWindow(item.folderWindow, item.subItems)) continue;
         item.kind = kKindFolder;
         item.folderWindow = 0;
-        auto it = handedBack.find(item.subItems);
+        auto it = handedBack.find(Handle{item.subItems});
         if (it != handedBack.end()) {
             item.windowLeft = it->second.left;
             item.windowTop = it->second.top;
@@ -84,15 +83,15 @@ std::vector<HWND> OrphanWindows(Handle items, Handle snapshot) {
         ItemWalk walk(items, walkFolders | walkNested);
         ListItem item;
         while (walk.Next(&item)) {
-            if (item.kind == kKindOpenFolder) named.insert(item.folderWindow);
+            if (item.kind == kKindOpenFolder) named.insert(HWND{item.folderWindow});
         }
     }
     std::vector<HWND> orphans;
     ItemWalk walk(snapshot, walkFolders | walkNested);
     ListItem item;
     while (walk.Next(&item)) {
-        if (item.kind != kKindOpenFolder || named.count(item.folderWindow)) continue;
-        if (LiveFolderWindow(item.folderWindow, item.subItems)) orphans.push_back(item.folderWindow);
+        if (item.kind != kKindOpenFolder || named.count(HWND{item.folderWindow})) continue;
+        if (LiveFolderWindow(item.folderWindow, item.subItems)) orphans.push_back(HWND{item.folderWindow});
     }
     return orphans;
 }
@@ -114,11 +113,11 @@ void OwnSnapshotLists(Handle snapshot, const std::set<Handle>& liveLists) {
                 item.folderWindow = 0;
                 changed = true;
             }
-            if (liveLists.count(item.subItems)) {
+            if (liveLists.count(Handle{item.subItems})) {
                 item.subItems = DuplicateItemList(item.subItems);
                 changed = true;
             } else {
-                pending.push_back(item.subItems);
+                pending.push_back(Handle{item.subItems});
             }
             if (changed) WriteRecord(list, i, item);
         }

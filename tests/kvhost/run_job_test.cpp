@@ -41,9 +41,9 @@ TEST_F(KvhostRun, TheOrganiseExampleMovesTwoClipsIntoANewFolderAndSaves) {
     KvhostResult r = RunExample("organise.kvs");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> expected = {
-        "0\tclip\tcity-night",  "0\tfolder\tGraphics",      "1\tclip\tlogo",     "1\tfolder\tOld versions",
-        "0\tclip\tinterview",   "0\tfolder\tScenes",        "1\tclip\tcity-night", "1\tclip\tcity-night",
-        "0\tfolder\tSound and stills", "1\tclip\tambience", "1\tclip\tposter",   "0\tclip\ttitles",
+        "0\tclip\tcity-night",         "0\tfolder\tGraphics", "1\tclip\tlogo",       "1\tfolder\tOld versions",
+        "0\tclip\tinterview",          "0\tfolder\tScenes",   "1\tclip\tcity-night", "1\tclip\tcity-night",
+        "0\tfolder\tSound and stills", "1\tclip\tambience",   "1\tclip\tposter",     "0\tclip\ttitles",
     };
     EXPECT_EQ(Entries(r.out), expected);
     EXPECT_GT(InspectPng(dir_.file("organised.png")).width, 0u);
@@ -94,15 +94,15 @@ TEST_F(KvhostRun, MistakesStopTheRunWithTheirLine) {
 }
 
 TEST_F(KvhostRun, InputAtRowCoordinatesAndAnsweredDialogsDriveTheWindow) {
-    KvhostResult r = Run(
-        "open sample.lib\n"
-        "input press row 1\n"
-        "input release row 1\n"
-        "command 513\n"  // Duplicate the clicked clip
-        "select none\n"
-        "answer dialog 1058 \"10=Made by a script\" ok\n"
-        "command 593\n"
-        "list\n");
+    KvhostResult r =
+        Run("open sample.lib\n"
+            "input press row 1\n"
+            "input release row 1\n"
+            "command 513\n"  // Duplicate the clicked clip
+            "select none\n"
+            "answer dialog 1058 \"10=Made by a script\" ok\n"
+            "command 593\n"
+            "list\n");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> entries = Entries(r.out);
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tclip\tcity-night"), 2);

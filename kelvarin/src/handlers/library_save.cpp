@@ -53,12 +53,16 @@ HostErr ErrorOf(int error) {
     switch (error) {
     case EACCES:
     case EPERM:
-    case EROFS: return kErrAccessDenied;
+    case EROFS:
+        return kErrAccessDenied;
     case ENOENT:
-    case ENOTDIR: return kErrPathNotFound;
+    case ENOTDIR:
+        return kErrPathNotFound;
     case ENOSPC:
-    case EDQUOT: return kErrDiskFull;
-    default: return kErrWrite;
+    case EDQUOT:
+        return kErrDiskFull;
+    default:
+        return kErrWrite;
     }
 }
 

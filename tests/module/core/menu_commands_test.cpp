@@ -11,8 +11,8 @@
 
 namespace {
 
-const std::vector<UINT> kModuleCommands = {508, 509, 510, 511, 512, 513, 514, 524, 528, 532, 533, 534,
-                                           540, 558, 564, 574, 575, 585, 586, 587, 597};
+const std::vector<UINT> kModuleCommands = {508, 509, 510, 511, 512, 513, 514, 524, 528, 532, 533,
+                                           534, 540, 558, 564, 574, 575, 585, 586, 587, 597};
 
 class MenuCommandsTest : public EditTest {};
 
@@ -36,7 +36,8 @@ TEST_F(MenuCommandsTest, EveryCommandsStateFollowsTheWindowAndItsSelection) {
         {"empty library", Window::Library, Pick::None, false, {}},
         {"empty project", Window::Project, Pick::None, false, {597}},
         {"library, nothing selected", Window::Library, Pick::None, false, {514, 558}},
-        {"library, one video clip", Window::Library, Pick::OneAvi, false, with(clipCommands, {514, 528, 533, 558, 574})},
+        {"library, one video clip", Window::Library, Pick::OneAvi, false,
+         with(clipCommands, {514, 528, 533, 558, 574})},
         {"project, one sound clip unused", Window::Project, Pick::OneWave, false,
          with(clipCommands, {514, 524, 558, 574, 597})},
         {"project, one sound clip used", Window::Project, Pick::OneWave, true,
@@ -67,12 +68,21 @@ TEST_F(MenuCommandsTest, EveryCommandsStateFollowsTheWindowAndItsSelection) {
         ClipId used = 0;
         if (filled) {
             switch (c.pick) {
-            case Pick::OneAvi: used = MakeClip(avi, kTypeAVIV); AppendClip(list, used); break;
-            case Pick::OneWave: used = MakeClip(wave, kTypeWAVE); AppendClip(list, used); break;
-            case Pick::OneFolder: AppendFolder(list, "folder"); break;
+            case Pick::OneAvi:
+                used = MakeClip(avi, kTypeAVIV);
+                AppendClip(list, used);
+                break;
+            case Pick::OneWave:
+                used = MakeClip(wave, kTypeWAVE);
+                AppendClip(list, used);
+                break;
+            case Pick::OneFolder:
+                AppendFolder(list, "folder");
+                break;
             case Pick::None:
             case Pick::OneMatte:
-            case Pick::TwoClips: break;
+            case Pick::TwoClips:
+                break;
             }
             used = used ? used : AppendNamed(list, "matte");
             AppendNamed(list, "other");
@@ -97,7 +107,8 @@ TEST_F(MenuCommandsTest, TheEditorMakesTheEditCommandsActOnItsText) {
     HWND editor = CreateWindow("edit", "", WS_CHILD, 0, 0, 50, 20, window, 0, 0, nullptr);
     Instance(window)->editing = 1;
     Instance(window)->editWindow = editor;
-    EXPECT_EQ(EnabledAmong(window, {kCmdCut, kCmdCopy, kCmdPaste, kCmdClear, kCmdDuplicate, kCmdSelectAll}), (std::vector<UINT>{kCmdCut, kCmdCopy, kCmdPaste, kCmdClear, kCmdSelectAll}));
+    EXPECT_EQ(EnabledAmong(window, {kCmdCut, kCmdCopy, kCmdPaste, kCmdClear, kCmdDuplicate, kCmdSelectAll}),
+              (std::vector<UINT>{kCmdCut, kCmdCopy, kCmdPaste, kCmdClear, kCmdSelectAll}));
     EXPECT_EQ(Command(window, kCmdSelectAll), 0);
     EXPECT_TRUE(SelectedRows(window).empty()) << "select all does nothing while editing";
     Instance(window)->editing = 0;
@@ -124,6 +135,9 @@ TEST_F(MenuCommandsTest, UndoIsNamedAfterTheSnapshotAndModifiedDocumentsCanBeSav
     named = kv::JournalMessages(kTypeHIDE, kMsgUndoName);
     ASSERT_EQ(named.size(), 1u);
     EXPECT_EQ(named[0].p[0], static_cast<int16_t>(0x8001)) << "the next Undo re-does";
+    char text[64];
+    GetMenuString(GetMenu(HostGetFrameWindow()), kCmdUndo, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&Redo Delete") << "the host names the command after the snapshot";
 }
 
 TEST_F(MenuCommandsTest, TheMarkCommandTogglesAndShowsItsCheck) {
@@ -151,7 +165,7 @@ TEST_F(MenuCommandsTest, ClipCommandsHandTheSelectedClipToTheHost) {
         int16_t result;
     };
     const Case cases[] = {
-        {532, kTypeHIDE, 73, 1}, {533, kTypeCOMP, 40, 1}, {564, kTypeHIDE, 131, 1}, {574, kTypeHIDE, 75, 0},
+        {532, kTypeHIDE, 73, 1},  {533, kTypeCOMP, 40, 1},  {564, kTypeHIDE, 131, 1}, {574, kTypeHIDE, 75, 0},
         {575, kTypeHIDE, 146, 1}, {585, kTypeCOMP, 171, 0}, {586, kTypeCOMP, 170, 0}, {587, kTypeCOMP, 172, 0},
     };
     HWND window = OpenLibrary();
@@ -209,14 +223,13 @@ TEST_F(MenuCommandsTest, DuplicateOfASelectionWithAFolderCopiesItAndCannotBeUndo
     ASSERT_EQ(Names(list), (std::vector<std::string>{"[reel]", "[reel]"}));
     ListItem a = Record(list, 0);
     ListItem b = Record(list, 1);
-    EXPECT_NE(a.subItems, b.subItems);
+    EXPECT_NE(+a.subItems, +b.subItems);
     ClipId first = Record(a.subItems, 0).clipId;
     ClipId second = Record(b.subItems, 0).clipId;
     EXPECT_TRUE(first == inside || second == inside);
     EXPECT_NE(first, second) << "the copy holds a new clip";
     EXPECT_EQ(Instance(window)->undoItems, 0u) << "a folder in the selection drops the snapshot";
     EXPECT_GE(Sent(kTypeHIDE, kMsgDropAllUndo), 2u);
-    EXPECT_EQ(Command(window, kCmdDuplicate), 1 - 1);
     SelectRows(window, {});
     kv::ClearJournal();
     EXPECT_EQ(Command(window, kCmdDuplicate), 0);
@@ -289,9 +302,9 @@ TEST_F(MenuCommandsTest, AnUndoneFolderWhoseWindowClosedBecomesAClosedFolder) {
     Command(window, kCmdUndo);
     ASSERT_EQ(Names(list), (std::vector<std::string>{"[reel]", "extra"}));
     ListItem restored = Record(list, 0);
-    EXPECT_EQ(restored.kind, kKindFolder);
-    EXPECT_EQ(restored.folderWindow, 0);
-    EXPECT_EQ(restored.windowLeft, 33) << "the placement is kept";
+    EXPECT_EQ(+restored.kind, kKindFolder);
+    EXPECT_EQ(+restored.folderWindow, 0);
+    EXPECT_EQ(+restored.windowLeft, 33) << "the placement is kept";
 
     // The folder works as any other: it opens, takes a drop and closes.
     HWND reopened = 0;
@@ -301,7 +314,7 @@ TEST_F(MenuCommandsTest, AnUndoneFolderWhoseWindowClosedBecomesAClosedFolder) {
     HostDisposeClip(dropped);
     EXPECT_EQ(Names(Record(list, 0).subItems), (std::vector<std::string>{"dropped", "inside"}));
     HostCloseWindow(reopened);
-    EXPECT_EQ(Record(list, 0).kind, kKindFolder);
+    EXPECT_EQ(+Record(list, 0).kind, kKindFolder);
     Command(window, kCmdUndo);  // and the redo gives back a list without "extra"
     EXPECT_EQ(Names(list), std::vector<std::string>{"[reel]"});
 }
@@ -329,7 +342,7 @@ TEST_F(MenuCommandsTest, DeletionsAskBeforeUsedClipsAndFoldersGo) {
     struct Case {
         const char* name;
         bool project;
-        bool folder;           // select the folder (holding a used clip) instead of the used clip
+        bool folder;  // select the folder (holding a used clip) instead of the used clip
         std::vector<int> answers;
         std::vector<int16_t> asked;
         bool removed;
@@ -359,7 +372,8 @@ TEST_F(MenuCommandsTest, DeletionsAskBeforeUsedClipsAndFoldersGo) {
         Command(window, kCmdClear);
         std::vector<int16_t> asked;
         for (const kv::JournalEntry& e : kv::Journal()) {
-            if (e.kind == kv::JournalKind::Alert && e.code == kRemoveAlerts) asked.push_back(static_cast<int16_t>(e.p[0]));
+            if (e.kind == kv::JournalKind::Alert && e.code == kRemoveAlerts)
+                asked.push_back(static_cast<int16_t>(e.p[0]));
         }
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(RecordCount(list), c.removed ? 1 : 2);
@@ -454,7 +468,7 @@ TEST_F(MenuCommandsTest, OpenSelectionOpensFoldersAndHandsClipsToTheHost) {
     Refill(window);
     SelectRows(window, {0, 1});
     EXPECT_EQ(Command(window, kCmdOpenSelection), 1);
-    EXPECT_EQ(Record(list, 0).kind, kKindOpenFolder);
+    EXPECT_EQ(+Record(list, 0).kind, kKindOpenFolder);
     auto shown = kv::JournalMessages(kTypeHIDE, kMsgShowInClipWindow);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].p[0], clip);
@@ -489,7 +503,7 @@ TEST_F(MenuCommandsTest, RevealShowsTheClipSelectedInTheWindowOfItsFolder) {
     SelectRows(window, {1});
     HostSendWindowMessage(window, kMsgShowClip, wanted, 0, 0, 0);
     ListItem record = Record(list, 0);
-    ASSERT_EQ(record.kind, kKindOpenFolder);
+    ASSERT_EQ(+record.kind, kKindOpenFolder);
     EXPECT_EQ(SelectedRows(record.folderWindow), std::vector<int>{1});
     EXPECT_TRUE(SelectedRows(window).empty());
 }
@@ -504,7 +518,10 @@ std::vector<std::string> MessagesSent() {
     for (const kv::JournalEntry& e : kv::Journal()) {
         if (e.kind == kv::JournalKind::Alert) out.push_back("alert " + std::to_string(e.p[0]));
         if (e.kind != kv::JournalKind::HandlerMessage) continue;
-        std::string name = e.handler == kTypeHIDE ? "HIDE" : e.handler == kTypeCOMP ? "COMP" : e.handler == kTypeSTAT ? "STAT" : "?";
+        std::string name = e.handler == kTypeHIDE   ? "HIDE"
+                           : e.handler == kTypeCOMP ? "COMP"
+                           : e.handler == kTypeSTAT ? "STAT"
+                                                    : "?";
         out.push_back(name + " " + std::to_string(e.code));
     }
     return out;

@@ -127,7 +127,8 @@ TEST_F(SavingTest, AnUntitledLibraryAsksForAPathOnItsFirstSave) {
     EXPECT_EQ(w16::PendingDialogScripts(kv::kSaveDialog), 0u);
     EXPECT_EQ(Bytes(path), first);
     w16::ScriptDialog(kv::kSaveDialog, {w16::PressAction(IDCANCEL)});
-    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgSaveAs, 0, -1, window, 0), 0) << "a cancelled Save As saves nothing";
+    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgSaveAs, 0, -1, window, 0), 0)
+        << "a cancelled Save As saves nothing";
 }
 
 TEST_F(SavingTest, AFailedSaveKeepsTheEarlierFileAndTheDocumentModified) {
@@ -140,6 +141,7 @@ TEST_F(SavingTest, AFailedSaveKeepsTheEarlierFileAndTheDocumentModified) {
     std::ofstream(other.file("plain")) << "x";
     const Case cases[] = {
         {"a missing directory", other.file("missing/lib.lib"), -1},
+        {"a directory no file can be made in", "/proc/hproj-saving-test.lib", -1},
         {"a directory that is a file", other.file("plain/lib.lib"), -1},
         {"a full disk", "", 0},
         {"a disk that fills up while writing", "", 100},
@@ -174,7 +176,8 @@ TEST_F(SavingTest, AFailedSaveKeepsTheEarlierFileAndTheDocumentModified) {
         }
         EXPECT_NE(text.find(target), std::string::npos) << text;
         for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-            EXPECT_EQ(entry.path().filename().string().find(".saving-"), std::string::npos) << "no temporary file is left";
+            EXPECT_EQ(entry.path().filename().string().find(".saving-"), std::string::npos)
+                << "no temporary file is left";
         }
     }
     char caption[100];

@@ -39,7 +39,7 @@ TEST_F(AddingTest, CapacityAndTheOverflowFolder) {
     const Case cases[] = {
         {998, false, 999, -1},
         {999, false, 1000, 1},
-        {998, true, 1000, 0},   // 998 clips + the folder take one more of their own
+        {998, true, 1000, 0},  // 998 clips + the folder take one more of their own
         {999, true, 1000, 1},
     };
     for (const Case& c : cases) {
@@ -95,8 +95,8 @@ TEST_F(AddingTest, AHostClipGoesToItsNamePlaceSelectedAlone) {
     HostDisposeClip(clip);  // the host's own reference; the record holds another
     EXPECT_EQ(Names(list_), (std::vector<std::string>{"alpha", "beta", "gamma"}));
     EXPECT_EQ(SelectedRows(window_), std::vector<int>{1});
-    EXPECT_EQ(Record(list_, 1).selected, 1);
-    EXPECT_EQ(Record(list_, 0).selected, 0);
+    EXPECT_EQ(+Record(list_, 1).selected, 1);
+    EXPECT_EQ(+Record(list_, 0).selected, 0);
     auto consent = kv::JournalMessages(kTypeHIDE, kMsgMayAddClip);
     ASSERT_EQ(consent.size(), 1u);
     EXPECT_EQ(consent[0].p[0], clip);
@@ -135,7 +135,7 @@ TEST_F(AddingTest, ACopyOfAClipInAClosedFolderIsMarkedAndCollected) {
     ListItem collecting = Record(folder, 1);
     ASSERT_EQ(RecordCount(collecting.subItems), 1);
     ListItem added = Record(collecting.subItems, 0);
-    EXPECT_EQ(added.clipId, copy);
+    EXPECT_EQ(+added.clipId, copy);
     EXPECT_EQ(CommentOf(added), IndString(kAddingStrings, kCopyComment));
     EXPECT_EQ(RecordCount(list_), 2);  // nothing added to the window's own list
 }

@@ -32,7 +32,10 @@ TEST_F(FoldersTest, TheNameDialogTakesACleanNameAndRefusesAnEmptyOne) {
     };
     const Case cases[] = {
         {{w16::SetTextAction(kNameDialogField, "  Rushes  "), w16::PressAction(IDOK)}, true, "Rushes", 0},
-        {{w16::SetTextAction(kNameDialogField, ""), w16::PressAction(IDOK), w16::PressAction(IDCANCEL)}, false, "Start", 1},
+        {{w16::SetTextAction(kNameDialogField, ""), w16::PressAction(IDOK), w16::PressAction(IDCANCEL)},
+         false,
+         "Start",
+         1},
         {{w16::SetTextAction(kNameDialogField, "Other"), w16::PressAction(IDCANCEL)}, false, "Start", 0},
     };
     for (const Case& c : cases) {
@@ -60,9 +63,9 @@ TEST_F(FoldersTest, ANewFolderTakesItsNamePlaceAndIsSelectedAlone) {
     EXPECT_EQ(Names(list_), (std::vector<std::string>{"apple", "[mango]", "zebra"}));
     EXPECT_EQ(SelectedRows(window_), std::vector<int>{1});
     ListItem folder = Record(list_, 1);
-    EXPECT_EQ(folder.kind, kKindFolder);
-    EXPECT_EQ(folder.recordFlags, kRecordFlagFull);
-    EXPECT_NE(folder.subItems, 0u);
+    EXPECT_EQ(+folder.kind, kKindFolder);
+    EXPECT_EQ(+folder.recordFlags, kRecordFlagFull);
+    EXPECT_NE(+folder.subItems, 0u);
 }
 
 TEST_F(FoldersTest, ANewFolderInAFullListIsReachedWhereItReallyWent) {
@@ -75,7 +78,7 @@ TEST_F(FoldersTest, ANewFolderInAFullListIsReachedWhereItReallyWent) {
     ListItem last = Record(list_, 999);
     ASSERT_EQ(NameOf(last), "[" + overflow + "]");
     ASSERT_EQ(RecordCount(last.subItems), 1);
-    EXPECT_EQ(Record(last.subItems, 0).subItems, made);
+    EXPECT_EQ(+Record(last.subItems, 0).subItems, made);
     EXPECT_EQ(NameOf(Record(last.subItems, 0)), "[late]");
 }
 
@@ -85,8 +88,8 @@ TEST_F(FoldersTest, AFolderWindowOpensOnceAndBringsItsWindowForward) {
     HWND opened = 0;
     ASSERT_TRUE(OpenFolderWindow(folder, &opened, window_));
     ASSERT_NE(opened, 0);
-    EXPECT_EQ(Record(list_, 0).kind, kKindOpenFolder);
-    EXPECT_EQ(Record(list_, 0).folderWindow, opened);
+    EXPECT_EQ(+Record(list_, 0).kind, kKindOpenFolder);
+    EXPECT_EQ(+Record(list_, 0).folderWindow, opened);
     EXPECT_EQ(Instance(opened)->parentWindow, window_);
     HWND again = 0;
     EXPECT_FALSE(OpenFolderWindow(folder, &again, window_));
@@ -98,8 +101,8 @@ TEST_F(FoldersTest, AFolderWindowOpensOnceAndBringsItsWindowForward) {
     EXPECT_TRUE(AskWindowInTree(opened, opened));
     EXPECT_TRUE(AskWindowInTree(window_, opened));
     HostCloseWindow(opened);
-    EXPECT_EQ(Record(list_, 0).kind, kKindFolder);
-    EXPECT_EQ(Record(list_, 0).folderWindow, 0);
+    EXPECT_EQ(+Record(list_, 0).kind, kKindFolder);
+    EXPECT_EQ(+Record(list_, 0).folderWindow, 0);
 }
 
 TEST_F(FoldersTest, TwentyFourWindowsStillOpenAFolderTwentyFiveDoNot) {
@@ -117,7 +120,7 @@ TEST_F(FoldersTest, TwentyFourWindowsStillOpenAFolderTwentyFiveDoNot) {
     kv::ClearJournal();
     EXPECT_FALSE(OpenFolderWindow(folder, &opened, window_));
     EXPECT_EQ(Alerts(1003, 52), 1);
-    EXPECT_EQ(Record(list_, 0).kind, kKindFolder);
+    EXPECT_EQ(+Record(list_, 0).kind, kKindFolder);
 }
 
 TEST_F(FoldersTest, AFirstOpeningTakesTheParentsPlacementLaterOnesTheirOwn) {
@@ -139,8 +142,8 @@ TEST_F(FoldersTest, AFirstOpeningTakesTheParentsPlacementLaterOnesTheirOwn) {
     SetClientSize(opened, 300, 180);
     HostCloseWindow(opened);
     ListItem stored = Record(list_, 0);
-    EXPECT_EQ(stored.windowLeft, 40);
-    EXPECT_EQ(stored.windowWidth, 300);
+    EXPECT_EQ(+stored.windowLeft, 40);
+    EXPECT_EQ(+stored.windowWidth, 300);
     ASSERT_TRUE(OpenFolderWindow(folder, &opened, window_));
     int16_t second[4];
     HostGetWindowPlacement(opened, second);
@@ -207,9 +210,9 @@ TEST_F(FoldersTest, DeselectTreeClearsOpenFoldersInTheirWindowsAndClosedOnesInTh
     DeselectTree(openWindow);
     EXPECT_TRUE(SelectedRows(window_).empty());
     EXPECT_TRUE(SelectedRows(openWindow).empty());
-    EXPECT_EQ(Record(open, 0).selected, 0);
-    EXPECT_EQ(Record(closed, 0).selected, 0);
-    EXPECT_EQ(Record(list_, 1).selected, 0);
+    EXPECT_EQ(+Record(open, 0).selected, 0);
+    EXPECT_EQ(+Record(closed, 0).selected, 0);
+    EXPECT_EQ(+Record(list_, 1).selected, 0);
 }
 
 }  // namespace

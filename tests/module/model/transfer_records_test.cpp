@@ -34,15 +34,15 @@ TEST_F(TransferTest, AFolderComesWithItsContentsInPreOrder) {
     Handle block = BuildTransferBlock(0, 0, &flags, 3, Instance(window_));
     std::vector<TransferRecord> records = Records(block);
     ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(records[0].kind, 1);
-    EXPECT_EQ(records[0].children, 2);
-    EXPECT_EQ(records[1].clipId, one);
-    EXPECT_EQ(records[2].clipId, two);
-    EXPECT_EQ(records[3].clipId, after);
-    EXPECT_EQ(records[3].children, 0);
+    EXPECT_EQ(+records[0].kind, 1);
+    EXPECT_EQ(+records[0].children, 2);
+    EXPECT_EQ(+records[1].clipId, one);
+    EXPECT_EQ(+records[2].clipId, two);
+    EXPECT_EQ(+records[3].clipId, after);
+    EXPECT_EQ(+records[3].children, 0);
     EXPECT_NE(flags & kTransferHoldsFolder, 0);
     EXPECT_EQ(HostCountTransferRecords(kTransferRecords, block), 4);
-    for (const TransferRecord& r : records) EXPECT_EQ(r.x, kNoPosition);  // list view: no positions
+    for (const TransferRecord& r : records) EXPECT_EQ(+r.x, kNoPosition);  // list view: no positions
     int32_t total = 0;
     int16_t clips = 0;
     TransferDuration(block, &total, &clips, Instance(window_));
@@ -63,8 +63,8 @@ TEST_F(TransferTest, TheClipMaskLeavesOutClipsAndTheirChildCount) {
     Handle block = BuildTransferBlock(0, 0, &flags, kClipHasVideo, Instance(window_));
     std::vector<TransferRecord> records = Records(block);
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].children, 1);
-    EXPECT_EQ(records[1].clipId, video);
+    EXPECT_EQ(+records[0].children, 1);
+    EXPECT_EQ(+records[1].clipId, video);
     EXPECT_EQ(flags, kTransferHoldsFolder | kClipHasVideo);
     HostReleaseItemScrap(block);
 }
@@ -87,9 +87,9 @@ TEST_F(TransferTest, PositionsTravelInFreeViewsOnlyAndAZeroYCarriesNone) {
     Handle block = BuildTransferBlock(0, 10, &flags, 3, Instance(window_));
     std::vector<TransferRecord> records = Records(block);
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].x, 50);
-    EXPECT_EQ(records[0].y, 30);
-    EXPECT_EQ(records[1].y, 0);
+    EXPECT_EQ(+records[0].x, 50);
+    EXPECT_EQ(+records[0].y, 30);
+    EXPECT_EQ(+records[1].y, 0);
     Instance(window_)->viewMode = 0;
 
     HWND other = OpenLibrary();
@@ -97,13 +97,13 @@ TEST_F(TransferTest, PositionsTravelInFreeViewsOnlyAndAZeroYCarriesNone) {
     InsertTransferBlock(block, 2, 1, target, false, false, other, Instance(other));
     ASSERT_EQ(RecordCount(target), 2);
     ListItem first = Record(target, 0);
-    EXPECT_EQ(first.clipId, a);  // shared, not duplicated
-    EXPECT_EQ(first.posX, 52);
-    EXPECT_EQ(first.posY, 31);
+    EXPECT_EQ(+first.clipId, a);  // shared, not duplicated
+    EXPECT_EQ(+first.posX, 52);
+    EXPECT_EQ(+first.posY, 31);
     ListItem second = Record(target, 1);
-    EXPECT_EQ(second.clipId, b);
-    EXPECT_EQ(second.posX, 0);
-    EXPECT_EQ(second.posY, 0);
+    EXPECT_EQ(+second.clipId, b);
+    EXPECT_EQ(+second.posX, 0);
+    EXPECT_EQ(+second.posY, 0);
     HostReleaseItemScrap(block);
 }
 
@@ -120,8 +120,8 @@ TEST_F(TransferTest, InsertingDuplicatesOrSharesClipsAndRebuildsFolders) {
         InsertTransferBlock(block, 0, 0, target, duplicate, true, other, Instance(other));
         ASSERT_EQ(Names(target), std::vector<std::string>{"[shots]"});
         ListItem copy = Record(target, 0);
-        EXPECT_NE(copy.subItems, folder);
-        EXPECT_NE(copy.folderName, Record(list_, 0).folderName);
+        EXPECT_NE(+copy.subItems, folder);
+        EXPECT_NE(+copy.folderName, +Record(list_, 0).folderName);
         ASSERT_EQ(RecordCount(copy.subItems), 1);
         ClipId got = Record(copy.subItems, 0).clipId;
         EXPECT_EQ(got == inner, !duplicate);
