@@ -3,6 +3,7 @@
 // another window, edits a comment, saves and lists; and the steps' errors.
 #include "kvhost_run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -37,6 +38,7 @@ TEST_F(KvhostRunInteract, TheExampleSessionGivesTheListingItsStepsShould) {
     const std::string view3 = "#view\tviewMode=0\tviewSize=3\tsortKey=0\tnoPictures=0\tframeRate=30";
     const std::vector<std::string> folder = {
         "1\tclip\tambience\t0\tmedia/ambience.wav\t\t\t",  "1\tclip\tcity-night\t0\tmedia/city-night.avi\t\t\t",
+        "1\tclip\tharbour\t0\tmedia/harbour.mp4\t\t\t",
         "1\tclip\tinterview\t0\tmedia/interview.wav\t\t\t", "1\tclip\tlogo\t0\tmedia/logo.bmp\t\t\t",
         "1\tclip\tposter\t0\tmedia/poster.bmp\t\t\t",       "1\tclip\ttitles\t0\tmedia/titles.avi\t\t\t",
     };
@@ -59,7 +61,9 @@ TEST_F(KvhostRunInteract, TheExampleSessionGivesTheListingItsStepsShould) {
     std::vector<std::string> saved = Listing(listed.out);
     ASSERT_FALSE(saved.empty());
     std::vector<std::string> tree(saved.begin() + 1, saved.end());
-    std::vector<std::string> shown(expected.begin() + 11, expected.begin() + 20);
+    // The second listing: window 1 after the session, up to the third.
+    auto second = std::find(expected.begin() + 1, expected.end(), view1);
+    std::vector<std::string> shown(second + 1, std::find(second + 1, expected.end(), view3));
     EXPECT_EQ(tree, shown);
 }
 

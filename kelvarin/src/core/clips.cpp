@@ -154,6 +154,20 @@ void StopClips() {
     State().numbersByName.clear();
 }
 
+// The kinds of media a clip shows: those its file holds, or for a file the
+// host cannot read, those its type promises, so that its row shows the
+// host's grey box where the pictures would be.
+uint16_t ClipFlagsOf(FileRef file) {
+    auto flags = static_cast<uint16_t>(FileInfo(file)->mediaFlags & (kClipHasVideo | kClipHasAudio));
+    MediaInfo media;
+    if (flags == 0 && HostGetMediaInfo(file, &media, 0) == kErrBadMedia) {
+        uint16_t kinds = HostGetTypeClass(HostGetFileType(file));
+        if (kinds & (kClassVideo | kClassStill)) flags |= kClipHasVideo;
+        if (kinds & kClassAudio) flags |= kClipHasAudio;
+    }
+    return flags;
+}
+
 }  // namespace kv
 
 ClipId HostCreateClip(FileRef file, const int32_t markers[12]) {
@@ -163,7 +177,7 @@ ClipId HostCreateClip(FileRef file, const int32_t markers[12]) {
     for (int i = 0; i < 12; ++i) record.markers[i] = markers ? markers[i] : -1;
     const MediaInfo* media = kv::KnownMedia(file);
     record.length = kv::IsStill(file) ? kv::kStillLength : (media ? media->length : 0);
-    record.flags = static_cast<uint16_t>(kv::FileInfo(file)->mediaFlags & (kClipHasVideo | kClipHasAudio));
+    record.flags = kv::ClipFlagsOf(file);
     record.speed = 100;
     kv::NameFromFile(file, record.name);
     return kv::AddClip(record);
