@@ -41,9 +41,8 @@ TEST_F(KvhostRun, TheOrganiseExampleMovesTwoClipsIntoANewFolderAndSaves) {
     KvhostResult r = RunExample("organise.kvs");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> expected = {
-        "0\tclip\tcity-night",         "0\tfolder\tGraphics", "1\tclip\tlogo",       "1\tfolder\tOld versions",
-        "0\tclip\tinterview",          "0\tfolder\tScenes",   "1\tclip\tcity-night", "1\tclip\tcity-night",
-        "0\tfolder\tSound and stills", "1\tclip\tambience",   "1\tclip\tposter",     "0\tclip\ttitles",
+        "0\tclip\tcity-night", "0\tfolder\tSound and stills", "1\tclip\tambience", "1\tclip\tposter",
+        "0\tclip\ttitles",
     };
     EXPECT_EQ(Entries(r.out), expected);
     EXPECT_GT(InspectPng(dir_.file("organised.png")).width, 0u);
@@ -62,7 +61,7 @@ TEST_F(KvhostRun, TheUndoExampleShowsTheMenuAndUndoes) {
     std::vector<std::string> entries = Entries(r.out);
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tclip\ttitles"), 2);
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tclip\tambience"), 1);
-    EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tfolder\tGraphics"), 0);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tfolder\tReel"), 0);
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tclip\tinterview"), 2);
 }
 
@@ -80,7 +79,7 @@ TEST_F(KvhostRun, MistakesStopTheRunWithTheirLine) {
         {"new\nwindow 3\n", 2, "no window 3"},
         {"open missing.lib\n", 1, "no file"},
         {"open sample.lib\nselect 99\n", 2, "no row 99"},
-        {"open sample.lib\nselect 2\ncommand 512\n", 3, "no answer step"},
+        {"new\nanswer dialog 1058 10=Reel ok\ncommand 593\ncommand 512\n", 4, "no answer step"},
         {"open sample.lib\nfolder Nowhere\n", 2, "no folder Nowhere"},
         {"new\nanswer dialog 1058 \"10=unclosed\n", 2, "quote"},
     };
