@@ -136,6 +136,8 @@ bool RunDrag(HWND window, POINT point, int16_t zone, int16_t row, WindowInstance
             outline.Toggle();
             last = c;
             target = under;
+            // A receiver may have closed the source window: nothing of it may be touched then.
+            if (!IsWindow(window)) break;
         }
         outline.Toggle();
     }
@@ -164,7 +166,7 @@ bool RunDrag(HWND window, POINT point, int16_t zone, int16_t row, WindowInstance
     }
 
     HostReleaseItemScrap(block);
-    if (IsWindow(window)) instance->dragging = 0;
+    if (IsWindow(window)) instance->dragging = 0;  // else the instance went with its window
     HostSetCursor(0);
     return true;
 }
