@@ -140,13 +140,15 @@ TEST_F(CommentEditorTest, TheHostsEditCommandsActOnTheEditorsText) {
     Click(window_, RowPoint(window_, 1, kZoneComments, 2));
     HWND editor = I()->editWindow;
     SendMessage(editor, EM_SETSEL, 0, MAKELPARAM(0, 0x7fff));
-    SendMessage(editor, WM_CUT, 0, 0);
+    Message(window_, kMsgMenuCommand, kCmdCut);
+    ASSERT_TRUE(I()->editing) << "the command goes to the editor";
     EXPECT_EQ(EditorText(), "");
-    SendMessage(editor, WM_PASTE, 0, 0);
-    SendMessage(editor, WM_PASTE, 0, 0);
+    Message(window_, kMsgMenuCommand, kCmdPaste);
+    Message(window_, kMsgMenuCommand, kCmdPaste);
     EXPECT_EQ(EditorText(), "sixsix");
     Message(window_, kMsgFinishCommentEdit);
     EXPECT_EQ(Comment(1, 2), "sixsix");
+    EXPECT_EQ(RecordCount(Items()), 2) << "no entry was cut or pasted";
 }
 
 }  // namespace
