@@ -107,6 +107,14 @@ TEST_F(DropFrameTest, DragOverFramesTheFolderAndTheDropRemovesIt) {
     EXPECT_EQ(I()->dropHighlight, kDropWholeList);
     Message(window_, kMsgItemsDragOver, over(140, kZoneInfo), 0, 0, kEntriesDragged);
     EXPECT_EQ(I()->dropHighlight, 140);
+    // The drag's own window takes no drop on a clip row: the frame goes.
+    I()->dragging = 1;
+    Message(window_, kMsgItemsDragOver, over(139, kZoneVideo), 0, 0, kEntriesDragged);
+    EXPECT_EQ(I()->dropHighlight, kNoDropTarget);
+    EXPECT_TRUE(Pixels(window_) == before);
+    Message(window_, kMsgItemsDragOver, over(140, kZoneInfo), 0, 0, kEntriesDragged);
+    EXPECT_EQ(I()->dropHighlight, 140) << "its own folders still take drops";
+    I()->dragging = 0;
     // Data the window does not take leaves the frame where it is.
     Message(window_, kMsgItemsDragOver, over(139, kZoneInfo), 0, 0, 0x04);
     EXPECT_EQ(I()->dropHighlight, 140);
