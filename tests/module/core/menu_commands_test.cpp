@@ -116,6 +116,33 @@ TEST_F(MenuCommandsTest, TheEditorMakesTheEditCommandsActOnItsText) {
     DestroyWindow(editor);
 }
 
+TEST_F(MenuCommandsTest, WhileEditingClearAndUndoActOnTheEditorsText) {
+    HWND window = OpenLibrary();
+    AppendNamed(Instance(window)->items, "clip");
+    Refill(window);
+    HWND editor = CreateWindow("edit", "", WS_CHILD, 0, 0, 80, 20, window, 0, 0, nullptr);
+    SetWindowText(editor, "a comment");
+    Instance(window)->editing = 1;
+    Instance(window)->editWindow = editor;
+    SendMessage(editor, EM_SETSEL, 0, MAKELONG(0, 2));
+    Command(window, kCmdClear);
+    char text[32];
+    GetWindowText(editor, text, sizeof text);
+    EXPECT_STREQ(text, "comment");
+    EXPECT_EQ(RecordCount(Instance(window)->items), 1) << "the entry stays";
+    kv::ClearJournal();
+    EXPECT_EQ(EnabledAmong(window, {kCmdUndo}), std::vector<UINT>{kCmdUndo});
+    auto named = kv::JournalMessages(kTypeHIDE, kMsgUndoName);
+    ASSERT_FALSE(named.empty());
+    EXPECT_EQ(named[0].p[0], 0) << "the editor's undo has no kind";
+    Command(window, kCmdUndo);
+    GetWindowText(editor, text, sizeof text);
+    EXPECT_STREQ(text, "a comment");
+    Instance(window)->editing = 0;
+    Instance(window)->editWindow = 0;
+    DestroyWindow(editor);
+}
+
 TEST_F(MenuCommandsTest, UndoIsNamedAfterTheSnapshotAndModifiedDocumentsCanBeSaved) {
     HWND window = OpenLibrary();
     AppendNamed(Instance(window)->items, "clip");
