@@ -61,9 +61,18 @@ bool WriteMedia(int files) {
         char name[32];
         bool ok;
         switch (i % 3) {
-        case 0: std::snprintf(name, sizeof name, "/w%04d.wav", i); ok = kv::WriteWaveFile(dir + name, wave); break;
-        case 1: std::snprintf(name, sizeof name, "/v%04d.avi", i); ok = kv::WriteAviFile(dir + name, avi); break;
-        default: std::snprintf(name, sizeof name, "/s%04d.bmp", i); ok = kv::WriteStillFile(dir + name, still); break;
+        case 0:
+            std::snprintf(name, sizeof name, "/w%04d.wav", i);
+            ok = kv::WriteWaveFile(dir + name, wave);
+            break;
+        case 1:
+            std::snprintf(name, sizeof name, "/v%04d.avi", i);
+            ok = kv::WriteAviFile(dir + name, avi);
+            break;
+        default:
+            std::snprintf(name, sizeof name, "/s%04d.bmp", i);
+            ok = kv::WriteStillFile(dir + name, still);
+            break;
         }
         if (!ok) return false;
     }
@@ -190,7 +199,8 @@ void BM_DragAcross999Rows(benchmark::State& state) {
         w16::QueueInput(w16::Press(startScreen.x, startScreen.y));
         w16::PollInput();
         for (int i = 0; i < kDragRows; ++i) {
-            POINT p{30, static_cast<int16_t>(HeaderHeight() + 3 + (i % visible) * target->rowHeight + (i / visible) % 5)};
+            POINT p{30,
+                    static_cast<int16_t>(HeaderHeight() + 3 + (i % visible) * target->rowHeight + (i / visible) % 5)};
             ClientToScreen(session.target, &p);
             w16::QueueInput(w16::MoveTo(p.x, p.y));
         }
@@ -239,7 +249,8 @@ int main(int argc, char** argv) {
     }
     double drag = reporter.Seconds("BM_DragAcross999Rows");
     double row = reporter.Seconds("BM_RowSelectionRedraw");
-    if (drag > 0 && row > 0) std::printf("ratio drag per row / one row's selection redraw: %.2f\n", drag / kDragRows / row);
+    if (drag > 0 && row > 0)
+        std::printf("ratio drag per row / one row's selection redraw: %.2f\n", drag / kDragRows / row);
     EndSession();
     return 0;
 }

@@ -174,7 +174,8 @@ bool BelowRows(RunSession& s, HWND window, POINT* point) {
 }
 
 // Modifier words: the keys held around a gesture, the right button, the audio strip.
-bool Modifiers(RunSession& s, const StepArgs& a, size_t from, std::vector<int>* keys, bool* right, bool* audio = nullptr) {
+bool Modifiers(RunSession& s, const StepArgs& a, size_t from, std::vector<int>* keys, bool* right,
+               bool* audio = nullptr) {
     for (size_t i = from; i < a.size(); ++i) {
         if (audio && a[i] == "audio") {
             *audio = true;
@@ -256,7 +257,8 @@ bool StepImportProject(RunSession& s, const StepArgs& a) {
     TypeCode type = HostDetectFileType(path.c_str());
     if (type != kTypePROJ && type != kTypeLIBR) return Fail(s, "not a project or library file: " + path);
     if ((type == kTypeLIBR) != (mode == kLibraryMode)) {
-        return Fail(s, type == kTypeLIBR ? "a library file comes in with mode 12" : "a project file takes -1, -2 or -3");
+        return Fail(s,
+                    type == kTypeLIBR ? "a library file comes in with mode 12" : "a project file takes -1, -2 or -3");
     }
     AnswerPath(kv::kOpenFileDialog, path);
     if (type == kTypePROJ) {
@@ -314,7 +316,8 @@ bool StepDrag(RunSession& s, const StepArgs& a) {
     if (!RowRect(s, from, a[1], &fromRow)) return false;
     if (from == to && !DropPoint(s, to, a[3], false, &end)) return false;
     // From the picture, or with "audio" from the strip under it (what Shift+Alt takes).
-    POINT start{static_cast<int16_t>(fromRow.left + 3), static_cast<int16_t>(audio ? fromRow.bottom - 2 : fromRow.top + 3)};
+    POINT start{static_cast<int16_t>(fromRow.left + 3),
+                static_cast<int16_t>(audio ? fromRow.bottom - 2 : fromRow.top + 3)};
     POINT check = end;
     if (!IsChild(to, WindowFromPoint(check)) && WindowFromPoint(check) != to) {
         return Fail(s, "window " + a[2] + " is covered where the entries would be dropped");
@@ -322,7 +325,8 @@ bool StepDrag(RunSession& s, const StepArgs& a) {
     Hold(keys, true);
     std::vector<w16::InputStep> steps{w16::MoveTo(start.x, start.y), w16::Press(start.x, start.y)};
     for (int i = 1; i <= kDragSteps; ++i) {
-        steps.push_back(w16::MoveTo(start.x + (end.x - start.x) * i / kDragSteps, start.y + (end.y - start.y) * i / kDragSteps));
+        steps.push_back(
+            w16::MoveTo(start.x + (end.x - start.x) * i / kDragSteps, start.y + (end.y - start.y) * i / kDragSteps));
     }
     steps.push_back(w16::Release(end.x, end.y));
     Play(steps);
@@ -382,10 +386,10 @@ struct KeyName {
     int key;
 };
 constexpr KeyName kKeys[] = {
-    {"return", VK_RETURN}, {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"tab", VK_TAB},       {"delete", VK_DELETE},
-    {"back", VK_BACK},     {"plus", VK_ADD},     {"minus", VK_SUBTRACT}, {"up", VK_UP},        {"down", VK_DOWN},
-    {"left", VK_LEFT},     {"right", VK_RIGHT},  {"home", VK_HOME},     {"end", VK_END},      {"pageup", VK_PRIOR},
-    {"pagedown", VK_NEXT},
+    {"return", VK_RETURN}, {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"tab", VK_TAB},
+    {"delete", VK_DELETE}, {"back", VK_BACK},    {"plus", VK_ADD},      {"minus", VK_SUBTRACT},
+    {"up", VK_UP},         {"down", VK_DOWN},    {"left", VK_LEFT},     {"right", VK_RIGHT},
+    {"home", VK_HOME},     {"end", VK_END},      {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT},
 };
 
 bool StepKey(RunSession& s, const StepArgs& a) {

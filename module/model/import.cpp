@@ -254,7 +254,8 @@ void ImportDirectory(HWND window, WindowInstance* instance) {
         bool stopping = false;
         FileRef ref = OpenMedia(file.data(), type, &media, &error);
         if (!ref) {
-            if (HostAlertWithText(0, 1, kAlertStrings, kCannotReadInDirectory, kErrorStrings, error, file.data()) != 1) {
+            if (HostAlertWithText(0, 1, kAlertStrings, kCannotReadInDirectory, kErrorStrings, error, file.data()) !=
+                1) {
                 cancelled = true;
                 stopping = true;
             }
@@ -269,8 +270,7 @@ void ImportDirectory(HWND window, WindowInstance* instance) {
         }
     }
     // A search stopped early is finished here, so that it holds nothing.
-    while (searching && _dos_findnext(&found) == 0) {
-    }
+    while (searching && _dos_findnext(&found) == 0) {}
 
     SortItems(folderList, instance->sortKey);
     HostSetCursor(0);
@@ -312,7 +312,8 @@ void ImportProjectFile(HWND window, WindowInstance* instance) {
                 FileRef file = HostMakeFileRef(&spec, type);
                 if (file) {
                     HostRetainFileRef(file);
-                    HostSendHandlerMessage(kTypeCOMP, kMsgReadProject, static_cast<intptr_t>(folderList), file, mode, 0);
+                    HostSendHandlerMessage(kTypeCOMP, kMsgReadProject, static_cast<intptr_t>(folderList), file, mode,
+                                           0);
                     HostReleaseFileRef(file);
                 }
                 FillRows(window, instance);

@@ -38,7 +38,8 @@ bool OnRightClick(HWND window, HWND listBox, POINT point, int16_t row, WindowIns
     SelectOnly(listBox, row);
     ReadRowSelection(window, instance->items);
     HostSendHandlerMessage(kTypeHIDE, kMsgContextMenu, static_cast<intptr_t>(window),
-                           static_cast<intptr_t>(MAKELONG(static_cast<WORD>(point.x), static_cast<WORD>(point.y))), 0, 0);
+                           static_cast<intptr_t>(MAKELONG(static_cast<WORD>(point.x), static_cast<WORD>(point.y))), 0,
+                           0);
     return true;
 }
 

@@ -60,9 +60,9 @@ void OpenCommentEditor(HWND window, POINT point, int16_t row, WindowInstance* in
 
     instance->editing = 1;
     instance->editItem = row;
-    HWND editor = CreateWindow(kEditorClass, "", kEditorStyle, cell.left, cell.top, cell.right - cell.left,
-                               cell.bottom - cell.top, listBox, static_cast<HMENU>(kEditorId),
-                               HostGetClassInstance(), nullptr);
+    HWND editor =
+        CreateWindow(kEditorClass, "", kEditorStyle, cell.left, cell.top, cell.right - cell.left,
+                     cell.bottom - cell.top, listBox, static_cast<HMENU>(kEditorId), HostGetClassInstance(), nullptr);
     if (!editor) {
         instance->editing = 0;
         return;

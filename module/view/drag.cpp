@@ -99,7 +99,8 @@ bool RunDrag(HWND window, POINT point, int16_t zone, int16_t row, WindowInstance
     HostSetCursor(kCursorDrag);
 
     uint16_t flags = 0;
-    Handle block = BuildTransferBlock(static_cast<int16_t>(point.x), static_cast<int16_t>(point.y), &flags, mask, instance);
+    Handle block =
+        BuildTransferBlock(static_cast<int16_t>(point.x), static_cast<int16_t>(point.y), &flags, mask, instance);
     int32_t total = 0;
     int16_t count = 0;
     TransferDuration(block, &total, &count, instance);
@@ -153,7 +154,8 @@ bool RunDrag(HWND window, POINT point, int16_t zone, int16_t row, WindowInstance
             message.p3 = static_cast<intptr_t>(window);
             Handle receivedList = 0;
             ListItem folder;
-            if (drop >= 0 && target == window && ReadRecord(instance->items, drop, &folder)) receivedList = folder.subItems;
+            if (drop >= 0 && target == window && ReadRecord(instance->items, drop, &folder))
+                receivedList = folder.subItems;
             int16_t taken = HostSendWindowRecordMessage(target, &message);
             if (taken && IsWindow(window)) {
                 RemoveMovedRecords(window, instance, mask, receivedList);

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 constexpr uint16_t kUndoDrop = 3;
 
 constexpr uint8_t kDragVideo = 0x01;
@@ -91,7 +90,8 @@ int16_t OnItemDrop(HWND window, WindowInstance* instance, const HandlerMessage* 
             } else {
                 folder.selected = 0xFF;
                 WriteRecord(instance->items, target, folder);
-                InsertTransferBlock(block, 0, 0, folder.subItems, duplicate, false, folder.folderWindow, folderInstance);
+                InsertTransferBlock(block, 0, 0, folder.subItems, duplicate, false, folder.folderWindow,
+                                    folderInstance);
             }
         } else {
             folder.selected = 0xFF;

@@ -20,7 +20,8 @@ LRESULT OwnProc(const WindowInstance* instance, HWND listBox, UINT message, WPAR
 }
 
 POINT InWindow(HWND listBox, HWND window, LPARAM lParam) {
-    POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))), static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+    POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+            static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
     ClientToScreen(listBox, &p);
     ScreenToClient(window, &p);
     return p;
@@ -81,7 +82,8 @@ LRESULT ItemListBoxProc(HWND listBox, UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {
         HWND self = listBox;
-        if (HandleClick(window, listBox, InWindow(listBox, window, lParam), instance, message == WM_RBUTTONDOWN)) return 0;
+        if (HandleClick(window, listBox, InWindow(listBox, window, lParam), instance, message == WM_RBUTTONDOWN))
+            return 0;
         // A drag may have closed the window on the way.
         if (!IsWindow(self) || !GetInstance(window)) return 0;
         return OwnProc(instance, listBox, message, wParam, lParam);

@@ -159,7 +159,8 @@ KVX_EXPORT LRESULT PROJWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {
         HostSelectWindow(window);
-        POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))), static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+        POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+                static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
         if (HandleClick(window, ListBoxOf(window), p, instance, message == WM_RBUTTONDOWN)) return 0;
         if (!IsWindow(window)) return 0;
         return DefWindowProc(window, message, wParam, lParam);

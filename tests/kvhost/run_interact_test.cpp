@@ -21,7 +21,8 @@ protected:
     std::vector<std::string> Listing(const std::string& out) {
         std::vector<std::string> lines;
         for (std::string line : Lines(out)) {
-            for (size_t at; (at = line.find(dir_.path() + "/")) != std::string::npos;) line.erase(at, dir_.path().size() + 1);
+            for (size_t at; (at = line.find(dir_.path() + "/")) != std::string::npos;)
+                line.erase(at, dir_.path().size() + 1);
             lines.push_back(line);
         }
         return lines;
@@ -30,17 +31,18 @@ protected:
 };
 
 TEST_F(KvhostRunInteract, TheExampleSessionGivesTheListingItsStepsShould) {
-    std::filesystem::path example = std::filesystem::path(HPROJ_SOURCE_DIR) / "examples" / "run" / "import_and_drag.kvs";
+    std::filesystem::path example =
+        std::filesystem::path(HPROJ_SOURCE_DIR) / "examples" / "run" / "import_and_drag.kvs";
     std::filesystem::copy_file(example, dir_.file("import_and_drag.kvs"));
     KvhostResult r = RunKvhost({"run", dir_.file("import_and_drag.kvs")});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string view1 = "#view\tviewMode=0\tviewSize=1\tsortKey=0\tnoPictures=0\tframeRate=30";
     const std::string view3 = "#view\tviewMode=0\tviewSize=3\tsortKey=0\tnoPictures=0\tframeRate=30";
     const std::vector<std::string> folder = {
-        "1\tclip\tambience\t0\tmedia/ambience.wav\t\t\t",  "1\tclip\tcity-night\t0\tmedia/city-night.avi\t\t\t",
-        "1\tclip\tharbour\t0\tmedia/harbour.mp4\t\t\t",
-        "1\tclip\tinterview\t0\tmedia/interview.wav\t\t\t", "1\tclip\tlogo\t0\tmedia/logo.bmp\t\t\t",
-        "1\tclip\tposter\t0\tmedia/poster.bmp\t\t\t",       "1\tclip\ttitles\t0\tmedia/titles.avi\t\t\t",
+        "1\tclip\tambience\t0\tmedia/ambience.wav\t\t\t", "1\tclip\tcity-night\t0\tmedia/city-night.avi\t\t\t",
+        "1\tclip\tharbour\t0\tmedia/harbour.mp4\t\t\t",   "1\tclip\tinterview\t0\tmedia/interview.wav\t\t\t",
+        "1\tclip\tlogo\t0\tmedia/logo.bmp\t\t\t",         "1\tclip\tposter\t0\tmedia/poster.bmp\t\t\t",
+        "1\tclip\ttitles\t0\tmedia/titles.avi\t\t\t",
     };
     std::vector<std::string> expected{view1, "0\tclip\tambience\t1\tmedia/ambience.wav\t\t\t",
                                       "0\tclip\tlogo\t1\tmedia/logo.bmp\t\t\t", "0\tfolder\tMedia\t0\t\t\t\t"};
@@ -68,17 +70,17 @@ TEST_F(KvhostRunInteract, TheExampleSessionGivesTheListingItsStepsShould) {
 }
 
 TEST_F(KvhostRunInteract, ClicksTypingAndKeys) {
-    KvhostResult r = Run(
-        "new\n"
-        "key minus\n"
-        "import media/titles.avi media/poster.bmp media/ambience.wav\n"
-        "click 1 1 comment1\n"
-        "type Sunset\n"
-        "click 1 0 info\n"          // closes the editor, storing the text
-        "click 1 title 1\n"         // sorts by the first comment column
-        "list\n"
-        "key delete\n"              // the selection: the row clicked last
-        "list\n");
+    KvhostResult r =
+        Run("new\n"
+            "key minus\n"
+            "import media/titles.avi media/poster.bmp media/ambience.wav\n"
+            "click 1 1 comment1\n"
+            "type Sunset\n"
+            "click 1 0 info\n"   // closes the editor, storing the text
+            "click 1 title 1\n"  // sorts by the first comment column
+            "list\n"
+            "key delete\n"  // the selection: the row clicked last
+            "list\n");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines = Listing(r.out);
     ASSERT_EQ(lines.size(), 7u) << r.out;
@@ -90,7 +92,8 @@ TEST_F(KvhostRunInteract, ClicksTypingAndKeys) {
 }
 
 TEST_F(KvhostRunInteract, ImportingAProjectFileInTheChosenMode) {
-    std::ofstream(dir_.file("show.prj")) << "KVPROJ 1\nclip\tmedia/logo.bmp\nfolder\tInner\nclip\tmedia/poster.bmp\nend\n";
+    std::ofstream(dir_.file("show.prj"))
+        << "KVPROJ 1\nclip\tmedia/logo.bmp\nfolder\tInner\nclip\tmedia/poster.bmp\nend\n";
     KvhostResult r = Run("new\nimport-project show.prj -2\nlist\n");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines = Listing(r.out);

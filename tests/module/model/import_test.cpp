@@ -71,10 +71,12 @@ protected:
     void AnswerFiles(const std::vector<std::string>& paths) {
         std::string text;
         for (const std::string& p : paths) text += p + "\n";
-        w16::ScriptDialog(kv::kOpenFilesDialog, {w16::SetTextAction(kv::kDialogPathField, text), w16::PressAction(IDOK)});
+        w16::ScriptDialog(kv::kOpenFilesDialog,
+                          {w16::SetTextAction(kv::kDialogPathField, text), w16::PressAction(IDOK)});
     }
     void AnswerDirectory(const std::string& path) {
-        w16::ScriptDialog(kv::kDirectoryDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+        w16::ScriptDialog(kv::kDirectoryDialog,
+                          {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
     }
     bool RanUnexpected() {
         for (const kv::JournalEntry& e : kv::Journal()) {
@@ -153,7 +155,8 @@ TEST_F(ImportTest, CancelInEachDialogDropsTheUndo) {
         kv::ClearJournal();
         w16::ScriptDialog(c.dialog, {w16::PressAction(IDCANCEL)});
         c.run(window_, I());
-        EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), c.dialog == kv::kOpenFilesDialog ? 2u : 1u) << c.name;
+        EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), c.dialog == kv::kOpenFilesDialog ? 2u : 1u)
+            << c.name;
         EXPECT_EQ(RecordCount(I()->items), 0) << c.name;
         EXPECT_FALSE(RanUnexpected()) << c.name;
     }
@@ -219,7 +222,8 @@ TEST_F(ImportTest, AnUnreadableFileInADirectoryAsksWhetherToGoOn) {
 TEST_F(ImportTest, AProjectFileComesInAsAFolderInTheChosenMode) {
     std::string a = MakeWave("a.wav");
     std::string b = MakeWave("b.wav");
-    std::string project = Text(dir_.file("Show.prj"), "KVPROJ 1\nclip\t" + a + "\tfirst\nfolder\tInner\nclip\t" + b + "\nend\n");
+    std::string project =
+        Text(dir_.file("Show.prj"), "KVPROJ 1\nclip\t" + a + "\tfirst\nfolder\tInner\nclip\t" + b + "\nend\n");
     struct Case {
         int radio;
         int16_t mode;
@@ -228,7 +232,8 @@ TEST_F(ImportTest, AProjectFileComesInAsAFolderInTheChosenMode) {
     const Case cases[] = {{11, -2, "a,b"}, {12, -3, "a,[Inner]"}, {10, -1, "a,[Inner]"}};
     for (const Case& c : cases) {
         kv::ClearJournal();
-        w16::ScriptDialog(kv::kOpenFileDialog, {w16::SetTextAction(kv::kDialogPathField, project), w16::PressAction(IDOK)});
+        w16::ScriptDialog(kv::kOpenFileDialog,
+                          {w16::SetTextAction(kv::kDialogPathField, project), w16::PressAction(IDOK)});
         w16::ScriptDialog(1072, {w16::CheckAction(12, 0), w16::CheckAction(c.radio), w16::PressAction(IDOK)});
         ImportProjectFile(window_, I());
         w16::PumpMessages();
@@ -308,7 +313,8 @@ TEST_F(ImportTest, RelinkAsksOncePerFileAndControlCancelStops) {
 
     // The first file is located by the user, the second then found in the same directory.
     w16::ScriptDialog(kAlertOkCancel, {w16::PressAction(IDOK)});
-    w16::ScriptDialog(kv::kLocateFileDialog, {w16::SetTextAction(kv::kDialogPathField, moved + "/a.wav"), w16::PressAction(IDOK)});
+    w16::ScriptDialog(kv::kLocateFileDialog,
+                      {w16::SetTextAction(kv::kDialogPathField, moved + "/a.wav"), w16::PressAction(IDOK)});
     RelinkFiles(window_, I());
     w16::PumpMessages();
     EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgFileRelinked).size(), 2u);

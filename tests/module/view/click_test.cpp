@@ -7,7 +7,6 @@
 
 namespace {
 
-
 class ClickTest : public InteractionTest {
 protected:
     void SetUp() override {
@@ -76,7 +75,8 @@ TEST_F(ClickTest, ARightClickSelectsTheRowAloneAndAsksForTheMenu) {
         ASSERT_EQ(asked.size(), c.menu ? 1u : 0u);
         if (c.menu) {
             EXPECT_EQ(asked[0].p[0], window_);
-            EXPECT_EQ(asked[0].p[1], static_cast<intptr_t>(MAKELONG(static_cast<WORD>(c.at.x), static_cast<WORD>(c.at.y))));
+            EXPECT_EQ(asked[0].p[1],
+                      static_cast<intptr_t>(MAKELONG(static_cast<WORD>(c.at.x), static_cast<WORD>(c.at.y))));
         }
         EXPECT_FALSE(I()->editing);
     }
@@ -86,7 +86,8 @@ TEST_F(ClickTest, APlainClickOnAPictureSelectsAsTheListBoxDoes) {
     Click(window_, RowPoint(window_, 0, kZoneVideo));
     EXPECT_EQ(SelectedRows(window_), std::vector<int>{0});
     POINT s = ToScreen(window_, RowPoint(window_, 1, kZoneVideo));
-    w16::QueueInput({w16::KeyDownStep(VK_CONTROL), w16::Press(s.x, s.y), w16::Release(s.x, s.y), w16::KeyUpStep(VK_CONTROL)});
+    w16::QueueInput(
+        {w16::KeyDownStep(VK_CONTROL), w16::Press(s.x, s.y), w16::Release(s.x, s.y), w16::KeyUpStep(VK_CONTROL)});
     w16::PumpMessages();
     EXPECT_EQ(SelectedRows(window_), (std::vector<int>{0, 1}));
 }

@@ -7,7 +7,6 @@
 
 namespace {
 
-
 class CommentEditorTest : public InteractionTest {
 protected:
     void SetUp() override {
@@ -65,20 +64,34 @@ TEST_F(CommentEditorTest, TypedTextIsStoredWhenAnotherCellIsClicked) {
 
 TEST_F(CommentEditorTest, EveryWayOfClosingStoresTheText) {
     enum class Close { FinishMessage, ClickInfoCell, ClickHeader, Resize, Scroll, CloseCall };
-    const Close closes[] = {Close::FinishMessage, Close::ClickInfoCell, Close::ClickHeader, Close::Resize,
-                            Close::Scroll, Close::CloseCall};
+    const Close closes[] = {Close::FinishMessage, Close::ClickInfoCell, Close::ClickHeader,
+                            Close::Resize,        Close::Scroll,        Close::CloseCall};
     for (Close close : closes) {
         Click(window_, RowPoint(window_, 1, kZoneComments, 0));
         ASSERT_TRUE(I()->editing);
         SendMessage(I()->editWindow, EM_SETSEL, 0, MAKELPARAM(0, 0x7fff));
         Type("new");
         switch (close) {
-        case Close::FinishMessage: Message(window_, kMsgFinishCommentEdit); break;
-        case Close::ClickInfoCell: Click(window_, RowPoint(window_, 0, kZoneInfo)); break;
-        case Close::ClickHeader: Click(window_, POINT{2, 3}); break;
-        case Close::Resize: SetClientSize(window_, 620, 380); w16::PumpMessages(); break;
-        case Close::Scroll: SendMessage(ListBox(window_), WM_VSCROLL, SB_LINEDOWN, 0); w16::PumpMessages(); break;
-        case Close::CloseCall: CloseCommentEditor(window_, I()); break;
+        case Close::FinishMessage:
+            Message(window_, kMsgFinishCommentEdit);
+            break;
+        case Close::ClickInfoCell:
+            Click(window_, RowPoint(window_, 0, kZoneInfo));
+            break;
+        case Close::ClickHeader:
+            Click(window_, POINT{2, 3});
+            break;
+        case Close::Resize:
+            SetClientSize(window_, 620, 380);
+            w16::PumpMessages();
+            break;
+        case Close::Scroll:
+            SendMessage(ListBox(window_), WM_VSCROLL, SB_LINEDOWN, 0);
+            w16::PumpMessages();
+            break;
+        case Close::CloseCall:
+            CloseCommentEditor(window_, I());
+            break;
         }
         EXPECT_FALSE(I()->editing) << static_cast<int>(close);
         EXPECT_EQ(Comment(1, 0), "new") << static_cast<int>(close);

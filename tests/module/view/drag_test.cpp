@@ -147,7 +147,8 @@ TEST_F(DragTest, ShiftAltDragsOnlyTheClipsOfThePicturesKind) {
         SetUp_Rows();
         Select({1, 2});
         HoldKeys({VK_SHIFT, VK_MENU});
-        Drag(window_, RowPoint(window_, c.zone == kZoneVideo ? 2 : 1, c.zone), window_, RowPoint(window_, 3, kZoneInfo));
+        Drag(window_, RowPoint(window_, c.zone == kZoneVideo ? 2 : 1, c.zone), window_,
+             RowPoint(window_, 3, kZoneInfo));
         ReleaseKeys({VK_MENU, VK_SHIFT});
         EXPECT_EQ(Names(FolderList(window_, RecordCount(Items()) - 1)), c.copied);
         EXPECT_EQ(Names(Items()), c.left);

@@ -6,7 +6,6 @@
 
 namespace {
 
-
 class ClipDropTest : public InteractionTest {
 protected:
     void SetUp() override {
@@ -39,10 +38,8 @@ TEST_F(ClipDropTest, WhereADroppedClipLands) {
         int16_t inFolder;
     };
     const Case cases[] = {
-        {"below the rows", POINT{20, 380}, 0x01, 3, 0},
-        {"on a clip row", RowPoint(window_, 0, kZoneInfo), 0x02, 4, 0},
-        {"on the folder", POINT{-1, -1}, 0x03, 4, 1},
-        {"data it does not take", POINT{20, 380}, 0x80, 4, 1},
+        {"below the rows", POINT{20, 380}, 0x01, 3, 0}, {"on a clip row", RowPoint(window_, 0, kZoneInfo), 0x02, 4, 0},
+        {"on the folder", POINT{-1, -1}, 0x03, 4, 1},   {"data it does not take", POINT{20, 380}, 0x80, 4, 1},
         {"the header", POINT{2, 3}, 0x01, 4, 1},
     };
     for (const Case& c : cases) {

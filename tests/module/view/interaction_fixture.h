@@ -62,9 +62,12 @@ protected:
         int16_t top = static_cast<int16_t>(SendMessage(ListBox(window), LB_GETTOPINDEX, 0, 0));
         int y = area.top + (row - top) * w->rowHeight;
         switch (zone) {
-        case kZoneVideo: return POINT{static_cast<int16_t>(w->thumbWidth / 2), static_cast<int16_t>(y + 3)};
-        case kZoneAudio: return POINT{static_cast<int16_t>(w->thumbWidth / 2), static_cast<int16_t>(y + w->rowHeight - 2)};
-        case kZoneInfo: return POINT{static_cast<int16_t>(w->thumbWidth + 5), static_cast<int16_t>(y + 5)};
+        case kZoneVideo:
+            return POINT{static_cast<int16_t>(w->thumbWidth / 2), static_cast<int16_t>(y + 3)};
+        case kZoneAudio:
+            return POINT{static_cast<int16_t>(w->thumbWidth / 2), static_cast<int16_t>(y + w->rowHeight - 2)};
+        case kZoneInfo:
+            return POINT{static_cast<int16_t>(w->thumbWidth + 5), static_cast<int16_t>(y + 5)};
         default: {
             // Near the right end of the column, right of any text, so the caret goes to the end.
             int x = CommentColumnRight(column, w) - 6;
