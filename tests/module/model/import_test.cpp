@@ -194,6 +194,21 @@ TEST_F(ImportTest, ADirectoryWithoutMediaLeavesAnEmptyFolderAndSaysSo) {
     EXPECT_EQ(alerts[0].p[0], 39);
 }
 
+TEST_F(ImportTest, EscapeStopsADirectoryImportWithoutComplaint) {
+    std::string media = Dir("Media");
+    kv::WriteWaveFile(media + "/a.wav", {});
+    AnswerDirectory(media);
+    w16::QueueInput(w16::KeyDownStep(VK_ESCAPE));
+    w16::PollInput();
+    ImportDirectory(window_, I());
+    w16::QueueInput(w16::KeyUpStep(VK_ESCAPE));
+    w16::PumpMessages();
+    EXPECT_EQ(Names(I()->items), "[Media]");
+    EXPECT_EQ(RecordCount(FolderList(0)), 0);
+    EXPECT_TRUE(Alerts().empty()) << "a stop asked for is no empty directory";
+    EXPECT_EQ(w16::OpenDosSearches(), 0u);
+}
+
 TEST_F(ImportTest, AnUnreadableFileInADirectoryAsksWhetherToGoOn) {
     struct Case {
         int answer;
