@@ -91,8 +91,8 @@ void RemoveMovedRecords(HWND window, WindowInstance* instance, uint16_t mask, Ha
 
 }  // namespace
 
-bool RunDrag(HWND window, POINT point, int16_t zone, int16_t row, WindowInstance* instance) {
-    (void)row;
+// The row pressed on is already in the selection (HandleClick made it so): the selection is dragged.
+bool RunDrag(HWND window, POINT point, int16_t zone, int16_t /*row*/, WindowInstance* instance) {
     instance->dragging = 1;
     uint16_t mask = kMaskAll;
     if (HostKeyDown(VK_SHIFT) && HostKeyDown(VK_MENU)) mask = zone == kZoneVideo ? kMaskVideo : kMaskAudio;
