@@ -11,5 +11,6 @@ using JobArgs = std::vector<std::string>;
 int RunInfoJob(const JobArgs& args);
 int RunShowJob(const JobArgs& args);
 int RunListJob(const JobArgs& args);
+int RunPrintJob(const JobArgs& args);
 int RunDemoJob(const JobArgs& args);
 int RunRunJob(const JobArgs& args);

@@ -206,5 +206,7 @@ constexpr int kLocateFileDialog = 3103;     // HostLocateFileDialog: field 10, t
 constexpr int kNewProjectDialog = 3104;     // HIDE 168: field 10 the name, radios 21-23 for 24, 25, 30 fps
 constexpr int kDialogPathField = 10;        // the edit field of the file dialogs
 constexpr int kDialogMessageText = 11;      // the static text of alerts and file dialogs
+constexpr int kDialogDirectoryText = 12;    // the open and directory dialogs: the directory shown
+constexpr int kDialogBrowseList = 13;       // their list: "[..]", "[subdirectory]", then the files of the offered types
 
 }  // namespace kv

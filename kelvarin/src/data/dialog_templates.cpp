@@ -13,9 +13,9 @@
 //   1102   save                   static 11 prompt, edit 10 name, OK, Cancel
 //   3000   alert                  static 11, OK
 //   3001   alert                  static 11, OK, Cancel
-//   3100   open files             static 11, edit 10 (one path per line), OK, Cancel
-//   3101   open file              static 11, edit 10, OK, Cancel
-//   3102   choose a directory     static 11, edit 10, OK, Cancel
+//   3100   open files             static 11, static 12 the directory, list 13 (several), edit 10 (one path per line), OK, Cancel
+//   3101   open file              static 11, static 12 the directory, list 13, edit 10, OK, Cancel
+//   3102   choose a directory     static 11, static 12 the directory, list 13 (its subdirectories), edit 10, OK, Cancel
 //   3103   locate a file          static 11 (the missing path), edit 10, OK, Cancel
 //   3104   new project            static, edit 10 name, radios 21-23 (24, 25, 30 fps), OK, Cancel
 #include "core/dialogs.h"
@@ -97,11 +97,22 @@ const DialogControlTemplate kImportMode[] = {
     {K::PushButton, IDCANCEL, R(166, 104, 80, 24), "Cancel", 0},
 };
 
-const DialogControlTemplate kPathDialog[] = {
-    {K::Static, kDialogMessageText, R(12, 10, 376, 32), "", 0},
-    {K::Edit, kDialogPathField, R(12, 46, 376, 48), "", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN},
-    {K::DefPushButton, IDOK, R(216, 104, 80, 24), "OK", 0},
-    {K::PushButton, IDCANCEL, R(306, 104, 80, 24), "Cancel", 0},
+const DialogControlTemplate kBrowseManyDialog[] = {
+    {K::Static, kDialogMessageText, R(12, 8, 376, 18), "", 0},
+    {K::Static, kDialogDirectoryText, R(12, 28, 376, 18), "", 0},
+    {K::ListBox, kDialogBrowseList, R(12, 48, 376, 150), "", LBS_HASSTRINGS | LBS_EXTENDEDSEL},
+    {K::Edit, kDialogPathField, R(12, 204, 376, 48), "", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN},
+    {K::DefPushButton, IDOK, R(216, 260, 80, 24), "OK", 0},
+    {K::PushButton, IDCANCEL, R(306, 260, 80, 24), "Cancel", 0},
+};
+
+const DialogControlTemplate kBrowseOneDialog[] = {
+    {K::Static, kDialogMessageText, R(12, 8, 376, 18), "", 0},
+    {K::Static, kDialogDirectoryText, R(12, 28, 376, 18), "", 0},
+    {K::ListBox, kDialogBrowseList, R(12, 48, 376, 150), "", LBS_HASSTRINGS},
+    {K::Edit, kDialogPathField, R(12, 204, 376, 22), "", ES_AUTOHSCROLL},
+    {K::DefPushButton, IDOK, R(216, 234, 80, 24), "OK", 0},
+    {K::PushButton, IDCANCEL, R(306, 234, 80, 24), "Cancel", 0},
 };
 
 const DialogControlTemplate kLinePathDialog[] = {
@@ -134,9 +145,10 @@ const DialogControlTemplate kNewProject[] = {
 };
 
 template <size_t N>
-constexpr DialogTemplate Make(const char* title, int width, int height, const DialogControlTemplate (&controls)[N]) {
-    return DialogTemplate{title, static_cast<int16_t>(width), static_cast<int16_t>(height), kDialogStyle, controls,
-                          static_cast<int16_t>(N)};
+constexpr DialogTemplate Make(const char* title, int width, int height, const DialogControlTemplate (&controls)[N],
+                              DWORD extraStyle = 0) {
+    return DialogTemplate{title, static_cast<int16_t>(width), static_cast<int16_t>(height), kDialogStyle | extraStyle,
+                          controls, static_cast<int16_t>(N)};
 }
 
 struct HostTemplate {
@@ -145,7 +157,8 @@ struct HostTemplate {
 };
 
 const HostTemplate kTemplates[] = {
-    {1027, Make("Print", 232, 94, kAbort)},
+    // Made while the job runs (CreateDialog), so it shows itself.
+    {1027, Make("Print", 232, 94, kAbort, WS_VISIBLE)},
     {1042, Make("Window Options", 440, 312, kOptions)},
     {1058, Make("Name", 260, 100, kName)},
     {1059, Make("Find", 328, 128, kFind)},
@@ -154,9 +167,9 @@ const HostTemplate kTemplates[] = {
     {1102, Make("Save", 400, 114, kLinePathDialog)},
     {kAlertDialog, Make("H-PROJ", 360, 118, kAlertOk)},
     {kAlertDialog + 1, Make("H-PROJ", 360, 118, kAlertOkCancel)},
-    {kOpenFilesDialog, Make("Open", 400, 138, kPathDialog)},
-    {kOpenFileDialog, Make("Open", 400, 114, kLinePathDialog)},
-    {kDirectoryDialog, Make("Choose a Directory", 400, 114, kLinePathDialog)},
+    {kOpenFilesDialog, Make("Open", 400, 292, kBrowseManyDialog)},
+    {kOpenFileDialog, Make("Open", 400, 266, kBrowseOneDialog)},
+    {kDirectoryDialog, Make("Choose a Directory", 400, 266, kBrowseOneDialog)},
     {kLocateFileDialog, Make("Locate File", 400, 114, kLinePathDialog)},
     {kNewProjectDialog, Make("New Project", 308, 130, kNewProject)},
 };

@@ -55,6 +55,16 @@ void Bresenham(int x0, int y0, int x1, int y1, F&& plot) {
 void PaintLine(DeviceContext* dc, int x0, int y0, int x1, int y1, const Pen& pen) {
     if (!pen.visible || (x0 == x1 && y0 == y1)) return;
     int w = pen.width, h = w / 2;
+    // An axis-aligned line covers one rectangle: the pixels from the start up
+    // to, not including, the end, each widened by the pen.
+    if (y0 == y1 || x0 == x1) {
+        int first = y0 == y1 ? x0 : y0;
+        int last = y0 == y1 ? (x1 > x0 ? x1 - 1 : x1 + 1) : (y1 > y0 ? y1 - 1 : y1 + 1);
+        int lo = std::min(first, last) - h, hi = std::max(first, last) - h + w;
+        IRect r = y0 == y1 ? IRect{lo, y0 - h, hi, y0 - h + w} : IRect{x0 - h, lo, x0 - h + w, hi};
+        FillDevice(dc, r, pen.pixel, dc->s.rop2);
+        return;
+    }
     // The covered pixels of each row form one span: a line is monotone.
     std::map<int, std::pair<int, int>> rows;
     Bresenham(x0, y0, x1, y1, [&](int x, int y) {
@@ -187,10 +197,7 @@ void DrawFocusRect(HDC hdc, const RECT* rect) {
     if (d.Empty()) return;
     Region frame(d);
     frame -= IRect{d.left + 1, d.top + 1, d.right - 1, d.bottom - 1};
-    frame.ForEachRect([&](const IRect& r) {
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left + ((r.left + y) & 1); x < r.right; x += 2) FillDevice(dc, {x, y, x + 1, y + 1}, 0, R2_NOT);
-    });
+    frame.ForEachRect([&](const IRect& r) { InvertDotsDevice(dc, r); });
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
