@@ -37,6 +37,7 @@ struct Scenario {
     // true when a state that is neither before nor after is a failure the operation showed as designed.
     std::function<bool(AllocationSweep&, const std::string& now, const std::string& after)> shownFailure = nullptr;
     bool changesTrees = true;  // false: what the operation changes lies outside the windows' trees
+    const char* openFault = nullptr;  // a fault this row finds that is still open: the row is skipped, saying it
 };
 
 class AllocationSweep : public EditTest, public ::testing::WithParamInterface<size_t> {
@@ -160,6 +161,15 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              w16::ScriptDialog(kNameDialog, {w16::SetTextAction(kNameDialogField, "New reel"), w16::PressAction(IDOK)});
          },
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdNewFolder); }},
+        {"RenameAFolder", 1,
+         [](AllocationSweep& t) {
+             t.SelectRows(t.SampleWindow(), {0});
+             w16::ScriptDialog(kNameDialog, {w16::SetTextAction(kNameDialogField, "Renamed"), w16::PressAction(IDOK)});
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdRename); }},
+        {"CopyWithAFolder", 1,
+         [](AllocationSweep& t) { t.SelectRows(t.SampleWindow(), {0, 1}); },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdCopy); }},
         {"CutWithAFolder", 1,
          [](AllocationSweep& t) {
              HWND w = t.SampleWindow();
@@ -227,6 +237,17 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              t.Refill(t.OpenFolder(window, list, 0));
          },
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdRemoveUnusedClips); }},
+        {"ImportFiles", 1,
+         [](AllocationSweep& t) {
+             t.SampleWindow();
+             std::string paths = t.MakeWave("rain.wav") + "\n" + t.MakeAvi("shot.avi");
+             w16::ScriptDialog(kv::kOpenFilesDialog,
+                               {w16::SetTextAction(kv::kDialogPathField, paths), w16::PressAction(IDOK)});
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdImportFiles); },
+         nullptr, nullptr, true,
+         "an import of several files leaves out, without a word, a file whose clip or record could not be made "
+         "(allocations 9 and 10)"},
         {"Save", 1,
          [](AllocationSweep& t) {
              t.path_ = t.WriteSampleLibrary("saved.lib");
@@ -290,6 +311,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
 
 TEST_P(AllocationSweep, EveryAllocationFailingInTurn) {
     const Scenario& scenario = Table()[GetParam()];
+    if (scenario.openFault) GTEST_SKIP() << scenario.openFault;
     const int stride = std::getenv("HPROJ_FULL_SWEEP") ? 1 : scenario.stride;
 
     // The run with no fault gives the state after the operation.
