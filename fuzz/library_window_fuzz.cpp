@@ -144,9 +144,7 @@ FuzzSession& Session() {
         options.screenHeight = 300;
         if (!kv::StartHost(options)) std::abort();
         if (!LoadModuleCode()) std::abort();
-#ifdef WINDOW_FUZZ_LSAN
-        __lsan_enable();
-#endif
+        // The session's own clips live as long as the host, like it.
         for (const char* name : {"take.wav", "green.col"}) {
             std::string path = tmpl + "/" + name;
             FileRef file = HostOpenFileRef(path.c_str(), name[0] == 'g' ? 77 : 0, 0, name[0] == 'g' ? kTypeCOLR : 0);
@@ -156,6 +154,9 @@ FuzzSession& Session() {
             markers[1] = 100;
             if (ClipId clip = file ? HostCreateClip(file, markers) : 0) s->clips.push_back(clip);
         }
+#ifdef WINDOW_FUZZ_LSAN
+        __lsan_enable();
+#endif
         s->baseline = kv::TakeCensus();
         return s;
     }();
