@@ -3,6 +3,7 @@
 #include "internal/gdi.h"
 #include "internal/system.h"
 #include "internal/window.h"
+#include "menus/menu_tracking.h"
 
 #include <win16/headless.h>
 
@@ -272,6 +273,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_NCLBUTTONDOWN:
             switch (static_cast<int>(wParam)) {
+                case HTMENU: {
+                    POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+                            static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+                    menus::TrackMenuBar(hwnd, p);
+                    return 0;
+                }
                 case HTCAPTION:
                     if (!(w->style & WS_DISABLED)) {
                         BringWindowToTop(hwnd);

@@ -19,6 +19,11 @@ namespace w16 {
 
 namespace {
 
+// How long a loop polling a held button waits for the desktop before it looks again.
+constexpr int kDesktopPollMs = 15;
+
+DesktopWait g_desktop = nullptr;
+
 struct InputState {
     std::deque<InputStep> script;
     POINT cursor{0, 0};
@@ -248,17 +253,37 @@ void QueueInput(const std::vector<InputStep>& steps) {
 size_t PendingInput() { return State().script.size(); }
 void ClearInput() { State().script.clear(); }
 
+void AttachDesktop(DesktopWait wait) { g_desktop = wait; }
+bool DesktopAttached() { return g_desktop != nullptr; }
+bool WaitForDesktop(int timeoutMs) { return g_desktop && g_desktop(timeoutMs); }
+
 bool PollInput() {
     InputState& st = State();
-    if (st.script.empty()) {
-        for (int button = 0; button < 2; ++button) {
-            if (!st.async[button == 1 ? VK_RBUTTON : VK_LBUTTON]) continue;
-            SetButton(button, false);
-            if (Started()) {
-                WindowManagerCall call;
-                DeliverButton(button, 1);
-            }
+    if (st.script.empty() && g_desktop && !g_desktop(kDesktopPollMs)) {
+        ReleaseHeldButtons();
+        return false;
+    }
+    if (st.script.empty() && g_desktop) return true;
+    return TakeInputStep();
+}
+
+void ReleaseHeldButtons() {
+    InputState& st = State();
+    for (int button = 0; button < 2; ++button) {
+        if (!st.async[button == 1 ? VK_RBUTTON : VK_LBUTTON]) continue;
+        SetButton(button, false);
+        if (Started()) {
+            WindowManagerCall call;
+            DeliverButton(button, 1);
         }
+    }
+}
+
+bool TakeInputStep() {
+    InputState& st = State();
+    if (st.script.empty()) {
+        // Headless, nobody holds a button once the script is done; a desktop says when it is let go.
+        if (!g_desktop) ReleaseHeldButtons();
         return false;
     }
     InputStep step = st.script.front();

@@ -319,6 +319,7 @@ int ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip
                         screen->Set(tx, ty, copy[static_cast<size_t>(sy - src.top) * src.Width() + (sx - src.left)]);
                     }
                 }
+                screen->NoteDrawn(r.Offset(o.x, o.y).Intersect(screen->Bounds()));
             });
         }
         // The update region moves with the contents.
@@ -350,9 +351,19 @@ void RepaintScreen() {
         uint32_t p = PixelFromColor(GetSysColor(COLOR_BACKGROUND));
         for (int y = 0; y < screen->height; ++y)
             for (int x = 0; x < screen->width; ++x) screen->Set(x, y, p);
+        screen->NoteDrawn(screen->Bounds());
     }
     InvalidateWhole(Desktop());
     UpdateNow(Desktop());
+}
+
+bool ResizeScreen(int width, int height) {
+    Window* desktop = Desktop();
+    if (!desktop || !ReplaceScreen(width, height)) return false;
+    desktop->rect = {0, 0, width, height};
+    BumpLayout();
+    RepaintScreen();
+    return true;
 }
 
 }  // namespace w16
