@@ -44,9 +44,11 @@ struct MenuPopup {
 // The host's menu bar: every command the module's windows take part in.
 const MenuPopup kMenuBar[] = {
     {"&File",
-     {{501, "&New"}, {502, "&Close"}, {0, nullptr}, {504, "&Import Files..."}, {506, "Import &Directory..."},
-      {597, "Import &Project..."}, {0, nullptr}, {540, "&Save"}, {541, "Save &As..."}, {542, "&Revert"}, {0, nullptr},
-      {546, "&Print..."}, {547, "Print Se&tup..."}, {596, "E&xport as Text..."}}},
+     {{kCommandNewLibrary, "&New Library\tCtrl+N"}, {kCommandOpenLibrary, "&Open Library...\tCtrl+O"},
+      {kCommandClose, "&Close\tCtrl+W"}, {0, nullptr}, {504, "&Import Files..."}, {506, "Import &Directory..."},
+      {597, "Import &Project..."}, {0, nullptr}, {540, "&Save\tCtrl+S"}, {541, "Save &As..."}, {542, "&Revert"},
+      {0, nullptr}, {546, "&Print..."}, {547, "Print Se&tup..."}, {596, "E&xport as Text..."}, {0, nullptr},
+      {kCommandQuit, "&Quit\tCtrl+Q"}}},
     {"&Edit",
      {{508, "&Undo"}, {0, nullptr}, {509, "Cu&t"}, {510, "&Copy"}, {511, "&Paste"}, {512, "C&lear"},
       {513, "&Duplicate"}, {514, "Select &All"}, {0, nullptr}, {557, "&Find..."}}},
