@@ -327,9 +327,10 @@ bool TranslateMenuKey(HWND window, const MSG& msg) {
         HMENU popup = GetSubMenu(w->menu, i);
         for (int j = 0; popup && j < GetMenuItemCount(popup); ++j) {
             std::string key = MenuLabel(popup, static_cast<UINT>(j), MF_BYPOSITION).second;
+            if (key.rfind("Ctrl+", 0) != 0) continue;
             const bool wantsShift = key.rfind("Ctrl+Shift+", 0) == 0;
             const std::string rest = key.substr(wantsShift ? 11 : 5);
-            if (key.rfind("Ctrl+", 0) != 0 || rest.size() != 1 || wantsShift != shift) continue;
+            if (rest.size() != 1 || wantsShift != shift) continue;
             if (std::toupper(static_cast<unsigned char>(rest[0])) != vk) continue;
             UINT id = GetMenuItemID(popup, j);
             // A command the window does not offer now is not run, as its greyed item could not be chosen.
