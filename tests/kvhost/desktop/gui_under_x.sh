@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# kvhost gui on a real X server: Xvfb on a free display, the window driven
+# with xdotool as a person would, a capture of the real window (xwd) compared
+# with the headless rendering of the same input, a modal dialog answered by
+# typing, and quitting. Exits 77 (skipped) when the X tools are missing.
+# usage: gui_under_x.sh BINDIR WORKDIR
+set -uo pipefail
+bin=$1
+work=$2
+for tool in Xvfb xdotool xwd convert compare; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing (scripts/setup installs it)"; exit 77; }
+done
+rm -rf "$work" && mkdir -p "$work"
+
+fail() { echo "FAIL: $*"; exit 1; }
+xvfb=0 gui=0
+cleanup() {
+    [ "$gui" != 0 ] && kill "$gui" 2>/dev/null
+    [ "$xvfb" != 0 ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+
+"$bin/kvhost" demo "$work/demo" >/dev/null || fail "no sample library"
+lib=$work/demo/sample.lib
+cp "$lib" "$work/second.lib"
+
+# Xvfb picks a free display and writes its number to the descriptor it is given.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -1 "$work/display")
+
+"$bin/kvhost" gui --size 800x600 "$lib" >"$work/gui.out" 2>&1 &
+gui=$!
+window=$(timeout 20 xdotool search --sync --name '^H-PROJ$' | head -1)
+[ -n "$window" ] || fail "no desktop window"
+sleep 0.5
+
+# The input that the headless rendering below replays: a click on a row and Ctrl+click on another.
+xdotool mousemove --window "$window" 300 150 click 1
+sleep 0.2
+xdotool keydown ctrl mousemove --window "$window" 300 250 click 1 keyup ctrl
+sleep 0.5
+xwd -silent -id "$window" -out "$work/window.xwd" || fail "no capture of the window"
+convert "xwd:$work/window.xwd" "$work/window.png" || fail "capture not converted"
+"$bin/kvhost" gui --headless --size 800x600 --steps "click 300,150; ctrl-click 300,250" --png "$work/headless.png" "$lib" \
+    || fail "no headless rendering"
+differing=$(compare -metric AE "$work/window.png" "$work/headless.png" "$work/difference.png" 2>&1)
+[ "$differing" = "0" ] || fail "$differing pixels of the real window differ from the headless screen"
+echo "the real window and the headless screen agree in every pixel"
+
+# Idle: the process sleeps in the desktop's wait.
+ticks() { awk '{print $14 + $15}' "/proc/$gui/stat"; }
+before=$(ticks)
+sleep 2
+after=$(ticks)
+echo "idle CPU over 2 s: $(( (after - before) * 1000 / $(getconf CLK_TCK) )) ms"
+
+# File > Open Library...: the host's modal dialog, answered by typing a path and Enter.
+xdotool mousemove --window "$window" 18 29 click 1
+sleep 0.3
+xdotool mousemove --window "$window" 40 64 click 1
+sleep 0.5
+xdotool type --delay 20 "$work/second.lib"
+xdotool key Return
+sleep 1
+grep -q . "$work/gui.out" && { cat "$work/gui.out"; }
+xwd -silent -id "$window" -out "$work/opened.xwd" && convert "xwd:$work/opened.xwd" "$work/opened.png"
+
+# Quit with Ctrl+Q: nothing was changed, so nothing is asked.
+xdotool key ctrl+q
+for _ in $(seq 50); do kill -0 "$gui" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$gui" 2>/dev/null && fail "kvhost gui did not quit"
+wait "$gui"
+status=$?
+gui=0
+[ "$status" = 0 ] || fail "kvhost gui exited with $status"
+"$bin/kvhost" list "$lib" >"$work/list.txt" || fail "the library no longer lists"
+grep -q 'city-night' "$work/list.txt" || fail "the library lost its entries"
+echo "ok"
