@@ -2,6 +2,8 @@
 #   make demo   builds everything and runs the embedded sample (kvhost demo)
 #   make test   builds everything and runs every test
 JOBS ?= $(shell nproc)
+# Extra cache settings for the configure steps (CI: -DHPROJ_WERROR=ON).
+CMAKE_ARGS ?=
 
 .PHONY: setup build demo test asan test-asan fuzz bench clean
 
@@ -9,7 +11,7 @@ setup:
 	@scripts/setup
 
 build: setup
-	cmake --preset default >/dev/null
+	cmake --preset default $(CMAKE_ARGS) >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
 demo: build
@@ -19,7 +21,7 @@ test: build
 	ctest --preset default -j $(JOBS)
 
 asan: setup
-	cmake --preset asan >/dev/null
+	cmake --preset asan $(CMAKE_ARGS) >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 
 test-asan: asan
@@ -28,7 +30,7 @@ test-asan: asan
 # A bounded libFuzzer run of every fuzz target (FUZZ_SECONDS each).
 FUZZ_SECONDS ?= 60
 fuzz: setup
-	cmake --preset fuzz >/dev/null
+	cmake --preset fuzz $(CMAKE_ARGS) >/dev/null
 	cmake --build --preset fuzz -j $(JOBS) --target fuzzers
 	scripts/run-fuzzers build/fuzz/bin $(FUZZ_SECONDS)
 

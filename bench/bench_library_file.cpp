@@ -3,7 +3,7 @@
 // parse of the same bytes into std::vectors without the host's handles, at
 // 10,000 and 100,000 entries (folders of at most 999 records, a comment on
 // every entry, 300 media files).
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "library_file/library_reader.h"
 #include "model/item_list.h"
 
@@ -105,7 +105,7 @@ struct PlainFile {
     std::string path;
 };
 struct PlainItem {
-    std::array<uint8_t, 58> record;
+    std::array<uint8_t, kLibraryItemRecordSize> record;
     std::string comments;
     bool hasComments;
     std::string name;
@@ -113,10 +113,10 @@ struct PlainItem {
 };
 struct PlainLibrary {
     std::vector<PlainFile> files;
-    std::vector<std::array<uint8_t, 94>> clips;
+    std::vector<std::array<uint8_t, kLibraryClipRecordSize>> clips;
     std::vector<PlainItem> items;
     std::string view;
-    std::array<uint8_t, 10> placement;
+    std::array<uint8_t, kLibraryPlacementSize> placement;
 };
 
 class PlainReader {

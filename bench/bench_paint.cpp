@@ -1,11 +1,12 @@
 // Painting a list window against filling the same rectangles on the same
 // surface; one row drawn whole and for a selection change; opening and
-// closing a window of 999 rows.
+// closing a window of 999 rows and of 32,767 rows (the most a list box holds).
 #include "core/entry_points.h"
-#include "core/window_instance.h"
+#include "support/linked_module.h"
+#include "base/window_instance.h"
 #include "model/item_list.h"
 #include "resources/module_resources.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/painting.h"
 
 #include "bench_ratio.h"
@@ -25,11 +26,13 @@ namespace {
 constexpr int kClientWidth = 800;
 constexpr int kClientHeight = 600;
 constexpr int kOpenCloseRows = 999;
+constexpr int kOpenCloseMostRows = 32767;
 
 struct Session {
     std::string dir;
     std::string media;
     std::string library999;
+    std::string libraryMost;
     HWND window = 0;
     ClipId clip = 0;
 };
@@ -54,13 +57,7 @@ bool StartSession() {
     options.screenWidth = 1024;
     options.screenHeight = 768;
     if (!kv::StartHost(options)) return false;
-    kv::ModuleInfo info;
-    info.xnew = XNEW;
-    info.xmessage = XMESSAGE;
-    info.xdispose = XDISPOSE;
-    info.wep = WEP;
-    info.windowProc = PROJWNDPROC;
-    if (!kv::LoadLinkedModule(info, KVX_RESOURCES)) return false;
+    if (!LoadModuleCode()) return false;
 
     kv::AviSpec avi;
     avi.width = 160;
@@ -106,7 +103,12 @@ bool StartSession() {
     library.clips.push_back(clip);
     for (int i = 0; i < kOpenCloseRows; ++i) library.items.push_back(kv::ClipItem(1, kv::CommentBlock("a", "b", "c")));
     session.library999 = session.dir + "/rows999.lib";
-    return kv::WriteLibraryFile(session.library999, library);
+    if (!kv::WriteLibraryFile(session.library999, library)) return false;
+    library.items.clear();
+    for (int i = 0; i < kOpenCloseMostRows; ++i)
+        library.items.push_back(kv::ClipItem(1, kv::CommentBlock("a", "b", "c")));
+    session.libraryMost = session.dir + "/rows32767.lib";
+    return kv::WriteLibraryFile(session.libraryMost, library);
 }
 
 void EndSession() {
@@ -190,6 +192,16 @@ void BM_OpenClose999Rows(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenClose999Rows)->Unit(benchmark::kMillisecond);
 
+void BM_OpenClose32767Rows(benchmark::State& state) {
+    for (auto _ : state) {
+        HWND window = 0;
+        kv::OpenModuleWindow(kTypeLIBR, session.libraryMost.c_str(), &window);
+        HostCloseWindow(window);
+    }
+    state.counters["rows"] = kOpenCloseMostRows;
+}
+BENCHMARK(BM_OpenClose32767Rows)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +216,11 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("selection redraw / whole row", "BM_DrawRowSelection", "BM_DrawRowWhole");
     if (double openClose = reporter.Seconds("BM_OpenClose999Rows")) {
         std::printf("open and close, per row: %.1f us\n", openClose / kOpenCloseRows * 1e6);
+        if (double most = reporter.Seconds("BM_OpenClose32767Rows")) {
+            std::printf("open and close of 32,767 rows, per row: %.1f us\n", most / kOpenCloseMostRows * 1e6);
+            std::printf("ratio per row 32,767 rows / 999 rows: %.2f (at most 2)\n",
+                        (most / kOpenCloseMostRows) / (openClose / kOpenCloseRows));
+        }
     }
     EndSession();
     return 0;

@@ -7,6 +7,7 @@
 // cancelled. Its default media directory holds one small WAV file,
 // "take.wav", that seeds name as a moved file.
 #include "core/entry_points.h"
+#include "support/linked_module.h"
 #include "resources/module_resources.h"
 
 #include <kelvarin/host.h>
@@ -63,14 +64,7 @@ FuzzSession& Session() {
         options.screenWidth = 400;
         options.screenHeight = 300;
         if (!kv::StartHost(options)) std::abort();
-        kv::ModuleInfo module;
-        module.path = "(linked)";
-        module.xnew = XNEW;
-        module.xmessage = XMESSAGE;
-        module.xdispose = XDISPOSE;
-        module.wep = WEP;
-        module.windowProc = PROJWNDPROC;
-        if (!kv::LoadLinkedModule(module, KVX_RESOURCES)) std::abort();
+        if (!LoadModuleCode()) std::abort();
 #ifdef LIBRARY_FUZZ_LSAN
         __lsan_enable();
 #endif

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int32_t kHandListToConstruction = 60;  // the window passes its list to COMP as p2
 constexpr int16_t kReaderAlertList = 1007;
 constexpr int16_t kReaderAlertIndex = 5;  // "The library file could not be read."
 
@@ -129,8 +128,8 @@ bool PrintViewLine(HWND window) {
 
 // The window's list, as the construction handler receives it.
 Handle WindowList(HWND window) {
-    HostSendWindowMessage(window, kHandListToConstruction, 0, 0, 0, 0);
-    std::vector<kv::JournalEntry> handed = kv::JournalMessages(kTypeCOMP, kHandListToConstruction);
+    HostSendWindowMessage(window, kMsgListToConstruction, 0, 0, 0, 0);
+    std::vector<kv::JournalEntry> handed = kv::JournalMessages(kTypeCOMP, kMsgListToConstruction);
     return handed.empty() ? 0 : static_cast<Handle>(handed.back().p[1]);
 }
 

@@ -2,16 +2,16 @@
 #include "core/edit_messages.h"
 #include "core/entry_points.h"
 #include "core/menu_commands.h"
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "core/view_settings.h"
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "core/window_prefs.h"
 #include "core/window_titles.h"
 #include "model/adding.h"
 #include "model/dialog_1071.h"
 #include "model/item_list.h"
 #include "view/drop_messages.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 
 #include <kelvarin/kelvarin.h>
 
@@ -19,48 +19,18 @@
 
 namespace {
 
-// Message codes.
-constexpr int32_t kCloseRequest = 2;
-constexpr int32_t kShowRequest = 3;
-constexpr int32_t kToConstruction1 = 16;
-constexpr int32_t kClipChanged = 26;
-constexpr int32_t kToConstruction2 = 34;
-constexpr int32_t kShowsFile = 39;
-constexpr int32_t kIsModified = 48;
-constexpr int32_t kSetModified = 49;
-constexpr int32_t kMakeViewSettings = 50;
-constexpr int32_t kApplyViewSettings = 51;
-constexpr int32_t kDocumentChanged = 54;
-constexpr int32_t kToConstructionWithList = 60;
-constexpr int32_t kDocumentNameMsg = 89;
-constexpr int32_t kNothing118 = 118;
-constexpr int32_t kToConstruction3 = 140;
-constexpr int32_t kFrameRateChanged = 169;
-constexpr int32_t kTimeFormatChanged = 10022;
-constexpr int32_t kFolderClosed = 10200;
-constexpr int32_t kNewParent = 10201;
-constexpr int32_t kNewFolderName = 10202;
-constexpr int32_t kFillPrefs = 10203;
-constexpr int32_t kRootWindow = 10204;
-constexpr int32_t kWindowInTree = 10205;
-constexpr int32_t kGetCopyCollecting = 10207;
-constexpr int32_t kSetCopyCollecting = 10208;
-constexpr int32_t kGetCopyMarking = 10209;
-constexpr int32_t kSetCopyMarking = 10210;
-constexpr int32_t kFolderChanged = 10211;
-
 int32_t Low32(intptr_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 HWND WindowParam(intptr_t value) { return static_cast<HWND>(value & 0xFFFF); }
 
 // Messages a folder window passes to its parent, answered at the root of its tree.
 bool IsForwarded(int32_t code) {
     switch (code) {
-    case kIsModified:
-    case kSetModified:
-    case kDocumentChanged:
-    case kToConstructionWithList:
-    case kRootWindow:
-    case kWindowInTree:
+    case kMsgIsModified:
+    case kMsgSetModified:
+    case kMsgDocumentChanged:
+    case kMsgListToConstruction:
+    case kMsgRootWindow:
+    case kMsgWindowInTree:
         return true;
     default:
         return false;
@@ -68,7 +38,7 @@ bool IsForwarded(int32_t code) {
 }
 
 int16_t ForwardedResult(int32_t code, int16_t parentResult) {
-    return (code == kIsModified || code == kWindowInTree) ? parentResult : 0;
+    return (code == kMsgIsModified || code == kMsgWindowInTree) ? parentResult : 0;
 }
 
 bool FolderWindowInList(HWND window, Handle list) {
@@ -144,18 +114,19 @@ void OnFolderChanged(HWND window, WindowInstance* instance, HWND changed) {
     while (walk.Next(&item)) {
         if (IsFolder(item) && item.folderWindow == changed) InvalidateRows(window);
     }
-    if (instance->parentWindow) HostSendWindowMessage(instance->parentWindow, kFolderChanged, window, 0, 0, 0);
+    if (instance->parentWindow) HostSendWindowMessage(instance->parentWindow, kMsgFolderChanged, window, 0, 0, 0);
 }
 
 void OnNewFolderName(HWND window, WindowInstance* instance, Handle name) {
     SetFolderTitle(instance, name);
     WithdrawWindowTitle(window);
-    ApplyWindowTitle(window, instance);
+    if (IsWindow(window)) ApplyWindowTitle(window, instance);  // the host may have closed it meanwhile
 }
 
 }  // namespace
 
 KVX_EXPORT int16_t XMESSAGE(HWND window, HandlerMessage* message) {
+    ModuleEntry entry;
     WindowInstance* instance = GetInstance(window);
     if (!instance || !message) return 0;
     int32_t code = message->code;
@@ -167,109 +138,109 @@ KVX_EXPORT int16_t XMESSAGE(HWND window, HandlerMessage* message) {
     }
 
     switch (code) {
-    case kCloseRequest:
+    case kMsgClose:
         return static_cast<int8_t>(HostCloseWindow(window));
-    case kShowRequest:
+    case kMsgShow:
         ShowWindow(window, SW_SHOWNORMAL);
         HostSelectWindow(window);
         return 0;
-    case kToConstruction1:
-    case kToConstruction2:
-    case kToConstruction3:
+    case kMsgToConstruction16:
+    case kMsgToConstruction34:
+    case kMsgToConstruction140:
         return HostSendWindowRecordMessage(HostFindHandlerWindow(kTypeCOMP), message);
-    case kClipChanged:
+    case kMsgClipChanged:
         OnClipChanged(window, instance, static_cast<ClipId>(message->p1));
         return 0;
-    case kShowsFile:
+    case kMsgShowsFile:
         return Low32(message->p1) == static_cast<int32_t>(instance->fileRef) ? 1 : 0;
-    case kIsModified:
+    case kMsgIsModified:
         return static_cast<int8_t>(HostIsFileModified(instance->fileRef));
-    case kSetModified:
+    case kMsgSetModified:
         HostSetFileModified(instance->fileRef, static_cast<uint8_t>(message->p1 & 0xFF));
         return 0;
-    case kMakeViewSettings:
+    case kMsgMakeViewSettings:
         message->p1 = static_cast<intptr_t>(MakeViewSettings(window, instance));
         return 1;
-    case kApplyViewSettings:
+    case kMsgApplyViewSettings:
         ApplyViewSettings(window, static_cast<Handle>(message->p1), instance);
         return 1;
-    case kDocumentChanged:
+    case kMsgDocumentChanged:
         MarkModified(window);
         return 0;
-    case kToConstructionWithList: {
+    case kMsgListToConstruction: {
         FileSpec spec{};
         HostGetFileSpec(instance->fileRef, &spec);
         spec.path[sizeof spec.path - 1] = 0;
-        HostSendHandlerMessage(kTypeCOMP, kToConstructionWithList, message->p1, static_cast<intptr_t>(instance->items),
+        HostSendHandlerMessage(kTypeCOMP, kMsgListToConstruction, message->p1, static_cast<intptr_t>(instance->items),
                                reinterpret_cast<intptr_t>(spec.path), 0);
         return 0;
     }
-    case kDocumentNameMsg:
+    case kMsgDocumentName:
         if (message->p1) DocumentName(instance->fileRef, reinterpret_cast<char*>(message->p1));
         return 1;
-    case kNothing118:
+    case kMsgIgnored:
         return 1;
-    case kFrameRateChanged:
-        OnFrameRateChanged(window, instance, Low32(message->p1));
+    case kMsgFrameRateChanged:
+        OnFrameRateChanged(window, instance, static_cast<int16_t>(LOWORD(static_cast<DWORD>(message->p1))));
         return 0;
-    case kTimeFormatChanged:
+    case kMsgTimeFormatChanged:
         instance->timeFormat = static_cast<int16_t>(message->p1);
         InvalidateRect(window, nullptr, FALSE);
         return 0;
-    case kFolderClosed:
+    case kMsgFolderClosed:
         OnFolderClosed(window, instance, WindowParam(message->p1), reinterpret_cast<const WindowPrefs*>(message->p2));
         return 0;
-    case kNewParent:
+    case kMsgNewParent:
         instance->parentWindow = WindowParam(message->p1);
         return 0;
-    case kNewFolderName:
+    case kMsgNewFolderName:
         OnNewFolderName(window, instance, static_cast<Handle>(message->p1));
         return 0;
-    case kFillPrefs:
+    case kMsgFillPrefs:
         if (message->p1) OnFillPrefs(window, instance, reinterpret_cast<WindowPrefs*>(message->p1));
         return 0;
-    case kRootWindow:
+    case kMsgRootWindow:
         message->p1 = window;
         return 0;
-    case kWindowInTree: {
+    case kMsgWindowInTree: {
         HWND asked = WindowParam(message->p1);
         return (asked == window || FolderWindowInList(asked, instance->items)) ? 1 : 0;
     }
-    case kGetCopyCollecting:
+    case kMsgGetCopyCollecting:
         return static_cast<int8_t>(instance->addFolderOption);
-    case kSetCopyCollecting:
+    case kMsgSetCopyCollecting:
         instance->addFolderOption = static_cast<uint8_t>(message->p1 & 0xFF);
         return 0;
-    case kGetCopyMarking:
+    case kMsgGetCopyMarking:
         return static_cast<int8_t>(instance->addCommentOption);
-    case kSetCopyMarking:
+    case kMsgSetCopyMarking:
         instance->addCommentOption = static_cast<uint8_t>(message->p1 & 0xFF);
         return 0;
-    case kFolderChanged:
+    case kMsgFolderChanged:
         OnFolderChanged(window, instance, WindowParam(message->p1));
         return 0;
-    case 12:
+    case kMsgMenuState:
         return MenuState(window, instance);
-    case 13:
+    case kMsgMenuCommand:
         return RunMenuCommand(window, instance, message);
-    case 14:
-    case 15:
-    case 29:
-    case 38:
-    case 40:
-    case 106:
-    case 508:
-    case 10021:
-    case 524:
+    case kMsgAddClip:
+    case kMsgAddClipCopy:
+    case kMsgFileClipsGone:
+    case kMsgHoldsClip:
+    case kMsgShowClip:
+    case kMsgDropUndo:
+    case kMsgUndo:
+    case kMsgUndoDone:
+    case kMsgRemoveUnusedClips:
         return HandleEditMessage(window, instance, message);
-    case 6:
-    case 93:
-    case 8:
-    case 94:
-    case 10206:
-    case 101:
+    case kMsgClipDragOver:
+    case kMsgItemsDragOver:
+    case kMsgClipDrop:
+    case kMsgItemsDrop:
+    case kMsgItemsDropShared:
+    case kMsgFinishCommentEdit:
         return HandleDropMessage(window, instance, message);
-    case 187:
+    case kMsgRunDialog1071:
         RunDialog1071(instance);
         return 0;
     default:

@@ -3,7 +3,7 @@
 // (14, 15, 29, 38, 40, 106, 508, 10021, 524).
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <kelvarin/kelvarin.h>
 #include <win16/windows.h>

@@ -1,16 +1,17 @@
 // XNEW, XDISPOSE and WEP: opening and closing the module's windows.
 #include "core/entry_points.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "core/view_settings.h"
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "core/window_prefs.h"
 #include "core/window_titles.h"
 #include "library_file/library_reader.h"
 #include "model/item_list.h"
 #include "model/sorting.h"
 #include "view/comment_editor.h"
-#include "view/layout.h"
+#include "layout/layout.h"
+#include "view/view_change.h"
 #include "view/list_box_proc.h"
 #include "view/selection.h"
 
@@ -28,7 +29,9 @@ constexpr int kNewWindowWidth = 320;
 constexpr int kNewWindowHeight = 200;
 constexpr int kNewWindowMargin = 10;
 constexpr DWORD kWindowStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
-constexpr DWORD kListBoxStyle = 0x5020092B;
+constexpr DWORD kListBoxStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL |
+                                LBS_OWNERDRAWVARIABLE | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL;
+static_assert(kListBoxStyle == 0x5020092B, "the list box style the window has always had");
 constexpr int16_t kSizeLimit[4] = {170, 100, 30000, 30000};
 constexpr uint8_t kRecordByte16 = 3;
 
@@ -36,18 +39,6 @@ constexpr int kProjectSettingsSize = 2101;
 constexpr int kProjectNameSize = 29;
 constexpr int kNewProjectBlockSize = 2134;
 
-constexpr int32_t kMsgShowsFile = 39;
-constexpr int32_t kHideNewProject = 168;
-constexpr int32_t kHideNewDocument = 78;
-constexpr int32_t kHideStorePrefs = 113;
-constexpr int32_t kHideLoadPrefs = 114;
-constexpr int32_t kHideDropUndo = 105;
-constexpr int32_t kStatusShowClip = 44;
-constexpr int32_t kCompReadProject = 33;
-constexpr int32_t kMsgFolderClosed = 10200;
-constexpr int32_t kMsgNewParent = 10201;
-constexpr int32_t kMsgCopyCollecting = 10207;
-constexpr int32_t kMsgCopyMarking = 10209;
 
 const char* ClassName(TypeCode type) { return type == kTypeLIBR ? "lIbR" : "pRoJ"; }
 
@@ -87,7 +78,7 @@ void CreateItemListBox(HWND window, WindowInstance* instance) {
 void DetachFromHost(HWND window) {
     HostNoteWindowClosing(window);
     WithdrawWindowTitle(window);
-    HostSendHandlerMessage(kTypeHIDE, kHideDropUndo, 0, 0, 0, 0);
+    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
 }
 
 // XNEW step 2: the first child of the main window that says it shows the file comes forward.
@@ -136,7 +127,8 @@ void OpenFolderList(HWND window, WindowInstance* instance, const FolderWindowReq
     instance->items = folder.subItems;
     SetFolderTitle(instance, folder.folderName);
 
-    if (folder.windowTop != 0) {
+    // A width or height below 1 means the record holds no placement.
+    if (folder.windowTop != 0 && folder.windowWidth >= 1 && folder.windowHeight >= 1) {
         HostExtent frame = HostGetFrameExtra(window);
         MoveWindow(window, folder.windowLeft, folder.windowTop, frame.width + folder.windowWidth,
                    frame.height + folder.windowHeight, FALSE);
@@ -145,8 +137,8 @@ void OpenFolderList(HWND window, WindowInstance* instance, const FolderWindowReq
         instance->spareFlag = (folder.folderView >> 6) & 0x01;
         instance->noPictures = (folder.folderView >> 7) & 0x01;
     }
-    instance->addFolderOption = static_cast<uint8_t>(HostSendHandlerMessage(kTypePROJ, kMsgCopyCollecting, 0, 0, 0, 0));
-    instance->addCommentOption = static_cast<uint8_t>(HostSendHandlerMessage(kTypePROJ, kMsgCopyMarking, 0, 0, 0, 0));
+    instance->addFolderOption = static_cast<uint8_t>(HostSendHandlerMessage(kTypePROJ, kMsgGetCopyCollecting, 0, 0, 0, 0));
+    instance->addCommentOption = static_cast<uint8_t>(HostSendHandlerMessage(kTypePROJ, kMsgGetCopyMarking, 0, 0, 0, 0));
     ClearRowSelection(window);
 
     // The windows of open sub-folders become children of this window.
@@ -161,7 +153,7 @@ void OpenDocumentList(HWND window, WindowInstance* instance, TypeCode type, cons
     CreateItemListBox(window, instance);
 
     WindowPrefs prefs{};
-    if (HostSendHandlerMessage(kTypeHIDE, kHideLoadPrefs, static_cast<intptr_t>(type), kPrefsKey,
+    if (HostSendHandlerMessage(kTypeHIDE, kMsgLoadPrefs, static_cast<intptr_t>(type), kPrefsKey,
                                reinterpret_cast<intptr_t>(&prefs), sizeof prefs) == 0) {
         HostMoveWindow(window, prefs.left, prefs.top, 0);
         HostExtent frame = HostGetFrameExtra(window);
@@ -181,7 +173,7 @@ void OpenDocumentList(HWND window, WindowInstance* instance, TypeCode type, cons
             if (type == kTypeLIBR) {
                 ReadLibraryFile(window, instance->fileRef, instance->items, instance);  // what was read stays
             } else {
-                HostSendHandlerMessage(kTypeCOMP, kCompReadProject, static_cast<intptr_t>(instance->items),
+                HostSendHandlerMessage(kTypeCOMP, kMsgReadProject, static_cast<intptr_t>(instance->items),
                                        instance->fileRef, 0, 0);
             }
         }
@@ -189,7 +181,7 @@ void OpenDocumentList(HWND window, WindowInstance* instance, TypeCode type, cons
 
     if (instance->fileRef == 0) {
         HandlerMessage message{};
-        message.code = kHideNewDocument;
+        message.code = kMsgNewDocument;
         message.p1 = 0x8000;
         message.p3 = static_cast<intptr_t>(kCreatorKvLn);
         message.p4 = static_cast<intptr_t>(type);
@@ -233,6 +225,7 @@ void DestroyListWindow(HWND window, WindowInstance* instance) {
 KVX_EXPORT int16_t WEP(int16_t) { return 1; }
 
 KVX_EXPORT uint8_t XNEW(const void* document, uint16_t, TypeCode type, HWND* windowOut) {
+    ModuleEntry entry;
     // Only the three window types of the module, and a folder window only with its request.
     if (type != kTypePROJ && type != kTypeLIBR && type != kTypeFOLD) return 1;
     if (type == kTypeFOLD && (!document || !static_cast<const FolderWindowRequest*>(document)->folder)) return 1;
@@ -259,7 +252,7 @@ KVX_EXPORT uint8_t XNEW(const void* document, uint16_t, TypeCode type, HWND* win
         int32_t value = 0;
         HostClearMemory(settings, sizeof settings);
         HostClearMemory(name, sizeof name);
-        if (!path && HostSendHandlerMessage(kTypeHIDE, kHideNewProject, reinterpret_cast<intptr_t>(settings),
+        if (!path && HostSendHandlerMessage(kTypeHIDE, kMsgRunNewProject, reinterpret_cast<intptr_t>(settings),
                                             reinterpret_cast<intptr_t>(name), static_cast<intptr_t>(MAKELONG(63, 1003)),
                                             reinterpret_cast<intptr_t>(&value)) == 0) {
             *windowOut = 0;
@@ -319,6 +312,10 @@ KVX_EXPORT uint8_t XNEW(const void* document, uint16_t, TypeCode type, HWND* win
     } else {
         OpenDocumentList(window, instance, type, path);
     }
+    if (!IsWindow(window)) {  // closed by the host while it was read (its blocks go when XNEW returns)
+        *windowOut = 0;
+        return 1;
+    }
 
     // Lowered by one, so that the view change always sees a change and rebuilds the rows.
     int16_t viewMode = instance->viewMode;
@@ -350,12 +347,13 @@ KVX_EXPORT uint8_t XNEW(const void* document, uint16_t, TypeCode type, HWND* win
 }
 
 KVX_EXPORT uint8_t XDISPOSE(HWND window) {
+    ModuleEntry entry;
     Handle record = HostGetWindowData(window);
     Handle instanceHandle = InstanceHandle(window);
     WindowInstance* instance = GetInstance(window);
     if (!instance) {
         DestroyWindow(window);
-        HostDisposeHandle(record);
+        DisposeWhenModuleReturns(record);
         return 0;
     }
     CloseCommentEditor(window, instance);
@@ -375,15 +373,14 @@ KVX_EXPORT uint8_t XDISPOSE(HWND window) {
         HostSendWindowMessage(instance->parentWindow, kMsgFolderClosed, window, reinterpret_cast<intptr_t>(&prefs), 0, 0);
         // A folder window has a picture context and a snapshot of its own too; its list is the folder's.
         DestroyListWindow(window, instance);
-        HostDisposeHandle(instanceHandle);
-        HostDisposeHandle(record);
+        DisposeWhenModuleReturns(instanceHandle);
+        DisposeWhenModuleReturns(record);
         HostUpdateMenus();
         return 0;
     }
 
-    HostSendHandlerMessage(kTypeHIDE, kHideDropUndo, 0, 0, 0, 0);
-    WithdrawWindowTitle(window);
-    HostSendHandlerMessage(kTypeSTAT, kStatusShowClip, -1, 0, 0, 0);
+    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
+    HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, -1, 0, 0, 0);
     ReleaseTree(instance->items);
     if (instance->fileRef != kNoDocumentFile && instance->fileRef != 0) HostReleaseFileRef(instance->fileRef);
     DetachFromHost(window);
@@ -394,15 +391,16 @@ KVX_EXPORT uint8_t XDISPOSE(HWND window) {
         LockedBlock<HostWindowRecord> host(record);
         hostType = host->windowType;
     }
-    HostSendHandlerMessage(kTypeHIDE, kHideStorePrefs, static_cast<intptr_t>(hostType), kPrefsKey,
+    HostSendHandlerMessage(kTypeHIDE, kMsgStorePrefs, static_cast<intptr_t>(hostType), kPrefsKey,
                            reinterpret_cast<intptr_t>(&prefs), sizeof prefs);
     DestroyListWindow(window, instance);
     HostDisposeHandle(instance->items);
-    HostDisposeHandle(instanceHandle);
+    instance->items = 0;
+    DisposeWhenModuleReturns(instanceHandle);
     if (type == kTypePROJ) {
         if (HWND construction = HostFindHandlerWindow(kTypeCOMP)) HostCloseWindow(construction);
     }
-    HostDisposeHandle(record);
+    DisposeWhenModuleReturns(record);
     HostUpdateMenus();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <win16/windows.h>
 
 #include "model/list_item.h"
+#include "view/window_proc.h"
 
 // The creation data of a folder window (XNEW's document for FOLD): the window
 // that shows the list holding the folder record, and a copy of that record.
@@ -17,4 +18,3 @@ KVX_EXPORT uint8_t XNEW(const void* document, uint16_t reserved, TypeCode type, 
 KVX_EXPORT uint8_t XDISPOSE(HWND window);
 KVX_EXPORT int16_t WEP(int16_t exitCode);
 KVX_EXPORT int16_t XMESSAGE(HWND window, HandlerMessage* message);
-KVX_EXPORT LRESULT PROJWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

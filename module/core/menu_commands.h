@@ -1,7 +1,7 @@
 // The menu: which commands apply to a window now (message 12), and what each does (message 13).
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <kelvarin/kelvarin.h>
 #include <win16/windows.h>

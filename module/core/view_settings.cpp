@@ -1,7 +1,7 @@
 #include "core/view_settings.h"
 
-#include "core/host_library.h"
-#include "view/layout.h"
+#include "base/host_library.h"
+#include "layout/layout.h"
 
 #include <kelvarin/kelvarin.h>
 

@@ -2,7 +2,7 @@
 // stored preferences.
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "core/window_prefs.h"
 
 #include <win16/windows.h>

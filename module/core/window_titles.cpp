@@ -1,7 +1,7 @@
 #include "core/window_titles.h"
 
-#include "core/bounded_text.h"
-#include "core/host_library.h"
+#include "base/bounded_text.h"
+#include "base/host_library.h"
 
 #include <kelvarin/kelvarin.h>
 
@@ -17,8 +17,6 @@ constexpr int16_t kTextStrings = 1003;
 constexpr int16_t kUntitledName = 14;
 constexpr int16_t kProjectSecondText = 15;
 constexpr int kSecondTextSize = 18;
-constexpr int32_t kHideTitleShown = 10;
-constexpr int32_t kHideTitleWithdrawn = 11;
 
 }  // namespace
 
@@ -63,14 +61,14 @@ void ApplyWindowTitle(HWND window, const WindowInstance* instance) {
         HostGetIndString(text, kTextStrings, kProjectSecondText);
         JoinText(second, sizeof second, {text});
     }
-    HostSendHandlerMessage(kTypeHIDE, kHideTitleShown, reinterpret_cast<intptr_t>(title),
+    HostSendHandlerMessage(kTypeHIDE, kMsgTitleShown, reinterpret_cast<intptr_t>(title),
                            reinterpret_cast<intptr_t>(second), 0, 0);
 }
 
 void WithdrawWindowTitle(HWND window) {
     char title[kTitleSize];
     GetWindowText(window, title, kTitleSize);
-    HostSendHandlerMessage(kTypeHIDE, kHideTitleWithdrawn, reinterpret_cast<intptr_t>(title), 0, 0, 0);
+    HostSendHandlerMessage(kTypeHIDE, kMsgTitleWithdrawn, reinterpret_cast<intptr_t>(title), 0, 0, 0);
 }
 
 void SetFolderTitle(WindowInstance* instance, Handle name) {

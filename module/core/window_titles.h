@@ -2,7 +2,7 @@
 // of its document (or folder), announced to the host's HIDE handler.
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <win16/windows.h>
 

@@ -1,6 +1,6 @@
 #include "library_file/chunk_directory.h"
 
-#include "library_file/library_format.h"
+#include "library_file/reader_limits.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 
 #include "library_file/file_reader.h"
 #include "library_file/id_map.h"
-#include "library_file/library_format.h"
+#include "library_file/reader_limits.h"
 
 #include <kelvarin/kelvarin.h>
 

@@ -1,8 +1,8 @@
 #include "library_file/file_chunk.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "library_file/chunk_directory.h"
-#include "library_file/library_format.h"
+#include "library_file/reader_limits.h"
 #include "library_file/locate_file.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "library_file/file_reader.h"
 
-#include "library_file/library_format.h"
+#include "library_file/reader_limits.h"
 
 bool StartFileReader(int16_t fileNumber, FileReader* reader) {
     reader->fileNumber = fileNumber;

@@ -1,7 +1,7 @@
 #include "library_file/item_list_chunk.h"
 
 #include "library_file/chunk_directory.h"
-#include "library_file/library_format.h"
+#include "library_file/reader_limits.h"
 #include "model/list_item.h"
 
 #include <cstring>
@@ -9,7 +9,7 @@
 
 namespace {
 
-static_assert(kItemRecordSize == sizeof(ListItem));
+static_assert(kLibraryItemRecordSize == sizeof(ListItem));
 
 // An old 41-byte record: always a clip.
 ListItem ConvertOldItem(const uint8_t* bytes) {
@@ -26,12 +26,12 @@ ListItem ConvertOldItem(const uint8_t* bytes) {
 // The record of one item. Its handle fields are the file's, never ours:
 // they are cleared, and the reader fills them from the blocks that follow.
 HostErr ReadItemRecord(FileReader* reader, ListItem* item) {
-    uint8_t bytes[kItemRecordSize] = {};
-    HostErr err = ReadBytes(reader, bytes, kOldItemRecordSize);
+    uint8_t bytes[kLibraryItemRecordSize] = {};
+    HostErr err = ReadBytes(reader, bytes, kLibraryOldItemRecordSize);
     if (err != kErrNone) return err;
     uint16_t flags = static_cast<uint16_t>(bytes[2] | (bytes[3] << 8));
     if (flags & kRecordFlagFull) {
-        err = ReadBytes(reader, bytes + kOldItemRecordSize, kItemRecordSize - kOldItemRecordSize);
+        err = ReadBytes(reader, bytes + kLibraryOldItemRecordSize, kLibraryItemRecordSize - kLibraryOldItemRecordSize);
         if (err != kErrNone) return err;
         std::memcpy(item, bytes, sizeof *item);
     } else {
@@ -68,14 +68,24 @@ Handle TidyFolderName(Handle name) {
     return name;
 }
 
-HostErr ReadListCount(FileReader* reader, uint16_t* count) {
-    HostErr err = ReadU16(reader, count);
-    return err == kErrNone && *count > kMaxListRecords ? kErrLibraryDamaged : err;
-}
-
+// One list being read. Entries beyond what it can hold are read over; a
+// list without a block (a folder left out) reads all its entries over.
 struct PendingList {
     Handle list;
-    uint16_t itemsLeft;
+    uint16_t kept;     // entries still to be kept
+    uint16_t skipped;  // entries after them, read over
+};
+
+PendingList StartList(Handle list, uint16_t count) {
+    if (!list) return {0, 0, count};
+    uint16_t kept = count < kMaxListRecords ? count : kMaxListRecords;
+    return {list, kept, static_cast<uint16_t>(count - kept)};
+}
+
+// What was left out of the tree.
+struct LeftOut {
+    bool entries = false;  // a list held more than it can
+    bool folders = false;  // folders were nested too deeply
 };
 
 HostErr AppendClip(ListItem* item, Handle list, const IdMap& clipMap) {
@@ -95,21 +105,29 @@ HostErr AppendClip(ListItem* item, Handle list, const IdMap& clipMap) {
 }
 
 // Appends the folder with a new empty list; the caller reads its contents.
-HostErr AppendFolder(FileReader* reader, ListItem* item, Handle list, size_t depth) {
+// A folder too deep for the tree is left out: its list stays 0.
+HostErr AppendFolder(FileReader* reader, ListItem* item, Handle list, size_t depth, LeftOut* leftOut) {
     Handle name = 0;  // records are packed: blocks are read into a local first
     HostErr err = ReadBlock(reader, &name);
     item->folderName = name;
-    if (err == kErrNone && depth > static_cast<size_t>(kMaxFolderDepth)) err = kErrLibraryDamaged;
-    if (err == kErrNone) {
+    item->subItems = 0;
+    bool keep = err == kErrNone && list != 0;
+    if (keep && depth > static_cast<size_t>(kMaxFolderDepth)) {
+        leftOut->folders = true;
+        keep = false;
+    }
+    if (keep) {
         item->folderName = TidyFolderName(item->folderName);
         item->subItems = HostNewHandle(0);
         if (!item->subItems) err = kErrNoMemory;
+        if (err == kErrNone && HostInsertRecord(kAppendIndex, list, kListItemSize, item) != kErrNone)
+            err = kErrNoMemory;
     }
-    if (err == kErrNone && HostInsertRecord(kAppendIndex, list, kListItemSize, item) != kErrNone) err = kErrNoMemory;
-    if (err != kErrNone) {
+    if (!keep || err != kErrNone) {
         HostDisposeHandle(item->comments);
         HostDisposeHandle(item->folderName);
         HostDisposeHandle(item->subItems);
+        item->subItems = 0;
     }
     return err;
 }
@@ -121,18 +139,27 @@ HostErr ReadItemList(FileReader* reader, const void* directory, Handle list, con
     if (offset == 0) return kErrNone;
     uint16_t count = 0;
     HostErr err = SeekTo(reader, offset);
-    if (err == kErrNone) err = ReadListCount(reader, &count);
+    if (err == kErrNone) err = ReadU16(reader, &count);
     if (err != kErrNone) return err;
 
     // One entry per list being read: the window's list, then each open folder.
-    std::vector<PendingList> pending{{list, count}};
+    // No count allocates anything: each entry is read only when its bytes are there.
+    LeftOut leftOut;
+    std::vector<PendingList> pending{StartList(list, count)};
     while (!pending.empty()) {
-        if (pending.back().itemsLeft == 0) {
+        PendingList& top = pending.back();
+        if (top.kept == 0 && top.skipped == 0) {
             pending.pop_back();
             continue;
         }
-        --pending.back().itemsLeft;
-        Handle into = pending.back().list;
+        Handle into = 0;
+        if (top.kept > 0) {
+            --top.kept;
+            into = top.list;
+        } else {
+            --top.skipped;
+            if (top.list) leftOut.entries = true;
+        }
 
         ListItem item;
         Handle comments = 0;
@@ -141,13 +168,19 @@ HostErr ReadItemList(FileReader* reader, const void* directory, Handle list, con
         if (err != kErrNone) break;
         item.comments = comments;
         if (item.kind == kKindClip) {
-            err = AppendClip(&item, into, clipMap);
+            if (into) {
+                err = AppendClip(&item, into, clipMap);
+            } else {
+                HostDisposeHandle(item.comments);
+            }
         } else {
-            err = AppendFolder(reader, &item, into, pending.size());
-            if (err == kErrNone) err = ReadListCount(reader, &count);
-            if (err == kErrNone) pending.push_back({item.subItems, count});
+            err = AppendFolder(reader, &item, into, pending.size(), &leftOut);
+            if (err == kErrNone) err = ReadU16(reader, &count);
+            if (err == kErrNone) pending.push_back(StartList(item.subItems, count));
         }
         if (err != kErrNone) break;
     }
+    if (leftOut.entries) HostAlert(0, 0, kAlertList, kAlertListTooLong, 0, 0);
+    if (leftOut.folders) HostAlert(0, 0, kAlertList, kAlertNestedTooDeep, 0, 0);
     return err;
 }

@@ -10,7 +10,8 @@
 // Appends the tree's records to list. A clip item takes one reference to its
 // clip (the clip map gives the live clip); an item whose clip is not in the
 // map is dropped. Folders start closed, each with a new list of its own.
-// The tree is read with an explicit stack, and folders nested deeper than
-// kMaxFolderDepth end the reading. Whatever was read before an error stays
-// in the list.
+// The tree is read with an explicit stack. Entries beyond the kMaxListRecords
+// a list holds, and folders nested deeper than kMaxFolderDepth, are read over
+// and left out, and an alert says so once the tree is read. Whatever was read
+// before an error stays in the list.
 HostErr ReadItemList(FileReader* reader, const void* directory, Handle list, const IdMap& clipMap);

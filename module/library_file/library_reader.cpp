@@ -1,13 +1,13 @@
 #include "library_file/library_reader.h"
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "library_file/chunk_directory.h"
 #include "library_file/clip_chunk.h"
 #include "library_file/file_chunk.h"
 #include "library_file/file_reader.h"
 #include "library_file/id_map.h"
 #include "library_file/item_list_chunk.h"
-#include "library_file/library_format.h"
+#include "library_file/reader_limits.h"
 #include "library_file/view_chunks.h"
 
 namespace {
@@ -26,11 +26,22 @@ void ReleaseCreationReferences(const IdMap& clipMap, const IdMap& fileMap) {
 
 HostErr ReadChunks(FileReader* reader, const void* directory, HWND window, Handle itemList,
                    const WindowInstance* instance, IdMap* clipMap, IdMap* fileMap) {
+    // Each chunk lies where the directory says, so a chunk that ends too early
+    // keeps what it held and the next chunk is still read; the first error is
+    // the one reported. Any other error ends the reading.
     HostErr err = ReadFileChunk(reader, directory, fileMap, kTypeLIBR);
-    if (err == kErrNone) err = ReadClipChunk(reader, directory, clipMap, *fileMap, instance->frameRate);
-    if (err == kErrNone) err = ReadItemList(reader, directory, itemList, *clipMap);
+    HostErr first = err;
+    if (err == kErrNone || err == kErrLibraryDamaged) {
+        err = ReadClipChunk(reader, directory, clipMap, *fileMap, instance->frameRate);
+        if (first == kErrNone) first = err;
+    }
+    if (err == kErrNone || err == kErrLibraryDamaged) {
+        err = ReadItemList(reader, directory, itemList, *clipMap);
+        if (first == kErrNone) first = err;
+    }
     ReleaseCreationReferences(*clipMap, *fileMap);
-    if (err == kErrNone) err = ReadPrefChunk(reader, directory, kTypeLIBR);
+    if (first != kErrNone) return first;
+    err = ReadPrefChunk(reader, directory, kTypeLIBR);
     if (err == kErrNone) err = ReadPlacementChunk(reader, directory, kTypeLIBR, ShowPlacedWindow::Yes, window);
     return err;
 }

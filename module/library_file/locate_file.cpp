@@ -1,7 +1,7 @@
 #include "library_file/locate_file.h"
 
-#include "core/host_library.h"
-#include "library_file/library_format.h"
+#include "base/host_library.h"
+#include "library_file/reader_limits.h"
 
 #include <cstring>
 

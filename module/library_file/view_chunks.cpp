@@ -1,8 +1,8 @@
 #include "library_file/view_chunks.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "library_file/chunk_directory.h"
-#include "library_file/library_format.h"
+#include "library_file/reader_limits.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,7 +21,7 @@ int16_t OuterSize(int16_t extra, int16_t client) {
 HostErr ReadPrefChunk(FileReader* reader, const void* directory, TypeCode windowType) {
     int32_t offset = FindChunk(directory, kChunkPREF, windowType);
     if (offset == 0) {
-        HostSendHandlerMessage(windowType, kMsgApplyView, 0, 0, 0, 0);
+        HostSendHandlerMessage(windowType, kMsgApplyViewSettings, 0, 0, 0, 0);
         return kErrNone;
     }
     HostErr err = SeekTo(reader, offset);
@@ -30,7 +30,7 @@ HostErr ReadPrefChunk(FileReader* reader, const void* directory, TypeCode window
     if (err != kErrNone) return err;
     TempHandle settings(block);
     Handle applied = HostGetHandleSize(block) >= kViewSettingsSize ? block : 0;
-    HostSendHandlerMessage(windowType, kMsgApplyView, static_cast<intptr_t>(applied), 0, 0, 0);
+    HostSendHandlerMessage(windowType, kMsgApplyViewSettings, static_cast<intptr_t>(applied), 0, 0, 0);
     return kErrNone;
 }
 
@@ -38,7 +38,7 @@ HostErr ReadPlacementChunk(FileReader* reader, const void* directory, TypeCode w
                            HWND window) {
     int32_t offset = FindChunk(directory, kChunkWHND, windowType);
     if (offset == 0) return kErrNone;
-    LibraryPlacement placement;
+    LibraryPlacementRecord placement;
     HostErr err = SeekTo(reader, offset);
     if (err == kErrNone) err = ReadRecord(reader, &placement);
     if (err != kErrNone) return err;

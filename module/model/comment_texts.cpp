@@ -4,7 +4,7 @@
 // old records may lack the final NUL or hold more or fewer than three strings.
 #include "model/item_texts.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Host dialog 1071 (message 187).
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 void RunDialog1071(WindowInstance* instance);

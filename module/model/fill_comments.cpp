@@ -2,8 +2,8 @@
 // window's own list with the name the host files under the clip's file type.
 #include "model/item_texts.h"
 
-#include "core/host_library.h"
-#include "core/window_instance.h"
+#include "base/host_library.h"
+#include "base/window_instance.h"
 #include "model/adding.h"
 #include "model/item_list.h"
 #include "model/undo.h"

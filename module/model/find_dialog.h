@@ -1,7 +1,7 @@
 // The find dialog (command 557): names and comments searched across the tree.
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <win16/windows.h>
 

@@ -2,7 +2,7 @@
 // library file into a new folder (597), and relinking the clips' files (558).
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <win16/windows.h>
 

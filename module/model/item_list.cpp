@@ -4,7 +4,7 @@
 // file cannot exhaust the machine stack.
 #include "model/item_list.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 
 #include <cstring>
 #include <limits>
@@ -88,7 +88,7 @@ bool WriteRecord(Handle list, int16_t index, const ListItem& source) {
 // Flat index over a tree
 // ---------------------------------------------------------------------------
 
-int16_t CountItems(int16_t walkOptions, Handle list) {
+int16_t CountItems(WalkOptions walkOptions, Handle list) {
     // The order does not matter for a count, so lists are taken from a stack.
     int32_t count = 0;
     std::vector<Handle> lists;
@@ -113,11 +113,11 @@ int16_t CountItems(int16_t walkOptions, Handle list) {
     return static_cast<int16_t>(count > kMaxCount ? kMaxCount : count);
 }
 
-bool GetItemAt(int16_t flatIndex, int16_t walkOptions, ListItem* dest, Handle list) {
+bool GetItemAt(int16_t flatIndex, WalkOptions walkOptions, ListItem* dest, Handle list) {
     return GetItemAtEx(flatIndex, walkOptions, dest, list, nullptr, nullptr);
 }
 
-bool GetItemAtEx(int16_t flatIndex, int16_t walkOptions, ListItem* dest, Handle list, int16_t* localIndex,
+bool GetItemAtEx(int16_t flatIndex, WalkOptions walkOptions, ListItem* dest, Handle list, int16_t* localIndex,
                  Handle* containingList) {
     ItemWalk walk(list, walkOptions);
     ListItem found;
@@ -128,7 +128,7 @@ bool GetItemAtEx(int16_t flatIndex, int16_t walkOptions, ListItem* dest, Handle 
     return true;
 }
 
-int16_t PutItemAt(int16_t flatIndex, int16_t walkOptions, const ListItem* source, Handle list) {
+int16_t PutItemAt(int16_t flatIndex, WalkOptions walkOptions, const ListItem* source, Handle list) {
     ItemWalk walk(list, walkOptions);
     ListItem found;
     if (!FindFlatIndex(walk, flatIndex, &found)) return -1;

@@ -18,11 +18,11 @@ bool ReadRecord(Handle list, int16_t index, ListItem* dest);
 bool WriteRecord(Handle list, int16_t index, const ListItem& source);
 
 // The records the walk visits; a tree of more than 32767 reports 32767.
-int16_t CountItems(int16_t walkOptions, Handle list);
-bool GetItemAt(int16_t flatIndex, int16_t walkOptions, ListItem* dest, Handle list);
-bool GetItemAtEx(int16_t flatIndex, int16_t walkOptions, ListItem* dest, Handle list, int16_t* localIndex,
+int16_t CountItems(WalkOptions walkOptions, Handle list);
+bool GetItemAt(int16_t flatIndex, WalkOptions walkOptions, ListItem* dest, Handle list);
+bool GetItemAtEx(int16_t flatIndex, WalkOptions walkOptions, ListItem* dest, Handle list, int16_t* localIndex,
                  Handle* containingList);
-int16_t PutItemAt(int16_t flatIndex, int16_t walkOptions, const ListItem* source, Handle list);
+int16_t PutItemAt(int16_t flatIndex, WalkOptions walkOptions, const ListItem* source, Handle list);
 Handle DuplicateItemList(Handle list);
 void DisposeItemList(Handle list);
 
@@ -43,7 +43,7 @@ void DisposeOwnedList(Handle list);
 // Nesting depth costs heap, not stack.
 class ItemWalk {
 public:
-    ItemWalk(Handle list, int16_t walkOptions);
+    ItemWalk(Handle list, WalkOptions walkOptions);
     // Copies the next visited record into *record; false at the end.
     bool Next(ListItem* record);
     // Writes the current record back into its list.

@@ -5,6 +5,7 @@
 // count tells when a list's address and size must be asked for again.
 #include "model/item_list.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -18,7 +19,7 @@ int16_t Saturate16(int32_t value) {
 
 }  // namespace
 
-ItemWalk::ItemWalk(Handle list, int16_t walkOptions) : moves_(HostBlockMoveCount()), options_(walkOptions) {
+ItemWalk::ItemWalk(Handle list, WalkOptions walkOptions) : moves_(HostBlockMoveCount()), options_(walkOptions) {
     if (list) stack_.push_back({list, 0, nullptr, 0, 0});
 }
 
@@ -66,6 +67,7 @@ bool ItemWalk::Next(ListItem* record) {
 }
 
 void ItemWalk::Put(const ListItem& record) {
+    assert(currentList_ && "ItemWalk::Put needs the record of a Next that returned true");
     if (!currentList_) return;
     WriteRecord(currentList_, currentIndex_, record);
     // The walk enters the list the folder holds now.

@@ -1,7 +1,9 @@
 // ListItem, the 58-byte record of one entry of a list, and ItemList, a host
 // block of ListItem records back to back (no header, count = size / 58).
 // The same 58 bytes are the item record of a library file, so the layout is
-// a file format: packed, little-endian, every offset fixed.
+// a file format: packed, little-endian, every offset fixed. The host sees the
+// same record, with the same names, as kv::ItemRecord (placement[4] for the
+// four window fields).
 //
 //   OFFSET SIZE DESCRIPTION
 //   0      2    clipId        the host clip (clips only; 0 in a folder)
@@ -25,6 +27,7 @@
 #pragma once
 
 #include <kelvarin/kelvarin.h>
+#include <kelvarin/library_format.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -73,6 +76,7 @@ static_assert(offsetof(ListItem, windowHeight) == 40);
 static_assert(offsetof(ListItem, reserved42) == 42);
 
 constexpr int16_t kListItemSize = sizeof(ListItem);
+static_assert(kListItemSize == kLibraryItemRecordSize, "a list entry is the library file's item record");
 constexpr uint16_t kRecordFlagFull = 0x8000;
 constexpr int16_t kAppendIndex = 0x7fff;
 
@@ -85,5 +89,11 @@ inline bool IsFolder(const ListItem& item) { return item.kind > 0; }
 
 // Walk options over a tree of lists: folder records themselves, and the
 // lists inside folders at every depth. Clips are always visited.
-constexpr int16_t walkFolders = 1;
-constexpr int16_t walkNested = 2;
+enum WalkOptions : int16_t {
+    walkClips = 0,    // the clips of the top list only
+    walkFolders = 1,
+    walkNested = 2,
+};
+constexpr WalkOptions operator|(WalkOptions a, WalkOptions b) {
+    return static_cast<WalkOptions>(static_cast<int16_t>(a) | static_cast<int16_t>(b));
+}

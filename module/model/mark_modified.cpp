@@ -2,8 +2,4 @@
 
 #include <kelvarin/kelvarin.h>
 
-namespace {
-constexpr int32_t kMessageDocumentChanged = 49;
-}
-
-void MarkModified(HWND window) { HostSendWindowMessage(window, kMessageDocumentChanged, 1, 0, 0, 0); }
+void MarkModified(HWND window) { HostSendWindowMessage(window, kMsgSetModified, 1, 0, 0, 0); }

@@ -2,7 +2,7 @@
 // or by one comment column. Equal records may end up in either order.
 #include "model/sorting.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"
 

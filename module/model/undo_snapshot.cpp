@@ -2,11 +2,10 @@
 // (DuplicateItemList, released only with DisposeItemList).
 #include "model/undo.h"
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "model/item_list.h"
 
 namespace {
-constexpr int32_t kHideDropUndo = 105;  // HIDE has every window drop its snapshot (message 106)
 
 void ReleaseSnapshot(WindowInstance* instance) {
     if (instance->undoItems) DisposeItemList(instance->undoItems);
@@ -17,7 +16,7 @@ void ReleaseSnapshot(WindowInstance* instance) {
 
 void TakeUndoSnapshot(uint16_t kind, WindowInstance* instance) {
     if (!instance) return;
-    HostSendHandlerMessage(kTypeHIDE, kHideDropUndo, 0, 0, 0, 0);
+    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
     // The message has normally dropped this window's snapshot already; one
     // that is still here would otherwise be lost when the new one is stored.
     ReleaseSnapshot(instance);

@@ -1,7 +1,7 @@
 #include "render/info_cell.h"
 
-#include "core/bounded_text.h"
-#include "core/host_library.h"
+#include "base/bounded_text.h"
+#include "base/host_library.h"
 
 #include <cstring>
 
@@ -28,7 +28,6 @@ constexpr int16_t kStereoString = 19;
 
 constexpr int16_t kFirstMarkPicture = 31;
 constexpr int16_t kSecondMarkPicture = 32;
-constexpr int32_t kCompClipUsed = 38;
 
 constexpr int16_t kTextStrings = 1003;
 constexpr int16_t kNumberOpen = 11;
@@ -206,7 +205,7 @@ void DrawClipInfoCell(HDC dc, const RECT& cell, ClipId clip, int16_t frameRate, 
     bool hasFirst = FieldRect(layout, kFieldFirstMark, origin, &first);
     bool hasSecond = FieldRect(layout, kFieldSecondMark, origin, &second);
     if (hasFirst || hasSecond) {
-        int16_t marks = HostSendHandlerMessage(kTypeCOMP, kCompClipUsed, clip, 0, 0, 0);
+        int16_t marks = HostSendHandlerMessage(kTypeCOMP, kMsgHoldsClip, clip, 0, 0, 0);
         if (hasFirst) {
             if ((marks & 1) && notLibrary) {
                 HostDrawPicture(kFirstMarkPicture, dc, first.left, first.top, 0, 0, 1);

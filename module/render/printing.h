@@ -1,7 +1,7 @@
 // Printing a window's list (command 546).
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <win16/windows.h>
 

@@ -1,11 +1,11 @@
 #include "render/row_renderer.h"
 
-#include "core/bounded_text.h"
-#include "core/host_library.h"
+#include "base/bounded_text.h"
+#include "base/host_library.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"
 #include "render/info_cell.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 
 #include <kelvarin/kelvarin.h>
 

@@ -1,7 +1,7 @@
 // Drawing one row of a list, on the screen or on paper.
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "model/list_item.h"
 
 #include <win16/windows.h>

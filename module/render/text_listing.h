@@ -1,7 +1,7 @@
 // The text listing of a window's tree (command 596).
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <win16/windows.h>
 

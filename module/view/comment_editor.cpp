@@ -1,6 +1,6 @@
 #include "view/comment_editor.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "model/adding.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"
@@ -38,6 +38,6 @@ void CloseCommentEditor(HWND window, WindowInstance* instance) {
     DestroyWindow(editor);
     instance->editWindow = 0;
 
-    HostSendHandlerMessage(kTypeHIDE, 105, 0, 0, 0, 0);
+    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
     MarkModified(window);
 }

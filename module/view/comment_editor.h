@@ -1,7 +1,7 @@
 // The in-place comment editor: an edit window over one comment cell.
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <win16/windows.h>
 

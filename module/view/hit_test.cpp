@@ -1,7 +1,7 @@
 #include "view/hit_test.h"
 
 #include "model/item_list.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ bool HitIn(HRGN zone, HRGN area, POINT p) {
 
 }  // namespace
 
-RowRegions RowZoneRegions(int16_t row, HWND window, const WindowInstance* instance, uint8_t wanted) {
+RowRegions RowZoneRegions(int16_t row, HWND window, const WindowInstance* instance, RegionWanted wanted) {
     RECT r = RowRect(row, TopIndex(window), window, instance);
     RowRegions regions;
     if (wanted & kWantVideo) {
@@ -38,11 +38,11 @@ RowRegions RowZoneRegions(int16_t row, HWND window, const WindowInstance* instan
     return regions;
 }
 
-int16_t HitTest(POINT point, int16_t* number, HWND window, const WindowInstance* instance) {
+HitZone HitTest(POINT point, int16_t* number, HWND window, const WindowInstance* instance) {
     RECT area = ListArea(window, instance);
     if (!Inside(area, point)) {
         if (Inside(NameTitleCell(instance), point)) return kZoneNameTitle;
-        int16_t zone = kZoneNone;
+        HitZone zone = kZoneNone;
         for (int16_t i = 0; i < instance->commentCount; ++i) {
             if (Inside(CommentTitleCell(i, instance), point)) {
                 zone = kZoneCommentTitle;
@@ -59,10 +59,10 @@ int16_t HitTest(POINT point, int16_t* number, HWND window, const WindowInstance*
     int16_t count = RecordCount(instance->items);
     if (end > count) end = count;
 
-    int16_t zone = kZoneBelowRows;
+    HitZone zone = kZoneBelowRows;
     for (int16_t r = top; r < end; ++r) {
         RowRegions regions = RowZoneRegions(r, window, instance);
-        int16_t found = kZoneNone;
+        HitZone found = kZoneNone;
         if (HitIn(regions.audio, areaRegion, point)) {
             found = kZoneAudio;
         } else if (HitIn(regions.video, areaRegion, point)) {

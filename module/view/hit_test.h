@@ -1,7 +1,7 @@
 // Which part of a list window a point lies in.
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <win16/windows.h>
 
@@ -24,11 +24,14 @@ struct RowRegions {
     HRGN row = 0;
     HRGN comments = 0;
 };
-enum RegionWanted : uint8_t { kWantVideo = 1, kWantAudio = 2, kWantRow = 4, kWantComments = 8 };
+enum RegionWanted : uint8_t { kWantVideo = 1, kWantAudio = 2, kWantRow = 4, kWantComments = 8, kWantAll = 0x0F };
+constexpr RegionWanted operator|(RegionWanted a, RegionWanted b) {
+    return static_cast<RegionWanted>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
 
 // The regions of row r; the caller deletes them.
-RowRegions RowZoneRegions(int16_t row, HWND window, const WindowInstance* instance, uint8_t wanted = 0x0F);
+RowRegions RowZoneRegions(int16_t row, HWND window, const WindowInstance* instance, RegionWanted wanted = kWantAll);
 // The zone of a point in the window's client coordinates; *number gets the row (zones 1-4) or column (11).
-int16_t HitTest(POINT point, int16_t* number, HWND window, const WindowInstance* instance);
+HitZone HitTest(POINT point, int16_t* number, HWND window, const WindowInstance* instance);
 // A row index to drop into that folder, -2 for the window's list, -1 for no drop here.
 int16_t DropTargetRow(POINT point, HWND window, const WindowInstance* instance);

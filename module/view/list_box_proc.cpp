@@ -1,6 +1,6 @@
 #include "view/list_box_proc.h"
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "model/adding.h"
 #include "model/sorting.h"
 #include "view/comment_editor.h"
@@ -11,8 +11,6 @@
 namespace {
 
 constexpr int kEditorId = 100;
-constexpr int32_t kMenuCommand = 13;
-constexpr int32_t kImportFiles = 504;
 
 LRESULT OwnProc(const WindowInstance* instance, HWND listBox, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!instance->listBoxProc) return 0;
@@ -29,6 +27,7 @@ POINT InWindow(HWND listBox, HWND window, LPARAM lParam) {
 }  // namespace
 
 LRESULT ItemListBoxProc(HWND listBox, UINT message, WPARAM wParam, LPARAM lParam) {
+    ModuleEntry entry;
     HWND window = GetParent(listBox);
     LRESULT result = 0;
     if (HostPreFilterWindowMessage(window, message, wParam, lParam, &result)) return result;
@@ -83,9 +82,9 @@ LRESULT ItemListBoxProc(HWND listBox, UINT message, WPARAM wParam, LPARAM lParam
 
     case WM_LBUTTONDBLCLK: {
         int16_t row = -1;
-        int16_t zone = HitTest(InWindow(listBox, window, lParam), &row, window, instance);
+        HitZone zone = HitTest(InWindow(listBox, window, lParam), &row, window, instance);
         if (zone >= kZoneVideo && zone <= kZoneComments) return OwnProc(instance, listBox, message, wParam, lParam);
-        HostSendHandlerMessage(instance->windowType, kMenuCommand, kImportFiles, 0, 0, 0);
+        HostSendHandlerMessage(instance->windowType, kMsgMenuCommand, kCmdImportFiles, 0, 0, 0);
         return 0;
     }
 

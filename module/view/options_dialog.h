@@ -1,7 +1,7 @@
 // The window options dialog (command 579 and a right click on the caption).
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <win16/windows.h>
 

@@ -1,9 +1,9 @@
 #include "view/painting.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 #include "model/item_list.h"
 #include "view/hit_test.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/selection.h"
 
 #include <kelvarin/kelvarin.h>
@@ -19,8 +19,6 @@ constexpr int16_t kCountWordingBase = 4;  // + viewSize
 constexpr int16_t kCountPlural = 9;
 constexpr int16_t kFontNormal = 0;
 constexpr int16_t kFontEmphasised = 4;
-constexpr int32_t kStatusShowClip = 44;
-constexpr int32_t kClipWindowShow = 17;
 
 void DrawHeaderText(HDC dc, const char* text, const RECT& cell) {
     HostDrawTextInRect(dc, text, static_cast<int16_t>(std::strlen(text)), &cell, 0);
@@ -103,9 +101,9 @@ void ShowSelectionStatus(HWND window) {
     if (row >= 0 && ReadRecord(instance->items, row, &item) && IsClip(item)) {
         intptr_t rates = static_cast<intptr_t>(MAKELONG(static_cast<WORD>(instance->frameRate),
                                                         static_cast<WORD>(instance->timeFormat)));
-        HostSendHandlerMessage(kTypeSTAT, kStatusShowClip, item.clipId, 0, 0, rates);
+        HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, item.clipId, 0, 0, rates);
     } else {
-        HostSendHandlerMessage(kTypeSTAT, kStatusShowClip, -1, 0, 0, 0);
+        HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, -1, 0, 0, 0);
     }
 }
 
@@ -116,7 +114,7 @@ void OpenByDoubleClick(HWND window, WindowInstance* instance) {
     GetCursorPos(&cursor);
     ScreenToClient(window, &cursor);
     int16_t hitRow = -1;
-    int16_t zone = HitTest(cursor, &hitRow, window, instance);
+    HitZone zone = HitTest(cursor, &hitRow, window, instance);
     if (zone != kZoneVideo && zone != kZoneAudio) return;
 
     ListItem item;
@@ -128,7 +126,7 @@ void OpenByDoubleClick(HWND window, WindowInstance* instance) {
     uint16_t flags = HostGetClipFlags(item.clipId);
     if (zone == kZoneVideo && !(flags & kClipHasVideo)) zone = kZoneAudio;
     HandlerMessage message{};
-    message.code = kClipWindowShow;
+    message.code = kMsgShowInClipWindow;
     message.p1 = item.clipId;
     message.p2 = (zone == kZoneAudio && (flags & kClipHasAudio)) ? static_cast<intptr_t>(kTypeSfil) : 0;
     HostSendWindowRecordMessage(HostGetGlobals()->clipWindow, &message);

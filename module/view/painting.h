@@ -1,7 +1,7 @@
 // Painting the header, refilling the rows, and what follows a selection change.
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <win16/windows.h>
 

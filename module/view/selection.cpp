@@ -1,7 +1,7 @@
 #include "view/selection.h"
 
 #include "model/item_list.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 
 void ReadRowSelection(HWND window, Handle list) {
     HWND listBox = ListBoxOf(window);

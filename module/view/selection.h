@@ -2,7 +2,7 @@
 // selected byte of each record, held equal.
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <kelvarin/kelvarin.h>
 #include <win16/windows.h>

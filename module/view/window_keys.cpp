@@ -1,18 +1,15 @@
 #include "view/window_keys.h"
 
 #include "model/adding.h"
-#include "view/layout.h"
+#include "layout/layout.h"
+#include "view/view_change.h"
 
 #include <kelvarin/kelvarin.h>
 
 namespace {
 
 constexpr int16_t kKeyTable = 1002;
-constexpr int16_t kBiggerPictures = 960;
-constexpr int16_t kSmallerPictures = 961;
 constexpr int16_t kLargestViewSize = 4;
-constexpr int32_t kMenuCommand = 13;
-constexpr int32_t kConstructionOpen = 521;
 
 }  // namespace
 
@@ -25,9 +22,9 @@ void HandleWindowKey(HWND window, UINT message, WPARAM key, LPARAM lParam, Windo
     if (message != WM_KEYDOWN) return;
 
     int16_t command = HostTranslateKey(static_cast<int16_t>(key), kKeyTable);
-    if (command == kBiggerPictures || command == kSmallerPictures) {
+    if (command == kCmdBiggerPictures || command == kCmdSmallerPictures) {
         int16_t size = instance->viewSize;
-        if (command == kBiggerPictures) {
+        if (command == kCmdBiggerPictures) {
             size = size >= kLargestViewSize ? 1 : static_cast<int16_t>(size + 1);
         } else {
             size = size <= 1 ? kLargestViewSize : static_cast<int16_t>(size - 1);
@@ -38,7 +35,7 @@ void HandleWindowKey(HWND window, UINT message, WPARAM key, LPARAM lParam, Windo
     }
     if (command != -1) return;
     if (key == VK_RETURN) {
-        HostSendHandlerMessage(kTypeCOMP, kMenuCommand, kConstructionOpen, 0, 0, 0);
+        HostSendHandlerMessage(kTypeCOMP, kMsgMenuCommand, kCmdOpenConstruction, 0, 0, 0);
     } else if (key != VK_DELETE && key != VK_BACK) {
         // Deleting the selection comes with the removal commands.
         SendMessage(listBox, message, key, lParam);

@@ -1,7 +1,7 @@
 // Keys that reach the list window itself rather than its list box.
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <win16/windows.h>
 

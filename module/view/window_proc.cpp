@@ -1,11 +1,11 @@
 // PROJWNDPROC: the window procedure of every list window.
-#include "core/entry_points.h"
-#include "core/window_instance.h"
+#include "view/window_proc.h"
+#include "base/window_instance.h"
 #include "model/item_list.h"
 #include "render/row_renderer.h"
 #include "view/comment_editor.h"
 #include "view/hit_test.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/painting.h"
 #include "view/selection.h"
 #include "view/window_keys.h"
@@ -16,8 +16,6 @@ namespace {
 
 constexpr int16_t kCursorPicture = 10;
 constexpr int16_t kCursorText = 17;
-constexpr int32_t kMenuCommand = 13;
-constexpr int32_t kOptionsCommand = 579;
 
 LRESULT OnSize(HWND window, WindowInstance* instance, UINT message, WPARAM wParam, LPARAM lParam) {
     CloseCommentEditor(window, instance);
@@ -54,7 +52,7 @@ bool OnSetCursor(HWND window, const WindowInstance* instance) {
     GetCursorPos(&p);
     ScreenToClient(window, &p);
     int16_t row = -1;
-    int16_t zone = HitTest(p, &row, window, instance);
+    HitZone zone = HitTest(p, &row, window, instance);
     if (zone == kZoneVideo || zone == kZoneAudio) {
         HostSetCursor(kCursorPicture);
         return true;
@@ -100,6 +98,7 @@ LRESULT OnCommand(HWND window, WindowInstance* instance, WPARAM id, LPARAM lPara
 }  // namespace
 
 KVX_EXPORT LRESULT PROJWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ModuleEntry entry;
     LRESULT result = 0;
     if (HostPreFilterWindowMessage(window, message, wParam, lParam, &result)) return result;
     WindowInstance* instance = GetInstance(window);
@@ -117,7 +116,7 @@ KVX_EXPORT LRESULT PROJWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM 
         if (wParam) HostWindowActivated();
         return DefWindowProc(window, message, wParam, lParam);
     case WM_NCRBUTTONDOWN:
-        if (wParam == HTCAPTION) HostSendWindowMessage(window, kMenuCommand, kOptionsCommand, 0, 0, 0);
+        if (wParam == HTCAPTION) HostSendWindowMessage(window, kMsgMenuCommand, kCmdWindowOptions, 0, 0, 0);
         return DefWindowProc(window, message, wParam, lParam);
     case WM_PALETTECHANGED:
         OnPaletteChanged(window);

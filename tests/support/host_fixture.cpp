@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 void HostTest::SetUp() {
-    options_.moveBlocksOnResize = true;
+    options_.moveBlocksOnResize = moveBlocks_;
     ASSERT_TRUE(kv::StartHost(options_));
     baseline_ = kv::TakeCensus();
 }

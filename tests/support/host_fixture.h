@@ -17,6 +17,8 @@ protected:
 
     // Options for the host this test starts; change them in the test's SetUp before HostTest::SetUp.
     kv::HostOptions options_;
+    // Blocks move on every resize unless a test of very large lists turns it off.
+    bool moveBlocks_ = true;
     kv::Census baseline_;
 };
 

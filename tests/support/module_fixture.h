@@ -4,12 +4,13 @@
 #pragma once
 
 #include "support/host_fixture.h"
+#include "support/linked_module.h"
 
 #include "core/entry_points.h"
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "model/item_list.h"
 #include "resources/module_resources.h"
-#include "view/layout.h"
+#include "layout/layout.h"
 #include "view/painting.h"
 
 #include <kelvarin/host.h>
@@ -24,14 +25,7 @@ class ModuleTest : public HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        kv::ModuleInfo info;
-        info.path = "(linked)";
-        info.xnew = XNEW;
-        info.xmessage = XMESSAGE;
-        info.xdispose = XDISPOSE;
-        info.wep = WEP;
-        info.windowProc = PROJWNDPROC;
-        ASSERT_TRUE(kv::LoadLinkedModule(info, KVX_RESOURCES));
+        ASSERT_TRUE(LoadModuleCode());
     }
 
     void TearDown() override {

@@ -19,6 +19,7 @@
 //  11. Progress and capacity
 #pragma once
 
+#include <kelvarin/messages.h>
 #include <win16/windows.h>
 
 #include <cstddef>

@@ -48,6 +48,8 @@ constexpr HostString kStrings[] = {
     {1007, 5, "The library file could not be read. ^0"},
     {1007, 9, "The file ^1 could not be imported. ^0"},
     {1007, 16, "The host cannot take more files. The rest of the library was not read."},
+    {1007, 17, "A folder of the library holds more than 32,767 entries. The rest of its entries were not read."},
+    {1007, 18, "Folders of the library are nested more than 256 deep. The deeper folders were not read."},
     {1007, 23, "Text listings cannot be saved in this version."},
     {1007, 36, "Some of the selected clips are used in the construction window. Remove them anyway?"},
     {1007, 37, "Look for the media files of all clips again?"},

@@ -4,6 +4,7 @@
 
 #include "host/journal.h"
 
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -15,10 +16,21 @@ std::map<std::pair<TypeCode, int32_t>, int16_t>& Answers() {
     return answers;
 }
 
+using Action = std::function<void(HandlerMessage*)>;
+
+std::map<std::pair<TypeCode, int32_t>, Action>& Actions() {
+    static std::map<std::pair<TypeCode, int32_t>, Action> actions;
+    return actions;
+}
+
 }  // namespace
 
 bool TakeMessage(TypeCode handler, HandlerMessage* message, int16_t* answer) {
     RecordHandlerMessage(handler, *message);
+    if (auto action = Actions().find({handler, message->code}); action != Actions().end()) {
+        Action run = action->second;  // the action may set or clear actions
+        run(message);
+    }
     auto it = Answers().find({handler, message->code});
     if (it == Answers().end()) return false;
     *answer = it->second;
@@ -35,6 +47,11 @@ HostHandlerProc HandlerForType(TypeCode type) {
 
 void SetHandlerAnswer(TypeCode handler, int32_t code, int16_t answer) { Answers()[{handler, code}] = answer; }
 
-void ClearHandlerAnswers() { Answers().clear(); }
+void SetHandlerAction(TypeCode handler, int32_t code, Action action) { Actions()[{handler, code}] = std::move(action); }
+
+void ClearHandlerAnswers() {
+    Answers().clear();
+    Actions().clear();
+}
 
 }  // namespace kv

@@ -44,8 +44,8 @@ int16_t CompHandler(HWND, HandlerMessage* m) {
     int16_t answer = 0;
     if (TakeMessage(kTypeCOMP, m, &answer)) return answer;
     switch (m->code) {
-        case 33: return ReadFileInto(*m);
-        case 38: {
+        case kMsgReadProject: return ReadFileInto(*m);
+        case kMsgHoldsClip: {
             auto it = State().used.find(static_cast<ClipId>(m->p1));
             return it == State().used.end() ? 0 : it->second;
         }

@@ -44,7 +44,7 @@ HideState& State() {
 
 void DropAllUndo() {
     for (HWND w : ModuleWindows()) {
-        if (IsModuleWindow(w)) HostSendWindowMessage(w, 106, 0, 0, 0, 0);
+        if (IsModuleWindow(w)) HostSendWindowMessage(w, kMsgDropUndo, 0, 0, 0, 0);
     }
 }
 
@@ -151,15 +151,15 @@ int16_t HideHandler(HWND, HandlerMessage* m) {
     int16_t answer = 0;
     if (TakeMessage(kTypeHIDE, m, &answer)) return answer;
     switch (m->code) {
-        case 10: AddTitle(reinterpret_cast<const char*>(m->p1)); return 0;
-        case 11: RemoveTitle(reinterpret_cast<const char*>(m->p1)); return 0;
-        case 78: m->p2 = -1; return 1;
-        case 79: return 1;
-        case 105: DropAllUndo(); return 0;
-        case 113: return StorePrefs(*m);
-        case 114: return LoadPrefs(*m);
-        case 115: return 0;
-        case 168: return RunNewProject(*m);
+        case kMsgTitleShown: AddTitle(reinterpret_cast<const char*>(m->p1)); return 0;
+        case kMsgTitleWithdrawn: RemoveTitle(reinterpret_cast<const char*>(m->p1)); return 0;
+        case kMsgNewDocument: m->p2 = -1; return 1;
+        case kMsgMayAddClip: return 1;
+        case kMsgDropAllUndo: DropAllUndo(); return 0;
+        case kMsgStorePrefs: return StorePrefs(*m);
+        case kMsgLoadPrefs: return LoadPrefs(*m);
+        case kMsgContinueReading: return 0;
+        case kMsgRunNewProject: return RunNewProject(*m);
         default: return 0;
     }
 }

@@ -108,12 +108,12 @@ int16_t UpdateMenuState() {
     for (uint16_t id : {kCommandNewLibrary, kCommandOpenLibrary, kCommandQuit}) EnableMenuItem(bar, id, MF_BYCOMMAND | MF_ENABLED);
     HWND target = MenuTarget();
     if (target) EnableMenuItem(bar, kCommandClose, MF_BYCOMMAND | MF_ENABLED);
-    return target ? HostSendWindowMessage(target, 12, 0, 0, 0, 0) : 0;
+    return target ? HostSendWindowMessage(target, kMsgMenuState, 0, 0, 0, 0) : 0;
 }
 
 int16_t RunMenuCommand(uint16_t command) {
     HWND target = MenuTarget();
-    return target ? HostSendWindowMessage(target, 13, command, 0, 0, 0) : 0;
+    return target ? HostSendWindowMessage(target, kMsgMenuCommand, command, 0, 0, 0) : 0;
 }
 
 }  // namespace kv

@@ -8,6 +8,7 @@
 // checked against the bytes that remain, and a short read ends the reading.
 #include "handlers/handlers.h"
 #include <kelvarin/item_record.h>
+#include <kelvarin/library_format.h>
 
 #include "core/file_refs.h"
 #include "host/host_state.h"
@@ -22,7 +23,6 @@
 namespace kv {
 namespace {
 
-constexpr uint32_t kLibraryMagic = KvCode("Qmbl");
 constexpr int32_t kDirectoryEntryLimit = 4096;
 constexpr int kFolderDepthLimit = 64;
 constexpr size_t kFileRecordSize = 20;
@@ -245,7 +245,7 @@ HostErr ReadLibraryItems(FileRef file, Handle list) {
     uint32_t magic;
     int32_t version, directory, reserved, entries;
     if (!in.Read(&magic) || !in.Read(&version) || !in.Read(&directory)) return kErrEndOfFile;
-    if (magic != kLibraryMagic || version < 1 || version > 2 || directory == 0) return kErrBadFile;
+    if (magic != kLibraryMagic || version < kLibraryVersionOld || version > kLibraryVersion || directory == 0) return kErrBadFile;
     if (!in.Seek(directory) || !in.Read(&reserved) || !in.Read(&entries)) return kErrEndOfFile;
     if (entries < 0 || entries > kDirectoryEntryLimit || static_cast<size_t>(entries) * 32 > in.Left()) return kErrBadFile;
     std::vector<Chunk> chunks;

@@ -15,7 +15,7 @@ StatusShown shown{};
 int16_t StatHandler(HWND, HandlerMessage* m) {
     int16_t answer = 0;
     if (TakeMessage(kTypeSTAT, m, &answer)) return answer;
-    if (m->code == 44) {
+    if (m->code == kMsgShowClipStatus) {
         shown.clip = static_cast<int32_t>(m->p1);
         shown.frameRate = static_cast<int16_t>(LOWORD(static_cast<DWORD>(m->p4)));
         shown.timeFormat = static_cast<int16_t>(HIWORD(static_cast<DWORD>(m->p4)));

@@ -35,11 +35,11 @@ TEST_F(HandlersTest, DropUndoReachesEveryModuleWindowAs106) {
     HWND b = fake::Open(fake::kTypeB);
     HWND a2 = fake::Open(fake::kTypeA);
     ASSERT_TRUE(a1 && b && a2);
-    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, 105, 0, 0, 0, 0), 0);
+    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0), 0);
     std::vector<HWND> got = Receivers(106);
     ASSERT_EQ(got.size(), 3u);
     for (HWND w : {a1, b, a2}) EXPECT_EQ(std::count(got.begin(), got.end(), w), 1);
-    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, 105).size(), 1u);
+    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), 1u);
 }
 
 TEST_F(HandlersTest, AHandlerMessageGoesToTheFrontmostWindowOfItsType) {
@@ -70,7 +70,7 @@ TEST_F(HandlersTest, AHandlerMaySendWhileItHandlesAndTheAnswersComeBack) {
     fake::Reactions()[801] = [](HWND, HandlerMessage* m) {
         m->p1 = m->p1 * 10;
         // A message to the host's own handler from inside, too.
-        return HostSendHandlerMessage(kTypeHIDE, 79, 0, 0, 0, 0);
+        return HostSendHandlerMessage(kTypeHIDE, kMsgMayAddClip, 0, 0, 0, 0);
     };
     HandlerMessage outer{800, 0, 0, 0, 0};
     EXPECT_EQ(HostSendWindowRecordMessage(a, &outer), 2);
@@ -96,46 +96,46 @@ TEST_F(HandlersTest, ClosingAWindowRunsItsDisposeUnlessTheHostIsToldToRefuse) {
 
 TEST_F(HandlersTest, WindowPreferencesAreStoredPerTypeAndKey) {
     uint8_t prefs[14] = {0, 0, 0x07, 0x01, 0, 0, 10, 0, 20, 0, 64, 1, 200, 0};
-    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, 113, kTypeLIBR, 1000, reinterpret_cast<intptr_t>(prefs), 14), 0);
+    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgStorePrefs, kTypeLIBR, 1000, reinterpret_cast<intptr_t>(prefs), 14), 0);
     uint8_t back[14];
     std::memset(back, 0xEE, sizeof back);
-    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, 114, kTypeLIBR, 1000, reinterpret_cast<intptr_t>(back), 14), 0);
+    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgLoadPrefs, kTypeLIBR, 1000, reinterpret_cast<intptr_t>(back), 14), 0);
     EXPECT_EQ(std::memcmp(back, prefs, 14), 0);
     std::memset(back, 0xEE, sizeof back);
-    EXPECT_NE(HostSendHandlerMessage(kTypeHIDE, 114, kTypePROJ, 1000, reinterpret_cast<intptr_t>(back), 14), 0);
-    EXPECT_NE(HostSendHandlerMessage(kTypeHIDE, 114, kTypeLIBR, 1001, reinterpret_cast<intptr_t>(back), 14), 0);
+    EXPECT_NE(HostSendHandlerMessage(kTypeHIDE, kMsgLoadPrefs, kTypePROJ, 1000, reinterpret_cast<intptr_t>(back), 14), 0);
+    EXPECT_NE(HostSendHandlerMessage(kTypeHIDE, kMsgLoadPrefs, kTypeLIBR, 1001, reinterpret_cast<intptr_t>(back), 14), 0);
     EXPECT_EQ(back[0], 0xEE) << "nothing stored, nothing written";
     kv::ClearStoredPreferences();
-    EXPECT_NE(HostSendHandlerMessage(kTypeHIDE, 114, kTypeLIBR, 1000, reinterpret_cast<intptr_t>(back), 14), 0);
+    EXPECT_NE(HostSendHandlerMessage(kTypeHIDE, kMsgLoadPrefs, kTypeLIBR, 1000, reinterpret_cast<intptr_t>(back), 14), 0);
 }
 
 TEST_F(HandlersTest, TheHiddenHandlerAnswersLikeAHost) {
     HandlerMessage untitled{78, 0x8000, 0, static_cast<intptr_t>(kCreatorKvLn), kTypePROJ};
     EXPECT_EQ(HostSendWindowRecordMessage(HostFindHandlerWindow(kTypeHIDE), &untitled), 1);
     EXPECT_EQ(untitled.p2, -1);
-    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, 79, 1, 0, 0, 0), 1);
-    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, 115, 0, 0, 0, 0), 0);
+    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgMayAddClip, 1, 0, 0, 0), 1);
+    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgContinueReading, 0, 0, 0, 0), 0);
     EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, 9999, 0, 0, 0, 0), 0);
     kv::SetHandlerAnswer(kTypeHIDE, 79, 0);
     kv::SetHandlerAnswer(kTypeHIDE, 115, 41);
-    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, 79, 1, 0, 0, 0), 0);
-    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, 115, 0, 0, 0, 0), 41);
-    std::vector<kv::JournalEntry> consent = kv::JournalMessages(kTypeHIDE, 79);
+    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgMayAddClip, 1, 0, 0, 0), 0);
+    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgContinueReading, 0, 0, 0, 0), 41);
+    std::vector<kv::JournalEntry> consent = kv::JournalMessages(kTypeHIDE, kMsgMayAddClip);
     ASSERT_EQ(consent.size(), 2u);
     EXPECT_EQ(consent[1].p[0], 1);
 
     char title[] = "Library: Clips";
     char second[] = "";
-    HostSendHandlerMessage(kTypeHIDE, 10, reinterpret_cast<intptr_t>(title), reinterpret_cast<intptr_t>(second), 0, 0);
+    HostSendHandlerMessage(kTypeHIDE, kMsgTitleShown, reinterpret_cast<intptr_t>(title), reinterpret_cast<intptr_t>(second), 0, 0);
     EXPECT_EQ(kv::WindowMenuTitles(), std::vector<std::string>{"Library: Clips"});
-    HostSendHandlerMessage(kTypeHIDE, 11, reinterpret_cast<intptr_t>(title), 0, 0, 0);
+    HostSendHandlerMessage(kTypeHIDE, kMsgTitleWithdrawn, reinterpret_cast<intptr_t>(title), 0, 0, 0);
     EXPECT_TRUE(kv::WindowMenuTitles().empty());
 
-    HostSendHandlerMessage(kTypeSTAT, 44, 12, 0, 0, MAKELONG(25, 30));
+    HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, 12, 0, 0, MAKELONG(25, 30));
     EXPECT_EQ(kv::StatusDisplay().clip, 12);
     EXPECT_EQ(kv::StatusDisplay().frameRate, 25);
     EXPECT_EQ(kv::StatusDisplay().timeFormat, 30);
-    EXPECT_EQ(kv::JournalMessages(kTypeSTAT, 44).size(), 1u);
+    EXPECT_EQ(kv::JournalMessages(kTypeSTAT, kMsgShowClipStatus).size(), 1u);
 }
 
 TEST_F(HandlersTest, TheNewProjectDialogFillsTheNameAndSettings) {
@@ -145,7 +145,7 @@ TEST_F(HandlersTest, TheNewProjectDialogFillsTheNameAndSettings) {
     std::memset(settings, 0xEE, sizeof settings);
     w16::ScriptDialog(kv::kNewProjectDialog,
                       {w16::SetTextAction(kv::kDialogPathField, "Spring"), w16::CheckAction(22), w16::PressAction(IDOK)});
-    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, 168, reinterpret_cast<intptr_t>(settings), reinterpret_cast<intptr_t>(name),
+    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgRunNewProject, reinterpret_cast<intptr_t>(settings), reinterpret_cast<intptr_t>(name),
                                      MAKELONG(63, 1003), reinterpret_cast<intptr_t>(&value)),
               1);
     EXPECT_STREQ(name, "Spring");
@@ -154,7 +154,7 @@ TEST_F(HandlersTest, TheNewProjectDialogFillsTheNameAndSettings) {
     EXPECT_EQ(value, HostTimeBaseValue(25));
 
     // Unscripted, the dialog is cancelled and the host answers 0.
-    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, 168, reinterpret_cast<intptr_t>(settings), reinterpret_cast<intptr_t>(name),
+    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgRunNewProject, reinterpret_cast<intptr_t>(settings), reinterpret_cast<intptr_t>(name),
                                      MAKELONG(63, 1003), reinterpret_cast<intptr_t>(&value)),
               0);
     bool unexpected = false;
@@ -188,11 +188,11 @@ TEST_F(HandlersTest, TheConstructionWindowIsAHostDocumentWindow) {
 }
 
 TEST_F(HandlersTest, TheConstructionHandlerAnswersWhetherAClipIsUsed) {
-    EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, 38, 5, 0, 0, 0), 0);
+    EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, kMsgHoldsClip, 5, 0, 0, 0), 0);
     kv::SetClipUsed(5, 3);
-    EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, 38, 5, 0, 0, 0), 3);
-    EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, 38, 6, 0, 0, 0), 0);
-    EXPECT_EQ(kv::JournalMessages(kTypeCOMP, 38).size(), 3u);
+    EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, kMsgHoldsClip, 5, 0, 0, 0), 3);
+    EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, kMsgHoldsClip, 6, 0, 0, 0), 0);
+    EXPECT_EQ(kv::JournalMessages(kTypeCOMP, kMsgHoldsClip).size(), 3u);
 }
 
 // The entries the construction handler reads, as text: "name" for a clip,
@@ -275,12 +275,12 @@ TEST_F(HandlersTest, TheConstructionHandlerReadsAProjectFileIntoAList) {
     ASSERT_NE(file, 0);
     EXPECT_EQ(HostGetFileType(file), kTypePROJ);
     Handle list = HostNewHandle(0);
-    EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, 33, list, file, 0, 0), kErrNone);
+    EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, kMsgReadProject, list, file, 0, 0), kErrNone);
     EXPECT_EQ(Describe(list), "Rain|first|second line\nthird|| [Field \t recordings:Wind|||| [Empty:]] [Left open:]");
     Release(list);
 
     Handle clipsOnly = HostNewHandle(0);
-    EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, 33, clipsOnly, file, -2, 0), kErrNone);
+    EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, kMsgReadProject, clipsOnly, file, -2, 0), kErrNone);
     EXPECT_EQ(Describe(clipsOnly), "Rain|first|second line\nthird|| Wind||||");
     Release(clipsOnly);
     HostReleaseFileRef(file);
@@ -321,7 +321,7 @@ TEST_F(HandlersTest, TheConstructionHandlerReadsALibraryFileIntoAList) {
     FileRef file = HostOpenFileRef(dir.file("clips.lib").c_str(), 0, 0, 0);
     ASSERT_EQ(HostGetFileType(file), kTypeLIBR);
     Handle list = HostNewHandle(0);
-    EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, 33, list, file, 12, 0), kErrNone);
+    EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, kMsgReadProject, list, file, 12, 0), kErrNone);
     EXPECT_EQ(Describe(list), "Here|a|b|c| [Inside:Beside|]") << "an item without comments has none";
     ItemRecordView first, inside;
     std::memcpy(&first, HostHandlePtr(list), 58);
@@ -353,7 +353,7 @@ TEST_F(HandlersTest, ATruncatedLibraryGivesWhatWasReadAndNoLeak) {
         ASSERT_TRUE(kv::WriteBytesToFile(dir.file("cut.lib"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + length)));
         FileRef file = HostOpenFileRef(dir.file("cut.lib").c_str(), 0, 0, kTypeLIBR);
         Handle list = HostNewHandle(0);
-        EXPECT_NE(HostSendHandlerMessage(kTypeCOMP, 33, list, file, 12, 0), kErrNone) << length;
+        EXPECT_NE(HostSendHandlerMessage(kTypeCOMP, kMsgReadProject, list, file, 12, 0), kErrNone) << length;
         Release(list);
         HostReleaseFileRef(file);
         ASSERT_EQ(kv::LeakReport(baseline_), "") << "cut at " << length;
@@ -369,7 +369,7 @@ TEST_F(HandlersTest, ReadingAProjectSurvivesEveryAllocationFailure) {
         FileRef file = HostOpenFileRef(dir.file("p.prj").c_str(), 0, 0, 0);
         Handle list = HostNewHandle(0);
         kv::FailNthAllocation(n);
-        HostSendHandlerMessage(kTypeCOMP, 33, list, file, 0, 0);
+        HostSendHandlerMessage(kTypeCOMP, kMsgReadProject, list, file, 0, 0);
         kv::FailNthAllocation(0);
         Release(list);
         HostReleaseFileRef(file);

@@ -109,7 +109,7 @@ TEST_F(HostObjectsTest, ALibraryOfLiveObjectsReadsBackTheSame) {
     ASSERT_NE(file, 0);
     HostRetainFileRef(file);
     Handle back = NewList();
-    EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, 33, static_cast<intptr_t>(back), file, 12, 0), 0);
+    EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, kMsgReadProject, static_cast<intptr_t>(back), file, 12, 0), 0);
     HostReleaseFileRef(file);
 
     ASSERT_EQ(Count(back), 2);

@@ -47,7 +47,7 @@ kv::LibraryDescription SmallLibrary() {
     folder.folderView = 9;
     lib.items.push_back(kv::ClipItem(3));
     lib.items.push_back(folder);
-    lib.viewSettings = std::vector<uint8_t>(kv::kViewSettingsSize, 0x11);
+    lib.viewSettings = std::vector<uint8_t>(kViewSettingsSize, 0x11);
     lib.placement = kv::LibraryPlacement{10, 20, 300, 200, 1, 0};
     return lib;
 }
@@ -113,16 +113,16 @@ TEST(LibraryWriter, ChunksAtTheirOffsets) {
     size_t item = p + 2;
     EXPECT_EQ(U16(b, item), 3);
     EXPECT_EQ(U16(b, item + 2), 0x8000);
-    EXPECT_EQ(I32(b, item + 58), -1);                       // no comments
-    size_t folder = item + 58 + 4;
+    EXPECT_EQ(I32(b, item + kLibraryItemRecordSize), -1);                       // no comments
+    size_t folder = item + kLibraryItemRecordSize + 4;
     EXPECT_EQ(U16(b, folder + 8), 1);
     EXPECT_EQ(b[folder + 19], 9);
-    EXPECT_EQ(I32(b, folder + 58), -1);
+    EXPECT_EQ(I32(b, folder + kLibraryItemRecordSize), -1);
     EXPECT_EQ(I32(b, folder + 62), 6);                      // "Takes" and its NUL
     size_t inner = folder + 66 + 6;
     EXPECT_EQ(U16(b, inner), 1);
     EXPECT_EQ(U16(b, inner + 2), 3);
-    EXPECT_EQ(I32(b, inner + 2 + 58), 5);                   // "a\0\0c\0"
+    EXPECT_EQ(I32(b, inner + 2 + kLibraryItemRecordSize), 5);                   // "a\0\0c\0"
     EXPECT_EQ(b[inner + 2 + 62 + 2], 0);
     EXPECT_EQ(b[inner + 2 + 62 + 3], 'c');
 
@@ -146,9 +146,9 @@ TEST(LibraryWriter, EmptyAndAbsentBlocks) {
     ASSERT_EQ(I32(b, 16), 1);
     size_t p = static_cast<size_t>(DirectoryEntry(b, 0).offset);
     EXPECT_EQ(p, 340u);
-    EXPECT_EQ(I32(b, p + 2 + 58), 0);
-    EXPECT_EQ(I32(b, p + 2 + 58 + 4 + 58), -1);
-    EXPECT_EQ(b.size(), p + 2 + 2 * (58 + 4));
+    EXPECT_EQ(I32(b, p + 2 + kLibraryItemRecordSize), 0);
+    EXPECT_EQ(I32(b, p + 2 + kLibraryItemRecordSize + 4 + kLibraryItemRecordSize), -1);
+    EXPECT_EQ(b.size(), p + 2 + 2 * (kLibraryItemRecordSize + 4));
 }
 
 TEST(LibraryWriter, OldRecordsKeepTheirLayout) {

@@ -57,16 +57,15 @@ TEST_F(DispatcherTest, FrameRateChangesFollowTheTimeFormatOnlyForFrameRates) {
         int16_t expectedTicks;
     };
     const Case cases[] = {
-        {30, 25, 25, 25, 24},
-        {24, 30, 30, 30, 20},
-        {3, 25, 25, 3, 24},
-        {30, 0, 30, 30, 20},  // no division by zero: 0 stands for 30
+        {30, 25, 25, 25, 24},      {24, 30, 30, 30, 20},
+        {3, 25, 25, 3, 24},        {30, 0, 30, 30, 20},  // no division by zero: 0 stands for 30
+        {30, 0x10019, 25, 25, 24},                       // a 16-bit parameter: only the low word counts
     };
     HWND window = OpenLibrary();
     for (const Case& c : cases) {
         Instance(window)->timeFormat = c.timeFormat;
         EXPECT_EQ(Send(window, 169, c.newRate), 0);
-        EXPECT_EQ(Instance(window)->frameRate, c.expectedRate) << c.newRate;
+        EXPECT_EQ(Instance(window)->frameRate, c.expectedRate) << std::hex << c.newRate;
         EXPECT_EQ(Instance(window)->timeFormat, c.expectedFormat) << c.newRate;
         EXPECT_EQ(Instance(window)->ticksPerFrame, c.expectedTicks) << c.newRate;
     }
@@ -87,10 +86,10 @@ TEST_F(DispatcherTest, ViewSettingsRoundTrip) {
     from->sortKey = 3;
     from->addCommentOption = 1;
     from->addFolderOption = 0;
-    HostSendWindowMessage(source, 169, 25, 0, 0, 0);
+    HostSendWindowMessage(source, kMsgFrameRateChanged, 25, 0, 0, 0);
 
     HandlerMessage make{};
-    make.code = 50;
+    make.code = kMsgMakeViewSettings;
     EXPECT_EQ(HostSendWindowRecordMessage(source, &make), 1);
     Handle block = static_cast<Handle>(make.p1);
     ASSERT_NE(block, 0);
@@ -240,6 +239,31 @@ TEST_F(DispatcherTest, ACloseRequestClosesTheWindow) {
     EXPECT_FALSE(IsWindow(window));
 }
 
+// A message whose handling closes its own window from inside XMESSAGE (the
+// host's answer to the title's withdrawal closes it): the module finishes
+// the call on a live instance and touches the window no more.
+TEST_F(DispatcherTest, AMessageThatClosesItsOwnWindowFinishesSafely) {
+    HWND root = OpenLibrary();
+    AppendFolder(Instance(root)->items, "Old");
+    HWND folder = OpenFolder(root, Instance(root)->items, 0);
+    const size_t titlesBefore = kv::WindowMenuTitles().size();
+    bool closed = false;
+    kv::SetHandlerAction(kTypeHIDE, 11, [folder, &closed](HandlerMessage*) {
+        if (closed) return;
+        closed = true;
+        HostCloseWindow(folder);
+    });
+    const char name[] = "Renamed";
+    Handle block = HostNewHandleFromData(name, sizeof name);
+    kv::ClearJournal();
+    Send(folder, 10202, static_cast<intptr_t>(block));
+    EXPECT_FALSE(IsWindow(folder));
+    EXPECT_TRUE(kv::JournalMessages(kTypeHIDE, 10).empty()) << "no title for a closed window";
+    EXPECT_EQ(kv::WindowMenuTitles().size(), titlesBefore - 1);
+    kv::ClearHandlerAnswers();
+    HostDisposeHandle(block);
+}
+
 TEST_F(DispatcherTest, NewNameRetitlesAFolderWindow) {
     HWND root = OpenLibrary();
     AppendFolder(Instance(root)->items, "Old");
@@ -253,8 +277,8 @@ TEST_F(DispatcherTest, NewNameRetitlesAFolderWindow) {
     char prefix[256];
     HostGetIndString(prefix, 1000, 12);
     EXPECT_EQ(std::string(title), std::string(prefix) + "Renamed");
-    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, 11).size(), 1u) << "the old title is withdrawn";
-    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, 10).size(), 1u) << "the new one announced";
+    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgTitleWithdrawn).size(), 1u) << "the old title is withdrawn";
+    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgTitleShown).size(), 1u) << "the new one announced";
     HostDisposeHandle(block);
 }
 

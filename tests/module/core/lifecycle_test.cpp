@@ -3,11 +3,13 @@
 
 #include "core/window_prefs.h"
 #include "core/window_titles.h"
+#include "view/view_change.h"
 
 #include <kelvarin/library_writer.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,7 +27,7 @@ std::string TitleOf(HWND window) {
 
 WindowPrefs StoredPrefs(TypeCode type) {
     WindowPrefs prefs{};
-    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, 114, static_cast<intptr_t>(type), 1000,
+    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgLoadPrefs, static_cast<intptr_t>(type), 1000,
                                      reinterpret_cast<intptr_t>(&prefs), sizeof prefs),
               0);
     return prefs;
@@ -226,14 +228,14 @@ TEST_F(LifecycleTest, FolderWindowsKeepTheirTreeThroughOpenReparentAndClose) {
     EXPECT_EQ(Instance(innerWindow)->parentWindow, outerWindow);
 
     HandlerMessage root2{};
-    root2.code = 10204;
+    root2.code = kMsgRootWindow;
     HostSendWindowRecordMessage(innerWindow, &root2);
     EXPECT_EQ(root2.p1, root) << "two levels deep, the root answers";
     for (HWND asked : {root, outerWindow, innerWindow}) {
-        EXPECT_EQ(HostSendWindowMessage(innerWindow, 10205, asked, 0, 0, 0), 1) << asked;
+        EXPECT_EQ(HostSendWindowMessage(innerWindow, kMsgWindowInTree, asked, 0, 0, 0), 1) << asked;
     }
     HWND stranger = OpenLibrary();
-    EXPECT_EQ(HostSendWindowMessage(innerWindow, 10205, stranger, 0, 0, 0), 0);
+    EXPECT_EQ(HostSendWindowMessage(innerWindow, kMsgWindowInTree, stranger, 0, 0, 0), 0);
 
     // Closing the outer window hands the inner one back to the root and stores its placement.
     HostMoveWindow(outerWindow, 33, 44, 0);
@@ -269,8 +271,9 @@ TEST_F(LifecycleTest, ClosingARootClosesFolderWindowsTwoLevelsDeep) {
     EXPECT_TRUE(kv::ModuleWindows().empty());
 }
 
-// A folder window reopens where its record says, unless the record's top is 0:
-// then it takes the default place and view, whatever else the record holds.
+// A folder window reopens where its record says, unless the record's top is 0
+// or its size is below 1 (not stored): then it takes the default place and
+// view, whatever else the record holds.
 TEST_F(LifecycleTest, AFolderWindowOpensWhereItsRecordSays) {
     struct Case {
         const char* name;
@@ -283,9 +286,13 @@ TEST_F(LifecycleTest, AFolderWindowOpensWhereItsRecordSays) {
     const Case cases[] = {
         {"unplaced", 200, 0, 250, 150, PackFolderView(1, 1, 0, 1), false, 3, 0, 0},
         {"placed", 120, 60, 260, 170, PackFolderView(0, 2, 1, 1), true, 2, 1, 1},
+        {"no width", 120, 60, 0, 170, PackFolderView(0, 2, 1, 1), false, 3, 0, 0},
+        {"no height", 120, 60, 260, 0, PackFolderView(0, 2, 1, 1), false, 3, 0, 0},
+        {"negative size", 120, 60, -5, -5, PackFolderView(0, 2, 1, 1), false, 3, 0, 0},
     };
     HWND root = OpenLibrary();
     Handle rootList = Instance(root)->items;
+    int16_t defaultSize[2] = {0, 0};
     for (const Case& c : cases) {
         AppendFolder(rootList, c.name);
         int16_t index = static_cast<int16_t>(RecordCount(rootList) - 1);
@@ -311,10 +318,25 @@ TEST_F(LifecycleTest, AFolderWindowOpensWhereItsRecordSays) {
             EXPECT_EQ(placement[2], c.width);
             EXPECT_EQ(placement[3], c.height);
         } else {
-            EXPECT_EQ(placement[0], 10) << "the default place";
-            EXPECT_NE(placement[2], c.width);
+            EXPECT_EQ(placement[0], 10) << c.name << ": the default place";
+            if (!defaultSize[0]) std::memcpy(defaultSize, placement + 2, sizeof defaultSize);
+            EXPECT_EQ(placement[2], defaultSize[0]) << c.name;
+            EXPECT_EQ(placement[3], defaultSize[1]) << c.name;
+            EXPECT_GT(placement[3], 0) << c.name;
         }
     }
+}
+
+// Two untitled libraries show the same title; closing one withdraws only its own.
+TEST_F(LifecycleTest, ClosingOneOfTwoSameTitledWindowsKeepsTheOthersTitle) {
+    HWND first = OpenLibrary();
+    HWND second = OpenLibrary();
+    ASSERT_EQ(TitleOf(first), TitleOf(second));
+    EXPECT_EQ(kv::WindowMenuTitles(), (std::vector<std::string>{TitleOf(first), TitleOf(second)}));
+    HostCloseWindow(first);
+    EXPECT_EQ(kv::WindowMenuTitles(), std::vector<std::string>{TitleOf(second)});
+    HostCloseWindow(second);
+    EXPECT_TRUE(kv::WindowMenuTitles().empty());
 }
 
 TEST_F(LifecycleTest, ALongFolderNameIsCutInTheTitle) {

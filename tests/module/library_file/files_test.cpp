@@ -188,7 +188,7 @@ TEST_F(LibraryFilesTest, HostCanStopTheReadingAfterAnyFile) {
     kv::SetHandlerAnswer(kTypeHIDE, 115, 7);
     HWND window = Open(WriteLibrary(ClipsOf({"f1.col", "f2.col"}, kTypeCOLR)));
     EXPECT_TRUE(Tree(Items(window)).empty());
-    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, 115).size(), 1u);
+    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgContinueReading).size(), 1u);
     ASSERT_EQ(AlertIds(), std::vector<std::string>{"1007/5"});
     EXPECT_EQ(Alerts()[0].p[2], 7);
     HostCloseWindow(window);

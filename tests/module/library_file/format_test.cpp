@@ -4,6 +4,7 @@
 // leaks.
 #include "library_fixture.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -44,6 +45,18 @@ kv::LibraryDescription TwoClipsAndAFolder() {
 
 size_t ProjOffset(const Bytes& bytes) { return static_cast<size_t>(GetI32(bytes, EntryAt(kProjEntry) + kEntryOffset)); }
 
+// Moves a copy of chunk `entry` (up to the next one) to the end of the file,
+// with a count of 200: the count promises more records than the file holds.
+void MoveChunkToTheEndWithALargerCount(Bytes& bytes, int entry) {
+    size_t from = static_cast<size_t>(GetI32(bytes, EntryAt(entry) + kEntryOffset));
+    size_t to = static_cast<size_t>(GetI32(bytes, EntryAt(entry + 1) + kEntryOffset));
+    Bytes chunk(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to));
+    chunk.at(0) = 200;
+    chunk.at(1) = 0;
+    PutI32(bytes, EntryAt(entry) + kEntryOffset, static_cast<int32_t>(bytes.size()));
+    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+}
+
 struct MalformedCase {
     const char* name;
     std::function<void(Bytes&)> damage;
@@ -73,8 +86,10 @@ TEST_F(LibraryFormatTest, DamagedFilesOpenWithWhatCouldBeRead) {
         {"negative chunk offset", [](Bytes& b) { PutI32(b, EntryAt(kProjEntry) + kEntryOffset, -100); }, true, {}},
         {"chunk offset 0 is absent", [](Bytes& b) { PutI32(b, EntryAt(kProjEntry) + kEntryOffset, 0); }, false, {}},
         {"comments longer than the file", [](Bytes& b) { PutI32(b, ProjOffset(b) + 2 + 58, 0x7FFFFFF0); }, true, {}},
-        {"block length below -1", [](Bytes& b) { PutI32(b, ProjOffset(b) + 2 + 58, -2); }, true, {}},
+        {"block length below -1", [](Bytes& b) { PutI32(b, ProjOffset(b) + 2 + kLibraryItemRecordSize, -2); }, true, {}},
         {"item count beyond the items", [](Bytes& b) { b[ProjOffset(b)] = 200; }, true, kFullTree},
+        {"file count beyond the files", [](Bytes& b) { MoveChunkToTheEndWithALargerCount(b, 0); }, true, kFullTree},
+        {"clip count beyond the clips", [](Bytes& b) { MoveChunkToTheEndWithALargerCount(b, 1); }, true, kFullTree},
         {"cut inside the folder", [](Bytes& b) { b.resize(b.size() - 10); }, true, {"alpha", "[F]"}},
         {"cut inside a file record", [](Bytes& b) { b.resize(340 + 2 + 10); }, true, {}},
     };
@@ -130,7 +145,7 @@ TEST_F(LibraryFormatTest, FirstOfDuplicateDirectoryEntriesCounts) {
     Bytes otherBytes = kv::BuildLibraryFile(other);
     // The second PROJ chunk: the other file's item list, after the standard chunks.
     size_t otherProj = static_cast<size_t>(GetI32(otherBytes, EntryAt(kProjEntry) + kEntryOffset));
-    library.extraChunks.push_back({kv::kChunkPROJ, 0, Bytes(otherBytes.begin() + otherProj, otherBytes.end())});
+    library.extraChunks.push_back({kChunkPROJ, 0, Bytes(otherBytes.begin() + otherProj, otherBytes.end())});
     Bytes bytes = kv::BuildLibraryFile(library);
 
     HWND window = Open(WriteBytes(bytes, "first.lib"));
@@ -172,18 +187,92 @@ TEST_F(LibraryFormatTest, BlocksOfLengthMinusOneAndZero) {
     HostCloseWindow(window);
 }
 
-TEST_F(LibraryFormatTest, FoldersNestedBeyondTheLimitEndTheReading) {
+// Folders nested beyond the limit are left out with what they hold; the
+// entries after them are read, and the alert does not speak of a short file.
+TEST_F(LibraryFormatTest, FoldersNestedBeyondTheLimitAreLeftOut) {
     kv::LibraryDescription library = TwoClipsAndAFolder();
-    kv::LibraryItem deepest = kv::FolderItem("deep");
+    kv::LibraryItem deepest = kv::FolderItem("deep", {kv::ClipItem(11)});
     for (int depth = 0; depth < 400; ++depth) deepest = kv::FolderItem("deep", {deepest});
     library.items.push_back(deepest);
+    library.items.push_back(kv::FolderItem("after", {kv::ClipItem(11)}));
     HWND window = Open(WriteLibrary(library));
     int folders = 0;
     for (const ListItem& r : Records(Items(window))) folders += IsFolder(r) && BytesOf(r.folderName) == std::string("deep\0", 5);
     EXPECT_EQ(folders, 256) << "the folders down to the limit stay";
-    EXPECT_EQ(Tree(Items(window))[0], "alpha");
-    EXPECT_EQ(AlertIds(), std::vector<std::string>{"1007/5"});
+    std::vector<std::string> tree = Tree(Items(window));
+    EXPECT_NE(std::find(tree.begin(), tree.end(), "alpha"), tree.end());
+    auto after = std::find(tree.begin(), tree.end(), "[after]");
+    ASSERT_NE(after, tree.end()) << "the folder after the deep one is read";
+    ASSERT_NE(after + 1, tree.end());
+    EXPECT_EQ(after[1], "  alpha");
+    EXPECT_EQ(AlertIds(), std::vector<std::string>{"1007/18"});
     HostCloseWindow(window);
+    EXPECT_EQ(kv::LeakReport(baseline_), "");
+}
+
+// A whole file with a list longer than a list can hold: the entries it can
+// hold stay, the rest (and all they hold) are left out, the lists after it
+// are read, and the alert says the rest was not read.
+class LibraryLongListTest : public LibraryTest {
+protected:
+    // A block that moves on each of 32,767 appends would take minutes.
+    void SetUp() override {
+        moveBlocks_ = false;
+        LibraryTest::SetUp();
+    }
+};
+
+TEST_F(LibraryLongListTest, ListsLongerThanAListCanHoldKeepWhatFits) {
+    for (int root = 0; root < 2; ++root) {
+        SCOPED_TRACE(root ? "the window's list" : "a folder's list");
+        kv::LibraryDescription library = TwoClipsAndAFolder();
+        std::vector<kv::LibraryItem> many(32767, kv::ClipItem(12));
+        many.push_back(kv::ClipItem(11));
+        many.push_back(kv::FolderItem("beyond", {kv::ClipItem(11), kv::FolderItem("inner", {kv::ClipItem(11)})}));
+        if (root) {
+            library.items = many;
+        } else {
+            library.items.push_back(kv::FolderItem("big", many));
+            library.items.push_back(kv::FolderItem("after", {kv::ClipItem(11)}));
+        }
+        kv::ClearJournal();
+        HWND window = Open(WriteLibrary(library));
+        Handle big = Items(window);
+        if (!root) {
+            std::vector<ListItem> top;
+            for (int16_t i = 0; i < RecordCount(big); ++i) {
+                ListItem item{};
+                ReadRecord(big, i, &item);
+                top.push_back(item);
+            }
+            big = 0;
+            int afterFound = 0;
+            for (const ListItem& r : top) {
+                if (IsFolder(r) && BytesOf(r.folderName) == std::string("big\0", 4)) big = r.subItems;
+                if (IsFolder(r) && BytesOf(r.folderName) == std::string("after\0", 6)) {
+                    ++afterFound;
+                    EXPECT_EQ(RecordCount(r.subItems), 1) << "the list after the long one is read";
+                }
+            }
+            EXPECT_EQ(afterFound, 1);
+            ASSERT_NE(big, 0u);
+        }
+        EXPECT_EQ(RecordCount(big), 32767);
+        int alphas = 0;
+        for (int16_t i = 0; i < RecordCount(big); ++i) {
+            ListItem item{};
+            ReadRecord(big, i, &item);
+            EXPECT_FALSE(IsFolder(item));
+            if (FilePathOf(item.clipId).find("alpha") != std::string::npos) ++alphas;
+        }
+        EXPECT_EQ(alphas, 0) << "only the first 32,767 entries are kept";
+        EXPECT_EQ(AlertIds(), std::vector<std::string>{"1007/17"});
+        char text[256];
+        HostGetIndString(text, 1007, 17);
+        EXPECT_NE(std::string(text).find("not read"), std::string::npos) << text;
+        HostCloseWindow(window);
+        EXPECT_EQ(kv::LeakReport(baseline_), "");
+    }
 }
 
 TEST_F(LibraryFormatTest, StoredHandlesInRecordsAreNeverTakenForBlocks) {

@@ -5,9 +5,10 @@
 #pragma once
 
 #include "support/host_fixture.h"
+#include "support/linked_module.h"
 
 #include "core/entry_points.h"
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "library_file/library_reader.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"
@@ -36,7 +37,7 @@ inline std::vector<SpiedMessage>& SpiedMessages() {
 
 inline int16_t SpyOnXMESSAGE(HWND window, HandlerMessage* message) {
     SpiedMessage seen{window, message->code, message->p1, {}};
-    if (message->code == 51 && message->p1) {
+    if (message->code == kMsgApplyViewSettings && message->p1) {
         Handle h = static_cast<Handle>(message->p1);
         auto* bytes = static_cast<const uint8_t*>(HostHandlePtr(h));
         seen.block.assign(bytes, bytes + HostGetHandleSize(h));
@@ -56,13 +57,7 @@ protected:
     void SetUp() override {
         options_.mediaDirectory = media_.path();
         HostTest::SetUp();
-        kv::ModuleInfo module;
-        module.xnew = XNEW;
-        module.xmessage = SpyOnXMESSAGE;
-        module.xdispose = XDISPOSE;
-        module.wep = WEP;
-        module.windowProc = PROJWNDPROC;
-        ASSERT_TRUE(kv::LoadLinkedModule(module, KVX_RESOURCES));
+        ASSERT_TRUE(LoadModuleCode(SpyOnXMESSAGE));
         SpiedMessages().clear();
         kv::ClearJournal();
         baseline_ = kv::TakeCensus();

@@ -72,15 +72,16 @@ TEST_F(LibraryRobustnessTest, FuzzCorpusReplays) {
     EXPECT_GT(replayed, 0);
 }
 
-// Writes the fuzz target's seeds (run with --gtest_also_run_disabled_tests).
-// The fuzz harness's media directory holds take.wav.
+// Writes the fuzz target's seeds into the build tree (run with
+// --gtest_also_run_disabled_tests); copy them to fuzz/corpus-library_file to
+// keep them. The fuzz harness's media directory holds take.wav.
 TEST_F(LibraryRobustnessTest, DISABLED_WriteFuzzSeeds) {
-    std::filesystem::path corpus = std::filesystem::path(HPROJ_SOURCE_DIR) / "fuzz" / "corpus-library_file";
+    std::filesystem::path corpus = std::filesystem::path(HPROJ_BINARY_DIR) / "fuzz-seeds" / "corpus-library_file";
     std::filesystem::create_directories(corpus);
     auto write = [&](const char* name, const kv::LibraryDescription& library) {
         ASSERT_TRUE(kv::WriteLibraryFile((corpus / name).string(), library));
     };
-    std::vector<uint8_t> view(34, 0);
+    std::vector<uint8_t> view(kViewSettingsSize, 0);
     view[2] = 2 << 1;
     view[4] = 25;
 
@@ -111,7 +112,7 @@ TEST_F(LibraryRobustnessTest, DISABLED_WriteFuzzSeeds) {
 
     kv::LibraryDescription special = ClipsOf({"take.wav", "", "fx.wav"}, kTypePSFX);
     special.files[1].type = kTypeCOLR;
-    special.extraChunks.push_back({kv::kChunkPROJ, 0, {1, 0, 0, 0}});
+    special.extraChunks.push_back({kChunkPROJ, 0, {1, 0, 0, 0}});
     special.viewSettings = std::vector<uint8_t>{1, 2, 3};
     write("placeholder-files.lib", special);
 

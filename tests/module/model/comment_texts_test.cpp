@@ -2,7 +2,7 @@
 // leaves exactly three NUL-terminated strings.
 #include "model_fixture.h"
 
-#include "core/host_library.h"
+#include "base/host_library.h"
 
 namespace {
 

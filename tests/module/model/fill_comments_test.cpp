@@ -1,9 +1,10 @@
 // The header command that fills a comment column from the clips' file types,
 // run in a library window of the module.
 #include "model_fixture.h"
+#include "support/linked_module.h"
 
 #include "core/entry_points.h"
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 #include "model/undo.h"
 #include "resources/module_resources.h"
 
@@ -13,20 +14,11 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr int32_t kHideDropUndo = 105;
-constexpr int32_t kMessageIsModified = 48;
-
 class FillCommentsTest : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        kv::ModuleInfo module;
-        module.xnew = XNEW;
-        module.xmessage = XMESSAGE;
-        module.xdispose = XDISPOSE;
-        module.wep = WEP;
-        module.windowProc = PROJWNDPROC;
-        ASSERT_TRUE(kv::LoadLinkedModule(module, KVX_RESOURCES));
+        ASSERT_TRUE(LoadModuleCode());
         ASSERT_EQ(kv::OpenModuleWindow(kTypeLIBR, nullptr, &window_), 0);
         ASSERT_NE(window_, 0);
         instance_ = GetInstance(window_);
@@ -77,11 +69,11 @@ TEST_F(FillCommentsTest, FillsOneColumnOfEveryClipAndLeavesFoldersAlone) {
                                                     "\0Sound\0\0"s, "a\0\0c\0"s}));
     EXPECT_EQ(BytesOf(RecordAt(RecordAt(instance_->items, 1).subItems, 0).comments), "x");  // nothing nested
     // Undoable: the snapshot holds the comments as they were.
-    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kHideDropUndo).size(), 1u);
+    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), 1u);
     ASSERT_NE(instance_->undoItems, 0u);
     EXPECT_EQ(instance_->undoAction, 0);
     EXPECT_EQ(BytesOf(RecordAt(instance_->undoItems, 0).comments), "one\0two\0three\0"s);
-    EXPECT_NE(HostSendWindowMessage(window_, kMessageIsModified, 0, 0, 0, 0), 0);
+    EXPECT_NE(HostSendWindowMessage(window_, kMsgIsModified, 0, 0, 0, 0), 0);
 }
 
 TEST_F(FillCommentsTest, AListOfFoldersOnlyChangesNothingButIsStillUndoable) {
@@ -93,7 +85,7 @@ TEST_F(FillCommentsTest, AListOfFoldersOnlyChangesNothingButIsStillUndoable) {
 
     EXPECT_EQ(Comments(), (std::vector<std::string>{"keep", ""}));
     EXPECT_NE(instance_->undoItems, 0u);
-    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kHideDropUndo).size(), 1u);
+    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), 1u);
 }
 
 }  // namespace

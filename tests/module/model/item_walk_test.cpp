@@ -18,13 +18,13 @@ struct Visit {
 };
 
 struct WalkCase {
-    int16_t options;
+    WalkOptions options;
     std::vector<Visit> visits;
 };
 
 // The tree [F{#1, G{#2}, #3}, E{}, #4].
 const WalkCase kWalkCases[] = {
-    {0, {{"#4", 2, 1, ""}}},
+    {walkClips, {{"#4", 2, 1, ""}}},
     {walkFolders, {{"[F]", 0, 1, ""}, {"[E]", 1, 1, ""}, {"#4", 2, 1, ""}}},
     {walkNested, {{"#1", 0, 2, "F"}, {"#2", 0, 3, "G"}, {"#3", 2, 2, "F"}, {"#4", 2, 1, ""}}},
     {walkFolders | walkNested,
@@ -103,7 +103,7 @@ TEST_F(ItemWalkTest, GetItemAtExStoresOnlyTheLocalIndexWhenNoListIsAsked) {
 TEST_F(ItemWalkTest, PutItemAtWritesTheRecordAndReportsTopLevelIndexesOnly) {
     struct Case {
         int16_t flatIndex;
-        int16_t options;
+        WalkOptions options;
         int16_t result;
     };
     const Case cases[] = {
@@ -113,7 +113,7 @@ TEST_F(ItemWalkTest, PutItemAtWritesTheRecordAndReportsTopLevelIndexesOnly) {
         {6, walkFolders | walkNested, 2},   // #4
         {0, walkFolders, 0},                // [F]
         {2, walkNested, -1},                // #3
-        {0, 0, 2},                          // #4, the only record walk 0 visits
+        {0, walkClips, 2},                        // #4, the only record walk 0 visits
     };
     int16_t mark = 500;
     for (const Case& c : cases) {
@@ -141,13 +141,13 @@ TEST_F(ModelTest, EmptyListsAndEmptyFolders) {
     Handle onlyEmptyFolder = Tree({Folder("E")});
     struct Case {
         Handle list;
-        int16_t options;
+        WalkOptions options;
         int16_t count;
     };
     const Case cases[] = {
         {empty, walkFolders | walkNested, 0}, {0, walkFolders | walkNested, 0},
         {onlyEmptyFolder, walkFolders, 1},    {onlyEmptyFolder, walkFolders | walkNested, 1},
-        {onlyEmptyFolder, walkNested, 0},     {onlyEmptyFolder, 0, 0},
+        {onlyEmptyFolder, walkNested, 0},     {onlyEmptyFolder, walkClips, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.options));
@@ -181,7 +181,7 @@ TEST_F(ModelTest, OnePassWalkAgreesWithFlatIndexOnARandomTree) {
     Handle top = build(0);
     Own(top);
 
-    for (int16_t options = 0; options <= (walkFolders | walkNested); ++options) {
+    for (WalkOptions options : {walkClips, walkFolders, walkNested, walkFolders | walkNested}) {
         SCOPED_TRACE("walk options " + std::to_string(options));
         ItemWalk walk(top, options);
         ListItem record;

@@ -1,15 +1,13 @@
 // Taking, retaking and dropping a window's undo snapshot.
 #include "model_fixture.h"
 
-#include "core/host_library.h"
-#include "core/window_instance.h"
+#include "base/host_library.h"
+#include "base/window_instance.h"
 #include "model/undo.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-constexpr int32_t kHideDropUndo = 105;
 
 class UndoSnapshotTest : public ModelTest {
 protected:
@@ -27,7 +25,7 @@ protected:
 
 TEST_F(UndoSnapshotTest, TakeTellsTheHostAndKeepsTheListAsItWas) {
     TakeUndoSnapshot(22, &instance_);
-    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kHideDropUndo).size(), 1u);
+    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), 1u);
     ASSERT_NE(instance_.undoItems, 0u);
     EXPECT_NE(instance_.undoItems, instance_.items);
     EXPECT_EQ(instance_.undoAction, 22);
@@ -48,7 +46,7 @@ TEST_F(UndoSnapshotTest, RetakeReplacesTheSnapshotSilently) {
     ListItem removed = RecordAt(instance_.items, 1);  // the folder leaves; the old snapshot still has it
     HostRemoveRecord(1, instance_.items, kListItemSize);
     RetakeUndoSnapshot(1, &instance_);
-    EXPECT_TRUE(kv::JournalMessages(kTypeHIDE, kHideDropUndo).empty());
+    EXPECT_TRUE(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).empty());
     EXPECT_NE(instance_.undoItems, 0u);
     EXPECT_EQ(instance_.undoAction, 1);
     EXPECT_EQ(instance_.undoRedo, 0);

@@ -4,6 +4,7 @@
 #include "core/window_prefs.h"
 #include "render/info_cell.h"
 #include "render/row_renderer.h"
+#include "view/view_change.h"
 
 #include <algorithm>
 #include <string>
@@ -251,7 +252,7 @@ TEST_F(RowRenderTest, MarksAreLeftOutInALibrary) {
         if (HostIsRectEmpty(&r)) continue;
         EXPECT_EQ(RightmostInk(r), -1) << "no mark in field " << field;
     }
-    EXPECT_FALSE(kv::JournalMessages(kTypeCOMP, 38).empty()) << "the construction window is still asked";
+    EXPECT_FALSE(kv::JournalMessages(kTypeCOMP, kMsgHoldsClip).empty()) << "the construction window is still asked";
 }
 
 TEST_F(RowRenderTest, NarrowWindowsDrawNoCommentCells) {

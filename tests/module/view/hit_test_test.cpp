@@ -4,6 +4,8 @@
 #include "view/hit_test.h"
 #include "view/selection.h"
 
+#include <kelvarin/draw_state.h>
+
 namespace {
 
 class HitTestTest : public ModuleTest {
@@ -65,6 +67,46 @@ TEST_F(HitTestTest, ZonesAtTheirBoundaries) {
         int16_t row = -1;
         EXPECT_EQ(Zone(c.x, c.y, &row), c.zone) << c.x << "," << c.y;
         EXPECT_EQ(row, c.row) << c.x << "," << c.y;
+    }
+}
+
+// Moving the pointer over each zone of the rows shows its cursor: the
+// picture cursor over the picture and the audio strip, the text cursor over
+// the comments, the class arrow elsewhere (the host is not asked then).
+TEST_F(HitTestTest, MovingOverTheZonesShowsTheirCursors) {
+    const WindowInstance* I = Instance(window_);
+    const int top = HeaderHeight();
+    const int audioTop = top + I->rowHeight - I->audioHeight;
+    const int16_t notAsked = 42;
+    struct Case {
+        const char* zone;
+        int x, y;
+        int16_t kind;
+    };
+    const Case cases[] = {
+        {"picture", 5, top + 2, 10},
+        {"audio strip", 5, audioTop + 1, 10},
+        {"information", I->thumbWidth + 5, top + 5, notAsked},
+        {"comments", I->thumbWidth + I->nameWidth + 5, top + 5, 17},
+        {"picture of the folder row", 5, top + I->rowHeight + 2, 10},
+        {"comments of the last row", I->thumbWidth + I->nameWidth + 5, top + 2 * I->rowHeight + 5, 17},
+        {"below the rows", 5, top + 3 * I->rowHeight + 5, notAsked},
+        {"column titles", I->thumbWidth + 5, 2, notAsked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        HostSetCursor(notAsked);
+        POINT p{static_cast<int16_t>(c.x), static_cast<int16_t>(c.y)};
+        ClientToScreen(window_, &p);
+        w16::QueueInput(w16::MoveTo(p.x, p.y));
+        w16::PumpMessages();
+        EXPECT_EQ(kv::CurrentCursorKind(), c.kind);
+        HCURSOR shown = c.kind == 17 ? LoadCursor(0, IDC_IBEAM) : LoadCursor(0, IDC_ARROW);
+        if (c.kind != 10) {
+            EXPECT_EQ(GetCursor(), shown);
+        } else {
+            EXPECT_NE(GetCursor(), LoadCursor(0, IDC_ARROW)) << "the picture cursor";
+        }
     }
 }
 

@@ -110,7 +110,7 @@ TEST_F(PaintingTest, SelectionStatusNamesTheFirstSelectedClip) {
     ShowSelectionStatus(window_);
     SelectRow(0, true, window_, Instance(window_));
     ShowSelectionStatus(window_);
-    std::vector<kv::JournalEntry> status = kv::JournalMessages(kTypeSTAT, 44);
+    std::vector<kv::JournalEntry> status = kv::JournalMessages(kTypeSTAT, kMsgShowClipStatus);
     ASSERT_EQ(status.size(), 3u);
     EXPECT_EQ(status[0].p[0], -1) << "nothing selected clears the display";
     EXPECT_EQ(status[1].p[0], clip);
@@ -150,7 +150,7 @@ TEST_F(PaintingTest, DoubleClickOpensAClipOnlyFromItsPictures) {
         ClientToScreen(window_, &p);
         SetCursorPos(p.x, p.y);
         SendMessage(window_, WM_COMMAND, 1, MAKELPARAM(ListBox(window_), LBN_DBLCLK));
-        std::vector<kv::JournalEntry> shown = kv::JournalMessages(kTypeCLIP, 17);
+        std::vector<kv::JournalEntry> shown = kv::JournalMessages(kTypeCLIP, kMsgShowInClipWindow);
         if (!c.sends) {
             EXPECT_TRUE(shown.empty()) << c.x;
             continue;

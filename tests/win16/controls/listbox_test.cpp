@@ -168,6 +168,30 @@ TEST_F(ListBoxTest, MeasuresEveryRowAndNeverSortsInsertedRows) {
     DestroyWindow(box);
 }
 
+// The module fills its boxes row by row at the front; the box takes its
+// 32,767 rows so, each with its own height, and refuses one more.
+TEST_F(ListBoxTest, AFullBoxFilledAtTheFrontKeepsEveryRowsHeight) {
+    Log().heightFromData = true;
+    HWND box = Create("listbox", "", kModuleStyle, 10, 10, 200, kBoxHeight, 1);
+    constexpr int kMost = 32767;
+    for (int i = 0; i < kMost; ++i) ASSERT_EQ(SendMessage(box, LB_INSERTSTRING, 0, 10 + i % 7), 0);
+    EXPECT_EQ(SendMessage(box, LB_GETCOUNT, 0, 0), kMost);
+    EXPECT_EQ(SendMessage(box, LB_INSERTSTRING, 0, 10), LB_ERRSPACE);
+    // Row r was inserted as number kMost - 1 - r.
+    auto height = [](int row) { return 10 + (kMost - 1 - row) % 7; };
+    int top = 0;
+    for (int row = 0; row < 20; ++row) {
+        EXPECT_EQ(SendMessage(box, LB_GETITEMHEIGHT, static_cast<WPARAM>(row), 0), height(row)) << row;
+        RECT r;
+        SendMessage(box, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+        EXPECT_EQ(r.top, top) << row;
+        EXPECT_EQ(r.bottom, top + height(row)) << row;
+        top += height(row);
+    }
+    EXPECT_EQ(SendMessage(box, LB_GETITEMHEIGHT, kMost - 1, 0), height(kMost - 1));
+    DestroyWindow(box);
+}
+
 TEST_F(ListBoxTest, FixedHeightRowsAreMeasuredOnce) {
     Log().rowHeight = 17;
     HWND box = Create("listbox", "", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT, 0, 0, 100, 100, 3);

@@ -116,6 +116,64 @@ TEST_F(InputTest, OutsideTheClientAreaAClickIsANonClientMessageWithItsHitTest) {
     DestroyWindow(top);
 }
 
+// Every move without capture asks the window under the pointer for the
+// cursor first: the window, the hit-test code and WM_MOUSEMOVE; DefWindowProc
+// lets the parent answer first and then shows the class cursor.
+TEST_F(InputTest, EveryMoveSendsSetCursorBeforeTheMove) {
+    HWND top = Make(WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE, 100, 100, 300, 200);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, top);
+    w16::PumpMessages();
+    struct Case {
+        const char* name;
+        int x, y;
+        HWND target;
+        int hit;
+        UINT moveMessage;
+    };
+    // The child's client area starts at (114, 132) on the screen.
+    const Case cases[] = {
+        {"child's client area", 119, 139, child, HTCLIENT, WM_MOUSEMOVE},
+        {"top's client area", 300, 250, top, HTCLIENT, WM_MOUSEMOVE},
+        {"top's caption", 250, 110, top, HTCAPTION, WM_NCMOUSEMOVE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCursor(0);
+        Log().clear();
+        w16::QueueInput(w16::MoveTo(c.x, c.y));
+        w16::PumpMessages();
+        std::vector<LoggedMessage> got;
+        for (const LoggedMessage& m : Log())
+            if (m.message == WM_SETCURSOR || m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) got.push_back(m);
+        const size_t setCursors = c.target == child ? 2 : 1;  // the child's goes to its parent first
+        ASSERT_EQ(got.size(), setCursors + 1);
+        for (size_t i = 0; i < setCursors; ++i) {
+            EXPECT_EQ(got[i].message, WM_SETCURSOR);
+            EXPECT_EQ(got[i].wParam, c.target) << "the window under the pointer";
+            EXPECT_EQ(LOWORD(static_cast<DWORD>(got[i].lParam)), c.hit);
+            EXPECT_EQ(HIWORD(static_cast<DWORD>(got[i].lParam)), WM_MOUSEMOVE);
+        }
+        if (setCursors == 2) {
+            EXPECT_EQ(got[1].hwnd, top);
+        }
+        EXPECT_EQ(got.back().hwnd, c.target);
+        EXPECT_EQ(got.back().message, c.moveMessage);
+        EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_ARROW)) << "the class cursor";
+    }
+
+    // A parent that answers sets the cursor for its children.
+    HCURSOR beam = LoadCursor(0, IDC_IBEAM);
+    Handle(top, [beam](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_SETCURSOR) return std::nullopt;
+        SetCursor(beam);
+        return TRUE;
+    });
+    w16::QueueInput(w16::MoveTo(120, 140));
+    w16::PumpMessages();
+    EXPECT_EQ(GetCursor(), beam);
+    DestroyWindow(top);
+}
+
 TEST_F(InputTest, ACaptureWindowGetsTheMouseWhereverItIs) {
     HWND a = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
     HWND b = Make(WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);

@@ -5,6 +5,7 @@
 #include "controls/control_state.h"
 #include "controls/controls.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,9 @@ struct ListRow {
 struct ListBoxState {
     DWORD style = 0;
     SelectionMode mode = SelectionMode::Single;
-    std::vector<ListRow> rows;
+    // A deque: rows are often inserted at the front (row 0) one by one,
+    // which must not shift every row already there.
+    std::deque<ListRow> rows;
     int top = 0;       // the first row shown
     int caret = -1;    // the row with the focus rectangle; -1 none
     int anchor = -1;   // where a Shift range starts (extended selection)

@@ -7,7 +7,8 @@
 // parent chain by DefWindowProc) and WM_SETCURSOR; the button message then
 // arrives in client coordinates, or as WM_NC* with the hit-test code outside
 // the client area. A click on a disabled top-level window (the owner of a
-// modal dialog) is refused with a beep.
+// modal dialog) is refused with a beep. A move without capture sends
+// WM_SETCURSOR too (the hit-test code and WM_MOUSEMOVE) before WM_MOUSEMOVE.
 #include "internal/system.h"
 #include "internal/window.h"
 
@@ -133,7 +134,13 @@ void DeliverMove() {
     HWND target = WindowAtPoint(p, false);
     if (!target) return;
     int hit = HitTest(target, p);
-    if (hit == HTERROR || hit == HTNOWHERE) return;
+    Window* w = GetWindowRecord(target);
+    if (!w) return;
+    Window* top = TopLevelOf(w);
+    if (top && (top->style & WS_DISABLED)) hit = HTERROR;
+    // As for a click, the window under the pointer chooses the cursor first.
+    SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(WM_MOUSEMOVE)));
+    if (hit == HTERROR || hit == HTNOWHERE || !IsWindow(target)) return;
     PostMouse(target, hit, WM_MOUSEMOVE, p);
 }
 

@@ -70,7 +70,24 @@ constexpr int16_t kDropWholeList = -2;
 constexpr FileRef kNoDocumentFile = -1;
 
 // The window's instance through the host's window record, or 0 / null when
-// the window has none. The pointer stays valid until the window closes (the
-// block is never resized); never keep it across a call that may close the window.
+// the window has none. The block is never resized, and a window closed while
+// the module is inside one of its entry points keeps its instance and record
+// until the outermost entry point returns: the pointer stays valid for the
+// whole call. After a call that may close the window, check IsWindow before
+// touching the window itself.
 Handle InstanceHandle(HWND window);
 WindowInstance* GetInstance(HWND window);
+
+// Held by every entry point of the module (XNEW, XMESSAGE, XDISPOSE and the
+// window procedures) for the length of the call; entries nest.
+class ModuleEntry {
+public:
+    ModuleEntry();
+    ~ModuleEntry();
+    ModuleEntry(const ModuleEntry&) = delete;
+    ModuleEntry& operator=(const ModuleEntry&) = delete;
+};
+
+// Disposes of a closed window's instance or record block: at once outside
+// the module, else when the outermost entry point returns.
+void DisposeWhenModuleReturns(Handle block);

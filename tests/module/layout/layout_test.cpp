@@ -1,5 +1,6 @@
 // The geometry of a list window: comment columns, the list area, the list box, size limits.
 #include "support/module_fixture.h"
+#include "view/view_change.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(LayoutTest, AFrameRateChangeResizesPicturesWithoutRefillingRows) {
     // A row's height stays what the list box was told when the row went in.
     int16_t rowBefore = static_cast<int16_t>(SendMessage(ListBox(window), LB_GETITEMHEIGHT, 0, 0));
 
-    HostSendWindowMessage(window, 169, 24, 0, 0, 0);
+    HostSendWindowMessage(window, kMsgFrameRateChanged, 24, 0, 0, 0);
     const int16_t* table24 = static_cast<const int16_t*>(HostGetResourcePtr(kTypeTHMB, 1024));
     ASSERT_NE(table24, nullptr);
     EXPECT_EQ(Instance(window)->thumbWidth, table24[2]);
@@ -81,7 +82,7 @@ TEST_F(LayoutTest, AFrameRateChangeResizesPicturesWithoutRefillingRows) {
 
 TEST_F(LayoutTest, AFrameRateWithoutATableFallsBackToThirty) {
     HWND window = OpenLibrary();
-    HostSendWindowMessage(window, 169, 7, 0, 0, 0);
+    HostSendWindowMessage(window, kMsgFrameRateChanged, 7, 0, 0, 0);
     const int16_t* table30 = static_cast<const int16_t*>(HostGetResourcePtr(kTypeTHMB, 1030));
     ASSERT_NE(table30, nullptr);
     EXPECT_EQ(Instance(window)->frameRate, 7);

@@ -8,6 +8,7 @@
 #include <kelvarin/kvx.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,10 @@ void EchoAlertsToStderr(bool echo);
 // The answer a host handler gives to one message code from now on
 // (e.g. HIDE 79 consent, HIDE 115 continue, COMP 38 for every clip).
 void SetHandlerAnswer(TypeCode handler, int32_t code, int16_t answer);
+// Something that happens each time a host handler takes one message code,
+// before the handler answers, as a user's doing might (closing a window, say).
+// Cleared with the answers.
+void SetHandlerAction(TypeCode handler, int32_t code, std::function<void(HandlerMessage*)> action);
 void ClearHandlerAnswers();
 // COMP 38 "is the clip used": bit 0 and 1 are the two marks.
 void SetClipUsed(ClipId clip, int16_t answer);

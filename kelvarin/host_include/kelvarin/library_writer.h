@@ -42,6 +42,7 @@
 #pragma once
 
 #include <kelvarin/kelvarin.h>
+#include <kelvarin/library_format.h>
 
 #include <array>
 #include <cstdint>
@@ -53,25 +54,14 @@
 
 namespace kv {
 
-constexpr uint32_t kLibraryMagic = KvCode("Qmbl");
-constexpr int32_t kLibraryVersion = 2;
-constexpr int32_t kLibraryDirectoryOffset = 12;
-constexpr int32_t kLibraryDirectoryRoom = 10;          // entries
-constexpr int32_t kLibraryDirectoryEntrySize = 32;
-constexpr int32_t kLibraryFirstChunkOffset = 340;      // 12 + 8 + 10 x 32
-constexpr int32_t kLibraryFileRecordSize = 20;
-constexpr int32_t kLibraryClipRecordSize = 94;
-constexpr int32_t kLibraryItemRecordSize = 58;
-constexpr int32_t kLibraryOldItemRecordSize = 41;
-constexpr int32_t kLibraryPlacementSize = 10;
-constexpr int32_t kViewSettingsSize = 34;
-constexpr int32_t kLibraryMaxNameLength = 260;         // with the NUL
-
-constexpr TypeCode kChunkFILE = KvCode("FILE");
-constexpr TypeCode kChunkCLIP = KvCode("CLIP");
-constexpr TypeCode kChunkPROJ = KvCode("PROJ");
-constexpr TypeCode kChunkPREF = KvCode("PREF");
-constexpr TypeCode kChunkWHND = KvCode("WHND");
+// The records, chunk codes and sizes are those of kelvarin/library_format.h;
+// these place them in the canonical layout.
+constexpr int32_t kLibraryDirectoryOffset = sizeof(LibraryHeader);
+constexpr int32_t kLibraryDirectoryRoom = 10;  // entries
+constexpr int32_t kLibraryDirectoryEntrySize = sizeof(ChunkDirectoryEntry);
+constexpr int32_t kLibraryFirstChunkOffset =
+    kLibraryDirectoryOffset + sizeof(ChunkDirectoryHead) + kLibraryDirectoryRoom * kLibraryDirectoryEntrySize;
+static_assert(kLibraryFirstChunkOffset == 340);
 
 // A length-prefixed block: absent (written as length -1) or its bytes.
 using LibraryBlock = std::optional<std::vector<uint8_t>>;

@@ -1,8 +1,8 @@
 // The geometry of a list window: header row, list area, row cells, comment
-// columns, size limits, and the view change that rebuilds the rows.
+// columns and size limits. View and render both stand on it.
 #pragma once
 
-#include "core/window_instance.h"
+#include "base/window_instance.h"
 
 #include <win16/windows.h>
 
@@ -41,8 +41,6 @@ RECT CommentZone(const RECT& row, const WindowInstance* instance);
 void FillSizeLimits(HWND window, const WindowInstance* instance, MINMAXINFO* info);
 // Gives the list box the size the list area asks for.
 void SizeListBox(HWND window, const WindowInstance* instance);
-// Applies viewMode m and viewSize s: rebuilds the layout and the rows, keeping the selection.
-void ApplyViewChange(HWND window, int16_t viewMode, int16_t viewSize);
 
 // The list box (child 1) of a list window.
 HWND ListBoxOf(HWND window);

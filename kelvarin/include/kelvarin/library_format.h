@@ -1,5 +1,7 @@
 // The library file as bytes: a chunked file holding a library's media files,
-// clips, item tree, view settings and window placement. All integers are
+// clips, item tree, view settings and window placement. This is the contract
+// between the module's reader and the host's writer (kelvarin/library_writer.h):
+// both use these constants and records. All integers are
 // little-endian; a four-character code is a 32-bit value whose top byte is
 // the first character, so its bytes appear reversed on disk.
 //
@@ -127,8 +129,8 @@ static_assert(offsetof(LibraryClipRecord, speed) == 92);
 //   15     1    bit 3: selected
 //   17     4    free position x, y (i16 each)
 //   other bytes are ignored
-constexpr int32_t kOldItemRecordSize = 41;
-constexpr int32_t kItemRecordSize = 58;
+constexpr int32_t kLibraryOldItemRecordSize = 41;
+constexpr int32_t kLibraryItemRecordSize = 58;
 constexpr int32_t kOldItemSelectedByte = 15;
 constexpr uint8_t kOldItemSelectedBit = 0x08;
 constexpr int32_t kOldItemPositionByte = 17;
@@ -140,7 +142,7 @@ constexpr int32_t kOldItemPositionByte = 17;
 //   6      2    client height
 //   8      1    state: 0 hidden, 0xFF minimized, other values shown
 //   9      1    reserved
-struct LibraryPlacement {
+struct LibraryPlacementRecord {
     int16_t left;
     int16_t top;
     int16_t width;
@@ -148,7 +150,7 @@ struct LibraryPlacement {
     uint8_t state;
     uint8_t reserved;
 };
-static_assert(sizeof(LibraryPlacement) == 10);
+static_assert(sizeof(LibraryPlacementRecord) == 10);
 constexpr uint8_t kPlacementHidden = 0;
 constexpr uint8_t kPlacementMinimized = 0xFF;
 
@@ -162,33 +164,11 @@ constexpr int32_t kMarkerUnset = -1;
 constexpr int kClipMarkerCount = 12;
 constexpr uint8_t kCopiedAttributeBits = 0x1F;
 
-// The view-settings record a PREF block holds (window messages 50 and 51).
+// The view-settings record a PREF block holds (kMsgMakeViewSettings, kMsgApplyViewSettings).
 constexpr int32_t kViewSettingsSize = 34;
 
-// Limits. A file that goes beyond one is declared damaged.
-constexpr int32_t kBlockLengthNone = -1;
-constexpr int kPathBufferSize = 260;            // a file name longer than this is cut
-constexpr int kMaxFolderDepth = 256;            // folders nested deeper than this end the reading
-constexpr uint16_t kMaxListRecords = 0x7FFF;    // records of one list: the module indexes them with 16 bits
-constexpr int kFolderNameBufferSize = 32;       // names hold at most 31 characters
-constexpr int kMaxLocateTypes = 40;             // types offered by the locate dialog
-constexpr int32_t kMinCapacityLeft = 6;         // files the host must still be able to take
-constexpr uint16_t kTypeClassMediaMask = 0x3FF; // class bits 0-9: kinds of media
-
-// Error codes of the reader. A count, length or offset that the file cannot
-// hold ends the reading as the short read it would cause.
-constexpr HostErr kErrReaderFailed = kErrModule;   // maps not allocated, file not opened
-constexpr HostErr kErrLibraryDamaged = kErrEndOfFile;
-constexpr HostErr kErrFileSkipped = 10;            // a missing file was skipped; never leaves the reader
-
-// Host messages the reader sends.
-constexpr int32_t kMsgSetModified = 49;    // p1 = 1: the document changed
-constexpr int32_t kMsgApplyView = 51;      // p1 = ViewSettings handle or 0
-constexpr int32_t kMsgDocumentChanged = 54;
-constexpr int32_t kMsgContinueReading = 115;  // to HIDE, per file; non-zero stops
-
-// Alerts: string list 1007; the error's text comes from list 1010.
-constexpr int16_t kAlertList = 1007;
-constexpr int16_t kAlertCannotRead = 5;
-constexpr int16_t kAlertTooManyFiles = 16;
-constexpr int16_t kErrorTextList = 1010;
+constexpr int32_t kLibraryFileRecordSize = sizeof(LibraryFileRecord);
+constexpr int32_t kLibraryClipRecordSize = sizeof(LibraryClipRecord);
+constexpr int32_t kLibraryPlacementSize = sizeof(LibraryPlacementRecord);
+constexpr int32_t kLibraryMaxNameLength = 260;  // a FILE name's length, with the NUL
+constexpr int32_t kBlockLengthNone = -1;        // the length of an absent block

@@ -4,6 +4,7 @@
 
 #include <kelvarin/kelvarin.h>
 
+#include <cassert>
 #include <cstdint>
 
 // Keeps a host block locked for the guard's life.
@@ -57,7 +58,10 @@ public:
     TempPtr& operator=(const TempPtr&) = delete;
 
     T* get() const { return data_; }
-    T& operator[](size_t i) const { return data_[i]; }
+    T& operator[](size_t i) const {
+        assert(data_ && "TempPtr indexed while it holds no block: test it first");
+        return data_[i];
+    }
     explicit operator bool() const { return data_ != nullptr; }
 
 private:

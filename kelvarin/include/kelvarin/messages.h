@@ -1,0 +1,103 @@
+// Every message code that travels through the host: the window messages a
+// module window's XMESSAGE answers, the codes the host's handlers HIDE, COMP
+// and STAT answer, and the messages the module's windows send each other.
+// One number has one name; a handler message that a window also answers (a
+// record passed on unchanged, the project window reached as the PROJ
+// handler) keeps that name. Menu command ids, which travel as p1 of
+// kMsgMenuCommand, follow in their own table.
+#pragma once
+
+#include <cstdint>
+
+enum HostMessageCode : int32_t {
+    // Requests and notifications for a module window.
+    kMsgClose = 2,              // result: the close's 8-bit result (non-zero = not closed)
+    kMsgShow = 3,               // show normally and bring to the front
+    kMsgClipDragOver = 6,       // p1 screen position, p4 data kinds
+    kMsgClipDrop = 8,           // p1 screen position, p2 clip, p4 data kinds
+    kMsgMenuState = 12,         // enable and check the menu for the window
+    kMsgMenuCommand = 13,       // p1 the command id (MenuCommandId)
+    kMsgAddClip = 14,           // p1 clip, p2 host value, p3 comment text; answer in p1
+    kMsgAddClipCopy = 15,       // p1 clip, p2 host value; answer in p1
+    kMsgToConstruction16 = 16,  // passed on unchanged to the construction window
+    kMsgClipChanged = 26,       // p1 clip
+    kMsgFileClipsGone = 29,     // p1 file reference
+    kMsgHoldsClip = 38,         // p1 clip; 1 when the receiver's tree (COMP: the construction) uses it
+    kMsgShowsFile = 39,         // p1 file reference; 1 or 0
+    kMsgShowClip = 40,          // p1 clip: reveal it (COMP: show it in the construction)
+    kMsgIsModified = 48,
+    kMsgSetModified = 49,        // p1 low byte: the new modified flag
+    kMsgMakeViewSettings = 50,   // answer in p1: a ViewSettings handle, 0 when none
+    kMsgApplyViewSettings = 51,  // p1 ViewSettings handle or 0
+    kMsgDocumentChanged = 54,
+    kMsgToConstruction34 = 34,    // passed on unchanged to the construction window
+    kMsgListToConstruction = 60,  // COMP gets p2 the window's list, p3 its document path
+    kMsgDocumentName = 89,        // p1 text buffer
+    kMsgItemsDragOver = 93,       // as kMsgClipDragOver
+    kMsgItemsDrop = 94,           // p2 transfer block (clips duplicated), p3 source window
+    kMsgFinishCommentEdit = 101,
+    kMsgDropUndo = 106,           // drop the window's undo snapshot
+    kMsgIgnored = 118,            // answered 1, nothing done
+    kMsgToConstruction140 = 140,  // passed on unchanged to the construction window
+    kMsgFrameRateChanged = 169,   // p1 low 16 bits: the project's frame rate
+    kMsgRunDialog1071 = 187,
+    kMsgUndo = 508,                 // an undo happened in the project (the command record, passed on)
+    kMsgRemoveUnusedClips = 524,    // remove the clips the construction window does not use
+    kMsgUndoDone = 10021,           // an undo happened in the project (to COMP and the windows)
+    kMsgTimeFormatChanged = 10022,  // p1 the time format
+
+    // Among the module's windows.
+    kMsgFolderClosed = 10200,     // p1 folder window, p2 its WindowPrefs
+    kMsgNewParent = 10201,        // p1 the parent window
+    kMsgNewFolderName = 10202,    // p1 the name text's handle
+    kMsgFillPrefs = 10203,        // p1 a WindowPrefs record to fill
+    kMsgRootWindow = 10204,       // answer in p1: the root of the window tree
+    kMsgWindowInTree = 10205,     // p1 window; 1 or 0
+    kMsgItemsDropShared = 10206,  // as kMsgItemsDrop, the clips shared
+    kMsgGetCopyCollecting = 10207,
+    kMsgSetCopyCollecting = 10208,  // p1 low byte
+    kMsgGetCopyMarking = 10209,
+    kMsgSetCopyMarking = 10210,  // p1 low byte
+    kMsgFolderChanged = 10211,   // p1 the folder window that changed
+
+    // For the host's handlers.
+    kMsgTitleShown = 10,        // HIDE: p1 title, p2 second text
+    kMsgTitleWithdrawn = 11,    // HIDE: p1 title
+    kMsgShowInClipWindow = 17,  // HIDE: p1 clip
+    kMsgReadProject = 33,       // COMP: p1 list, p2 file reference, p3 mode
+    kMsgShowClipStatus = 44,    // STAT: p1 clip, -1 for none
+    kMsgNewDocument = 78,       // HIDE: p1 0x8000, p3 creator, p4 type; answer in p2
+    kMsgMayAddClip = 79,        // HIDE: p1 clip, p3 host value; 0 refuses
+    kMsgDropAllUndo = 105,      // HIDE: every window drops its undo snapshot (kMsgDropUndo)
+    kMsgStorePrefs = 113,       // HIDE: p1 type, p2 key, p3 record, p4 size
+    kMsgLoadPrefs = 114,        // HIDE: p1 type, p2 key, p3 buffer, p4 size
+    kMsgContinueReading = 115,  // HIDE: asked per file; non-zero stops
+    kMsgRunNewProject = 168,    // HIDE: p1 settings, p2 name, p3 prompt, p4 value; 0 = cancelled
+};
+
+// Menu command ids (p1 of kMsgMenuCommand).
+enum MenuCommandId : int32_t {
+    kCmdImportFiles = 504,
+    kCmdImportDirectory = 506,
+    kCmdUndo = 508,
+    kCmdCut = 509,
+    kCmdCopy = 510,
+    kCmdPaste = 511,
+    kCmdClear = 512,
+    kCmdDuplicate = 513,
+    kCmdSelectAll = 514,
+    kCmdOpenConstruction = 521,
+    kCmdRemoveUnusedClips = 524,
+    kCmdToggleMark = 528,
+    kCmdOpenSelection = 534,
+    kCmdPrint = 546,
+    kCmdFind = 557,
+    kCmdRelinkFiles = 558,
+    kCmdRename = 575,
+    kCmdWindowOptions = 579,
+    kCmdNewFolder = 593,
+    kCmdTextListing = 596,
+    kCmdImportProjectFile = 597,
+    kCmdBiggerPictures = 960,
+    kCmdSmallerPictures = 961,
+};

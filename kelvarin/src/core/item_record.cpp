@@ -1,0 +1,43 @@
+// The item record's helpers: releasing what a record owns, and the marker
+// times a new clip of a file starts with.
+#include <kelvarin/item_record.h>
+
+#include "core/file_refs.h"
+#include "host/host_state.h"
+
+#include <cstring>
+
+namespace kv {
+
+void NewClipTimes(FileRef file, int32_t markers[12]) {
+    for (int i = 0; i < 12; ++i) markers[i] = -1;
+    int16_t rate = Host().globals.projectFrameRate > 0 ? Host().globals.projectFrameRate : 30;
+    int32_t ticks = 600 / rate;
+    HostFileInfo* info = FileInfo(file);
+    if (info && (info->defaultDuration || (info->fileFlags & 1))) {
+        markers[0] = 0x400000;
+        markers[1] = 0x400000 + (Host().globals.defaultDurationCount - 1) * ticks;
+        return;
+    }
+    const MediaInfo* media = KnownMedia(file);
+    markers[0] = 0;
+    markers[1] = media && media->length > ticks ? media->length - ticks : 0;
+}
+
+void ReleaseItemRecord(const ItemRecord& item) {
+    if (item.kind == 0) {
+        if (item.clipId) HostDisposeClip(item.clipId);
+    } else if (item.subItems) {
+        int32_t count = HostGetHandleSize(item.subItems) / kItemRecordSize;
+        for (int32_t i = 0; i < count; ++i) {
+            ItemRecord child;
+            std::memcpy(&child, static_cast<const uint8_t*>(HostHandlePtr(item.subItems)) + i * kItemRecordSize, sizeof child);
+            ReleaseItemRecord(child);
+        }
+        HostDisposeHandle(item.subItems);
+    }
+    HostDisposeHandle(item.comments);
+    HostDisposeHandle(item.folderName);
+}
+
+}  // namespace kv

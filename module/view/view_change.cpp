@@ -1,0 +1,54 @@
+#include "view/view_change.h"
+
+#include "base/host_library.h"
+#include "base/window_instance.h"
+#include "layout/layout.h"
+#include "model/item_list.h"
+#include "view/comment_editor.h"
+#include "view/painting.h"
+#include "view/selection.h"
+
+#include <kelvarin/kelvarin.h>
+
+void ApplyViewChange(HWND window, int16_t viewMode, int16_t viewSize) {
+    WindowInstance* instance = GetInstance(window);
+    if (!instance) return;
+    if (instance->viewMode == viewMode && instance->viewSize == viewSize) return;
+
+    CloseCommentEditor(window, instance);
+    instance->viewMode = viewMode;
+    instance->viewSize = viewSize;
+
+    ReadRowSelection(window, instance->items);
+    int16_t count = RecordCount(instance->items);
+    TempPtr<uint8_t> saved(HostNewPtrClear(count > 0 ? count : 1));
+    if (saved) {
+        for (int16_t i = 0; i < count; ++i) {
+            ListItem item;
+            if (ReadRecord(instance->items, i, &item)) saved[static_cast<size_t>(i)] = item.selected;
+        }
+    }
+
+    ComputeLayout(window, instance);
+    HWND listBox = ListBoxOf(window);
+    for (int16_t i = 0; i < count; ++i) SendMessage(listBox, LB_DELETESTRING, 0, 0);
+
+    InvalidateRect(window, nullptr, TRUE);
+    SendMessage(window, WM_SETREDRAW, FALSE, 0);
+    FillRows(window, instance);
+
+    if (saved) {
+        for (int16_t i = 0; i < count; ++i) {
+            if (!saved[static_cast<size_t>(i)]) continue;
+            SendMessage(listBox, LB_SETSEL, TRUE, i);
+            ListItem item;
+            if (ReadRecord(instance->items, i, &item)) {
+                item.selected = 1;
+                WriteRecord(instance->items, i, item);
+            }
+        }
+    }
+
+    SendMessage(window, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(window, nullptr, TRUE);
+}
