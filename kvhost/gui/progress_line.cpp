@@ -95,6 +95,9 @@ void Step(int64_t) {
     g.shownAt = g.steps;
     if (!g.line) MakeLine();
     if (!g.line) return;
+    // Windows the work opens come up above it: the line stays on top.
+    if (GetWindow(HostGetFrameWindow(), GW_CHILD) != g.line)
+        SetWindowPos(g.line, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     InvalidateRect(g.line, nullptr, FALSE);
     WaitForEvents(0);
     MSG msg;
