@@ -34,7 +34,10 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=:$(head -1 "$work/display")
 
-"$bin/kvhost" gui --size 800x600 "$lib" >"$work/gui.out" 2>&1 &
+# The desktop's libraries (D-Bus, the X drivers SDL loads) keep blocks for the
+# life of the process; under the sanitizers leaks are looked for in the
+# headless run below and in the unit tests instead.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" "$bin/kvhost" gui --size 800x600 "$lib" >"$work/gui.out" 2>&1 &
 gui=$!
 window=$(timeout 20 xdotool search --sync --name '^H-PROJ$' | head -1)
 [ -n "$window" ] || fail "no desktop window"
