@@ -32,6 +32,7 @@ struct Session {
     std::vector<std::string> journal;
     size_t scrollJournal = 0;  // lines drawn for one row of scrolling
     long scrollDamage = 0;     // pixels the presenter uploads after it
+    int scrollRows = 0;        // rows drawn for it (a picture each)
 };
 Session session;
 
@@ -201,6 +202,7 @@ bool StartSession() {
     SendMessage(session.list, WM_VSCROLL, SB_LINEDOWN, 0);
     UpdateWindow(session.list);
     session.scrollJournal = w16::DrawJournal().size();
+    for (const std::string& line : w16::DrawJournal()) session.scrollRows += line.rfind("StretchDIBits", 0) == 0;
     for (const RECT& r : w16::TakeScreenDamage()) session.scrollDamage += (r.right - r.left) * (r.bottom - r.top);
     SendMessage(session.list, WM_VSCROLL, SB_LINEUP, 0);
     UpdateWindow(session.list);
@@ -283,8 +285,8 @@ int main(int argc, char** argv) {
     for (const std::string& line : session.journal) ++kinds[line.substr(0, line.find('('))];
     std::printf("draw journal of one paint: %zu lines, %zu drawing calls replayed;", session.journal.size(), replay.size());
     for (const auto& [name, count] : kinds) std::printf(" %s %d", name.c_str(), count);
-    std::printf("\nscrolling by one row draws %zu journal lines and damages %ld pixels\n", session.scrollJournal,
-                session.scrollDamage);
+    std::printf("\nscrolling by one row draws %zu journal lines (%d rows) and damages %ld pixels\n",
+                session.scrollJournal, session.scrollRows, session.scrollDamage);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("paint window of rows / replay of its journal on Cairo (aim <= 2)", "BM_PaintWindowOfRows",

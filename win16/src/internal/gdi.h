@@ -155,6 +155,9 @@ struct DeviceContext {
     int originX = 0;
     int originY = 0;
     Region cachedClip;           // surface coordinates
+    IRect cachedClipBox;         // its bounds, for quick rejection of what lies outside
+    uint32_t visGeneration = 0xFFFFFFFF;
+    Region cachedVisible;        // the window's visible region, before the DC's own clipping
 };
 
 DeviceContext* GetDcRecord(HDC dc);
@@ -171,6 +174,8 @@ Surface* DcSurface(DeviceContext* dc);
 // Where the DC's device origin lies on its surface, and what it may touch there.
 void PrepareDc(DeviceContext* dc);
 const Region& DcClip(DeviceContext* dc);   // surface coordinates; PrepareDc first
+// Whether a device rectangle (relative to the DC's origin) may touch anything the DC may draw; PrepareDc first.
+bool MayTouch(const DeviceContext* dc, const IRect& deviceRect);
 bool IsPrinterDc(const DeviceContext* dc);
 
 // Logical to device and back.
