@@ -6,10 +6,21 @@
 //
 // A selection (HostOpenFilesDialog, HostOpenFileDialog) is the list of the
 // chosen paths, one per line; HostNextSelectedFile takes them out in order.
+//
+// The open, directory and locate dialogs also browse the file system: a list
+// (kDialogBrowseList) of the current directory (kDialogDirectoryText) with
+// "[..]" and "[subdirectory]" first, then the files, each sorted by name. A
+// click on a file (or, choosing a directory, on a subdirectory) puts its path
+// into the edit field; a double click on a directory goes into it, on a file
+// chooses it as OK would.
 #include "core/dialogs.h"
 #include "core/paths.h"
 
+#include <kelvarin/host.h>
+
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -23,12 +34,19 @@ constexpr size_t kPathSize = 260;
 
 enum class FileDialogKind { OpenMany, OpenOne, Directory, Save, Locate };
 
+struct BrowsedEntry {
+    std::string name;
+    bool directory = false;
+};
+
 struct FileDialogRun {
     FileDialogKind kind;
     std::string title;
     std::string prompt;
     std::string initial;
     std::string chosen;
+    std::string directory;               // the one the list shows
+    std::vector<BrowsedEntry> entries;   // the list's rows
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -83,6 +101,84 @@ bool Accept(FileDialogRun& run, const std::string& typed) {
     return false;
 }
 
+// ---------------------------------------------------------------------------
+// Browsing
+// ---------------------------------------------------------------------------
+
+std::string Joined(const std::string& directory, const std::string& name) {
+    if (name == "..") {
+        std::filesystem::path parent = std::filesystem::path(directory).parent_path();
+        return parent.empty() ? directory : parent.string();
+    }
+    return directory.empty() || directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
+// Where the list starts: the directory of what the edit field holds, else the media directory, else here.
+std::string StartDirectory(const FileDialogRun& run) {
+    std::error_code ec;
+    if (!run.initial.empty()) {
+        std::filesystem::path p(LinuxPath(run.initial.c_str()));
+        if (std::filesystem::is_directory(p, ec)) return p.string();
+        if (std::filesystem::is_directory(p.parent_path(), ec)) return p.parent_path().string();
+    }
+    const HostGlobals* g = HostGetGlobals();
+    if (g && g->defaultMediaDirectory[0] && std::filesystem::is_directory(LinuxPath(g->defaultMediaDirectory), ec))
+        return LinuxPath(g->defaultMediaDirectory);
+    return std::filesystem::current_path(ec).string();
+}
+
+void ShowDirectory(HWND dialog, FileDialogRun& run, const std::string& directory) {
+    HWND list = GetDlgItem(dialog, kDialogBrowseList);
+    if (!list) return;
+    std::error_code ec;
+    std::vector<BrowsedEntry> dirs, files;
+    for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.') continue;
+        std::error_code kind;
+        (it->is_directory(kind) ? dirs : files).push_back({name, it->is_directory(kind)});
+    }
+    if (ec) {
+        HostBeep();
+        return;
+    }
+    auto byName = [](const BrowsedEntry& a, const BrowsedEntry& b) { return a.name < b.name; };
+    std::sort(dirs.begin(), dirs.end(), byName);
+    std::sort(files.begin(), files.end(), byName);
+    run.directory = directory;
+    run.entries.clear();
+    if (std::filesystem::path(directory).has_parent_path() && std::filesystem::path(directory) != "/")
+        run.entries.push_back({"..", true});
+    run.entries.insert(run.entries.end(), dirs.begin(), dirs.end());
+    run.entries.insert(run.entries.end(), files.begin(), files.end());
+    SendMessage(list, WM_SETREDRAW, FALSE, 0);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    for (const BrowsedEntry& e : run.entries) {
+        std::string shown = e.directory ? "[" + e.name + "]" : e.name;
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+    }
+    SendMessage(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    SetDlgItemText(dialog, kDialogDirectoryText, directory.c_str());
+}
+
+// A click or double click in the list; true when the dialog should take it as OK.
+bool Browse(HWND dialog, FileDialogRun& run, WORD notification) {
+    LRESULT row = SendDlgItemMessage(dialog, kDialogBrowseList, LB_GETCURSEL, 0, 0);
+    if (row < 0 || static_cast<size_t>(row) >= run.entries.size()) return false;
+    const BrowsedEntry entry = run.entries[static_cast<size_t>(row)];
+    const std::string path = Joined(run.directory, entry.name);
+    const bool choosingDirectory = run.kind == FileDialogKind::Directory;
+    if (notification == LBN_DBLCLK && entry.directory) {
+        ShowDirectory(dialog, run, path);
+        if (choosingDirectory) SetDlgItemText(dialog, kDialogPathField, run.directory.c_str());
+        return false;
+    }
+    if (entry.directory != choosingDirectory) return false;
+    if (notification == LBN_SELCHANGE || notification == LBN_DBLCLK) SetDlgItemText(dialog, kDialogPathField, path.c_str());
+    return notification == LBN_DBLCLK;
+}
+
 BOOL FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* run = reinterpret_cast<FileDialogRun*>(GetWindowLong(dialog, GWL_USERDATA));
     switch (message) {
@@ -92,9 +188,14 @@ BOOL FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             if (!run->title.empty()) SetWindowText(dialog, run->title.c_str());
             SetDlgItemText(dialog, kDialogMessageText, run->prompt.c_str());
             SetDlgItemText(dialog, kDialogPathField, run->initial.c_str());
+            ShowDirectory(dialog, *run, StartDirectory(*run));
             HostCenterDialog(dialog);
             return TRUE;
         case WM_COMMAND:
+            if (wParam == kDialogBrowseList) {
+                if (Browse(dialog, *run, HIWORD(static_cast<DWORD>(lParam)))) PostMessage(dialog, WM_COMMAND, IDOK, 0);
+                return TRUE;
+            }
             if (wParam == IDOK) {
                 std::vector<char> text(kSelectionSize + 1, '\0');
                 GetDlgItemText(dialog, kDialogPathField, text.data(), static_cast<int>(text.size()));
@@ -139,7 +240,7 @@ void ChooseType(int16_t typeCount, const TypeCode* types, TypeCode* type, const 
 
 int16_t OpenDialog(FileDialogKind kind, int templateId, TypeCode* chosenType, char* selection, const char* title) {
     if (!selection) return 0;
-    FileDialogRun run{kind, title ? title : "", "", "", ""};
+    FileDialogRun run{kind, title ? title : "", "", "", "", "", {}};
     if (chosenType) *chosenType = 0;
     if (!Run(templateId, run)) {
         selection[0] = '\0';
@@ -181,7 +282,7 @@ int16_t HostNextSelectedFile(char* selection, char* path) {
 
 int16_t HostChooseDirectoryDialog(char* path, int16_t) {
     if (!path) return 0;
-    kv::FileDialogRun run{kv::FileDialogKind::Directory, "", "", "", ""};
+    kv::FileDialogRun run{kv::FileDialogKind::Directory, "", "", "", "", "", {}};
     if (!kv::Run(kv::kDirectoryDialog, run)) return 0;
     kv::CopyOut(path, run.chosen, kv::kSelectionSize);
     return 1;
@@ -189,7 +290,7 @@ int16_t HostChooseDirectoryDialog(char* path, int16_t) {
 
 int16_t HostFileDialog(int16_t, const TypeCode*, char* name, const char* prompt, int16_t templateId) {
     if (!name) return 0;
-    kv::FileDialogRun run{kv::FileDialogKind::Save, "", prompt ? prompt : "", name, ""};
+    kv::FileDialogRun run{kv::FileDialogKind::Save, "", prompt ? prompt : "", name, "", "", {}};
     if (!kv::Run(templateId, run)) return 0;
     kv::CopyOut(name, run.chosen, kv::kPathSize);
     return 1;
@@ -198,7 +299,7 @@ int16_t HostFileDialog(int16_t, const TypeCode*, char* name, const char* prompt,
 int16_t HostLocateFileDialog(int16_t typeCount, const TypeCode* types, TypeCode* type, char* chosenPath, const char* path) {
     if (!chosenPath) return 0;
     std::string prompt = std::string("Where is ") + (path && *path ? path : "the file") + "?";
-    kv::FileDialogRun run{kv::FileDialogKind::Locate, "", prompt, "", ""};
+    kv::FileDialogRun run{kv::FileDialogKind::Locate, "", prompt, "", "", "", {}};
     if (!kv::Run(kv::kLocateFileDialog, run)) return 0;
     kv::CopyOut(chosenPath, run.chosen, kv::kPathSize);
     kv::ChooseType(typeCount, types, type, run.chosen);

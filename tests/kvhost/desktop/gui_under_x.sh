@@ -68,6 +68,7 @@ xdotool mousemove --window "$window" 18 29 click 1
 sleep 0.3
 xdotool mousemove --window "$window" 40 64 click 1
 sleep 0.5
+xwd -silent -id "$window" -out "$work/dialog.xwd" && convert "xwd:$work/dialog.xwd" "$work/dialog.png"
 xdotool type --delay 20 "$work/second.lib"
 xdotool key Return
 sleep 1
