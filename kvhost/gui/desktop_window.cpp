@@ -134,6 +134,10 @@ void Text(const char* utf8) {
 
 void SetZoom(int zoom) {
     zoom = std::clamp(zoom, 1, kLargestZoom);
+    SDL_Rect usable;
+    if (zoom > g.zoom && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+        (g.width * zoom > usable.w || g.height * zoom > usable.h))
+        return;  // it would not fit on the desktop
     if (zoom == g.zoom) return;
     g.zoom = zoom;
     SDL_SetWindowSize(g.window, g.width * g.zoom, g.height * g.zoom);
@@ -221,8 +225,18 @@ bool OpenDesktopWindow(const DesktopOptions& options) {
     }
     g = Desktop{};
     g.zoom = std::clamp(options.zoom, 1, kLargestZoom);
-    g.window = SDL_CreateWindow("H-PROJ", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width * g.zoom,
-                                options.height * g.zoom, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int width = options.width, height = options.height;
+    // What does not fit on the desktop is zoomed less, then made smaller.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        while (g.zoom > 1 && (width * g.zoom > usable.w || height * g.zoom > usable.h)) --g.zoom;
+        width = std::max(kMinScreen, std::min(width, usable.w));
+        height = std::max(kMinScreen, std::min(height, usable.h));
+        if ((width != options.width || height != options.height) && w16::ResizeScreen(width, height))
+            SetWindowPos(HostGetFrameWindow(), 0, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    g.window = SDL_CreateWindow("H-PROJ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * g.zoom,
+                                height * g.zoom, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (g.window) g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
     if (!g.window || !g.renderer || !MakeTexture()) {
         std::fprintf(stderr, "kvhost: no desktop window: %s\n", SDL_GetError());
