@@ -5,9 +5,10 @@
 // sleeps in the desktop until the person does something.
 //
 // With --headless --png OUT [--steps STEPS] the same session runs without a
-// desktop: STEPS ("click X,Y; ctrl-click X,Y; move X,Y") go through the
-// input script and the screen is saved as PNG: what the desktop window
-// would show for that input, pixel for pixel.
+// desktop: STEPS ("click X,Y; ctrl-click X,Y; move X,Y; resize W,H") go
+// through the input script (a resize as the desktop window's would) and the
+// screen is saved as PNG: what the desktop window would show for that
+// input, pixel for pixel.
 #include "jobs.h"
 #include "session.h"
 
@@ -39,8 +40,15 @@ bool ParseSize(const std::string& text, int* width, int* height) {
            *height >= kMinScreen && *width <= w16::kLargestScreen && *height <= w16::kLargestScreen;
 }
 
-// "click X,Y; ctrl-click X,Y; move X,Y" as input steps; false on anything else.
-bool ParseSteps(const std::string& text, std::vector<w16::InputStep>* steps) {
+// What --steps asks for, in order: input for the script, or a new screen size.
+struct Action {
+    std::vector<w16::InputStep> input;
+    int width = 0;  // a resize when not 0
+    int height = 0;
+};
+
+// "click X,Y; ctrl-click X,Y; move X,Y; resize W,H"; false on anything else.
+bool ParseSteps(const std::string& text, std::vector<Action>* actions) {
     std::stringstream all(text);
     std::string one;
     while (std::getline(all, one, ';')) {
@@ -49,13 +57,19 @@ bool ParseSteps(const std::string& text, std::vector<w16::InputStep>* steps) {
         if (one.find_first_not_of(" \t") == std::string::npos) continue;
         if (std::sscanf(one.c_str(), " %31[a-z-] %d , %d", verb, &x, &y) != 3) return false;
         std::string v = verb;
+        if (v == "resize") {
+            actions->push_back({{}, x, y});
+            continue;
+        }
+        if (actions->empty() || actions->back().width != 0) actions->push_back({});
+        std::vector<w16::InputStep>& steps = actions->back().input;
         if (v == "move") {
-            steps->push_back(w16::MoveTo(x, y));
+            steps.push_back(w16::MoveTo(x, y));
         } else if (v == "click" || v == "ctrl-click") {
-            if (v == "ctrl-click") steps->push_back(w16::KeyDownStep(VK_CONTROL));
-            steps->push_back(w16::Press(x, y));
-            steps->push_back(w16::Release(x, y));
-            if (v == "ctrl-click") steps->push_back(w16::KeyUpStep(VK_CONTROL));
+            if (v == "ctrl-click") steps.push_back(w16::KeyDownStep(VK_CONTROL));
+            steps.push_back(w16::Press(x, y));
+            steps.push_back(w16::Release(x, y));
+            if (v == "ctrl-click") steps.push_back(w16::KeyUpStep(VK_CONTROL));
         } else {
             return false;
         }
@@ -141,9 +155,9 @@ int RunGuiJob(const JobArgs& input) {
             bad = true;
         }
     }
-    std::vector<w16::InputStep> steps;
+    std::vector<Action> steps;
     if (!ParseSteps(stepsText, &steps)) {
-        std::fprintf(stderr, "kvhost: --steps wants \"click X,Y; ctrl-click X,Y; move X,Y\"\n");
+        std::fprintf(stderr, "kvhost: --steps wants \"click X,Y; ctrl-click X,Y; move X,Y; resize W,H\"\n");
         bad = true;
     }
     if (headless != !png.empty() || (!headless && !steps.empty())) bad = true;
@@ -163,8 +177,14 @@ int RunGuiJob(const JobArgs& input) {
     int status = OpenLibraries(args) ? 0 : 1;
     w16::PumpMessages();
     if (headless) {
-        w16::QueueInput(steps);
-        w16::PumpMessages();
+        for (const Action& a : steps) {
+            if (a.width != 0 && !ResizeHostScreen(a.width, a.height)) {
+                std::fprintf(stderr, "kvhost: the screen cannot be %dx%d\n", a.width, a.height);
+                status = 1;
+            }
+            w16::QueueInput(a.input);
+            w16::PumpMessages();
+        }
         if (!w16::SaveScreenPng(png)) {
             std::fprintf(stderr, "kvhost: could not write %s\n", png.c_str());
             status = 1;

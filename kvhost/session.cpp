@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include <kelvarin/host.h>
+#include <win16/headless.h>
 
 #include <cstdio>
 #include <cstring>
@@ -62,6 +63,12 @@ bool StepToViewSize(HWND window, int16_t viewSize) {
         SendMessage(window, WM_KEYDOWN, WindowViewSize(window) < viewSize ? VK_ADD : VK_SUBTRACT, 0);
     }
     return WindowViewSize(window) == viewSize;
+}
+
+bool ResizeHostScreen(int width, int height) {
+    if (!w16::ResizeScreen(width, height)) return false;
+    SetWindowPos(HostGetFrameWindow(), 0, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
 }
 
 bool TakeOption(JobArgs& args, const std::string& name, std::string* value, bool* bad) {

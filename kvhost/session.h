@@ -34,6 +34,10 @@ int16_t WindowViewSize(HWND window);
 // Steps the picture size with the window's keys, as a person would; true when it got there.
 bool StepToViewSize(HWND window, int16_t viewSize);
 
+// Gives the screen a new size and the host's main window with it (a desktop
+// window that was resized); false when the size is refused.
+bool ResizeHostScreen(int width, int height);
+
 // Removes "--name VALUE" from args; true when it was there. A missing value
 // is reported and sets *bad.
 bool TakeOption(JobArgs& args, const std::string& name, std::string* value, bool* bad);

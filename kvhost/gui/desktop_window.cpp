@@ -7,6 +7,8 @@
 // Shift+F11 out; neither reaches win16.
 #include "gui/desktop_window.h"
 
+#include "session.h"
+
 #include <kelvarin/host.h>
 #include <kelvarin/kelvarin.h>
 #include <win16/headless.h>
@@ -151,9 +153,7 @@ void Resized(int windowWidth, int windowHeight) {
         g.needsCopy = true;
         return;
     }
-    if (!w16::ResizeScreen(width, height)) return;
-    SetWindowPos(HostGetFrameWindow(), 0, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    MakeTexture();
+    if (ResizeHostScreen(width, height)) MakeTexture();
 }
 
 void RequestQuit() {
@@ -232,8 +232,7 @@ bool OpenDesktopWindow(const DesktopOptions& options) {
         while (g.zoom > 1 && (width * g.zoom > usable.w || height * g.zoom > usable.h)) --g.zoom;
         width = std::max(kMinScreen, std::min(width, usable.w));
         height = std::max(kMinScreen, std::min(height, usable.h));
-        if ((width != options.width || height != options.height) && w16::ResizeScreen(width, height))
-            SetWindowPos(HostGetFrameWindow(), 0, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (width != options.width || height != options.height) ResizeHostScreen(width, height);
     }
     g.window = SDL_CreateWindow("H-PROJ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * g.zoom,
                                 height * g.zoom, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

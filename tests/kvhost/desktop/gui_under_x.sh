@@ -56,6 +56,16 @@ differing=$(compare -metric AE "$work/window.png" "$work/headless.png" "$work/di
 [ "$differing" = "0" ] || fail "$differing pixels of the real window differ from the headless screen"
 echo "the real window and the headless screen agree in every pixel"
 
+# The desktop window made smaller: the screen and the main window follow it.
+xdotool windowsize "$window" 640 480
+sleep 0.5
+xwd -silent -id "$window" -out "$work/resized.xwd" && convert "xwd:$work/resized.xwd" "$work/resized.png" || fail "no capture"
+"$bin/kvhost" gui --headless --size 800x600 --steps "click 300,150; ctrl-click 300,250; resize 640,480" \
+    --png "$work/headless-resized.png" "$lib" || fail "no headless rendering"
+differing=$(compare -metric AE "$work/resized.png" "$work/headless-resized.png" "$work/difference-resized.png" 2>&1)
+[ "$differing" = "0" ] || fail "after resizing, $differing pixels differ from the headless screen"
+echo "resized to 640x480, the window and the headless screen still agree"
+
 # Idle: the process sleeps in the desktop's wait.
 ticks() { awk '{print $14 + $15}' "/proc/$gui/stat"; }
 before=$(ticks)
@@ -84,5 +94,24 @@ status=$?
 gui=0
 [ "$status" = 0 ] || fail "kvhost gui exited with $status"
 "$bin/kvhost" list "$lib" >"$work/list.txt" || fail "the library no longer lists"
+
+# Zoomed by 2: every screen pixel is a square of 2 x 2 on the desktop.
+"$bin/kvhost" gui --size 400x320 --zoom 2 "$lib" >"$work/zoom.out" 2>&1 &
+gui=$!
+window=$(timeout 20 xdotool search --sync --name '^H-PROJ$' | head -1)
+[ -n "$window" ] || fail "no zoomed window"
+sleep 0.5
+xdotool mousemove --window "$window" 600 300 click 1
+sleep 0.5
+xwd -silent -id "$window" -out "$work/zoomed.xwd" && convert "xwd:$work/zoomed.xwd" "$work/zoomed.png" || fail "no capture"
+"$bin/kvhost" gui --headless --size 400x320 --steps "click 300,150" --png "$work/headless-small.png" "$lib" || fail "no rendering"
+convert "$work/headless-small.png" -scale 200% "$work/headless-zoomed.png"
+differing=$(compare -metric AE "$work/zoomed.png" "$work/headless-zoomed.png" "$work/difference-zoomed.png" 2>&1)
+[ "$differing" = "0" ] || fail "zoomed, $differing pixels differ from the headless screen scaled by 2"
+echo "zoomed by 2, the window is the headless screen scaled by 2"
+xdotool key ctrl+q
+for _ in $(seq 50); do kill -0 "$gui" 2>/dev/null || break; sleep 0.1; done
+wait "$gui" || fail "the zoomed kvhost gui did not quit cleanly"
+gui=0
 grep -q 'city-night' "$work/list.txt" || fail "the library lost its entries"
 echo "ok"

@@ -157,6 +157,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_NCPAINT: PaintNonClient(w); return 0;
         case WM_NCACTIVATE:
+            // A child's caption keeps the look its parent gave it, for every later repaint.
+            if (w->style & WS_CHILD) w->captionLit = wParam != 0;
             if (HasCaption(w) && EffectivelyVisible(w)) PaintCaption(w, wParam || IsCaptionActive(w));
             return TRUE;
         case WM_NCHITTEST: {

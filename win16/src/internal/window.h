@@ -59,6 +59,7 @@ struct Window {
     Region update;                 // client coordinates
     bool erasePending = false;
     bool framePending = false;     // the non-client area needs WM_NCPAINT
+    bool captionLit = false;       // a child told by WM_NCACTIVATE that it is the active one
     bool destroying = false;
     ScrollBarState vscroll;
     ScrollBarState hscroll;
