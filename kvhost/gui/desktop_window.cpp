@@ -35,7 +35,6 @@ struct Desktop {
     int height = 0;
     int zoom = 1;
     bool needsCopy = true;
-    bool swallowButtonUp = false;
 };
 Desktop g;
 
@@ -184,15 +183,9 @@ void Handle(const SDL_Event& e) {
             POINT p = ScreenPoint(e.button.x, e.button.y);
             const int button = e.button.button == SDL_BUTTON_RIGHT ? 1 : 0;
             if (e.type == SDL_MOUSEBUTTONUP) {
-                if (button == 0 && g.swallowButtonUp) {
-                    g.swallowButtonUp = false;
-                    break;
-                }
                 w16::QueueInput(w16::Release(p.x, p.y, button));
             } else if (button == 0 && e.button.clicks == 2) {
-                // The second press of a double click: the whole gesture is one step, its release included.
-                w16::QueueInput(w16::DoubleClickAt(p.x, p.y));
-                g.swallowButtonUp = true;
+                w16::QueueInput(w16::DoublePressAt(p.x, p.y));
             } else {
                 w16::QueueInput(w16::Press(p.x, p.y, button));
             }

@@ -112,7 +112,10 @@ bool WaitForDesktop(int timeoutMs);
 // types a character with either, not both. Keys go to the focus window, or
 // to the active window when nothing has the focus.
 
-enum class InputKind { Move, ButtonDown, ButtonUp, DoubleClick, KeyDown, KeyUp, Char };
+// A DoublePress is the second press of a double click on its own (what a
+// desktop reports as it happens): WM_LBUTTONDBLCLK for classes with
+// CS_DBLCLKS, a plain press otherwise; its release is a ButtonUp step.
+enum class InputKind { Move, ButtonDown, ButtonUp, DoubleClick, KeyDown, KeyUp, Char, DoublePress };
 
 struct InputStep {
     InputKind kind;
@@ -136,6 +139,7 @@ InputStep MoveTo(int x, int y);
 InputStep Press(int x, int y, int button = 0);
 InputStep Release(int x, int y, int button = 0);
 InputStep DoubleClickAt(int x, int y);
+InputStep DoublePressAt(int x, int y);
 InputStep KeyDownStep(int virtualKey);
 InputStep KeyUpStep(int virtualKey);
 InputStep CharStep(char c);

@@ -201,6 +201,11 @@ void Apply(const InputStep& step) {
             SetButton(0, false);
             DeliverButton(0, 1);
             break;
+        case InputKind::DoublePress:
+            st.cursor = {step.x, step.y};
+            SetButton(0, true);
+            DeliverButton(0, 2);
+            break;
         case InputKind::KeyDown: DeliverKey(step.key, true); break;
         case InputKind::KeyUp: DeliverKey(step.key, false); break;
         case InputKind::Char: DeliverChar(step.key); break;
@@ -311,6 +316,9 @@ InputStep Release(int x, int y, int button) {
 }
 InputStep DoubleClickAt(int x, int y) {
     return {InputKind::DoubleClick, static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 0};
+}
+InputStep DoublePressAt(int x, int y) {
+    return {InputKind::DoublePress, static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 0};
 }
 InputStep KeyDownStep(int virtualKey) { return {InputKind::KeyDown, 0, 0, 0, virtualKey}; }
 InputStep KeyUpStep(int virtualKey) { return {InputKind::KeyUp, 0, 0, 0, virtualKey}; }
