@@ -4,7 +4,26 @@
 #include <win16/headless.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <cstring>
+
+namespace {
+constexpr int64_t kStepsPerLine = 8;  // a rewrite every few steps keeps long work fast
+bool onTerminal = false;
+int64_t printedSteps = 0;
+}  // namespace
+
+void NoteBusyStep(int64_t steps) {
+    if (!onTerminal || steps % kStepsPerLine != 0) return;
+    std::fprintf(stderr, "\rkvhost: working... %lld steps", static_cast<long long>(steps));
+    printedSteps = steps;
+}
+
+void EndBusyLine() {
+    if (printedSteps == 0) return;
+    std::fprintf(stderr, "\rkvhost: working... done      \n");
+    printedSteps = 0;
+}
 
 bool StartSession(const SessionOptions& options) {
     kv::HostOptions host;
@@ -16,6 +35,8 @@ bool StartSession(const SessionOptions& options) {
         return false;
     }
     kv::EchoAlertsToStderr(true);
+    onTerminal = isatty(STDERR_FILENO) != 0;
+    kv::SetBusyObserver(NoteBusyStep);
     std::string path = options.modulePath.empty() ? kv::DefaultModulePath() : options.modulePath;
     std::string error;
     if (!kv::LoadModule(path, &error)) {
@@ -26,11 +47,16 @@ bool StartSession(const SessionOptions& options) {
     return true;
 }
 
-void EndSession() { kv::StopHost(); }
+void EndSession() {
+    EndBusyLine();
+    kv::StopHost();
+}
 
 HWND OpenLibraryWindow(const char* path) {
     HWND window = 0;
-    if (kv::OpenModuleWindow(kTypeLIBR, path, &window) != 0 || window == 0) {
+    const uint8_t failed = kv::OpenModuleWindow(kTypeLIBR, path, &window);
+    EndBusyLine();
+    if (failed != 0 || window == 0) {
         std::fprintf(stderr, "kvhost: no library window could be opened%s%s\n", path ? " on " : "", path ? path : "");
         return 0;
     }

@@ -8,12 +8,12 @@
 
 #include "gui/desktop_window.h"
 
+#include "session.h"
+
 #include <kelvarin/host.h>
 #include <kelvarin/kelvarin.h>
 #include <win16/headless.h>
 
-#include <cstdio>
-#include <unistd.h>
 
 namespace gui {
 namespace {
@@ -30,7 +30,6 @@ struct Progress {
     int64_t steps = 0;
     int64_t shownAt = 0;
     bool cancelled = false;
-    bool terminal = false;
 };
 Progress g;
 
@@ -90,7 +89,7 @@ void MakeLine() {
 
 void Step(int64_t) {
     ++g.steps;
-    if (g.terminal) std::fprintf(stderr, "\rkvhost: working... %lld steps", static_cast<long long>(g.steps));
+    NoteBusyStep(g.steps);
     if (g.steps - g.shownAt < kStepsPerShow) return;
     g.shownAt = g.steps;
     if (!g.line) MakeLine();
@@ -116,13 +115,12 @@ bool Cancelled() { return g.cancelled; }
 
 void StartProgressLine() {
     g = Progress{};
-    g.terminal = isatty(STDERR_FILENO) != 0;
     kv::SetBusyObserver(Step);
     kv::SetAbortCheck(Cancelled);
 }
 
 void EndProgressLine() {
-    if (g.terminal && g.steps > 0) std::fprintf(stderr, "\rkvhost: done after %lld steps\n", static_cast<long long>(g.steps));
+    EndBusyLine();
     if (g.line && IsWindow(g.line)) DestroyWindow(g.line);
     g.line = 0;
     g.steps = 0;
@@ -132,7 +130,7 @@ void EndProgressLine() {
 
 void StopProgressLine() {
     EndProgressLine();
-    kv::SetBusyObserver(nullptr);
+    kv::SetBusyObserver(NoteBusyStep);
     kv::SetAbortCheck(nullptr);
 }
 

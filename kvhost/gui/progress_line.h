@@ -1,6 +1,6 @@
 // The main window's status line while the host is busy: a bar that moves
 // with every busy step and a Cancel button that makes HostAbortRequested
-// answer yes; and, when standard error is a terminal, a progress line there.
+// answer yes; the steps are also counted on a terminal (NoteBusyStep).
 #pragma once
 
 namespace gui {
