@@ -160,4 +160,28 @@ TEST_F(DamageTest, AButtonPollWaitsForTheDesktopUntilTheButtonIsLetGo) {
     w16::PumpMessages();
 }
 
+int typed = 0;
+bool TypeOnceThenGo(int timeoutMs) {
+    EXPECT_EQ(timeoutMs, -1) << "GetMessage waits as long as it takes";
+    if (typed++ > 0) return false;
+    w16::QueueInput(w16::CharStep('k'));
+    return true;
+}
+
+TEST_F(DamageTest, GetMessageWaitsForTheDesktopUntilItGoes) {
+    HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    SetFocus(w);
+    w16::PumpMessages();
+    typed = 0;
+    w16::AttachDesktop(TypeOnceThenGo);
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, 0, 0, 0));
+    EXPECT_EQ(msg.message, WM_CHAR);
+    EXPECT_EQ(msg.wParam, 'k');
+    EXPECT_FALSE(GetMessage(&msg, 0, 0, 0)) << "the desktop went away: as WM_QUIT";
+    EXPECT_EQ(typed, 2);
+    w16::AttachDesktop(nullptr);
+    DestroyWindow(w);
+}
+
 }  // namespace
