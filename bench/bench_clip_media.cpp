@@ -17,7 +17,7 @@
 #include <vector>
 
 namespace kv {
-void ForgetDecodedMedia();  // kelvarin's media caches (media/decoded_media.h)
+void ForgetDecodedMedia();  // kelvarin's media caches (kelvarin/media_cache.h)
 }
 
 namespace {

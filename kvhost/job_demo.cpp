@@ -1,8 +1,10 @@
 // kvhost demo [OUTDIR]: the embedded sample. Generates a few short media
 // files (AVI with video and sound, WAV, still images), writes a sample
 // library of them with folders and comments, opens it in a library window
-// and saves the window at two picture sizes as PNG. Everything goes into
-// OUTDIR (./demo-out by default); each file written is printed.
+// and saves the window at two picture sizes as PNG. When the ffmpeg program
+// is on the machine the sample gains an MP4 movie made by its encoders.
+// Everything goes into OUTDIR (./demo-out by default); each file written is
+// printed.
 #include "jobs.h"
 #include "session.h"
 
@@ -12,6 +14,7 @@
 #include <win16/headless.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -96,6 +99,15 @@ bool WriteMedia(const SampleMedia& media, const std::string& path) {
     return ok;
 }
 
+// Three seconds of a test picture with a tone, H.264 and AAC; false when there is no ffmpeg program.
+bool MakeMovie(const std::string& path) {
+    std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y "
+                          "-f lavfi -i testsrc2=size=160x120:rate=15:duration=3 "
+                          "-f lavfi -i sine=frequency=330:sample_rate=22050:duration=3 "
+                          "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest '" + path + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0 && std::filesystem::is_regular_file(path);
+}
+
 kv::LibraryClip Clip(uint16_t id, uint16_t file, int32_t in, int32_t out, uint16_t number = 0) {
     kv::LibraryClip clip;
     clip.clipId = id;
@@ -106,8 +118,10 @@ kv::LibraryClip Clip(uint16_t id, uint16_t file, int32_t in, int32_t out, uint16
     return clip;
 }
 
-// Files 1 to 6 are the sample media in their order; clip 7 is a second take of the night scene.
-kv::LibraryDescription SampleLibrary(const std::vector<std::string>& paths, const std::vector<SampleMedia>& media) {
+// Files 1 to 6 are the sample media in their order; clip 7 is a second take
+// of the night scene; file and clip 8 the movie, when there is one.
+kv::LibraryDescription SampleLibrary(const std::vector<std::string>& paths, const std::vector<SampleMedia>& media,
+                                     const std::string& movie) {
     kv::LibraryDescription library;
     for (size_t i = 0; i < paths.size(); ++i) {
         kv::LibraryMediaFile file;
@@ -132,6 +146,16 @@ kv::LibraryDescription SampleLibrary(const std::vector<std::string>& paths, cons
         kv::FolderItem("Graphics", {kv::ClipItem(6, kv::CommentBlock("Logo", "", "")), kv::FolderItem("Old versions")},
                        kv::CommentBlock("Stills", "", "")),
     };
+    if (!movie.empty()) {
+        kv::LibraryMediaFile file;
+        file.fileId = 8;
+        file.path = movie;
+        file.type = HostDetectFileType(movie.c_str());
+        kv::MakeFileStamp(movie, &file.stamp);
+        library.files.push_back(file);
+        library.clips.push_back(Clip(8, 8, 0, 3 * s - 40));
+        library.items.insert(library.items.begin() + 1, kv::ClipItem(8, kv::CommentBlock("Harbour", "MP4", "")));
+    }
     std::vector<uint8_t> view(34, 0);
     view[2] = static_cast<uint8_t>(kFirstViewSize << 1);
     view[4] = 30;
@@ -178,9 +202,12 @@ int RunDemoJob(const JobArgs& args) {
         std::printf("wrote %s\n", path.c_str());
         paths.push_back(path);
     }
+    std::string movie = (mediaDir / "harbour.mp4").string();
+    if (MakeMovie(movie)) std::printf("wrote %s\n", movie.c_str());
+    else movie.clear();
     std::string library = (out / "sample.lib").string();
     std::string error;
-    if (!kv::WriteLibraryFile(library, SampleLibrary(paths, media), &error)) {
+    if (!kv::WriteLibraryFile(library, SampleLibrary(paths, media, movie), &error)) {
         std::fprintf(stderr, "kvhost: could not write %s: %s\n", library.c_str(), error.c_str());
         return 2;
     }

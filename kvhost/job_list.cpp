@@ -7,8 +7,8 @@
 // The entries come in pre-order (a folder before its contents), each list in
 // the window's order; DEPTH 0 is the window's own list. In the texts a tab,
 // newline, carriage return and backslash are written \t, \n, \r and \\.
-// Exit status 1 when the library could not be read completely (what was read
-// is still printed).
+// Exit status 1 when there is no file at LIBRARY, or the library could not be
+// read completely (what was read is still printed).
 #include "jobs.h"
 #include "session.h"
 
@@ -25,6 +25,10 @@ namespace {
 
 constexpr int16_t kReaderAlertList = 1007;
 constexpr int16_t kReaderAlertIndex = 5;  // "The library file could not be read."
+// Alerts that say part of the library was left unread.
+constexpr int16_t kFilesLeftAlertIndex = 16;  // the host's capacity ran out
+constexpr int16_t kListTooLongAlertIndex = 17;
+constexpr int16_t kNestedTooDeepAlertIndex = 18;
 
 using EntryRecord = kv::ItemRecord;
 
@@ -133,9 +137,13 @@ Handle WindowList(HWND window) {
     return handed.empty() ? 0 : static_cast<Handle>(handed.back().p[1]);
 }
 
+// The reader's error, or files it left unread: either way the library was not read completely.
 bool ReaderReportedError() {
     for (const kv::JournalEntry& e : kv::Journal()) {
-        if (e.kind == kv::JournalKind::Alert && e.code == kReaderAlertList && e.p[0] == kReaderAlertIndex) return true;
+        if (e.kind == kv::JournalKind::Alert && e.code == kReaderAlertList &&
+            (e.p[0] == kReaderAlertIndex || e.p[0] == kFilesLeftAlertIndex ||
+             e.p[0] == kListTooLongAlertIndex || e.p[0] == kNestedTooDeepAlertIndex))
+            return true;
     }
     return false;
 }
@@ -157,7 +165,7 @@ int RunListJob(const JobArgs& input) {
     options.mediaDirectory = mediaDir;
     if (!StartSession(options)) return 2;
 
-    int status = 2;
+    int status = 1;
     if (HWND window = OpenLibraryWindow(args[0].c_str())) {
         status = ReaderReportedError() ? 1 : 0;
         if (!PrintViewLine(window)) status = 1;

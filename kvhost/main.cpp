@@ -20,22 +20,36 @@ const Job kJobs[] = {
     {"gui", "gui [--media-dir DIR] [--zoom N] [--size WxH] [LIBRARY...]", RunGuiJob},
 };
 
-void PrintUsage() {
-    std::fprintf(stderr, "usage: kvhost JOB [ARGS]\n");
-    for (const Job& job : kJobs) std::fprintf(stderr, "  kvhost %s\n", job.usage);
+void PrintUsage(std::FILE* to) {
+    std::fprintf(to, "usage: kvhost JOB [ARGS]\n");
+    for (const Job& job : kJobs) std::fprintf(to, "  kvhost %s\n", job.usage);
+    std::fprintf(to, "  kvhost JOB --help\n");
 }
+
+bool AsksForHelp(const char* arg) { return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        PrintUsage();
+        PrintUsage(stderr);
         return 2;
     }
+    if (AsksForHelp(argv[1])) {
+        PrintUsage(stdout);
+        return 0;
+    }
     for (const Job& job : kJobs) {
-        if (std::strcmp(argv[1], job.name) == 0) return job.run(JobArgs(argv + 2, argv + argc));
+        if (std::strcmp(argv[1], job.name) != 0) continue;
+        for (int i = 2; i < argc; ++i) {
+            if (AsksForHelp(argv[i])) {
+                std::printf("usage: kvhost %s\n", job.usage);
+                return 0;
+            }
+        }
+        return job.run(JobArgs(argv + 2, argv + argc));
     }
     std::fprintf(stderr, "kvhost: unknown job '%s'\n", argv[1]);
-    PrintUsage();
+    PrintUsage(stderr);
     return 2;
 }

@@ -1,11 +1,16 @@
 #include "session.h"
 
 #include <kelvarin/host.h>
+<<<<<<< HEAD
 #include <win16/headless.h>
+=======
+#include <kelvarin/library_format.h>
+>>>>>>> main
 
 #include <cstdio>
 #include <unistd.h>
 #include <cstring>
+#include <fstream>
 
 namespace {
 constexpr int64_t kStepsPerLine = 8;  // a rewrite every few steps keeps long work fast
@@ -52,7 +57,25 @@ void EndSession() {
     kv::StopHost();
 }
 
+namespace {
+
+bool StartsAsLibrary(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    uint8_t magic[4] = {};
+    in.read(reinterpret_cast<char*>(magic), sizeof magic);
+    uint32_t code = static_cast<uint32_t>(magic[0] | (magic[1] << 8) | (magic[2] << 16) | (magic[3] << 24));
+    return in.gcount() == sizeof magic && code == kLibraryMagic;
+}
+
+}  // namespace
+
 HWND OpenLibraryWindow(const char* path) {
+    if (path && !HostFileExists(path, 0, 0, 0)) {
+        std::fprintf(stderr, "kvhost: %s: no such file\n", path);
+        return 0;
+    }
+    // HostFileExists takes regular files only, so the read below cannot block.
+    if (path && !StartsAsLibrary(path)) std::fprintf(stderr, "kvhost: %s is not a library; it opens empty\n", path);
     HWND window = 0;
     const uint8_t failed = kv::OpenModuleWindow(kTypeLIBR, path, &window);
     EndBusyLine();

@@ -23,7 +23,9 @@ bool StartSession(const SessionOptions& options);
 void EndSession();
 
 // Opens a library window on path (null: a new library) and returns it, or 0
-// after printing why not.
+// after printing why not: also when no file is at path. A file that is not a
+// library opens as a new, empty one (the module's rule), with a line on
+// stderr saying so.
 HWND OpenLibraryWindow(const char* path);
 
 // The window's view settings as it hands them out (message 50): the 34

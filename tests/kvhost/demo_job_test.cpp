@@ -2,6 +2,7 @@
 // pictures of the library window, and says what it wrote.
 #include "kvhost_run.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -32,7 +33,10 @@ TEST(KvhostDemo, WritesTheSampleAndTwoPictures) {
     // The sample library lists its folders and clips.
     KvhostResult list = RunKvhost({"list", out + "/sample.lib"});
     EXPECT_EQ(list.status, 0) << list.err;
-    EXPECT_EQ(Lines(list.out).size(), 1u + 11u) << "the view line and eleven entries\n" << list.out;
+    // With the ffmpeg program there, an MP4 movie joins the sample.
+    const bool movie = std::filesystem::is_regular_file(out + "/media/harbour.mp4");
+    EXPECT_EQ(movie, std::system("ffmpeg -version >/dev/null 2>&1") == 0);
+    EXPECT_EQ(Lines(list.out).size(), 1u + 11u + (movie ? 1u : 0u)) << "the view line and the entries\n" << list.out;
 }
 
 TEST(KvhostDemo, DefaultsToDemoOutInTheCurrentDirectory) {

@@ -38,6 +38,8 @@ inline KvhostResult RunKvhost(const std::vector<std::string>& args, const std::s
     command += ShellQuoted(BuildTreePath("bin/kvhost"));
     for (const std::string& a : args) command += " " + ShellQuoted(a);
     command += " >" + ShellQuoted(capture.file("out")) + " 2>" + ShellQuoted(capture.file("err"));
+    // The host's media cache stays in the build tree unless the test chose a place.
+    if (!std::getenv("XDG_CACHE_HOME")) setenv("XDG_CACHE_HOME", BuildTreePath("test-cache").c_str(), 1);
     KvhostResult result;
     int raw = std::system(command.c_str());
     result.status = (raw != -1 && WIFEXITED(raw)) ? WEXITSTATUS(raw) : -1;

@@ -6,6 +6,11 @@
 #include <kelvarin/library_writer.h>
 #include <kelvarin/media_writer.h>
 
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
 namespace {
 
 std::string WriteWave(const TempDir& dir, const std::string& name) {
@@ -91,6 +96,95 @@ TEST(KvhostList, NotALibraryListsNothing) {
     KvhostResult r = RunKvhost({"list", path});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Lines(r.out).size(), 1u) << r.out;
+    EXPECT_EQ(r.err, "kvhost: " + path + " is not a library; it opens empty\n") << "one line, and no alert";
+}
+
+TEST(KvhostList, FilesLeftUnreadForWantOfCapacityFail) {
+    TempDir dir;
+    kv::LibraryDescription library;
+    for (uint16_t id = 1; id <= 4200; ++id) library.files.push_back({id, "m" + std::to_string(id) + ".col", kTypeCOLR, {}, 0});
+    library.clips = {Clip(1, 1, 0)};
+    library.items = {kv::ClipItem(1)};
+    std::string path = dir.file("full.lib");
+    ASSERT_TRUE(kv::WriteLibraryFile(path, library));
+    KvhostResult r = RunKvhost({"list", path});
+    EXPECT_NE(r.err.find("alert 1007 16"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 1) << "the library was not read completely";
+    EXPECT_EQ(Lines(r.out).size(), 2u) << "what was read is still listed: " << r.out;
+}
+
+// Folders nested deeper than the reader takes are left out: the library was not read completely.
+TEST(KvhostList, FoldersLeftOutForTheirDepthFail) {
+    TempDir dir;
+    kv::LibraryDescription library;
+    kv::LibraryItem deepest = kv::FolderItem("f300");
+    for (int depth = 299; depth >= 1; --depth) deepest = kv::FolderItem("f" + std::to_string(depth), {deepest});
+    library.items = {deepest};
+    std::string path = dir.file("deep.lib");
+    ASSERT_TRUE(kv::WriteLibraryFile(path, library));
+    KvhostResult r = RunKvhost({"list", path});
+    EXPECT_NE(r.err.find("alert 1007 18"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 1) << "the library was not read completely";
+}
+
+// A FIFO named as media must not stop the host: it is not a file the host reads.
+TEST(KvhostList, ALibraryNamingAFifoDoesNotHang) {
+    TempDir dir;
+    std::string fifo = dir.file("pipe.wav");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    kv::LibraryDescription library;
+    library.files = {{1, fifo, kTypeWAVE, {}, 0}, {2, dir.file("pipe.lib"), kTypeLIBR, {}, 0}};
+    library.clips = {Clip(1, 1, 0), Clip(2, 2, 0)};
+    library.items = {kv::ClipItem(1), kv::ClipItem(2)};
+    std::string path = dir.file("fifo.lib");
+    ASSERT_TRUE(kv::WriteLibraryFile(path, library));
+    ASSERT_EQ(::mkfifo(dir.file("pipe.lib").c_str(), 0600), 0);
+    KvhostResult r = RunKvhost({"list", path});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(r.out).size(), 1u) << "neither is a file: the clips of both are left out; " << r.out;
+    EXPECT_EQ(r.err, "unexpected dialog 3103: Locate File\nunexpected dialog 3103: Locate File\n")
+        << "each is looked for as a missing file";
+
+    KvhostResult direct = RunKvhost({"list", fifo});
+    EXPECT_EQ(direct.status, 1);
+    EXPECT_EQ(direct.err, "kvhost: " + fifo + ": no such file\n");
+}
+
+TEST(KvhostJobs, APathWithNoFileFailsAndSaysSo) {
+    TempDir dir;
+    std::string missing = dir.file("missing.lib");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list", missing}, {"show", missing, "--png", dir.file("x.png")}}) {
+        KvhostResult r = RunKvhost(args);
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_EQ(r.err, "kvhost: " + missing + ": no such file\n") << args[0];
+        EXPECT_EQ(r.out, "") << args[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x.png")));
+}
+
+TEST(KvhostJobs, HelpGoesToStandardOutput) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {{"--help"}, "usage: kvhost JOB [ARGS]"},
+        {{"-h"}, "usage: kvhost JOB [ARGS]"},
+        {{"list", "--help"}, "usage: kvhost list [--media-dir DIR] LIBRARY"},
+        {{"show", "-h"}, "usage: kvhost show [--media-dir DIR] [--size WxH] [--view-size N] [LIBRARY] --png OUT"},
+        {{"info", "--help"}, "usage: kvhost info [MODULE]"},
+        {{"demo", "--help"}, "usage: kvhost demo [OUTDIR]"},
+    };
+    for (const Case& c : cases) {
+        TempDir cwd;
+        KvhostResult r = RunKvhost(c.args, cwd.path());
+        EXPECT_EQ(r.status, 0) << c.args.back();
+        ASSERT_FALSE(Lines(r.out).empty()) << c.args.back();
+        EXPECT_EQ(Lines(r.out).front(), c.firstLine);
+        EXPECT_EQ(r.err, "") << c.args.back();
+        EXPECT_TRUE(std::filesystem::is_empty(cwd.path())) << "help does no work: " << c.args.back();
+    }
 }
 
 TEST(KvhostList, BadUsage) {

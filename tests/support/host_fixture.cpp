@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 void HostTest::SetUp() {
+    setenv("XDG_CACHE_HOME", cacheHome_.path().c_str(), 1);
     options_.moveBlocksOnResize = moveBlocks_;
     ASSERT_TRUE(kv::StartHost(options_));
     baseline_ = kv::TakeCensus();

@@ -10,21 +10,6 @@
 
 #include <string>
 
-class HostTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // Options for the host this test starts; change them in the test's SetUp before HostTest::SetUp.
-    kv::HostOptions options_;
-    // Blocks move on every resize unless a test of very large lists turns it off.
-    bool moveBlocks_ = true;
-    kv::Census baseline_;
-};
-
-// A path inside the build tree, e.g. "bin/h-proj.kvx".
-std::string BuildTreePath(const std::string& relative);
-
 // A temporary directory for one test, removed at its end.
 class TempDir {
 public:
@@ -38,3 +23,21 @@ public:
 private:
     std::string path_;
 };
+
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Options for the host this test starts; change them in the test's SetUp before HostTest::SetUp.
+    kv::HostOptions options_;
+    // Blocks move on every resize unless a test of very large lists turns it off.
+    bool moveBlocks_ = true;
+    kv::Census baseline_;
+    // The host's disk cache of decoded media lives here for the test (XDG_CACHE_HOME).
+    TempDir cacheHome_;
+};
+
+// A path inside the build tree, e.g. "bin/h-proj.kvx".
+std::string BuildTreePath(const std::string& relative);
+

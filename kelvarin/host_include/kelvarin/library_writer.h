@@ -49,6 +49,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -168,11 +169,11 @@ struct LibraryDescription {
 // ---------------------------------------------------------------------------
 // The ids a description gives the host's files and clips, each added once.
 struct HostObjectIds {
-    std::vector<std::pair<FileRef, uint16_t>> files;
-    std::vector<std::pair<ClipId, uint16_t>> clips;
+    std::unordered_map<FileRef, uint16_t> files;
+    std::unordered_map<ClipId, uint16_t> clips;
 };
-// The file record of a live file reference (its path, type and stamp; no name
-// for a file without a disk file); its file id, or 0 when it is not live.
+// The file record of a live file reference (its path or, for a file without a
+// disk file, its name; its type and stamp); its file id, or 0 when it is not live.
 uint16_t DescribeHostFile(LibraryDescription& library, HostObjectIds& ids, FileRef file);
 // The clip record of a live clip (bytes 0 to 93 of the host's record) and its
 // file; its clip id, or 0 when it is not live.

@@ -1,6 +1,7 @@
 // The clipboard: a transfer block of entries, or a single clip. The
 // clipboard's transfer block is a deep copy: its own clip references and its
 // own copies of the texts, all host-owned.
+#include "core/clips.h"
 #include "core/memory.h"
 #include "core/transfer_record.h"
 
@@ -71,7 +72,7 @@ std::vector<ClipboardHold> ClipboardHolds() {
     }
     std::vector<ClipboardHold> holds;
     for (auto [clip, references] : held) {
-        if (HostGetClipRecord(clip)->refCount == references) holds.push_back({clip, references});
+        if (ClipReferences(clip) == static_cast<uint32_t>(references)) holds.push_back({clip, references});
     }
     return holds;
 }

@@ -4,31 +4,33 @@
 #include "core/clips.h"
 
 #include "core/file_refs.h"
+#include "core/id_table.h"
 #include "core/memory.h"
 #include "core/texts.h"
 #include "data/tables.h"
 #include "host/host_state.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
-#include <vector>
 
 namespace kv {
 namespace {
 
-constexpr int kClipLimit = 65535;
 constexpr int32_t kTicksPerSecond = 600;
 
+struct ClipEntry {
+    std::unique_ptr<HostClipRecord> record;
+    uint32_t count = 1;  // the record shows it as a 16-bit field, stopping at 65535
+    std::string key;     // the name folded to lower case
+};
+
 struct ClipState {
-    std::vector<std::unique_ptr<HostClipRecord>> clips = std::vector<std::unique_ptr<HostClipRecord>>(kClipLimit + 1);
-    // The live clips of each name (folded to lower case), for their numbers.
-    std::unordered_map<std::string, std::unordered_set<ClipId>> byName;
-    std::vector<std::string> keys = std::vector<std::string>(kClipLimit + 1);  // each clip's key in byName
-    int next = 1;
-    int live = 0;
+    IdTable<ClipEntry, 65535> clips;
+    // The numbers of the live clips of each name (number -> clips with it).
+    std::unordered_map<std::string, std::map<uint16_t, int>> numbersByName;
 };
 
 std::string NameKey(const char* name) {
@@ -42,12 +44,19 @@ ClipState& State() {
     return state;
 }
 
-HostClipRecord* Record(ClipId clip) { return clip ? State().clips[clip].get() : nullptr; }
+HostClipRecord* Record(ClipId clip) {
+    ClipEntry* e = State().clips.find(clip);
+    return e ? e->record.get() : nullptr;
+}
 
-HostClipRecord& LiveRecord(ClipId clip, const char* operation) {
-    HostClipRecord* r = Record(clip);
-    if (!r) MemoryMisuse(operation, "not a live clip:", clip);
-    return *r;
+ClipEntry& LiveEntry(ClipId clip, const char* operation) {
+    ClipEntry* e = State().clips.find(clip);
+    if (!e) MemoryMisuse(operation, "not a live clip:", clip);
+    return *e;
+}
+
+void ShowCount(ClipEntry& e) {
+    e.record->refCount = static_cast<uint16_t>(e.count < UINT16_MAX ? e.count : UINT16_MAX);
 }
 
 int16_t Scale(int16_t timeScale) { return timeScale > 0 ? timeScale : kTicksPerSecond; }
@@ -94,53 +103,69 @@ void NameFromFile(FileRef file, char name[32]) {
 
 // 0 for the only clip of a name (no number is shown for it); otherwise one
 // more than the highest number among the live clips of the name.
-uint16_t NextClipNumber(const char* name) {
-    uint16_t highest = 0;
-    auto it = State().byName.find(NameKey(name));
-    if (it == State().byName.end() || it->second.empty()) return 0;
-    for (ClipId id : it->second) {
-        HostClipRecord* r = State().clips[id].get();
-        if (r && r->clipNumber > highest) highest = r->clipNumber;
-    }
-    return static_cast<uint16_t>(highest + 1);
+uint16_t NextClipNumber(const std::string& key) {
+    auto it = State().numbersByName.find(key);
+    if (it == State().numbersByName.end() || it->second.empty()) return 0;
+    return static_cast<uint16_t>(it->second.rbegin()->first + 1);
 }
 
-ClipId NewClipId() {
-    ClipState& s = State();
-    if (s.live >= kClipLimit) return 0;
-    int id = s.next;
-    while (s.clips[id]) id = id >= kClipLimit ? 1 : id + 1;
-    s.next = id >= kClipLimit ? 1 : id + 1;
-    return static_cast<ClipId>(id);
+void ForgetNumber(const std::string& key, uint16_t number) {
+    auto named = State().numbersByName.find(key);
+    if (named == State().numbersByName.end()) return;
+    auto numbered = named->second.find(number);
+    if (numbered != named->second.end() && --numbered->second == 0) named->second.erase(numbered);
+    if (named->second.empty()) State().numbersByName.erase(named);
 }
 
 ClipId AddClip(const HostClipRecord& record) {
-    ClipId id = NewClipId();
-    if (!id) return 0;
-    auto r = std::make_unique<HostClipRecord>(record);
-    r->clipId = id;
-    r->refCount = 1;
-    r->clipNumber = NextClipNumber(r->name);
-    State().keys[id] = NameKey(r->name);
-    State().byName[State().keys[id]].insert(id);
-    State().clips[id] = std::move(r);
-    ++State().live;
+    ClipState& s = State();
+    if (s.clips.live() >= s.clips.kLimit) return 0;
+    ClipEntry entry;
+    entry.record = std::make_unique<HostClipRecord>(record);
+    entry.key = NameKey(record.name);
+    entry.record->refCount = 1;
+    entry.record->clipNumber = NextClipNumber(entry.key);
+    ++s.numbersByName[entry.key][entry.record->clipNumber];
+    std::string key = entry.key;
+    uint16_t number = entry.record->clipNumber;
+    int id = s.clips.add(std::move(entry));
+    if (!id) {
+        ForgetNumber(key, number);
+        return 0;
+    }
+    s.clips.find(id)->record->clipId = static_cast<ClipId>(id);
     HostRetainFileRef(record.fileRef);
-    return id;
+    return static_cast<ClipId>(id);
 }
 
 }  // namespace
 
-int LiveClips() { return State().live; }
+int LiveClips() { return State().clips.live(); }
+
+uint32_t ClipReferences(ClipId clip) {
+    ClipEntry* e = State().clips.find(clip);
+    return e ? e->count : 0;
+}
 
 void StartClips() { StopClips(); }
 
 void StopClips() {
-    ClipState& s = State();
-    for (auto& r : s.clips) r.reset();
-    s.byName.clear();
-    s.live = 0;
-    s.next = 1;
+    State().clips.clear();
+    State().numbersByName.clear();
+}
+
+// The kinds of media a clip shows: those its file holds, or for a file the
+// host cannot read, those its type promises, so that its row shows the
+// host's grey box where the pictures would be.
+uint16_t ClipFlagsOf(FileRef file) {
+    auto flags = static_cast<uint16_t>(FileInfo(file)->mediaFlags & (kClipHasVideo | kClipHasAudio));
+    MediaInfo media;
+    if (flags == 0 && HostGetMediaInfo(file, &media, 0) == kErrBadMedia) {
+        uint16_t kinds = HostGetTypeClass(HostGetFileType(file));
+        if (kinds & (kClassVideo | kClassStill)) flags |= kClipHasVideo;
+        if (kinds & kClassAudio) flags |= kClipHasAudio;
+    }
+    return flags;
 }
 
 }  // namespace kv
@@ -152,7 +177,7 @@ ClipId HostCreateClip(FileRef file, const int32_t markers[12]) {
     for (int i = 0; i < 12; ++i) record.markers[i] = markers ? markers[i] : -1;
     const MediaInfo* media = kv::KnownMedia(file);
     record.length = kv::IsStill(file) ? kv::kStillLength : (media ? media->length : 0);
-    record.flags = static_cast<uint16_t>(kv::FileInfo(file)->mediaFlags & (kClipHasVideo | kClipHasAudio));
+    record.flags = kv::ClipFlagsOf(file);
     record.speed = 100;
     kv::NameFromFile(file, record.name);
     return kv::AddClip(record);
@@ -160,23 +185,22 @@ ClipId HostCreateClip(FileRef file, const int32_t markers[12]) {
 
 void HostRetainClip(ClipId clip) {
     if (clip == 0) return;
-    HostClipRecord& r = kv::LiveRecord(clip, "HostRetainClip");
-    if (r.refCount == UINT16_MAX) kv::MemoryMisuse("HostRetainClip", "too many references to clip", clip);
-    ++r.refCount;
+    kv::ClipEntry& e = kv::LiveEntry(clip, "HostRetainClip");
+    if (e.count == UINT32_MAX) kv::MemoryMisuse("HostRetainClip", "too many references to clip", clip);
+    ++e.count;
+    kv::ShowCount(e);
 }
 
 void HostDisposeClip(ClipId clip) {
     if (clip == 0) return;
-    HostClipRecord& r = kv::LiveRecord(clip, "HostDisposeClip");
-    if (--r.refCount > 0) return;
-    FileRef file = r.fileRef;
-    auto named = kv::State().byName.find(kv::State().keys[clip]);
-    if (named != kv::State().byName.end()) {
-        named->second.erase(clip);
-        if (named->second.empty()) kv::State().byName.erase(named);
+    kv::ClipEntry& e = kv::LiveEntry(clip, "HostDisposeClip");
+    if (--e.count > 0) {
+        kv::ShowCount(e);
+        return;
     }
-    kv::State().clips[clip].reset();
-    --kv::State().live;
+    FileRef file = e.record->fileRef;
+    kv::ForgetNumber(e.key, e.record->clipNumber);
+    kv::State().clips.remove(clip);
     HostReleaseFileRef(file);
 }
 

@@ -10,6 +10,8 @@ namespace kv {
 constexpr int32_t kStillLength = 0x800000;
 
 int LiveClips();
+// The clip's count; the record's 16-bit field stops at 65535.
+uint32_t ClipReferences(ClipId clip);
 void StartClips();
 void StopClips();
 

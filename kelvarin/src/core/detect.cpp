@@ -9,15 +9,16 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <unistd.h>
 
 namespace {
 
 bool IsLibraryFile(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    int fd = kv::OpenRegularFile(path);
+    if (fd < 0) return false;
     unsigned char magic[4] = {};
-    size_t got = std::fread(magic, 1, 4, f);
-    std::fclose(f);
+    ssize_t got = ::pread(fd, magic, 4, 0);
+    ::close(fd);
     // The code 'Qmbl' stored as a little-endian 32-bit number.
     return got == 4 && magic[0] == 'l' && magic[1] == 'b' && magic[2] == 'm' && magic[3] == 'Q';
 }

@@ -1,6 +1,7 @@
 // File references, their information records and the documents' modified flags.
 #include "core/file_refs.h"
 
+#include "core/id_table.h"
 #include "core/memory.h"
 #include "core/paths.h"
 #include "host/journal.h"
@@ -9,18 +10,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
-#include <vector>
+#include <unordered_map>
 
 namespace kv {
 namespace {
 
-constexpr int kRefLimit = 32767;
-
 struct FileEntry {
-    bool live = false;
-    bool floating = false;  // only the host's own count: nobody took it yet
-    uint16_t count = 0;
+    // The holders' count plus the opens nobody has taken over yet ("floating"):
+    // the first holder of an open takes its count over instead of adding one.
+    uint32_t count = 0;
+    uint32_t floating = 0;
+    std::string key;        // the canonical path; "" for a file without a disk file
     Handle info = 0;        // HostFileInfo, host-owned
     Handle openRecord = 0;  // HostOpenFileRecord for HostFindOpenFile, host-owned, made when asked
     bool mediaKnown = false;
@@ -28,9 +30,8 @@ struct FileEntry {
 };
 
 struct FileRefState {
-    std::vector<FileEntry> entries = std::vector<FileEntry>(kRefLimit + 1);
-    int next = 1;
-    int live = 0;
+    IdTable<FileEntry, 32767> entries;
+    std::unordered_map<std::string, FileRef> byPath;  // one reference per open disk file
     int32_t limit = kDefaultFileCapacity;
     uint8_t untitledModified = 0;
 };
@@ -40,11 +41,7 @@ FileRefState& State() {
     return state;
 }
 
-FileEntry* Entry(FileRef file) {
-    if (file <= 0) return nullptr;
-    FileEntry& e = State().entries[static_cast<size_t>(file)];
-    return e.live ? &e : nullptr;
-}
+FileEntry* Entry(FileRef file) { return State().entries.find(file); }
 
 FileEntry& LiveEntry(FileRef file, const char* operation) {
     FileEntry* e = Entry(file);
@@ -54,12 +51,22 @@ FileEntry& LiveEntry(FileRef file, const char* operation) {
 
 HostFileInfo* InfoOf(FileEntry& e) { return static_cast<HostFileInfo*>(HostHandlePtr(e.info)); }
 
+void Unlist(const std::string& key, FileRef file) {
+    auto open = State().byPath.find(key);
+    if (open != State().byPath.end() && open->second == file) State().byPath.erase(open);
+}
+
 void Forget(FileRef file, FileEntry& e) {
     CloseFilesOf(file);
     HostDisposeHandle(e.info);
     HostDisposeHandle(e.openRecord);
-    e = FileEntry{};
-    --State().live;
+    Unlist(e.key, file);
+    State().entries.remove(file);
+}
+
+// The record shows the count as a 16-bit field; the host's own count is wider.
+void ShowCount(FileEntry& e) {
+    InfoOf(e)->refCount = static_cast<uint16_t>(e.count < UINT16_MAX ? e.count : UINT16_MAX);
 }
 
 void StampFromDisk(HostFileInfo* info) {
@@ -144,11 +151,16 @@ const MediaInfo* KnownMedia(FileRef file) {
     return &InfoOf(*e)->media;
 }
 
+uint32_t FileReferences(FileRef file) {
+    FileEntry* e = Entry(file);
+    return e ? e->count : 0;
+}
+
 int LiveFileRefs() {
     int taken = 0;
-    for (const FileEntry& e : State().entries) {
-        if (e.live && !e.floating) ++taken;
-    }
+    State().entries.forEach([&](int, const FileEntry& e) {
+        if (e.count > e.floating) ++taken;
+    });
     return taken;
 }
 
@@ -159,16 +171,14 @@ void StartFileRefs() {
 void StopFileRefs() {
     FileRefState& s = State();
     StopFiles();
-    for (FileEntry& e : s.entries) {
-        // The blocks themselves go with the memory table.
-        e = FileEntry{};
-    }
-    s.live = 0;
+    // The blocks themselves go with the memory table.
+    s.entries.clear();
+    s.byPath.clear();
     s.limit = kDefaultFileCapacity;
     s.untitledModified = 0;
 }
 
-void SetFileCapacity(int32_t capacityLeft) { State().limit = State().live + (capacityLeft > 0 ? capacityLeft : 0); }
+void SetFileCapacity(int32_t capacityLeft) { State().limit = State().entries.live() + (capacityLeft > 0 ? capacityLeft : 0); }
 
 }  // namespace kv
 
@@ -177,19 +187,32 @@ using kv::FileEntry;
 FileRef HostOpenFileRef(const char* path, int32_t identity, int16_t, TypeCode type) {
     kv::FileRefState& s = kv::State();
     if (identity == 0 && !HostFileExists(path, 0, 0, 0)) return 0;
-    if (s.live >= s.limit || s.live >= kv::kRefLimit) return 0;
+    std::string key = identity == 0 ? kv::CanonicalPath(path) : std::string();
+    if (!key.empty()) {
+        auto open = s.byPath.find(key);
+        if (open != s.byPath.end()) {
+            FileEntry& e = *kv::Entry(open->second);
+            ++e.count;
+            ++e.floating;
+            kv::ShowCount(e);
+            return open->second;
+        }
+    }
+    if (s.entries.live() >= s.limit) return 0;
     if (type == 0 && identity == 0) type = HostDetectFileType(path);
     Handle info = kv::NewHostBlock(sizeof(HostFileInfo));
     if (!info) return 0;
-    int file = s.next;
-    while (s.entries[static_cast<size_t>(file)].live) file = file >= kv::kRefLimit ? 1 : file + 1;
-    s.next = file >= kv::kRefLimit ? 1 : file + 1;
-    FileEntry& e = s.entries[static_cast<size_t>(file)];
-    e.live = true;
-    e.floating = true;
-    e.count = 1;
-    e.info = info;
-    ++s.live;
+    FileEntry entry;
+    entry.count = 1;
+    entry.floating = 1;
+    entry.key = key;
+    entry.info = info;
+    int file = s.entries.add(std::move(entry));
+    if (!file) {
+        HostDisposeHandle(info);
+        return 0;
+    }
+    if (!key.empty()) s.byPath[key] = static_cast<FileRef>(file);
     auto* record = static_cast<HostFileInfo*>(HostHandlePtr(info));
     kv::SetPath(record, path);
     record->fileType = type;
@@ -210,13 +233,13 @@ FileRef HostMakeFileRef(const void* spec, TypeCode type) {
 void HostRetainFileRef(FileRef file) {
     if (file == 0 || file == kv::kNoFile) return;
     FileEntry& e = kv::LiveEntry(file, "HostRetainFileRef");
-    if (e.floating) {
-        e.floating = false;
+    if (e.floating > 0) {
+        --e.floating;
     } else {
-        if (e.count == UINT16_MAX) kv::MemoryMisuse("HostRetainFileRef", "too many references to file", file);
+        if (e.count == UINT32_MAX) kv::MemoryMisuse("HostRetainFileRef", "too many references to file", file);
         ++e.count;
     }
-    kv::InfoOf(e)->refCount = e.count;
+    kv::ShowCount(e);
 }
 
 void HostReleaseFileRef(FileRef file) {
@@ -226,29 +249,24 @@ void HostReleaseFileRef(FileRef file) {
         kv::Forget(file, e);
         return;
     }
-    kv::InfoOf(e)->refCount = e.count;
+    if (e.floating > e.count) e.floating = e.count;
+    kv::ShowCount(e);
 }
 
 Handle HostFindOpenFile(const char* path, int32_t, int16_t, TypeCode type) {
     if (!path || !*path) return 0;
-    std::string wanted = kv::CanonicalPath(path);
     kv::FileRefState& s = kv::State();
-    // The newest reference first: that is the document opened last.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int file = kv::kRefLimit; file >= 1; --file) {
-            FileEntry& e = s.entries[static_cast<size_t>(file)];
-            if (!e.live || e.floating != (pass == 1)) continue;
-            HostFileInfo* info = kv::InfoOf(e);
-            if (info->identity != 0 || (type != 0 && info->fileType != type)) continue;
-            if (kv::CanonicalPath(info->spec.path) != wanted) continue;
-            if (!e.openRecord) e.openRecord = kv::NewHostBlock(sizeof(HostOpenFileRecord));
-            auto* record = static_cast<HostOpenFileRecord*>(HostHandlePtr(e.openRecord));
-            record->fileType = kv::InfoOf(e)->fileType;
-            record->fileRef = static_cast<FileRef>(file);
-            return e.openRecord;
-        }
-    }
-    return 0;
+    auto open = s.byPath.find(kv::CanonicalPath(path));
+    if (open == s.byPath.end()) return 0;
+    FileRef file = open->second;
+    FileEntry& e = *kv::Entry(file);
+    if (type != 0 && kv::InfoOf(e)->fileType != type) return 0;
+    if (!e.openRecord) e.openRecord = kv::NewHostBlock(sizeof(HostOpenFileRecord));
+    if (!e.openRecord) return 0;
+    auto* record = static_cast<HostOpenFileRecord*>(HostHandlePtr(e.openRecord));
+    record->fileType = kv::InfoOf(e)->fileType;
+    record->fileRef = file;
+    return e.openRecord;
 }
 
 void HostGetFileSpec(FileRef file, void* spec) {
@@ -268,6 +286,11 @@ void HostSetFileSpec(FileRef file, const void* spec) {
     std::memcpy(&copy, spec, sizeof copy);
     copy.path[sizeof copy.path - 1] = '\0';
     kv::CloseFilesOf(file);
+    // The reference now stands for the new path; a path opened under another
+    // reference keeps that one.
+    kv::Unlist(e.key, file);
+    e.key = kv::CanonicalPath(copy.path);
+    if (!kv::State().byPath.contains(e.key)) kv::State().byPath[e.key] = file;
     HostFileInfo* info = kv::InfoOf(e);
     info->spec = copy;
     info->identity = 0;
@@ -326,6 +349,6 @@ void HostFileChanged(FileRef file) { kv::RecordHostCall("HostFileChanged", file)
 
 int32_t HostGetCapacityLeft() {
     kv::FileRefState& s = kv::State();
-    int32_t left = s.limit - s.live;
+    int32_t left = s.limit - s.entries.live();
     return left > 0 ? left : 0;
 }

@@ -1,13 +1,13 @@
 // File references as the rest of kelvarin sees them.
 //
 // A reference is a number 1 to 32767 with a count and a host-owned
-// HostFileInfo block. HostOpenFileRef makes a new reference each call, with
-// its own information block, even for a path that already has one; the
-// count it starts with is the host's own "floating" reference, which the
-// first holder (HostRetainFileRef or a clip made from the file) takes over
-// instead of adding to it. A reference nobody has taken stays known to the
-// host (HostFindOpenFile finds it) until it is released or the host stops;
-// the census counts only references that somebody has taken.
+// HostFileInfo block, one per open disk file: HostOpenFileRef on a path that
+// is already open returns its reference with the count raised. The count each
+// open adds is the host's own "floating" one, which the next holder
+// (HostRetainFileRef or a clip made from the file) takes over instead of
+// adding to it. A reference nobody has taken stays known to the host
+// (HostFindOpenFile finds it) until it is released or the host stops; the
+// census counts only references that somebody has taken.
 #pragma once
 
 #include <kelvarin/kelvarin.h>
@@ -25,6 +25,8 @@ bool IsLiveFileRef(FileRef file);
 std::string FilePath(FileRef file);
 // The media information, probed on first use.
 const MediaInfo* KnownMedia(FileRef file);
+// The reference's count; the record's 16-bit field stops at 65535.
+uint32_t FileReferences(FileRef file);
 int LiveFileRefs();
 void StartFileRefs();
 void StopFileRefs();

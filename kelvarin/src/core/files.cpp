@@ -1,6 +1,7 @@
 // Open files: read-only, one per file reference, read through a buffer so
 // that the many small reads of a record reader do not each reach the system.
 #include "core/file_refs.h"
+#include "core/paths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -85,10 +86,10 @@ int16_t HostOpenFile(FileRef file, int16_t mode) {
         if (!s.files[n].open) number = n;
     }
     if (!number) return -kErrTooManyFiles;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = kv::OpenRegularFile(path);
     if (fd < 0) return errno == EACCES ? -kErrAccessDenied : -kErrFileNotFound;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return -kErrFileNotFound;
     }

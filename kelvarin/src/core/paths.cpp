@@ -5,9 +5,11 @@
 
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kv {
 namespace {
@@ -83,13 +85,24 @@ std::string CanonicalPath(const char* path) {
     return canonical.lexically_normal().string();
 }
 
+int OpenRegularFile(const std::string& linuxPath) {
+    int fd = ::open(linuxPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace kv
 
 BOOL HostFileExists(const char* path, int32_t, int32_t, int32_t) {
     if (!path || !*path) return FALSE;
     struct stat st;
     std::string linux = kv::LinuxPath(path);
-    return ::stat(linux.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) ? TRUE : FALSE;
+    return ::stat(linux.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? TRUE : FALSE;
 }
 
 const char* HostPathFileName(const char* path) {

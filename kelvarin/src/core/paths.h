@@ -15,5 +15,8 @@ std::string LinuxPath(const char* path);
 // without "." and ".." and doubled separators).
 std::string CanonicalPath(const char* path);
 bool IsSeparator(char c);
+// Opens a regular file for reading without blocking on a FIFO or device;
+// -1 for anything else. The caller closes the descriptor.
+int OpenRegularFile(const std::string& linuxPath);
 
 }  // namespace kv

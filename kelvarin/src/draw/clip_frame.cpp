@@ -1,5 +1,6 @@
 // HostDrawClipFrame: the clip's video frame at a time, or its still, or its
-// colour, stretched over the rectangle on the context's device context.
+// colour, stretched over the rectangle on the context's device context (a
+// thumbnail of FFmpeg's files comes at the rectangle's size already).
 #include "draw/clip_media.h"
 #include "draw/picture_contexts.h"
 #include "media/decoded_media.h"
@@ -22,7 +23,7 @@ void HostDrawClipFrame(int32_t time, ClipId clip, uint16_t context, const RECT* 
         }
         return;
     }
-    auto frame = kv::FrameAt(media.path, time);
+    auto frame = kv::PictureAt(media.path, time, rect->right - rect->left, rect->bottom - rect->top);
     if (!frame) {
         kv::DrawMissingMedia(dc, *rect);
         return;

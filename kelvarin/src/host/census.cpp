@@ -59,8 +59,7 @@ void ClipboardOnly(int* clips, int* files) {
         ++clipsOfFile[HostGetClipFile(hold.clip)];
     }
     for (auto [file, count] : clipsOfFile) {
-        HostFileInfo* info = FileInfo(file);
-        if (info && info->refCount == count) ++*files;
+        if (FileReferences(file) == static_cast<uint32_t>(count)) ++*files;
     }
 }
 
@@ -110,7 +109,7 @@ std::string LiveClipNames() {
     for (int id = 1; id <= 65535 && shown < 8; ++id) {
         HostClipRecord* r = HostGetClipRecord(static_cast<ClipId>(id));
         if (!r) continue;
-        names += (shown++ ? ", " : "") + std::to_string(id) + " \"" + r->name + "\" (" + std::to_string(r->refCount) + " refs)";
+        names += (shown++ ? ", " : "") + std::to_string(id) + " \"" + r->name + "\" (" + std::to_string(ClipReferences(id)) + " refs)";
     }
     return names;
 }

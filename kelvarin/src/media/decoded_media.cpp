@@ -1,13 +1,15 @@
 #include "media/decoded_media.h"
 
+#include "media/disk_cache.h"
+#include "media/ffmpeg_reader.h"
 #include "media/lru_cache.h"
 #include "media/media_file.h"
-
-#include <sys/stat.h>
+#include "media/media_stats.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 namespace kv {
 
@@ -15,41 +17,32 @@ namespace {
 
 constexpr size_t kSoundReadBytes = 64u << 10;
 
-struct FileIdentity {
-    uint64_t size = 0;
-    int64_t mtime = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-bool Identify(const std::string& path, FileIdentity* id) {
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    id->size = static_cast<uint64_t>(st.st_size);
-    id->mtime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return true;
-}
-
-struct LayoutEntry {
+// Keys of what is kept per file carry its stamp, so a changed file is never
+// answered from what was made of its old contents.
+struct FileKey {
+    std::string path;
     FileIdentity identity;
-    std::shared_ptr<const MediaLayout> layout;  // null: the file cannot be read
+    auto tie() const { return std::tie(path, identity.size, identity.mtime); }
+    bool operator<(const FileKey& o) const { return tie() < o.tie(); }
 };
-using FrameKey = std::pair<std::string, uint64_t>;  // the file and the frame's offset
+struct TimeKey {
+    FileKey file;
+    int64_t at = 0;  // a time, or the offset of a built-in frame
+    int32_t width = 0;
+    int32_t height = 0;
+    auto tie() const { return std::tie(file.path, file.identity.size, file.identity.mtime, at, width, height); }
+    bool operator<(const TimeKey& o) const { return tie() < o.tie(); }
+};
 
 struct Caches {
-    LruCache<std::string, LayoutEntry> layouts{kLayoutCacheFiles};
-    LruCache<FrameKey, DecodedFrame> frames{kFrameCacheBytes};
-    LruCache<std::string, PeakTable> peaks{kPeakCacheBytes};
+    LruCache<std::string, std::pair<FileIdentity, std::shared_ptr<const ProbedMedia>>> probed{kProbeCacheBytes};
+    LruCache<TimeKey, DecodedFrame> frames{kFrameCacheBytes};    // built-in frames and thumbnails
+    LruCache<TimeKey, RgbPicture> pictures{kPictureCacheBytes};  // FFmpeg's pictures before scaling
+    LruCache<FileKey, PeakTable> peaks{kPeakCacheBytes};
 };
 Caches& TheCaches() {
     static Caches caches;
     return caches;
-}
-
-void ForgetFile(const std::string& path) {
-    Caches& c = TheCaches();
-    c.layouts.erase(path);
-    c.frames.eraseIf([&](const FrameKey& k) { return k.first == path; });
-    c.peaks.erase(path);
 }
 
 std::shared_ptr<const DecodedFrame> DecodeFrame(const std::string& path, const MediaLayout& layout, ByteSpan span) {
@@ -80,8 +73,10 @@ int MonoSample(const uint8_t* frame, const SoundFormat& s) {
     int sum = 0;
     for (uint16_t c = 0; c < s.channels; ++c) {
         // Unsigned 8-bit samples scale so that 1 and 255 are full scale (-32767 and +32767), as 16-bit ones are.
-        if (s.bitsPerSample == 8) sum += std::max(-32768, (frame[c] - 128) * 32767 / 127);
-        else sum += static_cast<int16_t>(Le16(frame + 2 * c));
+        if (s.bitsPerSample == 8)
+            sum += std::max(-32768, (frame[c] - 128) * 32767 / 127);
+        else
+            sum += static_cast<int16_t>(Le16(frame + 2 * c));
     }
     return sum / s.channels;
 }
@@ -119,23 +114,164 @@ std::shared_ptr<const PeakTable> ComputePeaks(const std::string& path, const Med
     return table;
 }
 
-}  // namespace
+size_t FrameBytes(const DecodedFrame& f) { return f.bits.size() + f.info.size() + sizeof f; }
+size_t PeakBytes(const PeakTable& p) { return p.ticks.size() * sizeof(Peak) + sizeof p; }
 
-std::shared_ptr<const MediaLayout> LayoutOf(const std::string& path) {
+size_t ProbedBytes(const ProbedMedia& m) {
+    size_t n = sizeof m + 64;
+    if (m.layout) n += (m.layout->frames.size() + m.layout->soundData.size()) * sizeof(ByteSpan) + sizeof(MediaLayout);
+    return n;
+}
+
+// The built-in readers take the files whose bytes they know and can play.
+std::shared_ptr<ProbedMedia> ProbeBuiltIn(const std::string& path) {
+    auto layout = std::make_shared<MediaLayout>();
+    if (ReadMediaLayout(path, layout.get()) != kErrNone) return nullptr;
+    auto media = std::make_shared<ProbedMedia>();
+    media->layout = layout;
+    FillMediaInfo(*layout, &media->info);
+    media->still = layout->hasVideo && layout->rate == 0;
+    return media;
+}
+
+std::shared_ptr<ProbedMedia> FromCacheRecord(const FileKey& key, const CacheRecord& record) {
     Caches& c = TheCaches();
-    FileIdentity identity;
-    if (path.empty() || !Identify(path, &identity)) {
-        ForgetFile(path);
+    auto media = std::make_shared<ProbedMedia>();
+    media->error = record.error;
+    media->info = record.info;
+    media->still = record.still;
+    if (record.peaks) c.peaks.put(key, record.peaks, PeakBytes(*record.peaks));
+    for (const CachedThumbnail& t : record.thumbnails)
+        c.frames.put(TimeKey{key, t.time, t.frame->width, t.frame->height}, t.frame, FrameBytes(*t.frame));
+    return media;
+}
+
+// What the disk cache has of a file goes back into memory when memory has let
+// it go; false when the disk has nothing for the file.
+bool RefillFromDisk(const FileKey& key) {
+    CacheRecord record;
+    if (!LoadCacheRecord(key.path, key.identity, &record)) return false;
+    ++Stats().cacheLoads;
+    FromCacheRecord(key, record);
+    return true;
+}
+
+// The disk cache's record of the file as memory knows it: what is on disk
+// (when still valid) with the facts and the peaks of now.
+CacheRecord RecordToStore(const FileKey& key, const ProbedMedia& media) {
+    CacheRecord record;
+    LoadCacheRecord(key.path, key.identity, &record);
+    record.hasFacts = true;
+    record.error = media.error;
+    record.info = media.info;
+    record.still = media.still;
+    if (auto peaks = TheCaches().peaks.find(key); peaks && !peaks->ticks.empty()) record.peaks = peaks;
+    return record;
+}
+
+std::shared_ptr<ProbedMedia> ProbeThroughFfmpeg(const FileKey& key) {
+    Caches& c = TheCaches();
+    CacheRecord record;
+    if (LoadCacheRecord(key.path, key.identity, &record)) {
+        ++Stats().cacheLoads;
+        return FromCacheRecord(key, record);
+    }
+    // One reading gives the facts, the picture at the start and the peaks.
+    FfmpegWants wants;
+    wants.picture = true;
+    wants.peaks = true;
+    FfmpegResult result;
+    ++Stats().ffmpegReads;
+    auto media = std::make_shared<ProbedMedia>();
+    media->error = ReadWithFfmpeg(key.path, wants, &result);
+    media->complete = result.complete;
+    if (media->error == kErrNone) {
+        media->info = result.info;
+        media->still = result.still;
+        if (result.picture)
+            c.pictures.put(TimeKey{key, 0, 0, 0}, result.picture, result.picture->bgr.size() + sizeof(RgbPicture));
+        if (result.peaks) c.peaks.put(key, result.peaks, PeakBytes(*result.peaks));
+    }
+    if (media->complete) {
+        record = CacheRecord{};
+        record.hasFacts = true;
+        record.error = media->error;
+        record.info = media->info;
+        record.still = media->still;
+        record.peaks = result.peaks;
+        StoreCacheRecord(key.path, key.identity, record);
+    }
+    return media;
+}
+
+// The probed media and the key of the file as it is now.
+std::shared_ptr<const ProbedMedia> Probed(const std::string& path, FileKey* key) {
+    Caches& c = TheCaches();
+    key->path = path;
+    if (!Identify(path, &key->identity)) {
+        c.probed.erase(path);
         return nullptr;
     }
-    if (auto entry = c.layouts.find(path); entry && entry->identity == identity) return entry->layout;
-    ForgetFile(path);
-    auto layout = std::make_shared<MediaLayout>();
-    auto entry = std::make_shared<LayoutEntry>();
-    entry->identity = identity;
-    if (ReadMediaLayout(path, layout.get()) == kErrNone) entry->layout = layout;
-    c.layouts.put(path, entry, 1);
-    return entry->layout;
+    if (auto entry = c.probed.find(path); entry && entry->first == key->identity) return entry->second;
+    std::shared_ptr<const ProbedMedia> media = ProbeBuiltIn(path);
+    if (!media) media = ProbeThroughFfmpeg(*key);
+    c.probed.put(path,
+                 std::make_shared<std::pair<FileIdentity, std::shared_ptr<const ProbedMedia>>>(key->identity, media),
+                 ProbedBytes(*media));
+    return media;
+}
+
+std::shared_ptr<const DecodedFrame> BuiltInFrame(const FileKey& key, const MediaLayout& layout, int32_t time) {
+    if (!layout.hasVideo || layout.frames.empty()) return nullptr;
+    ByteSpan span = layout.frames[FrameIndexAt(layout, time)];
+    Caches& c = TheCaches();
+    TimeKey frameKey{key, static_cast<int64_t>(span.offset), -1, -1};
+    if (auto frame = c.frames.find(frameKey)) return frame;
+    auto frame = DecodeFrame(key.path, layout, span);
+    if (frame) c.frames.put(frameKey, frame, FrameBytes(*frame));
+    return frame;
+}
+
+// FFmpeg's picture of the file at a time; an empty picture remembers that there is none.
+std::shared_ptr<const RgbPicture> PictureOfTime(const FileKey& key, int32_t time) {
+    Caches& c = TheCaches();
+    TimeKey pictureKey{key, time, 0, 0};
+    if (auto picture = c.pictures.find(pictureKey)) return picture;
+    FfmpegWants wants;
+    wants.picture = true;
+    wants.time = time;
+    FfmpegResult result;
+    ++Stats().ffmpegReads;
+    std::shared_ptr<const RgbPicture> picture = std::make_shared<RgbPicture>();
+    if (ReadWithFfmpeg(key.path, wants, &result) == kErrNone && result.picture) picture = result.picture;
+    c.pictures.put(pictureKey, picture, picture->bgr.size() + sizeof(RgbPicture));
+    return picture;
+}
+
+}  // namespace
+
+std::shared_ptr<DecodedFrame> NewTopDownDib(int width, int height) {
+    auto frame = std::make_shared<DecodedFrame>();
+    frame->width = width;
+    frame->height = height;
+    const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    frame->bits.assign(rowBytes * static_cast<size_t>(height), 0);
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof h;
+    h.biWidth = width;
+    h.biHeight = -height;
+    h.biPlanes = 1;
+    h.biBitCount = 24;
+    h.biCompression = BI_RGB;
+    h.biSizeImage = static_cast<uint32_t>(frame->bits.size());
+    frame->info.resize(sizeof h);
+    std::memcpy(frame->info.data(), &h, sizeof h);
+    return frame;
+}
+
+std::shared_ptr<const ProbedMedia> ProbeOf(const std::string& path) {
+    FileKey key;
+    return Probed(path, &key);
 }
 
 uint32_t FrameIndexAt(const MediaLayout& layout, int32_t time) {
@@ -146,33 +282,82 @@ uint32_t FrameIndexAt(const MediaLayout& layout, int32_t time) {
     return static_cast<uint32_t>(std::min<uint64_t>(index, last));
 }
 
-std::shared_ptr<const DecodedFrame> FrameAt(const std::string& path, int32_t time) {
-    auto layout = LayoutOf(path);
-    if (!layout || !layout->hasVideo || layout->frames.empty()) return nullptr;
-    ByteSpan span = layout->frames[FrameIndexAt(*layout, time)];
+std::shared_ptr<const DecodedFrame> PictureAt(const std::string& path, int32_t time, int width, int height) {
+    FileKey key;
+    auto media = Probed(path, &key);
+    if (!media || media->error != kErrNone || !(media->info.mediaFlags & kClipHasVideo)) return nullptr;
+    if (media->layout) return BuiltInFrame(key, *media->layout, time);
+    if (media->still || time < 0) time = 0;
+    width = std::clamp(width, 1, kMaxThumbnailSide);
+    height = std::clamp(height, 1, kMaxThumbnailSide);
     Caches& c = TheCaches();
-    FrameKey key{path, span.offset};
-    if (auto frame = c.frames.find(key)) return frame;
-    auto frame = DecodeFrame(path, *layout, span);
-    if (frame) c.frames.put(key, frame, frame->bits.size() + frame->info.size());
-    return frame;
+    TimeKey thumbnailKey{key, time, width, height};
+    if (auto thumbnail = c.frames.find(thumbnailKey)) return thumbnail;
+    if (media->complete && !c.pictures.find(TimeKey{key, time, 0, 0}) && RefillFromDisk(key)) {
+        if (auto thumbnail = c.frames.find(thumbnailKey)) return thumbnail;
+    }
+    auto picture = PictureOfTime(key, time);
+    if (picture->width == 0) return nullptr;
+    auto thumbnail = ScalePicture(*picture, width, height);
+    if (!thumbnail) return nullptr;
+    c.frames.put(thumbnailKey, thumbnail, FrameBytes(*thumbnail));
+    if (media->complete) {
+        CacheRecord record = RecordToStore(key, *media);
+        auto same = [&](const CachedThumbnail& t) {
+            return t.time == time && t.frame->width == width && t.frame->height == height;
+        };
+        std::erase_if(record.thumbnails, same);
+        // The newest thumbnails are kept when a file has been shown at too many sizes.
+        if (record.thumbnails.size() >= kMaxCachedThumbnails) record.thumbnails.erase(record.thumbnails.begin());
+        record.thumbnails.push_back(CachedThumbnail{time, thumbnail});
+        StoreCacheRecord(key.path, key.identity, record);
+    }
+    return thumbnail;
 }
 
 std::shared_ptr<const PeakTable> PeaksOf(const std::string& path) {
-    auto layout = LayoutOf(path);
-    if (!layout || !layout->hasSound) return nullptr;
+    FileKey key;
+    auto media = Probed(path, &key);
+    if (!media || media->error != kErrNone || !(media->info.mediaFlags & kClipHasAudio)) return nullptr;
     Caches& c = TheCaches();
-    if (auto peaks = c.peaks.find(path)) return peaks;
-    auto peaks = ComputePeaks(path, *layout);
-    if (peaks) c.peaks.put(path, peaks, peaks->ticks.size() * sizeof(Peak));
+    if (auto peaks = c.peaks.find(key)) return peaks->ticks.empty() ? nullptr : peaks;
+    if (!media->layout && media->complete && RefillFromDisk(key)) {
+        if (auto peaks = c.peaks.find(key)) return peaks->ticks.empty() ? nullptr : peaks;
+    }
+    std::shared_ptr<const PeakTable> peaks;
+    bool complete = true;
+    if (media->layout) {
+        peaks = ComputePeaks(path, *media->layout);
+    } else {
+        FfmpegWants wants;
+        wants.peaks = true;
+        FfmpegResult result;
+        ++Stats().ffmpegReads;
+        if (ReadWithFfmpeg(path, wants, &result) == kErrNone) peaks = result.peaks;
+        complete = result.complete;
+    }
+    // An empty table remembers that the sound cannot be read.
+    auto kept = peaks ? peaks : std::make_shared<const PeakTable>();
+    c.peaks.put(key, kept, PeakBytes(*kept));
+    if (!media->layout && peaks && complete && media->complete)
+        StoreCacheRecord(path, key.identity, RecordToStore(key, *media));
     return peaks;
 }
 
 void ForgetDecodedMedia() {
     Caches& c = TheCaches();
-    c.layouts.clear();
+    c.probed.clear();
     c.frames.clear();
+    c.pictures.clear();
     c.peaks.clear();
 }
+
+MediaStats& Stats() {
+    static MediaStats stats;
+    return stats;
+}
+
+MediaStats GetMediaStats() { return Stats(); }
+void ResetMediaStats() { Stats() = MediaStats{}; }
 
 }  // namespace kv

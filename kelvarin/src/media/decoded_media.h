@@ -1,11 +1,15 @@
 // Decoded media, cached so that painting a window of rows reads each file
-// once: the layout of every file, video frames and stills ready to stretch
-// onto a device context, and per sound file a peak table. A cached file is
-// read again when its size or modification time changes.
+// once: what probing found in every file, video frames, stills and
+// thumbnails ready to stretch onto a device context, and per sound a peak
+// table. The files the built-in readers take are read from their bytes;
+// every other file is read through FFmpeg once and then kept in memory and
+// in the disk cache (media/disk_cache.h). A file is read again when its
+// size or modification time changes.
 #pragma once
 
 #include "media/media_layout.h"
 
+#include <kelvarin/media_cache.h>
 #include <win16/windows.h>
 
 #include <cstdint>
@@ -23,30 +27,44 @@ struct DecodedFrame {
     int32_t height = 0;
     const BITMAPINFO* bitmapInfo() const { return reinterpret_cast<const BITMAPINFO*>(info.data()); }
 };
+// A black 24-bit DIB with rows from the top, each padded to four bytes.
+std::shared_ptr<DecodedFrame> NewTopDownDib(int width, int height);
 
 // Minimum and maximum of the mono mix of the sound, per 1/600 s.
 struct Peak {
     int16_t low;
     int16_t high;
 };
+static_assert(sizeof(Peak) == 4);
 struct PeakTable {
     std::vector<Peak> ticks;
 };
 
+// What probing found in a file.
+struct ProbedMedia {
+    HostErr error = kErrNone;
+    MediaInfo info{};
+    std::shared_ptr<const MediaLayout> layout;  // the built-in readers' layout; null for FFmpeg's files
+    bool still = false;
+    bool complete = true;  // false: a time bound cut FFmpeg's reading short; nothing of it goes to disk
+};
+
 // Named limits of the caches.
+constexpr size_t kProbeCacheBytes = 64u << 20;
 constexpr size_t kFrameCacheBytes = 64u << 20;
+constexpr size_t kPictureCacheBytes = 32u << 20;
 constexpr size_t kPeakCacheBytes = 128u << 20;
-constexpr size_t kLayoutCacheFiles = 256;
 constexpr size_t kMaxPeakTicks = 600u * 3600 * 6;  // six hours; sound beyond it is not drawn
 
-// Each is null when the file cannot be read or has no such media.
-std::shared_ptr<const MediaLayout> LayoutOf(const std::string& path);
-// The frame shown at time (1/600 s); a still shows its picture at every time.
-std::shared_ptr<const DecodedFrame> FrameAt(const std::string& path, int32_t time);
+// Null when the file is not there; otherwise what was found, its error included.
+std::shared_ptr<const ProbedMedia> ProbeOf(const std::string& path);
+// The picture to stretch over a width x height rectangle at time (1/600 s):
+// the frame of a built-in file, a thumbnail of exactly that size for the
+// others; a still shows its picture at every time. Null when the file
+// cannot be read or has no picture.
+std::shared_ptr<const DecodedFrame> PictureAt(const std::string& path, int32_t time, int width, int height);
 std::shared_ptr<const PeakTable> PeaksOf(const std::string& path);
 // The index of the frame shown at time: time x fps / 600, clamped to the frames there are.
 uint32_t FrameIndexAt(const MediaLayout& layout, int32_t time);
-// Empties every cache.
-void ForgetDecodedMedia();
 
 }  // namespace kv

@@ -1,7 +1,10 @@
 // What the host reads of a media file: its kind from the first bytes, its
-// layout, and the media information made from that layout.
+// layout, and the media information made from that layout; files the
+// built-in readers do not take go to FFmpeg (media/decoded_media.h).
 #include "media/probe.h"
 
+#include "media/decoded_media.h"
+#include "media/ffmpeg_reader.h"
 #include "media/media_file.h"
 #include "media/media_layout.h"
 
@@ -44,10 +47,17 @@ HostErr ReadMediaLayout(const std::string& path, MediaLayout* layout) {
     if (!file.isOpen()) return kErrFileNotFound;
     HostErr err = kErrBadMedia;
     switch (DetectFile(file)) {
-    case kTypeWAVE: err = ReadWaveLayout(file, layout); break;
-    case kTypeAVIV: err = ReadAviLayout(file, layout); break;
-    case kTypeDIBF: err = ReadDibLayout(file, layout); break;
-    default: break;
+    case kTypeWAVE:
+        err = ReadWaveLayout(file, layout);
+        break;
+    case kTypeAVIV:
+        err = ReadAviLayout(file, layout);
+        break;
+    case kTypeDIBF:
+        err = ReadDibLayout(file, layout);
+        break;
+    default:
+        break;
     }
     if (err != kErrNone) *layout = MediaLayout{};
     return err;
@@ -80,19 +90,18 @@ void FillMediaInfo(const MediaLayout& layout, MediaInfo* info) {
 }
 
 HostErr ProbeMediaFile(const char* path, TypeCode, MediaInfo* info) {
-    MediaLayout layout;
-    HostErr err = ReadMediaLayout(path, &layout);
-    if (err != kErrNone) {
-        std::memset(info, 0, sizeof *info);
-        return err;
-    }
-    FillMediaInfo(layout, info);
-    return kErrNone;
+    std::memset(info, 0, sizeof *info);
+    auto media = ProbeOf(path ? path : "");
+    if (!media) return kErrFileNotFound;
+    if (media->error == kErrNone) *info = media->info;
+    return media->error;
 }
 
 TypeCode DetectMediaType(const char* path) {
     MediaFile file(path);
-    return file.isOpen() ? DetectFile(file) : 0;
+    if (!file.isOpen()) return 0;
+    if (TypeCode type = DetectFile(file)) return type;
+    return DetectWithFfmpeg(path);
 }
 
 }  // namespace kv

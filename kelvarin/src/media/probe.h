@@ -7,11 +7,13 @@ namespace kv {
 
 // The media information of the file at path (a Linux path), read from its
 // bytes; the contents decide the kind, whatever type the file was opened
-// with. kErrFileNotFound when it cannot be opened, kErrBadMedia when its
-// contents are not a WAVE (PCM), uncompressed AVI or bitmap file we can play.
-// A still has the video flag and length 0 (it takes the default duration).
+// with. kErrFileNotFound when it cannot be opened, kErrBadMedia when neither
+// the built-in readers (PCM WAVE, uncompressed AVI, bitmap files) nor FFmpeg
+// can read it. A still has the video flag and length 0 (it takes the default
+// duration).
 HostErr ProbeMediaFile(const char* path, TypeCode type, MediaInfo* info);
-// The file's type from its contents: AVIV, WAVE, DIBF, or 0.
+// The file's type from its contents: AVIV, WAVE, DIBF, a type of FFmpeg's
+// containers (data/tables.h), or 0.
 TypeCode DetectMediaType(const char* path);
 
 }  // namespace kv

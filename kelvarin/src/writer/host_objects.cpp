@@ -12,10 +12,9 @@ namespace kv {
 namespace {
 
 template <typename Key>
-uint16_t Known(const std::vector<std::pair<Key, uint16_t>>& ids, Key key) {
-    for (const auto& [k, id] : ids)
-        if (k == key) return id;
-    return 0;
+uint16_t Known(const std::unordered_map<Key, uint16_t>& ids, Key key) {
+    auto known = ids.find(key);
+    return known == ids.end() ? 0 : known->second;
 }
 
 // A copy of a block's bytes; absent for a null handle.
@@ -69,11 +68,12 @@ uint16_t DescribeHostFile(LibraryDescription& library, HostObjectIds& ids, FileR
     LibraryMediaFile record;
     const auto* info = static_cast<const HostFileInfo*>(HostLockHandle(h));
     record.type = info->fileType;
-    if (info->identity == 0) record.path.assign(info->spec.path, strnlen(info->spec.path, sizeof info->spec.path));
+    // A file without a disk file (a colour matte, a layer) keeps its name too.
+    record.path.assign(info->spec.path, strnlen(info->spec.path, sizeof info->spec.path));
     std::memcpy(record.stamp.data(), info->stamp, record.stamp.size());
     HostUnlockHandle(h);
     record.fileId = static_cast<uint16_t>(ids.files.size() + 1);
-    ids.files.emplace_back(file, record.fileId);
+    ids.files.emplace(file, record.fileId);
     library.files.push_back(record);
     return record.fileId;
 }
@@ -97,7 +97,7 @@ uint16_t DescribeHostClip(LibraryDescription& library, HostObjectIds& ids, ClipI
     std::memcpy(c.settings.data(), copy.settings, 14);
     c.speed = copy.speed == 0 ? 100 : copy.speed;  // 0 would mark an old record
     c.clipId = static_cast<uint16_t>(ids.clips.size() + 1);
-    ids.clips.emplace_back(clip, c.clipId);
+    ids.clips.emplace(clip, c.clipId);
     library.clips.push_back(c);
     return c.clipId;
 }

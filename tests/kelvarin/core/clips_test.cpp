@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -183,6 +184,76 @@ TEST_F(ClipsTest, ReferencesCountedInTheCensusAndLeftToTheHost) {
     EXPECT_EQ(HostFindOpenFile(path.c_str(), 0, 0, 0), 0u);
 }
 
+TEST_F(ClipsTest, AnOpenFileHasOneCountedReference) {
+    std::string path = Wave("one.wav");
+    FileRef first = HostOpenFileRef(path.c_str(), 0, 0, 0);
+    ClipId clip = HostCreateClip(first, nullptr);  // takes the first open's count
+    std::string otherSpelling = std::filesystem::path(path).parent_path().string() + "/./ONE.WAV";
+    FileRef second = HostOpenFileRef(otherSpelling.c_str(), 0, 0, 0);
+    EXPECT_EQ(second, first) << "the same file, opened again";
+    HostRetainFileRef(second);
+    EXPECT_EQ(static_cast<HostFileInfo*>(HostHandlePtr(HostGetFileInfo(first)))->refCount, 2);
+    EXPECT_EQ(kv::TakeCensus().fileRefs, baseline_.fileRefs + 1);
+    Handle open = HostFindOpenFile(path.c_str(), 0, 0, 0);
+    ASSERT_NE(open, 0u);
+    EXPECT_EQ(static_cast<HostOpenFileRecord*>(HostHandlePtr(open))->fileRef, first);
+
+    FileRef untaken = HostOpenFileRef(path.c_str(), 0, 0, 0);  // given up without being taken
+    HostReleaseFileRef(untaken);
+    HostDisposeClip(clip);
+    EXPECT_NE(HostFindOpenFile(path.c_str(), 0, 0, 0), 0u) << "still held by the second open";
+    HostReleaseFileRef(second);
+    EXPECT_EQ(HostGetFileInfo(first), 0u);
+    EXPECT_EQ(HostFindOpenFile(path.c_str(), 0, 0, 0), 0u);
+}
+
+// A library of 66,000 entries naming one clip holds 66,000 references to it.
+TEST_F(ClipsTest, CountsGoPastSixteenBits) {
+    constexpr int kHolders = 66000;
+    FileRef file = HostOpenFileRef(Wave("many.wav").c_str(), 0, 0, 0);
+    ClipId clip = HostCreateClip(file, nullptr);
+    ASSERT_NE(clip, 0);
+    for (int i = 0; i < kHolders; ++i) {
+        HostRetainClip(clip);
+        HostRetainFileRef(file);
+    }
+    EXPECT_EQ(HostGetClipRecord(clip)->refCount, UINT16_MAX) << "the record's field stops at its top";
+    for (int i = 0; i < kHolders; ++i) {
+        HostDisposeClip(clip);
+        HostReleaseFileRef(file);
+    }
+    ASSERT_NE(HostGetClipRecord(clip), nullptr);
+    EXPECT_EQ(HostGetClipRecord(clip)->refCount, 1);
+    HostDisposeClip(clip);
+    EXPECT_EQ(HostGetClipRecord(clip), nullptr);
+    EXPECT_EQ(HostGetFileInfo(file), 0u);
+}
+
+// 65,535 clip records of one file, and the file record of the library besides.
+TEST_F(ClipsTest, EveryClipIdOfOneFileAndTheNextCreationFails) {
+    FileRef file = HostOpenFileRef(Wave("all.wav").c_str(), 0, 0, 0);
+    HostRetainFileRef(file);
+    std::vector<ClipId> clips;
+    for (;;) {
+        ClipId clip = HostCreateClip(file, nullptr);
+        if (!clip) break;
+        clips.push_back(clip);
+    }
+    ASSERT_EQ(clips.size(), 65535u) << "every 16-bit id but 0";
+    EXPECT_EQ(HostGetClipRecord(clips.front())->clipNumber, 0);
+    EXPECT_EQ(HostGetClipRecord(clips.back())->clipNumber, 65534) << "one more than the highest number of the name";
+    EXPECT_EQ(HostDuplicateClip(clips.front()), 0) << "no id left: that one creation fails";
+    HostDisposeClip(clips.back());
+    ClipId again = HostCreateClip(file, nullptr);
+    ASSERT_NE(again, 0);
+    EXPECT_EQ(HostGetClipRecord(again)->clipNumber, 65534) << "the highest live number was 65533";
+    clips.back() = again;
+    for (ClipId clip : clips) HostDisposeClip(clip);
+    EXPECT_NE(HostGetFileInfo(file), 0u);
+    HostReleaseFileRef(file);
+    EXPECT_EQ(HostGetFileInfo(file), 0u);
+}
+
 TEST_F(ClipsTest, FileSpecStampAndModifiedFlag) {
     std::string path = Wave("s.wav");
     FileRef file = HostOpenFileRef(path.c_str(), 0, 0, kTypeWAVE);
@@ -213,13 +284,12 @@ TEST_F(ClipsTest, FileSpecStampAndModifiedFlag) {
 }
 
 TEST_F(ClipsTest, CapacityLimitsTheLiveFileReferences) {
-    std::string path = Wave("cap.wav");
     kv::SetCapacityLeft(2);
     EXPECT_EQ(HostGetCapacityLeft(), 2);
-    FileRef a = HostOpenFileRef(path.c_str(), 0, 0, 0);
-    FileRef b = HostOpenFileRef(path.c_str(), 0, 0, 0);
+    FileRef a = HostOpenFileRef(Wave("cap1.wav").c_str(), 0, 0, 0);
+    FileRef b = HostOpenFileRef(Wave("cap2.wav").c_str(), 0, 0, 0);
     EXPECT_EQ(HostGetCapacityLeft(), 0);
-    EXPECT_EQ(HostOpenFileRef(path.c_str(), 0, 0, 0), 0);
+    EXPECT_EQ(HostOpenFileRef(Wave("cap3.wav").c_str(), 0, 0, 0), 0);
     HostReleaseFileRef(a);
     EXPECT_EQ(HostGetCapacityLeft(), 1);
     HostReleaseFileRef(b);

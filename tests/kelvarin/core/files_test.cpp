@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -148,6 +149,28 @@ TEST_F(FilesTest, FilesThatCannotBeOpened) {
     EXPECT_LT(HostOpenFile(file, 0), 0) << "the file went away";
     EXPECT_EQ(HostRead(77, 1, &file), kErrBadFile);
     HostReleaseFileRef(matte);
+    HostReleaseFileRef(file);
+}
+
+// Opening a FIFO for reading waits for a writer: the host must never try.
+TEST_F(FilesTest, OnlyRegularFilesAreFiles) {
+    std::string fifo = dir_.file("Media/pipe.wav");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, dir_.file("Media/Sub"), std::string("/dev/null")}) {
+        EXPECT_FALSE(HostFileExists(path.c_str(), 0, 0, 0)) << path;
+        EXPECT_EQ(HostDetectFileType(path.c_str()), 0u) << path;
+        EXPECT_EQ(HostOpenFileRef(path.c_str(), 0, 0, 0), 0) << path;
+    }
+
+    // A reference whose file was replaced by a FIFO after it was opened.
+    std::string take = dir_.file("Media/Sub/Take One.WAV");
+    FileRef file = HostOpenFileRef(take.c_str(), 0, 0, 0);
+    ASSERT_NE(file, 0);
+    std::filesystem::remove(take);
+    ASSERT_EQ(::mkfifo(take.c_str(), 0600), 0);
+    EXPECT_LT(HostOpenFile(file, 0), 0);
+    MediaInfo media;
+    EXPECT_NE(HostGetMediaInfo(file, &media, 1), kErrNone);
     HostReleaseFileRef(file);
 }
 

@@ -81,10 +81,14 @@ TEST_F(HostDataTest, TheTablesOfTheGlobalBlock) {
         std::memcpy(&e, types + 2 + i * 14, 14);
         char key[16];
         HostGetTypeKey(e.type, key);
-        if (e.classBits & 0x4000) importable += std::string(key) + " ";
+        if (e.classBits & 0x4000) {
+            importable += std::string(key) + " ";
+            EXPECT_NE(e.classBits & 0x3FF, 0) << key << ": every importable type is a media kind";
+        }
         EXPECT_EQ(HostGetTypeClass(e.type), e.classBits);
     }
-    EXPECT_EQ(importable, "AVIV WAVE DIBF ");
+    EXPECT_EQ(importable, "AVIV WAVE DIBF MPG4 MOOV MKVV WEBM MPTS MPGS FLVV ASFF MXFF OGGF MP3A AACA FLAC AIFF PNGF "
+                          "JPEG TIFF ");
     for (TypeCode media : {kTypeAVIV, kTypeWAVE, kTypeDIBF, kTypeCOLR, kTypeLAYR, kTypePSFX})
         EXPECT_NE(HostGetTypeClass(media) & 0x3FF, 0) << "every media type has a class bit in 0 to 9";
     for (TypeCode document : {kTypePROJ, kTypeLIBR, kTypeTEXT}) EXPECT_EQ(HostGetTypeClass(document) & 0x43FF, 0);

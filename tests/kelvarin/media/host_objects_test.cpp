@@ -101,7 +101,7 @@ TEST_F(HostObjectsTest, ALibraryOfLiveObjectsReadsBackTheSame) {
     EXPECT_EQ(library.files.size(), 3u);
     EXPECT_EQ(library.clips.size(), 3u);  // the voice clip once, though two entries use it
     EXPECT_EQ(library.clips[1].markers[2], 300);
-    EXPECT_EQ(library.files[2].path, "");  // the colour matte has no disk file
+    EXPECT_EQ(library.files[2].path, "colour");  // the colour matte has no disk file, but its name
     std::string path = dir_.file("saved.lib");
     ASSERT_TRUE(kv::WriteLibraryFile(path, library));
 
@@ -134,6 +134,50 @@ TEST_F(HostObjectsTest, ALibraryOfLiveObjectsReadsBackTheSame) {
     ASSERT_EQ(Count(night.subItems), 2);
     EXPECT_EQ(HostGetClipFile(At(night.subItems, 0).clipId) != 0, true);
     EXPECT_EQ(Bytes(At(night.subItems, 1).comments), std::string("again\0\0", 8));
+}
+
+// A colour matte and a layer have no disk file, but their names are theirs.
+TEST_F(HostObjectsTest, FilesWithoutMediaKeepTheirNamesThroughASave) {
+    auto readBack = [&](const kv::LibraryDescription& library, const std::string& name) {
+        std::string path = dir_.file(name);
+        EXPECT_TRUE(kv::WriteLibraryFile(path, library));
+        FileRef file = HostOpenFileRef(path.c_str(), 0, 0, kTypeLIBR);
+        EXPECT_NE(file, 0);
+        HostRetainFileRef(file);
+        Handle list = NewList();
+        EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, 33, static_cast<intptr_t>(list), file, 12, 0), 0);
+        HostReleaseFileRef(file);
+        return list;
+    };
+    kv::LibraryDescription original;
+    original.files = {{1, "matte.col", kTypeCOLR, {}, 0}, {2, "title.lay", kTypeLAYR, {}, 0}};
+    kv::LibraryClip matte, layer;
+    matte.clipId = 1;
+    matte.fileId = 1;
+    layer.clipId = 2;
+    layer.fileId = 2;
+    original.clips = {matte, layer};
+    original.items = {kv::ClipItem(1), kv::ClipItem(2)};
+    Handle list = readBack(original, "synthetic.lib");
+    ASSERT_EQ(Count(list), 2);
+
+    kv::LibraryDescription saved;
+    kv::HostObjectIds ids;
+    ASSERT_TRUE(kv::DescribeHostItems(saved, ids, list));
+    ASSERT_EQ(saved.files.size(), 2u);
+    EXPECT_EQ(saved.files[0].path, "matte.col");
+    EXPECT_EQ(saved.files[1].path, "title.lay");
+    Handle again = readBack(saved, "saved.lib");
+    ASSERT_EQ(Count(again), 2);
+    const char* names[] = {"matte", "title"};
+    const char* paths[] = {"matte.col", "title.lay"};
+    for (int i = 0; i < 2; ++i) {
+        ClipId clip = At(again, i).clipId;
+        EXPECT_STREQ(HostGetClipRecord(clip)->name, names[i]) << "not the type's name";
+        FileSpec spec{};
+        HostGetFileSpec(HostGetClipFile(clip), &spec);
+        EXPECT_STREQ(spec.path, paths[i]);
+    }
 }
 
 TEST_F(HostObjectsTest, EntriesOfDeadClipsAreLeftOutAndCyclesRefused) {

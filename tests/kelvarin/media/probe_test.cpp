@@ -156,7 +156,8 @@ TEST_F(ProbeTest, CountsInTheHeadersAreNotTrusted) {
     EXPECT_EQ(info.frameCount, 4u);
 }
 
-// Each case spoils one thing of a good file; the host must answer with an error and not crash.
+// Each case spoils one thing of a good file; the built-in readers must refuse it, and
+// what FFmpeg makes of it then must not crash the host.
 TEST_F(ProbeTest, MalformedFilesGiveAnError) {
     kv::WaveSpec wave;
     wave.seconds = 0.1;
@@ -226,7 +227,19 @@ TEST_F(ProbeTest, MalformedFilesGiveAnError) {
         c.spoil(bytes);
         MediaInfo info;
         std::memset(&info, 0x5A, sizeof info);
-        EXPECT_NE(Probe(Write("bad.dat", bytes), &info), kErrNone);
+        if (Probe(Write("bad.dat", bytes), &info) == kErrNone) {
+            // The built-in readers refused it, but FFmpeg plays what it can, as a player does; what
+            // it found must be sane.
+            EXPECT_NE(info.format, kTypeWAVE);
+            EXPECT_NE(info.format, kTypeAVIV);
+            EXPECT_NE(info.format, kTypeDIBF);
+            EXPECT_NE(info.mediaFlags & (kClipHasVideo | kClipHasAudio), 0);
+            if (info.mediaFlags & kClipHasVideo) {
+                EXPECT_GE(info.frameRect[2], 1);
+                EXPECT_GE(info.frameRect[3], 1);
+            }
+            EXPECT_GE(info.length, 0);
+        }
     }
 }
 

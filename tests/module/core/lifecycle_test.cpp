@@ -163,6 +163,31 @@ TEST_F(LifecycleTest, AnOpenLibraryFileComesForwardInsteadOfOpeningTwice) {
     (void)other;
 }
 
+TEST_F(LifecycleTest, AnOpenLibraryComesForwardWhileAnotherHolderHasItsFile) {
+    std::string path = WriteEmptyLibrary("held.lib");
+    HWND first = OpenLibrary(path.c_str());
+    // An import of the library, or a save, takes its own reference to the file.
+    FileRef held = HostOpenFileRef(path.c_str(), 0, 0, kTypeLIBR);
+    ASSERT_NE(held, 0);
+    HostRetainFileRef(held);
+    ShowWindow(first, SW_MINIMIZE);
+
+    HWND again = 0;
+    EXPECT_EQ(kv::OpenModuleWindow(kTypeLIBR, path.c_str(), &again), 0);
+    EXPECT_EQ(again, first) << "the second open brings the first window forward";
+    EXPECT_FALSE(IsIconic(first));
+    EXPECT_EQ(kv::ModuleWindows().size(), 1u);
+    Handle open = HostFindOpenFile(path.c_str(), 0, 0, kTypeLIBR);
+    ASSERT_NE(open, 0u);
+    EXPECT_EQ(static_cast<HostOpenFileRecord*>(HostHandlePtr(open))->fileRef, held) << "one reference per open file";
+
+    HostCloseWindow(first);
+    EXPECT_NE(HostGetFileInfo(held), 0u) << "the other holder keeps the file";
+    HostReleaseFileRef(held);
+    EXPECT_EQ(HostGetFileInfo(held), 0u);
+    EXPECT_EQ(HostFindOpenFile(path.c_str(), 0, 0, 0), 0u);
+}
+
 TEST_F(LifecycleTest, ALibraryFileNoWindowShowsOpensANewWindow) {
     std::string path = WriteEmptyLibrary("known.lib");
     FileRef known = HostOpenFileRef(path.c_str(), 0, 0, kTypeLIBR);

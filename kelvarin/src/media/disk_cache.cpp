@@ -1,0 +1,285 @@
+#include "media/disk_cache.h"
+
+#include "media/media_file.h"
+#include "media/media_stats.h"
+
+extern "C" {
+#include <libavcodec/version.h>
+#include <libavformat/version.h>
+}
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace kv {
+
+namespace {
+
+constexpr uint32_t kMagic = 0x434D564B;  // "KVMC" as the file holds it
+constexpr uint32_t kLayoutVersion = 1;
+constexpr uint32_t kMaxPathBytes = 4096;
+constexpr size_t kHeaderBytes = 36;
+constexpr size_t kChecksumBytes = 8;
+constexpr size_t kFactBytes = 4 + sizeof(MediaInfo);
+constexpr size_t kThumbnailHeaderBytes = 8;
+constexpr uint32_t kTagFacts = 0x54434146;      // "FACT"
+constexpr uint32_t kTagPeaks = 0x4B414550;      // "PEAK"
+constexpr uint32_t kTagThumbnail = 0x424D4854;  // "THMB"
+
+uint64_t Fnv1a(const uint8_t* p, size_t n) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+std::string CacheFileOf(const std::string& absolutePath) {
+    std::string dir = MediaCacheDirectory();
+    if (dir.empty()) return "";
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.kvc",
+                  static_cast<unsigned long long>(
+                      Fnv1a(reinterpret_cast<const uint8_t*>(absolutePath.data()), absolutePath.size())));
+    return dir + "/media/" + name;
+}
+
+class Writer {
+public:
+    void u16(uint16_t v) { bytes(&v, 2); }
+    void u32(uint32_t v) { bytes(&v, 4); }
+    void u64(uint64_t v) { bytes(&v, 8); }
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        out.insert(out.end(), b, b + n);
+    }
+    std::vector<uint8_t> out;
+};
+
+// A bounded little-endian reader: a read past the end fails and stays failed.
+class Reader {
+public:
+    Reader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
+    bool bytes(void* out, size_t n) {
+        if (!ok_ || n > n_ - at_) return ok_ = false;
+        std::memcpy(out, p_ + at_, n);
+        at_ += n;
+        return true;
+    }
+    uint16_t u16() {
+        uint16_t v = 0;
+        bytes(&v, 2);
+        return v;
+    }
+    uint32_t u32() {
+        uint32_t v = 0;
+        bytes(&v, 4);
+        return v;
+    }
+    uint64_t u64() {
+        uint64_t v = 0;
+        bytes(&v, 8);
+        return v;
+    }
+    const uint8_t* take(size_t n) {
+        if (!ok_ || n > n_ - at_) {
+            ok_ = false;
+            return nullptr;
+        }
+        const uint8_t* p = p_ + at_;
+        at_ += n;
+        return p;
+    }
+    size_t left() const { return n_ - at_; }
+    bool ok() const { return ok_; }
+
+private:
+    const uint8_t* p_;
+    size_t n_;
+    size_t at_ = 0;
+    bool ok_ = true;
+};
+
+uint32_t RowBytes(int width) { return (static_cast<uint32_t>(width) * 3 + 3) & ~3u; }
+
+bool ReadSection(uint32_t tag, Reader section, CacheRecord* record) {
+    switch (tag) {
+    case kTagFacts: {
+        if (section.left() != kFactBytes) return false;
+        record->error = static_cast<HostErr>(section.u16());
+        record->still = section.u16() != 0;
+        section.bytes(&record->info, sizeof record->info);
+        record->hasFacts = true;
+        return section.ok();
+    }
+    case kTagPeaks: {
+        if (section.left() % sizeof(Peak) != 0 || section.left() / sizeof(Peak) > kMaxPeakTicks) return false;
+        auto peaks = std::make_shared<PeakTable>();
+        peaks->ticks.resize(section.left() / sizeof(Peak));
+        section.bytes(peaks->ticks.data(), section.left());
+        record->peaks = std::move(peaks);
+        return section.ok();
+    }
+    case kTagThumbnail: {
+        if (record->thumbnails.size() >= kMaxCachedThumbnails) return false;
+        auto time = static_cast<int32_t>(section.u32());
+        int width = section.u16();
+        int height = section.u16();
+        if (width < 1 || height < 1 || width > kMaxThumbnailSide || height > kMaxThumbnailSide) return false;
+        if (section.left() != static_cast<size_t>(RowBytes(width)) * static_cast<size_t>(height)) return false;
+        auto frame = NewTopDownDib(width, height);
+        section.bytes(frame->bits.data(), frame->bits.size());
+        record->thumbnails.push_back(CachedThumbnail{time, std::move(frame)});
+        return section.ok();
+    }
+    default:
+        return true;  // a section of a later writer: skipped
+    }
+}
+
+bool Parse(const std::vector<uint8_t>& bytes, const std::string& path, const FileIdentity& identity,
+           CacheRecord* record) {
+    if (bytes.size() < kHeaderBytes + kChecksumBytes) return false;
+    const size_t body = bytes.size() - kChecksumBytes;
+    uint64_t checksum = 0;
+    std::memcpy(&checksum, bytes.data() + body, kChecksumBytes);
+    if (checksum != Fnv1a(bytes.data(), body)) return false;
+    Reader r(bytes.data(), body);
+    if (r.u32() != kMagic || r.u32() != kLayoutVersion) return false;
+    if (r.u32() != LIBAVFORMAT_VERSION_INT || r.u32() != LIBAVCODEC_VERSION_INT) return false;
+    FileIdentity stored;
+    stored.size = r.u64();
+    stored.mtime = static_cast<int64_t>(r.u64());
+    uint32_t pathBytes = r.u32();
+    if (!r.ok() || stored != identity || pathBytes == 0 || pathBytes > kMaxPathBytes) return false;
+    const uint8_t* storedPath = r.take(pathBytes);
+    if (!storedPath || path.size() != pathBytes || std::memcmp(storedPath, path.data(), pathBytes) != 0) return false;
+    while (r.left() > 0) {
+        uint32_t tag = r.u32();
+        uint32_t length = r.u32();
+        const uint8_t* section = r.take(length);
+        if (!section || !ReadSection(tag, Reader(section, length), record)) return false;
+    }
+    return r.ok() && record->hasFacts;
+}
+
+bool ReadWhole(const std::string& file, std::vector<uint8_t>* bytes) {
+    MediaFile in(file);
+    if (!in.isOpen()) return false;
+    if (in.size() > kMaxCacheFileBytes) return false;
+    bytes->resize(static_cast<size_t>(in.size()));
+    return in.readAt(0, bytes->size(), bytes->data());
+}
+
+bool WriteWhole(const std::string& file, const std::vector<uint8_t>& bytes) {
+    static std::atomic<unsigned> serial{0};
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
+    if (error) return false;
+    std::string temporary = file + "." + std::to_string(::getpid()) + "." + std::to_string(serial++) + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    bool written = ::close(fd) == 0 && done == bytes.size();
+    if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Identify(const std::string& path, FileIdentity* identity) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    identity->size = static_cast<uint64_t>(st.st_size);
+    identity->mtime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+std::string MediaCacheDirectory() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    // A relative value is to be ignored, as the base-directory rules say.
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/h-proj";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.cache/h-proj";
+    return "";
+}
+
+bool LoadCacheRecord(const std::string& mediaPath, const FileIdentity& identity, CacheRecord* record) {
+    *record = CacheRecord{};
+    const std::string path = AbsolutePath(mediaPath);
+    const std::string file = CacheFileOf(path);
+    std::vector<uint8_t> bytes;
+    if (file.empty() || !ReadWhole(file, &bytes)) return false;
+    if (!Parse(bytes, path, identity, record)) {
+        *record = CacheRecord{};
+        ++Stats().cacheRejects;
+        return false;
+    }
+    return true;
+}
+
+bool StoreCacheRecord(const std::string& mediaPath, const FileIdentity& identity, const CacheRecord& record) {
+    const std::string path = AbsolutePath(mediaPath);
+    const std::string file = CacheFileOf(path);
+    if (file.empty() || path.size() > kMaxPathBytes || !record.hasFacts) return false;
+    Writer w;
+    w.u32(kMagic);
+    w.u32(kLayoutVersion);
+    w.u32(LIBAVFORMAT_VERSION_INT);
+    w.u32(LIBAVCODEC_VERSION_INT);
+    w.u64(identity.size);
+    w.u64(static_cast<uint64_t>(identity.mtime));
+    w.u32(static_cast<uint32_t>(path.size()));
+    w.bytes(path.data(), path.size());
+    w.u32(kTagFacts);
+    w.u32(kFactBytes);
+    w.u16(static_cast<uint16_t>(record.error));
+    w.u16(record.still ? 1 : 0);
+    w.bytes(&record.info, sizeof record.info);
+    if (record.peaks && record.peaks->ticks.size() <= kMaxPeakTicks) {
+        w.u32(kTagPeaks);
+        w.u32(static_cast<uint32_t>(record.peaks->ticks.size() * sizeof(Peak)));
+        w.bytes(record.peaks->ticks.data(), record.peaks->ticks.size() * sizeof(Peak));
+    }
+    size_t thumbnails = 0;
+    for (const CachedThumbnail& t : record.thumbnails) {
+        const DecodedFrame& f = *t.frame;
+        if (thumbnails == kMaxCachedThumbnails || f.width < 1 || f.height < 1 || f.width > kMaxThumbnailSide ||
+            f.height > kMaxThumbnailSide || f.bits.size() != static_cast<size_t>(RowBytes(f.width)) * f.height)
+            continue;
+        ++thumbnails;
+        w.u32(kTagThumbnail);
+        w.u32(static_cast<uint32_t>(kThumbnailHeaderBytes + f.bits.size()));
+        w.u32(static_cast<uint32_t>(t.time));
+        w.u16(static_cast<uint16_t>(f.width));
+        w.u16(static_cast<uint16_t>(f.height));
+        w.bytes(f.bits.data(), f.bits.size());
+    }
+    if (w.out.size() + kChecksumBytes > kMaxCacheFileBytes) return false;
+    w.u64(Fnv1a(w.out.data(), w.out.size()));
+    if (!WriteWhole(file, w.out)) return false;
+    ++Stats().cacheStores;
+    return true;
+}
+
+}  // namespace kv

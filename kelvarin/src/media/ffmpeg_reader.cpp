@@ -1,0 +1,521 @@
+// One bounded reading of a media file through libavformat and libavcodec.
+//
+// The file is read through our own I/O callbacks, so the byte budget and
+// the deadline are checked on every read, and libavformat's interrupt
+// callback checks the deadline inside its own loops. Decoders run on one
+// thread with a limit on picture size. The first video stream (not a cover
+// picture) and the first sound stream are the ones taken.
+#include "media/ffmpeg_reader.h"
+
+#include "media/ffmpeg_names.h"
+#include "media/media_file.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <string_view>
+
+namespace kv {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kIoBufferBytes = 32 << 10;
+constexpr size_t kDetectBytes = 8 << 10;
+constexpr unsigned kProbeBytes = 1 << 20;  // read to find out what a file is
+constexpr AVRational kTicks = {1, 600};
+constexpr int64_t kCutShortTicks = 60;  // the least loss that makes a file "cut short"
+
+void QuietLibraries() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+struct Bounds {
+    Clock::time_point deadline;
+    uint64_t maxBytes = 0;
+    uint64_t bytesRead = 0;
+    bool timedOut = false;
+    bool expired() {
+        if (!timedOut && Clock::now() > deadline) timedOut = true;
+        return timedOut;
+    }
+};
+
+struct Input {
+    explicit Input(const std::string& path) : file(path) {}
+    MediaFile file;
+    uint64_t position = 0;
+    Bounds bounds;
+};
+
+int ReadInput(void* opaque, uint8_t* buffer, int size) {
+    auto* in = static_cast<Input*>(opaque);
+    if (in->bounds.expired()) return AVERROR_EXIT;
+    uint64_t left = std::min(in->file.size() - std::min(in->position, in->file.size()),
+                             in->bounds.maxBytes - std::min(in->bounds.bytesRead, in->bounds.maxBytes));
+    auto n = static_cast<size_t>(std::min<uint64_t>(left, static_cast<uint64_t>(size)));
+    if (n == 0) return AVERROR_EOF;
+    if (!in->file.readAt(in->position, n, buffer)) return AVERROR(EIO);
+    in->position += n;
+    in->bounds.bytesRead += n;
+    return static_cast<int>(n);
+}
+
+int64_t SeekInput(void* opaque, int64_t offset, int whence) {
+    auto* in = static_cast<Input*>(opaque);
+    const auto size = static_cast<int64_t>(in->file.size());
+    if (whence & AVSEEK_SIZE) return size;
+    int64_t base = 0;
+    switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET:
+        base = 0;
+        break;
+    case SEEK_CUR:
+        base = static_cast<int64_t>(in->position);
+        break;
+    case SEEK_END:
+        base = size;
+        break;
+    default:
+        return AVERROR(EINVAL);
+    }
+    if ((offset > 0 && base > std::numeric_limits<int64_t>::max() - offset)) return AVERROR(EINVAL);
+    int64_t target = base + offset;
+    if (target < 0 || target > size) return AVERROR(EINVAL);
+    in->position = static_cast<uint64_t>(target);
+    return target;
+}
+
+int Interrupted(void* opaque) { return static_cast<Input*>(opaque)->bounds.expired() ? 1 : 0; }
+
+// Everything one reading holds, given back on every path.
+struct Reading {
+    explicit Reading(const std::string& path) : input(path) {}
+    ~Reading() {
+        sws_freeContext(scaler);
+        swr_free(&resampler);
+        avcodec_free_context(&video);
+        avcodec_free_context(&sound);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avformat_close_input(&format);
+        if (io) {
+            av_freep(&io->buffer);
+            avio_context_free(&io);
+        }
+    }
+    Input input;
+    AVIOContext* io = nullptr;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* video = nullptr;
+    AVCodecContext* sound = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    SwsContext* scaler = nullptr;
+    SwrContext* resampler = nullptr;
+};
+
+// A few frames of MPEG audio are only a weak sign to FFmpeg; a short sound
+// file still counts when it starts as one: with its tag or a frame header.
+bool StartsAsMpegAudio(const MediaFile& file, const AVInputFormat* container) {
+    const std::string_view name = container->name;
+    uint8_t b[3] = {};
+    if ((name != "mp3" && name != "aac") || !file.readAt(0, sizeof b, b)) return false;
+    if (b[0] == 'I' && b[1] == 'D' && b[2] == '3') return true;
+    return b[0] == 0xFF && (name == "mp3" ? (b[1] & 0xE0) == 0xE0 : (b[1] & 0xF6) == 0xF0);
+}
+
+bool Open(Reading& r, const std::string& path) {
+    if (!r.input.file.isOpen()) return false;
+    auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferBytes));
+    if (!buffer) return false;
+    r.io = avio_alloc_context(buffer, kIoBufferBytes, 0, &r.input, ReadInput, nullptr, SeekInput);
+    if (!r.io) {
+        av_free(buffer);
+        return false;
+    }
+    r.format = avformat_alloc_context();
+    if (!r.format) return false;
+    r.format->pb = r.io;
+    r.format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    r.format->interrupt_callback = AVIOInterruptCB{Interrupted, &r.input};
+    r.format->max_streams = kFfmpegMaxStreams;
+    // The contents alone must say what the file is: a file that FFmpeg would
+    // take only for its name, or on a weak guess, is not read.
+    const AVInputFormat* container = nullptr;
+    int score = av_probe_input_buffer2(r.io, &container, "", nullptr, 0, kProbeBytes);
+    if (!container || score <= 0) return false;
+    if (score <= AVPROBE_SCORE_RETRY && !StartsAsMpegAudio(r.input.file, container)) return false;
+    // On failure avformat_open_input frees the context; our I/O context stays ours.
+    if (avformat_open_input(&r.format, path.c_str(), container, nullptr) < 0) return false;
+    std::vector<AVDictionary*> options(r.format->nb_streams, nullptr);
+    for (AVDictionary*& o : options) av_dict_set_int(&o, "max_pixels", kFfmpegMaxPixels, 0);
+    int found = avformat_find_stream_info(r.format, options.data());
+    for (AVDictionary*& o : options) av_dict_free(&o);
+    return found >= 0;
+}
+
+bool PictureSizeAllowed(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxPictureDimension && height <= kMaxPictureDimension &&
+           static_cast<int64_t>(width) * height <= kFfmpegMaxPixels;
+}
+
+int FindVideo(const AVFormatContext* f) {
+    for (unsigned i = 0; i < f->nb_streams; ++i) {
+        const AVStream* s = f->streams[i];
+        const AVCodecParameters* p = s->codecpar;
+        if (p->codec_type != AVMEDIA_TYPE_VIDEO || (s->disposition & AV_DISPOSITION_ATTACHED_PIC)) continue;
+        if (PictureSizeAllowed(p->width, p->height) && avcodec_find_decoder(p->codec_id)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int FindSound(const AVFormatContext* f) {
+    for (unsigned i = 0; i < f->nb_streams; ++i) {
+        const AVCodecParameters* p = f->streams[i]->codecpar;
+        if (p->codec_type != AVMEDIA_TYPE_AUDIO) continue;
+        if (p->sample_rate > 0 && p->ch_layout.nb_channels > 0 && avcodec_find_decoder(p->codec_id))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+AVCodecContext* OpenDecoder(const AVStream* stream) {
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec) return nullptr;
+    AVCodecContext* c = avcodec_alloc_context3(codec);
+    if (!c) return nullptr;
+    c->thread_count = 1;
+    c->max_pixels = kFfmpegMaxPixels;
+    if (avcodec_parameters_to_context(c, stream->codecpar) < 0 || avcodec_open2(c, codec, nullptr) < 0) {
+        avcodec_free_context(&c);
+        return nullptr;
+    }
+    return c;
+}
+
+int32_t TicksOf(int64_t value, AVRational base) {
+    if (value == AV_NOPTS_VALUE || value <= 0 || base.num <= 0 || base.den <= 0) return 0;
+    int64_t t = av_rescale_q(value, base, kTicks);
+    return static_cast<int32_t>(std::clamp<int64_t>(t, 0, INT32_MAX));
+}
+
+int32_t StreamLength(const AVFormatContext* f, const AVStream* s) {
+    int32_t t = TicksOf(s->duration, s->time_base);
+    return t > 0 ? t : TicksOf(f->duration, AV_TIME_BASE_Q);
+}
+
+void FillFacts(const AVFormatContext* f, int v, int a, bool still, TypeCode fallback, MediaInfo* info) {
+    std::memset(info, 0, sizeof *info);
+    TypeCode format = 0;
+    if (v >= 0) {
+        const AVStream* s = f->streams[v];
+        const AVCodecParameters* p = s->codecpar;
+        info->mediaFlags |= kClipHasVideo;
+        const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(p->format));
+        info->colourDepth = d && (d->flags & AV_PIX_FMT_FLAG_ALPHA) ? 32 : 24;
+        info->frameRect[2] = static_cast<int16_t>(p->width);
+        info->frameRect[3] = static_cast<int16_t>(p->height);
+        format = FormatOfCodec(p->codec_id, still);
+        if (still) {
+            info->frameCount = 1;  // no rate and no length: a still takes the host's default duration
+        } else {
+            AVRational rate =
+                s->avg_frame_rate.num > 0 && s->avg_frame_rate.den > 0 ? s->avg_frame_rate : s->r_frame_rate;
+            double fps = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+            info->length = StreamLength(f, s);
+            info->videoRate100 = static_cast<uint16_t>(std::clamp(std::lround(fps * 100), 0l, 0xFFFFl));
+            int64_t frames = s->nb_frames > 0 ? s->nb_frames : std::llround(info->length / 600.0 * fps);
+            info->frameCount = static_cast<uint32_t>(std::clamp<int64_t>(frames, 0, UINT32_MAX));
+        }
+    }
+    if (a >= 0) {
+        const AVStream* s = f->streams[a];
+        const AVCodecParameters* p = s->codecpar;
+        info->mediaFlags |= kClipHasAudio;
+        // The 16.16 rate holds up to 65535 Hz; a higher rate is shown as that.
+        info->sampleRate =
+            static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(p->sample_rate) << 16, UINT32_MAX));
+        if (p->ch_layout.nb_channels >= 2) info->audioFlags |= kAudioStereo;
+        int bytes = av_get_bytes_per_sample(static_cast<AVSampleFormat>(p->format));
+        if (bytes != 1 && !(p->codec_id == AV_CODEC_ID_PCM_U8 || p->codec_id == AV_CODEC_ID_PCM_S8))
+            info->audioFlags |= kAudio16Bit;
+        int32_t length = StreamLength(f, s);
+        info->sampleFrames =
+            static_cast<uint32_t>(static_cast<uint64_t>(length) * static_cast<uint64_t>(p->sample_rate) / 600);
+        if (v < 0) info->length = length;
+        if (format == 0 && v < 0) format = FormatOfCodec(p->codec_id, false);
+    }
+    info->format = format ? format : fallback;
+}
+
+// The picture of a decoded frame, scaled to fit the poster bounds.
+std::shared_ptr<const RgbPicture> PictureOf(Reading& r, const AVFrame* frame) {
+    if (!PictureSizeAllowed(frame->width, frame->height)) return nullptr;
+    double scale = std::min({1.0, static_cast<double>(kPosterMaxWidth) / frame->width,
+                             static_cast<double>(kPosterMaxHeight) / frame->height});
+    auto picture = std::make_shared<RgbPicture>();
+    picture->width = std::max(1, static_cast<int>(std::lround(frame->width * scale)));
+    picture->height = std::max(1, static_cast<int>(std::lround(frame->height * scale)));
+    r.scaler =
+        sws_getCachedContext(r.scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                             picture->width, picture->height, AV_PIX_FMT_BGR24, SWS_AREA, nullptr, nullptr, nullptr);
+    if (!r.scaler) return nullptr;
+    picture->bgr.resize(static_cast<size_t>(picture->width) * 3 * static_cast<size_t>(picture->height));
+    uint8_t* planes[4] = {picture->bgr.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {picture->width * 3, 0, 0, 0};
+    if (sws_scale(r.scaler, frame->data, frame->linesize, 0, frame->height, planes, strides) != picture->height)
+        return nullptr;
+    return picture;
+}
+
+// Peaks of the mono mix per 1/600 s, from sample frames converted to packed 16-bit.
+struct PeakBuilder {
+    PeakTable table;
+    uint64_t samples = 0;
+    int rate = 0;
+    bool full = false;
+    std::vector<int16_t> converted;
+
+    void add(const int16_t* data, int frames, int channels) {
+        for (int i = 0; i < frames && !full; ++i, ++samples) {
+            int sum = 0;
+            for (int c = 0; c < channels; ++c) sum += data[static_cast<size_t>(i) * channels + c];
+            auto v = static_cast<int16_t>(sum / channels);
+            uint64_t t0 = samples * 600 / static_cast<uint64_t>(rate);
+            uint64_t t1 = std::max<uint64_t>(t0 + 1, (samples + 1) * 600 / static_cast<uint64_t>(rate));
+            for (uint64_t t = t0; t < t1; ++t) {
+                if (t >= kMaxPeakTicks) {
+                    full = true;
+                    break;
+                }
+                if (t >= table.ticks.size())
+                    table.ticks.push_back(
+                        Peak{std::numeric_limits<int16_t>::max(), std::numeric_limits<int16_t>::min()});
+                Peak& p = table.ticks[t];
+                p.low = std::min(p.low, v);
+                p.high = std::max(p.high, v);
+            }
+        }
+    }
+};
+
+bool AddSound(Reading& r, const AVFrame* frame, PeakBuilder& peaks) {
+    const int channels = frame->ch_layout.nb_channels;
+    if (channels <= 0 || frame->sample_rate <= 0 || frame->nb_samples <= 0) return false;
+    if (peaks.rate == 0) peaks.rate = frame->sample_rate;
+    AVChannelLayout layout{};
+    if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&layout, channels);
+    else if (av_channel_layout_copy(&layout, &frame->ch_layout) < 0)
+        return false;
+    // The sound keeps its own rate and channels; only the sample format changes.
+    int failed = swr_alloc_set_opts2(&r.resampler, &layout, AV_SAMPLE_FMT_S16, peaks.rate, &layout,
+                                     static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&layout);
+    if (failed < 0 || swr_init(r.resampler) < 0) return false;
+    const int room = swr_get_out_samples(r.resampler, frame->nb_samples);
+    if (room <= 0) return true;
+    peaks.converted.resize(static_cast<size_t>(room) * channels);
+    auto* out = reinterpret_cast<uint8_t*>(peaks.converted.data());
+    int frames =
+        swr_convert(r.resampler, &out, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+    if (frames < 0) return false;
+    peaks.add(peaks.converted.data(), frames, channels);
+    return true;
+}
+
+struct Decoding {
+    int64_t pictureTarget = 0;  // in the video stream's time base
+    bool wantPicture = false;
+    bool wantPeaks = false;
+    std::shared_ptr<const RgbPicture> picture;
+    PeakBuilder peaks;
+    bool soundFailed = false;
+    bool reachedEnd = false;                                   // every packet of the file was read
+    int64_t firstStart = std::numeric_limits<int64_t>::max();  // of the packets' times, 1/600 s
+    int64_t lastEnd = std::numeric_limits<int64_t>::min();
+};
+
+// Takes every frame the decoder has ready.
+void Drain(Reading& r, AVCodecContext* c, Decoding& d) {
+    while (avcodec_receive_frame(c, r.frame) >= 0) {
+        if (c == r.video && d.wantPicture) {
+            int64_t pts = r.frame->best_effort_timestamp;
+            // The first frame at or after the time; a frame without a time stamp is taken as it comes.
+            if (pts == AV_NOPTS_VALUE || pts >= d.pictureTarget || !d.picture) {
+                auto picture = PictureOf(r, r.frame);
+                if (picture) d.picture = picture;
+                if (pts == AV_NOPTS_VALUE || pts >= d.pictureTarget) d.wantPicture = false;
+            }
+        } else if (c == r.sound && d.wantPeaks) {
+            if (!AddSound(r, r.frame, d.peaks)) d.soundFailed = true;
+            if (d.peaks.full || d.soundFailed) d.wantPeaks = false;
+        }
+        av_frame_unref(r.frame);
+    }
+}
+
+void Decode(Reading& r, int v, int a, Decoding& d, uint32_t maxPackets) {
+    for (uint32_t packets = 0; (d.wantPicture || d.wantPeaks) && packets < maxPackets; ++packets) {
+        int got = av_read_frame(r.format, r.packet);
+        if (got < 0) {
+            d.reachedEnd = got == AVERROR_EOF;
+            break;
+        }
+        const AVStream* s = r.format->streams[r.packet->stream_index];
+        if (r.packet->pts != AV_NOPTS_VALUE && s->time_base.num > 0 && s->time_base.den > 0) {
+            int64_t from = av_rescale_q(r.packet->pts, s->time_base, kTicks);
+            int64_t to = av_rescale_q(r.packet->pts + std::max<int64_t>(r.packet->duration, 0), s->time_base, kTicks);
+            d.firstStart = std::min(d.firstStart, from);
+            d.lastEnd = std::max(d.lastEnd, to);
+        }
+        AVCodecContext* c = nullptr;
+        if (r.packet->stream_index == v && d.wantPicture)
+            c = r.video;
+        else if (r.packet->stream_index == a && d.wantPeaks)
+            c = r.sound;
+        // A packet a decoder refuses is skipped, as a player skips a damaged one.
+        if (c && avcodec_send_packet(c, r.packet) >= 0) Drain(r, c, d);
+        av_packet_unref(r.packet);
+        if (r.input.bounds.expired()) return;
+    }
+    // The end of the file: what the decoders still hold.
+    for (AVCodecContext* c : {r.video, r.sound}) {
+        if (!c || (c == r.video ? !d.wantPicture : !d.wantPeaks)) continue;
+        if (avcodec_send_packet(c, nullptr) >= 0) Drain(r, c, d);
+    }
+}
+
+// A file whose packets end well before the length its header declares has
+// lost its end (a length estimated from the bit rate declares nothing).
+bool CutShort(const AVFormatContext* f, int64_t firstStart, int64_t lastEnd) {
+    if (f->duration == AV_NOPTS_VALUE || f->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) return false;
+    const int64_t declared = TicksOf(f->duration, AV_TIME_BASE_Q);
+    const int64_t span = lastEnd > firstStart ? lastEnd - firstStart : 0;
+    return span + std::max<int64_t>(kCutShortTicks, declared / 10) < declared;
+}
+
+MediaReadBounds& Deadlines() {
+    static MediaReadBounds bounds;
+    return bounds;
+}
+
+}  // namespace
+
+void SetMediaReadBounds(const MediaReadBounds& bounds) { Deadlines() = bounds; }
+MediaReadBounds GetMediaReadBounds() { return Deadlines(); }
+
+HostErr ReadWithFfmpeg(const std::string& path, const FfmpegWants& wants, FfmpegResult* result) {
+    QuietLibraries();
+    *result = FfmpegResult{};
+    Reading r(path);
+    if (!r.input.file.isOpen()) return kErrFileNotFound;
+    const auto start = Clock::now();
+    const MediaReadBounds deadlines = GetMediaReadBounds();
+    r.input.bounds.deadline = start + std::chrono::seconds(deadlines.openSeconds);
+    r.input.bounds.maxBytes = wants.peaks ? kFfmpegPeakBytes : kFfmpegPictureBytes;
+    if (!Open(r, path)) {
+        result->complete = !r.input.bounds.timedOut;
+        return kErrBadMedia;
+    }
+    int v = FindVideo(r.format);
+    int a = FindSound(r.format);
+    if (v < 0 && a < 0) return kErrBadMedia;
+    result->still = v >= 0 && IsStillDemuxer(r.format->iformat->name);
+    if (result->still) a = -1;
+    uint8_t head[64] = {};
+    r.input.file.readAt(0, static_cast<size_t>(std::min<uint64_t>(sizeof head, r.input.file.size())), head);
+    FillFacts(r.format, v, a, result->still, FileTypeOfDemuxer(r.format->iformat->name, head, sizeof head),
+              &result->info);
+
+    Decoding d;
+    d.wantPicture = wants.picture && v >= 0;
+    d.wantPeaks = wants.peaks && a >= 0 && (!d.wantPicture || wants.time <= 0);
+    r.frame = av_frame_alloc();
+    r.packet = av_packet_alloc();
+    if (!r.frame || !r.packet) return kErrNoMemory;
+    if (d.wantPicture && !(r.video = OpenDecoder(r.format->streams[v]))) return kErrBadMedia;
+    if (d.wantPeaks && !(r.sound = OpenDecoder(r.format->streams[a]))) return kErrBadMedia;
+    if (d.wantPicture && wants.time > 0 && !result->still) {
+        const AVStream* s = r.format->streams[v];
+        d.pictureTarget = av_rescale_q(wants.time, kTicks, s->time_base);
+        if (s->start_time != AV_NOPTS_VALUE) d.pictureTarget += s->start_time;
+        // A file that cannot seek is decoded from its start.
+        av_seek_frame(r.format, v, d.pictureTarget, AVSEEK_FLAG_BACKWARD);
+    } else {
+        d.pictureTarget = std::numeric_limits<int64_t>::min();
+    }
+    if (d.wantPeaks) r.input.bounds.deadline = start + std::chrono::seconds(deadlines.peakSeconds);
+    const bool pictureAsked = d.wantPicture;
+    const bool peaksAsked = d.wantPeaks;
+    Decode(r, v, a, d, peaksAsked ? kFfmpegPeakPackets : kFfmpegPicturePackets);
+    result->complete = !r.input.bounds.timedOut;
+
+    // A stream that was to be decoded and gave nothing makes the file unreadable.
+    if (pictureAsked && !d.picture) return kErrBadMedia;
+    if (peaksAsked) {
+        if (d.soundFailed || d.peaks.table.ticks.empty()) return kErrBadMedia;
+        if (d.reachedEnd && CutShort(r.format, d.firstStart, d.lastEnd)) return kErrBadMedia;
+        for (Peak& p : d.peaks.table.ticks)
+            if (p.low > p.high) p = Peak{0, 0};
+        // The decoded sound is the true length of a sound file, whatever its header says.
+        if (result->complete && !d.peaks.full) {
+            result->info.sampleFrames = static_cast<uint32_t>(std::min<uint64_t>(d.peaks.samples, UINT32_MAX));
+            if (v < 0)
+                result->info.length =
+                    static_cast<int32_t>(std::min<uint64_t>(d.peaks.samples * 600 / d.peaks.rate, INT32_MAX));
+        }
+        result->peaks = std::make_shared<PeakTable>(std::move(d.peaks.table));
+    }
+    result->picture = d.picture;
+    return kErrNone;
+}
+
+std::shared_ptr<const DecodedFrame> ScalePicture(const RgbPicture& picture, int width, int height) {
+    if (picture.width < 1 || picture.height < 1 || width < 1 || height < 1) return nullptr;
+    auto frame = NewTopDownDib(width, height);
+    SwsContext* scaler = sws_getContext(picture.width, picture.height, AV_PIX_FMT_BGR24, width, height,
+                                        AV_PIX_FMT_BGR24, SWS_AREA, nullptr, nullptr, nullptr);
+    if (!scaler) return nullptr;
+    const uint8_t* source[4] = {picture.bgr.data(), nullptr, nullptr, nullptr};
+    int sourceStrides[4] = {picture.width * 3, 0, 0, 0};
+    uint8_t* target[4] = {frame->bits.data(), nullptr, nullptr, nullptr};
+    int targetStrides[4] = {static_cast<int>(frame->bits.size() / static_cast<size_t>(height)), 0, 0, 0};
+    int rows = sws_scale(scaler, source, sourceStrides, 0, picture.height, target, targetStrides);
+    sws_freeContext(scaler);
+    return rows == height ? frame : nullptr;
+}
+
+TypeCode DetectWithFfmpeg(const std::string& path) {
+    QuietLibraries();
+    MediaFile file(path);
+    if (!file.isOpen() || file.size() == 0) return 0;
+    std::vector<uint8_t> head(kDetectBytes + AVPROBE_PADDING_SIZE, 0);
+    auto n = static_cast<size_t>(std::min<uint64_t>(file.size(), kDetectBytes));
+    if (!file.readAt(0, n, head.data())) return 0;
+    AVProbeData probe{};
+    probe.filename = "";
+    probe.buf = head.data();
+    probe.buf_size = static_cast<int>(n);
+    int score = 0;
+    const AVInputFormat* format = av_probe_input_format3(&probe, 1, &score);
+    if (!format || score <= AVPROBE_SCORE_RETRY) return 0;
+    return FileTypeOfDemuxer(format->name, head.data(), n);
+}
+
+}  // namespace kv

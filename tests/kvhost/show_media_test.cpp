@@ -1,0 +1,110 @@
+// kvhost show on a library of media made by the ffmpeg program: the PNG it
+// writes has the rows' thumbnails and waveforms, and grey boxes for the
+// damaged files; the second run takes everything from the disk cache.
+#include "kvhost_run.h"
+
+#include <kelvarin/draw_state.h>
+#include <kelvarin/library_writer.h>
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// Colours as a PNG's pixels hold them (0xRRGGBB).
+constexpr uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+constexpr uint32_t kMissingGrey = Rgb(RGB(192, 192, 192));
+constexpr uint32_t kWaveColour = Rgb(kv::kWaveColour);
+
+bool Encode(const std::string& arguments, const std::string& path) {
+    std::string command =
+        "ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments + " '" + path + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// How often each of two colours appears in the picture column (x below 64) of a PNG.
+struct Counts {
+    int grey = 0;
+    int wave = 0;
+    int other = 0;  // neither those two nor white and black
+};
+Counts CountPictureColumn(const std::string& png) {
+    Counts c;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        const int width = cairo_image_surface_get_width(s), height = cairo_image_surface_get_height(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        for (int y = 40; y < height; ++y)
+            for (int x = 4; x < 64 && x < width; ++x) {
+                uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x) & 0xFFFFFF;
+                if (p == kMissingGrey)
+                    ++c.grey;
+                else if (p == kWaveColour)
+                    ++c.wave;
+                else if (p != 0xFFFFFF && p != 0)
+                    ++c.other;
+            }
+    }
+    cairo_surface_destroy(s);
+    return c;
+}
+
+TEST(KvhostShowMedia, ThumbnailsWaveformsAndGreyBoxes) {
+    if (std::system("ffmpeg -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "the ffmpeg program is not installed";
+    TempDir dir;
+    const std::string picture = "-f lavfi -i testsrc=size=64x48:rate=10:duration=0.5 ";
+    const std::string tone = "-f lavfi -i sine=frequency=440:sample_rate=22050:duration=0.5 ";
+    ASSERT_TRUE(Encode(picture + tone + "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest", dir.file("a.mp4")));
+    ASSERT_TRUE(Encode(picture + tone + "-c:v mpeg4 -c:a flac -shortest", dir.file("b.mkv")));
+    ASSERT_TRUE(Encode(tone + "-c:a libmp3lame", dir.file("c.mp3")));
+    ASSERT_TRUE(Encode(tone + "-c:a flac", dir.file("d.flac")));
+    std::vector<uint8_t> cut(100, 0x5A);
+    ASSERT_TRUE(kv::WriteBytesToFile(dir.file("e.mp4"), cut));
+
+    kv::LibraryDescription library;
+    uint16_t id = 1;
+    for (const char* name : {"a.mp4", "b.mkv", "c.mp3", "d.flac", "e.mp4"}) {
+        kv::LibraryMediaFile file;
+        file.fileId = id;
+        file.path = dir.file(name);
+        file.type = HostDetectFileType(file.path.c_str());
+        kv::MakeFileStamp(file.path, &file.stamp);
+        library.files.push_back(file);
+        kv::LibraryClip clip;
+        clip.clipId = id;
+        clip.fileId = id;
+        clip.markers[0] = 0;
+        clip.markers[1] = 240;
+        library.clips.push_back(clip);
+        library.items.push_back(kv::ClipItem(id));
+        ++id;
+    }
+    const std::string path = dir.file("media.lib");
+    ASSERT_TRUE(kv::WriteLibraryFile(path, library));
+
+    TempDir cache;
+    const char* before = std::getenv("XDG_CACHE_HOME");
+    const std::string previous = before ? before : "";
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "empty cache" : "warm cache");
+        const std::string png = dir.file("show" + std::to_string(run) + ".png");
+        KvhostResult r = RunKvhost({"show", "--size", "600x400", path, "--png", png});
+        ASSERT_EQ(r.status, 0) << r.err;
+        Counts c = CountPictureColumn(png);
+        EXPECT_GT(c.other, 2 * 64 * 40) << "two thumbnails of the test picture";
+        EXPECT_GT(c.wave, 20) << "four waveforms";
+        EXPECT_GT(c.grey, 64 * 40) << "the damaged file's grey box";
+        EXPECT_FALSE(std::filesystem::is_empty(cache.path() + "/h-proj/media"));
+    }
+    EXPECT_EQ(FileText(dir.file("show0.png")), FileText(dir.file("show1.png"))) << "the cache gives what decoding gave";
+    if (before)
+        setenv("XDG_CACHE_HOME", previous.c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
+}
+
+}  // namespace
