@@ -1,16 +1,13 @@
 #include "session.h"
 
 #include <kelvarin/host.h>
-<<<<<<< HEAD
-#include <win16/headless.h>
-=======
 #include <kelvarin/library_format.h>
->>>>>>> main
+#include <win16/headless.h>
 
 #include <cstdio>
-#include <unistd.h>
 #include <cstring>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 constexpr int64_t kStepsPerLine = 8;  // a rewrite every few steps keeps long work fast
