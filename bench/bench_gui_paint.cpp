@@ -102,40 +102,40 @@ std::vector<Call> CallsOf(const std::vector<std::string>& lines) {
 void Replay(cairo_t* cr) {
     for (const Call& c : replay) {
         switch (c.op) {
-            case Op::Line:
-                cairo_move_to(cr, c.x + 0.5, c.y + 0.5);
-                cairo_line_to(cr, c.w + 0.5, c.h + 0.5);
-                cairo_stroke(cr);
-                break;
-            case Op::Fill:
-            case Op::Pixel:
-                cairo_rectangle(cr, c.x, c.y, c.w, c.h);
-                cairo_fill(cr);
-                break;
-            case Op::Frame:
-                cairo_rectangle(cr, c.x + 0.5, c.y + 0.5, c.w - 1, c.h - 1);
-                cairo_stroke(cr);
-                break;
-            case Op::Invert:
-                cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
-                cairo_set_source_rgb(cr, 1, 1, 1);
-                cairo_rectangle(cr, c.x, c.y, c.w, c.h);
-                cairo_fill(cr);
-                cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-                cairo_set_source_rgb(cr, 0, 0, 0);
-                break;
-            case Op::Text:
-                cairo_move_to(cr, c.x, c.y + 9);
-                cairo_show_text(cr, c.text.c_str());
-                break;
-            case Op::Blit:
-                cairo_save(cr);
-                cairo_rectangle(cr, c.x, c.y, c.w, c.h);
-                cairo_clip(cr);
-                cairo_set_source_surface(cr, picture, c.x, c.y);
-                cairo_paint(cr);
-                cairo_restore(cr);
-                break;
+        case Op::Line:
+            cairo_move_to(cr, c.x + 0.5, c.y + 0.5);
+            cairo_line_to(cr, c.w + 0.5, c.h + 0.5);
+            cairo_stroke(cr);
+            break;
+        case Op::Fill:
+        case Op::Pixel:
+            cairo_rectangle(cr, c.x, c.y, c.w, c.h);
+            cairo_fill(cr);
+            break;
+        case Op::Frame:
+            cairo_rectangle(cr, c.x + 0.5, c.y + 0.5, c.w - 1, c.h - 1);
+            cairo_stroke(cr);
+            break;
+        case Op::Invert:
+            cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_rectangle(cr, c.x, c.y, c.w, c.h);
+            cairo_fill(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            break;
+        case Op::Text:
+            cairo_move_to(cr, c.x, c.y + 9);
+            cairo_show_text(cr, c.text.c_str());
+            break;
+        case Op::Blit:
+            cairo_save(cr);
+            cairo_rectangle(cr, c.x, c.y, c.w, c.h);
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, picture, c.x, c.y);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            break;
         }
     }
 }
@@ -283,7 +283,8 @@ int main(int argc, char** argv) {
     }
     std::map<std::string, int> kinds;
     for (const std::string& line : session.journal) ++kinds[line.substr(0, line.find('('))];
-    std::printf("draw journal of one paint: %zu lines, %zu drawing calls replayed;", session.journal.size(), replay.size());
+    std::printf("draw journal of one paint: %zu lines, %zu drawing calls replayed;", session.journal.size(),
+                replay.size());
     for (const auto& [name, count] : kinds) std::printf(" %s %d", name.c_str(), count);
     std::printf("\nscrolling by one row draws %zu journal lines (%d rows) and damages %ld pixels\n",
                 session.scrollJournal, session.scrollRows, session.scrollDamage);

@@ -31,7 +31,7 @@ struct Desktop {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    int width = 0;   // the texture, in screen pixels
+    int width = 0;  // the texture, in screen pixels
     int height = 0;
     int zoom = 1;
     bool needsCopy = true;
@@ -58,46 +58,82 @@ int VirtualKey(SDL_Keycode key) {
     if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + static_cast<int>(key - SDLK_F1);
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return 0x61 + static_cast<int>(key - SDLK_KP_1);
     switch (key) {
-        case SDLK_KP_0: return 0x60;
-        case SDLK_BACKSPACE: return VK_BACK;
-        case SDLK_TAB: return VK_TAB;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return VK_RETURN;
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT: return VK_SHIFT;
-        case SDLK_LCTRL:
-        case SDLK_RCTRL: return VK_CONTROL;
-        case SDLK_LALT:
-        case SDLK_RALT: return VK_MENU;
-        case SDLK_ESCAPE: return VK_ESCAPE;
-        case SDLK_SPACE: return VK_SPACE;
-        case SDLK_PAGEUP: return VK_PRIOR;
-        case SDLK_PAGEDOWN: return VK_NEXT;
-        case SDLK_END: return VK_END;
-        case SDLK_HOME: return VK_HOME;
-        case SDLK_LEFT: return VK_LEFT;
-        case SDLK_UP: return VK_UP;
-        case SDLK_RIGHT: return VK_RIGHT;
-        case SDLK_DOWN: return VK_DOWN;
-        case SDLK_INSERT: return VK_INSERT;
-        case SDLK_DELETE: return VK_DELETE;
-        case SDLK_KP_PLUS: return VK_ADD;
-        case SDLK_KP_MINUS: return VK_SUBTRACT;
-        case SDLK_KP_MULTIPLY: return 0x6A;
-        case SDLK_KP_PERIOD: return 0x6E;
-        case SDLK_KP_DIVIDE: return 0x6F;
-        case SDLK_SEMICOLON: return 0xBA;
-        case SDLK_EQUALS: return 0xBB;
-        case SDLK_COMMA: return 0xBC;
-        case SDLK_MINUS: return 0xBD;
-        case SDLK_PERIOD: return 0xBE;
-        case SDLK_SLASH: return 0xBF;
-        case SDLK_BACKQUOTE: return 0xC0;
-        case SDLK_LEFTBRACKET: return 0xDB;
-        case SDLK_BACKSLASH: return 0xDC;
-        case SDLK_RIGHTBRACKET: return 0xDD;
-        case SDLK_QUOTE: return 0xDE;
-        default: return 0;
+    case SDLK_KP_0:
+        return 0x60;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return VK_MENU;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    case SDLK_KP_PLUS:
+        return VK_ADD;
+    case SDLK_KP_MINUS:
+        return VK_SUBTRACT;
+    case SDLK_KP_MULTIPLY:
+        return 0x6A;
+    case SDLK_KP_PERIOD:
+        return 0x6E;
+    case SDLK_KP_DIVIDE:
+        return 0x6F;
+    case SDLK_SEMICOLON:
+        return 0xBA;
+    case SDLK_EQUALS:
+        return 0xBB;
+    case SDLK_COMMA:
+        return 0xBC;
+    case SDLK_MINUS:
+        return 0xBD;
+    case SDLK_PERIOD:
+        return 0xBE;
+    case SDLK_SLASH:
+        return 0xBF;
+    case SDLK_BACKQUOTE:
+        return 0xC0;
+    case SDLK_LEFTBRACKET:
+        return 0xDB;
+    case SDLK_BACKSLASH:
+        return 0xDC;
+    case SDLK_RIGHTBRACKET:
+        return 0xDD;
+    case SDLK_QUOTE:
+        return 0xDE;
+    default:
+        return 0;
     }
 }
 
@@ -167,44 +203,51 @@ void RequestQuit() {
 
 void Handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: RequestQuit(); break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized(e.window.data1, e.window.data2);
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) g.needsCopy = true;
-            break;
-        case SDL_MOUSEMOTION: {
-            POINT p = ScreenPoint(e.motion.x, e.motion.y);
-            w16::QueueInput(w16::MoveTo(p.x, p.y));
+    case SDL_QUIT:
+        RequestQuit();
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized(e.window.data1, e.window.data2);
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) g.needsCopy = true;
+        break;
+    case SDL_MOUSEMOTION: {
+        POINT p = ScreenPoint(e.motion.x, e.motion.y);
+        w16::QueueInput(w16::MoveTo(p.x, p.y));
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+        POINT p = ScreenPoint(e.button.x, e.button.y);
+        const int button = e.button.button == SDL_BUTTON_RIGHT ? 1 : 0;
+        if (e.type == SDL_MOUSEBUTTONUP) {
+            w16::QueueInput(w16::Release(p.x, p.y, button));
+        } else if (button == 0 && e.button.clicks == 2) {
+            w16::QueueInput(w16::DoublePressAt(p.x, p.y));
+        } else {
+            w16::QueueInput(w16::Press(p.x, p.y, button));
+        }
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        Wheel(e.wheel.y);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.keysym.sym == SDLK_F11) {
+            if (e.type == SDL_KEYDOWN) SetZoom(g.zoom + ((e.key.keysym.mod & KMOD_SHIFT) ? -1 : 1));
             break;
         }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
-            POINT p = ScreenPoint(e.button.x, e.button.y);
-            const int button = e.button.button == SDL_BUTTON_RIGHT ? 1 : 0;
-            if (e.type == SDL_MOUSEBUTTONUP) {
-                w16::QueueInput(w16::Release(p.x, p.y, button));
-            } else if (button == 0 && e.button.clicks == 2) {
-                w16::QueueInput(w16::DoublePressAt(p.x, p.y));
-            } else {
-                w16::QueueInput(w16::Press(p.x, p.y, button));
-            }
-            break;
-        }
-        case SDL_MOUSEWHEEL: Wheel(e.wheel.y); break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.keysym.sym == SDLK_F11) {
-                if (e.type == SDL_KEYDOWN) SetZoom(g.zoom + ((e.key.keysym.mod & KMOD_SHIFT) ? -1 : 1));
-                break;
-            }
-            const int vk = VirtualKey(e.key.keysym.sym);
-            if (vk == 0) break;
-            w16::QueueInput(e.type == SDL_KEYDOWN ? w16::KeyDownStep(vk) : w16::KeyUpStep(vk));
-            break;
-        }
-        case SDL_TEXTINPUT: Text(e.text.text); break;
-        default: break;
+        const int vk = VirtualKey(e.key.keysym.sym);
+        if (vk == 0) break;
+        w16::QueueInput(e.type == SDL_KEYDOWN ? w16::KeyDownStep(vk) : w16::KeyUpStep(vk));
+        break;
+    }
+    case SDL_TEXTINPUT:
+        Text(e.text.text);
+        break;
+    default:
+        break;
     }
 }
 
@@ -271,7 +314,9 @@ bool WaitForEvents(int timeoutMs) {
     if (!g.window) return false;
     PresentScreen();
     SDL_Event e;
-    bool got = timeoutMs < 0 ? SDL_WaitEvent(&e) : timeoutMs == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+    bool got = timeoutMs < 0    ? SDL_WaitEvent(&e)
+               : timeoutMs == 0 ? SDL_PollEvent(&e)
+                                : SDL_WaitEventTimeout(&e, timeoutMs);
     while (got) {
         Handle(e);
         got = SDL_PollEvent(&e);

@@ -7,7 +7,7 @@
 namespace gui {
 
 struct DesktopOptions {
-    int width = 1024;   // the screen, in win16 pixels
+    int width = 1024;  // the screen, in win16 pixels
     int height = 720;
     int zoom = 1;
 };

@@ -14,7 +14,6 @@
 #include <kelvarin/kelvarin.h>
 #include <win16/headless.h>
 
-
 namespace gui {
 namespace {
 
@@ -35,36 +34,37 @@ Progress g;
 
 LRESULT StatusProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(window, &ps);
-            RECT client;
-            GetClientRect(window, &client);
-            HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-            FillRect(dc, &client, face);
-            DeleteObject(face);
-            SetBkMode(dc, TRANSPARENT);
-            const char label[] = "Working...";
-            TextOut(dc, 8, 6, label, static_cast<int>(sizeof label - 1));
-            RECT bar{80, 5, 80 + kBarWidth, kHeight - 5};
-            HBRUSH frame = CreateSolidBrush(0);
-            FrameRect(dc, &bar, frame);
-            DeleteObject(frame);
-            const int travel = kBarWidth - 2 - kSegment;
-            const int at = static_cast<int>((g.steps * 4) % (2 * travel));
-            const int left = bar.left + 1 + (at < travel ? at : 2 * travel - at);
-            RECT lit{static_cast<int16_t>(left), static_cast<int16_t>(bar.top + 1), static_cast<int16_t>(left + kSegment),
-                     static_cast<int16_t>(bar.bottom - 1)};
-            HBRUSH fill = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
-            FillRect(dc, &lit, fill);
-            DeleteObject(fill);
-            EndPaint(window, &ps);
-            return 0;
-        }
-        case WM_COMMAND:
-            if (wParam == kCancelId) g.cancelled = true;
-            return 0;
-        default: return DefWindowProc(window, message, wParam, lParam);
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        RECT client;
+        GetClientRect(window, &client);
+        HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+        FillRect(dc, &client, face);
+        DeleteObject(face);
+        SetBkMode(dc, TRANSPARENT);
+        const char label[] = "Working...";
+        TextOut(dc, 8, 6, label, static_cast<int>(sizeof label - 1));
+        RECT bar{80, 5, 80 + kBarWidth, kHeight - 5};
+        HBRUSH frame = CreateSolidBrush(0);
+        FrameRect(dc, &bar, frame);
+        DeleteObject(frame);
+        const int travel = kBarWidth - 2 - kSegment;
+        const int at = static_cast<int>((g.steps * 4) % (2 * travel));
+        const int left = bar.left + 1 + (at < travel ? at : 2 * travel - at);
+        RECT lit{static_cast<int16_t>(left), static_cast<int16_t>(bar.top + 1), static_cast<int16_t>(left + kSegment),
+                 static_cast<int16_t>(bar.bottom - 1)};
+        HBRUSH fill = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+        FillRect(dc, &lit, fill);
+        DeleteObject(fill);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_COMMAND:
+        if (wParam == kCancelId) g.cancelled = true;
+        return 0;
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
     }
 }
 

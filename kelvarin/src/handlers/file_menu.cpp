@@ -55,12 +55,14 @@ bool OfferToSave(HWND document) {
     GetWindowText(document, title, sizeof title);
     std::string text = std::string("Save the changes to \"") + title + "\" before closing?";
     switch (AskYesNoCancel(text)) {
-        case IDYES:
-            SetActiveModuleWindow(document);
-            RunMenuCommand(kSaveCommand);
-            return IsWindow(document) && !IsModified(document);
-        case IDNO: return true;
-        default: return false;
+    case IDYES:
+        SetActiveModuleWindow(document);
+        RunMenuCommand(kSaveCommand);
+        return IsWindow(document) && !IsModified(document);
+    case IDNO:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -97,17 +99,22 @@ bool CloseAllDocuments() {
 
 bool RunFileCommand(uint16_t command) {
     switch (command) {
-        case kCommandNewLibrary: {
-            HWND window = 0;
-            OpenModuleWindow(kTypeLIBR, nullptr, &window);
-            return true;
-        }
-        case kCommandOpenLibrary: OpenLibrary(); return true;
-        case kCommandClose: CloseDocument(ActiveDocument()); return true;
-        case kCommandQuit:
-            if (CloseAllDocuments()) PostQuitMessage(0);
-            return true;
-        default: return false;
+    case kCommandNewLibrary: {
+        HWND window = 0;
+        OpenModuleWindow(kTypeLIBR, nullptr, &window);
+        return true;
+    }
+    case kCommandOpenLibrary:
+        OpenLibrary();
+        return true;
+    case kCommandClose:
+        CloseDocument(ActiveDocument());
+        return true;
+    case kCommandQuit:
+        if (CloseAllDocuments()) PostQuitMessage(0);
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -16,7 +16,8 @@ protected:
     }
     static int Questions() {
         int n = 0;
-        for (const kv::JournalEntry& e : kv::Journal()) n += e.kind == kv::JournalKind::Alert && e.code == kv::kAskDialog;
+        for (const kv::JournalEntry& e : kv::Journal())
+            n += e.kind == kv::JournalKind::Alert && e.code == kv::kAskDialog;
         return n;
     }
 };

@@ -37,7 +37,9 @@ protected:
 
     // The File title's middle, and a row of its popup (which opens just below the bar).
     static POINT Title() { return At(w16::kFrameBorder + 14, w16::kFrameBorder + w16::kCaptionHeight + 8); }
-    static POINT Item(int row) { return At(40, w16::kFrameBorder + w16::kCaptionHeight + 18 + 2 + row * kRow + kRow / 2); }
+    static POINT Item(int row) {
+        return At(40, w16::kFrameBorder + w16::kCaptionHeight + 18 + 2 + row * kRow + kRow / 2);
+    }
     static POINT At(int x, int y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
 
     void Key(int vk) { w16::QueueInput({w16::KeyDownStep(vk), w16::KeyUpStep(vk)}); }
@@ -48,8 +50,8 @@ protected:
 };
 
 TEST_F(MenuBarTest, PressingATitleAndReleasingOnAnItemChoosesIt) {
-    w16::QueueInput({w16::Press(Title().x, Title().y), w16::MoveTo(Item(0).x, Item(0).y),
-                     w16::Release(Item(0).x, Item(0).y)});
+    w16::QueueInput(
+        {w16::Press(Title().x, Title().y), w16::MoveTo(Item(0).x, Item(0).y), w16::Release(Item(0).x, Item(0).y)});
     w16::PumpMessages();
     ASSERT_EQ(commands_.size(), 1u);
     EXPECT_EQ(commands_[0].first, kOpen);
@@ -76,11 +78,11 @@ TEST_F(MenuBarTest, TheKeysMoveThroughItemsAndTitles) {
     };
     const Case cases[] = {
         {{VK_DOWN, VK_RETURN}, {kOpen}},
-        {{VK_DOWN, VK_DOWN, VK_RETURN}, {}},                   // lit on the greyed Save
-        {{VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, {kQuit}},     // over the separator
-        {{VK_UP, VK_RETURN}, {kQuit}},                         // round from the top
+        {{VK_DOWN, VK_DOWN, VK_RETURN}, {}},                // lit on the greyed Save
+        {{VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, {kQuit}},  // over the separator
+        {{VK_UP, VK_RETURN}, {kQuit}},                      // round from the top
         {{VK_RIGHT, VK_DOWN, VK_RETURN}, {kCopy}},
-        {{VK_LEFT, VK_LEFT, VK_DOWN, VK_RETURN}, {kOpen}},     // round the titles
+        {{VK_LEFT, VK_LEFT, VK_DOWN, VK_RETURN}, {kOpen}},  // round the titles
         {{VK_DOWN, VK_ESCAPE, VK_RETURN}, {}},
     };
     for (const Case& c : cases) {
@@ -134,10 +136,10 @@ TEST_F(MenuBarTest, CtrlKeysNamedByItemsRunThemWhenEnabled) {
     };
     const Case cases[] = {
         {{VK_CONTROL}, 'O', true, {kOpen}},
-        {{VK_CONTROL}, 'S', true, {}},                  // greyed: used up, not run
-        {{}, 'O', false, {}},                           // a plain letter is typing
-        {{VK_CONTROL, VK_SHIFT}, 'O', false, {}},       // the item names no Shift
-        {{VK_CONTROL}, 'Q', false, {}},                 // Quit names no key
+        {{VK_CONTROL}, 'S', true, {}},             // greyed: used up, not run
+        {{}, 'O', false, {}},                      // a plain letter is typing
+        {{VK_CONTROL, VK_SHIFT}, 'O', false, {}},  // the item names no Shift
+        {{VK_CONTROL}, 'Q', false, {}},            // Quit names no key
     };
     for (const Case& c : cases) {
         commands_.clear();

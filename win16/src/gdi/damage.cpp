@@ -13,7 +13,8 @@ namespace {
 int64_t Area(const IRect& r) { return r.Empty() ? 0 : static_cast<int64_t>(r.Width()) * r.Height(); }
 
 bool Inside(const IRect& inner, const IRect& outer) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
 }
 
 bool Touches(const IRect& a, const IRect& b) {

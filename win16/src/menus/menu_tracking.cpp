@@ -28,7 +28,7 @@ constexpr int kRowHeight = 16;
 constexpr int kSeparatorHeight = 8;
 constexpr int kCheckColumn = 16;  // the check mark's column, left of the text
 constexpr int kRightMargin = 12;
-constexpr int kKeyGap = 24;       // between an item's text and its key
+constexpr int kKeyGap = 24;  // between an item's text and its key
 
 struct Row {
     int top = 0;
@@ -43,19 +43,17 @@ struct Row {
 struct Tracking {
     HWND owner = 0;
     HMENU bar = 0;
-    int open = -1;       // the title whose popup is open
+    int open = -1;  // the title whose popup is open
     HMENU popup = 0;
     HWND popupWindow = 0;
     std::vector<Row> rows;
-    int lit = -1;        // the lit row
+    int lit = -1;  // the lit row
     int width = 0;
 };
 
 Tracking* g_tracking = nullptr;
 
-bool Choosable(const Row& row) {
-    return !row.separator && !(row.state & (MF_GRAYED | MF_DISABLED | MF_POPUP));
-}
+bool Choosable(const Row& row) { return !row.separator && !(row.state & (MF_GRAYED | MF_DISABLED | MF_POPUP)); }
 
 void PaintPopup(HWND hwnd) {
     PAINTSTRUCT ps;
@@ -87,12 +85,14 @@ void PaintPopup(HWND hwnd) {
                 const uint32_t p = PixelFromColor(ink);
                 const int cx = 4, cy = row.top + row.height / 2;
                 for (int k = 0; k < 3; ++k) FillDevice(dc, {cx + k, cy + k - 1, cx + k + 1, cy + k + 1}, p, R2_COPYPEN);
-                for (int k = 0; k < 5; ++k) FillDevice(dc, {cx + 3 + k, cy + 1 - k - 1, cx + 4 + k, cy + 1 - k + 1}, p, R2_COPYPEN);
+                for (int k = 0; k < 5; ++k)
+                    FillDevice(dc, {cx + 3 + k, cy + 1 - k - 1, cx + 4 + k, cy + 1 - k + 1}, p, R2_COPYPEN);
             }
             DrawTextLine(dc, kCheckColumn, y, row.text.c_str(), static_cast<int>(row.text.size()), nullptr);
             if (!row.key.empty()) {
                 const int kw = DeviceTextWidth(font, row.key.c_str(), static_cast<int>(row.key.size()));
-                DrawTextLine(dc, t->width - kRightMargin - kw, y, row.key.c_str(), static_cast<int>(row.key.size()), nullptr);
+                DrawTextLine(dc, t->width - kRightMargin - kw, y, row.key.c_str(), static_cast<int>(row.key.size()),
+                             nullptr);
             }
         }
     }
@@ -101,10 +101,15 @@ void PaintPopup(HWND hwnd) {
 
 LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_PAINT: PaintPopup(hwnd); return 0;
-        case WM_ERASEBKGND: return 1;
-        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-        default: return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_PAINT:
+        PaintPopup(hwnd);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
@@ -233,45 +238,58 @@ int HandleMouse(Tracking& t, const MSG& msg) {
     const int row = RowAt(t, p);
     const int title = TitleAt(t, p);
     switch (msg.message) {
-        case WM_MOUSEMOVE:
-            if (row >= 0 || InPopup(t, p)) {
-                Light(t, row >= 0 && !t.rows[static_cast<size_t>(row)].separator ? row : -1);
-            } else if (title >= 0 && title != t.open) {
-                OpenPopup(t, title);
-            } else {
-                Light(t, -1);
-            }
+    case WM_MOUSEMOVE:
+        if (row >= 0 || InPopup(t, p)) {
+            Light(t, row >= 0 && !t.rows[static_cast<size_t>(row)].separator ? row : -1);
+        } else if (title >= 0 && title != t.open) {
+            OpenPopup(t, title);
+        } else {
+            Light(t, -1);
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+        if (InPopup(t, p)) return 0;
+        if (title >= 0 && title != t.open) {
+            OpenPopup(t, title);
             return 0;
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDBLCLK:
-            if (InPopup(t, p)) return 0;
-            if (title >= 0 && title != t.open) {
-                OpenPopup(t, title);
-                return 0;
-            }
-            return -1;
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP:
-            if (row >= 0 && Choosable(t.rows[static_cast<size_t>(row)])) return static_cast<int>(t.rows[static_cast<size_t>(row)].id);
-            return 0;
-        default: return 0;
+        }
+        return -1;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        if (row >= 0 && Choosable(t.rows[static_cast<size_t>(row)]))
+            return static_cast<int>(t.rows[static_cast<size_t>(row)].id);
+        return 0;
+    default:
+        return 0;
     }
 }
 
 int HandleKey(Tracking& t, const MSG& msg) {
     const int titles = GetMenuItemCount(t.bar);
     switch (msg.wParam) {
-        case VK_ESCAPE: return -1;
-        case VK_DOWN: Light(t, NextRow(t, t.lit, 1)); return 0;
-        case VK_UP: Light(t, NextRow(t, t.lit, -1)); return 0;
-        case VK_LEFT: OpenPopup(t, (t.open + titles - 1) % std::max(titles, 1)); return 0;
-        case VK_RIGHT: OpenPopup(t, (t.open + 1) % std::max(titles, 1)); return 0;
-        case VK_RETURN:
-            if (t.lit >= 0 && Choosable(t.rows[static_cast<size_t>(t.lit)])) return static_cast<int>(t.rows[static_cast<size_t>(t.lit)].id);
-            return 0;
-        default: return 0;
+    case VK_ESCAPE:
+        return -1;
+    case VK_DOWN:
+        Light(t, NextRow(t, t.lit, 1));
+        return 0;
+    case VK_UP:
+        Light(t, NextRow(t, t.lit, -1));
+        return 0;
+    case VK_LEFT:
+        OpenPopup(t, (t.open + titles - 1) % std::max(titles, 1));
+        return 0;
+    case VK_RIGHT:
+        OpenPopup(t, (t.open + 1) % std::max(titles, 1));
+        return 0;
+    case VK_RETURN:
+        if (t.lit >= 0 && Choosable(t.rows[static_cast<size_t>(t.lit)]))
+            return static_cast<int>(t.rows[static_cast<size_t>(t.lit)].id);
+        return 0;
+    default:
+        return 0;
     }
 }
 
