@@ -12,4 +12,5 @@ int RunInfoJob(const JobArgs& args);
 int RunShowJob(const JobArgs& args);
 int RunListJob(const JobArgs& args);
 int RunDemoJob(const JobArgs& args);
+int RunRunJob(const JobArgs& args);
 int RunGuiJob(const JobArgs& args);

@@ -17,6 +17,7 @@ const Job kJobs[] = {
     {"show", "show [--media-dir DIR] [--size WxH] [--view-size N] [LIBRARY] --png OUT", RunShowJob},
     {"list", "list [--media-dir DIR] LIBRARY", RunListJob},
     {"demo", "demo [OUTDIR]", RunDemoJob},
+    {"run", "run [--media-dir DIR] SCRIPT", RunRunJob},
     {"gui", "gui [--media-dir DIR] [--zoom N] [--size WxH] [LIBRARY...]", RunGuiJob},
 };
 

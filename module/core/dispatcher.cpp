@@ -9,6 +9,7 @@
 #include "core/window_titles.h"
 #include "model/adding.h"
 #include "model/dialog_1071.h"
+#include "model/folders.h"
 #include "model/item_list.h"
 #include "view/drop_messages.h"
 #include "layout/layout.h"
@@ -29,6 +30,7 @@ bool IsForwarded(int32_t code) {
     case kMsgSetModified:
     case kMsgDocumentChanged:
     case kMsgListToConstruction:
+    case kMsgAddClipCopy:
     case kMsgRootWindow:
     case kMsgWindowInTree:
         return true;
@@ -38,17 +40,8 @@ bool IsForwarded(int32_t code) {
 }
 
 int16_t ForwardedResult(int32_t code, int16_t parentResult) {
+    if (code == kMsgAddClipCopy) return 1;
     return (code == kMsgIsModified || code == kMsgWindowInTree) ? parentResult : 0;
-}
-
-bool FolderWindowInList(HWND window, Handle list) {
-    if (!window) return false;  // closed folders name no window
-    ItemWalk walk(list, walkFolders | walkNested);
-    ListItem item;
-    while (walk.Next(&item)) {
-        if (IsFolder(item) && item.folderWindow == window) return true;
-    }
-    return false;
 }
 
 void InvalidateRows(HWND window) {

@@ -1,4 +1,80 @@
 #include "core/edit_messages.h"
 
-// FIXME: not built yet.
-int16_t HandleEditMessage(HWND, WindowInstance*, HandlerMessage*) { return 0; }
+#include "model/adding.h"
+#include "model/folders.h"
+#include "model/item_list.h"
+#include "model/removing.h"
+#include "model/undo.h"
+#include "layout/layout.h"
+#include "view/painting.h"
+#include "view/selection.h"
+
+namespace {
+
+constexpr uint16_t kUndoHostAdd = 0;
+
+ClipId ClipParam(intptr_t value) { return static_cast<ClipId>(value & 0xFFFF); }
+int16_t ShortParam(intptr_t value) { return static_cast<int16_t>(value & 0xFFFF); }
+
+void Reveal(HWND window, WindowInstance* instance, ClipId clip) {
+    DeselectTree(window);
+    ItemWalk walk(instance->items, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (!IsClip(item) || item.clipId != clip) continue;
+        Handle list = walk.list();
+        int16_t index = walk.localIndex();
+        HWND shown = 0;
+        OpenFolderWindow(list, &shown, window);
+        if (!shown || !IsWindow(shown)) return;
+        WindowInstance* shownInstance = GetInstance(shown);
+        if (!shownInstance) return;
+        ShowWindow(shown, SW_SHOWNORMAL);
+        HWND listBox = ListBoxOf(shown);
+        SendMessage(listBox, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+        ClearRowSelection(shown);
+        SendMessage(listBox, LB_SETSEL, TRUE, index);
+        ReadRowSelection(shown, shownInstance->items);
+        return;
+    }
+}
+
+}  // namespace
+
+int16_t HandleEditMessage(HWND window, WindowInstance* instance, HandlerMessage* message) {
+    switch (message->code) {
+    case kMsgAddClip:
+        RetakeUndoSnapshot(kUndoHostAdd, instance);
+        message->p1 = static_cast<int16_t>(AddClip(ClipParam(message->p1), ShortParam(message->p2),
+                                                   reinterpret_cast<const char*>(message->p3), window, instance));
+        return 1;
+    case kMsgAddClipCopy:
+        if (!instance->undoItems) RetakeUndoSnapshot(kUndoHostAdd, instance);
+        message->p1 = static_cast<int16_t>(AddClipCopy(ClipParam(message->p1), ShortParam(message->p2), true, window));
+        return 1;
+    case kMsgFileClipsGone:
+        HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
+        RemoveClipsOfFile(static_cast<FileRef>(message->p1 & 0xFFFF), window, instance);
+        if (!IsWindow(window)) return 0;
+        PaintHeader(window, 0, instance);
+        if (HWND listBox = ListBoxOf(window)) InvalidateRect(listBox, nullptr, TRUE);
+        return 0;
+    case kMsgHoldsClip:
+        return ContainsClip(ClipParam(message->p1), instance) ? 1 : 0;
+    case kMsgShowClip:
+        Reveal(window, instance, ClipParam(message->p1));
+        return 0;
+    case kMsgDropUndo:
+        DropUndoSnapshot(instance);
+        return 0;
+    case kMsgUndo:
+    case kMsgUndoDone:
+        UndoCommand(window, instance);
+        return 0;
+    case kMsgRemoveUnusedClips:
+        RemoveClipsNotInUse(window, instance);
+        return 0;
+    default:
+        return 0;
+    }
+}

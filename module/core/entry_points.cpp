@@ -202,7 +202,7 @@ void ReleaseTree(Handle items) {
             if (item.clipId) HostDisposeClip(item.clipId);
         } else {
             HostDisposeHandle(item.folderName);
-            if (item.subItems) nestedLists.push_back(item.subItems);
+            if (item.subItems) nestedLists.push_back(Handle{item.subItems});
             if (item.kind == kKindOpenFolder && item.folderWindow) HostCloseWindow(item.folderWindow);
         }
         HostDisposeHandle(item.comments);

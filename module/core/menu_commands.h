@@ -12,3 +12,5 @@
 int16_t MenuState(HWND window, WindowInstance* instance);
 // Message 13: runs command p1 of the record; the result is the command's.
 int16_t RunMenuCommand(HWND window, WindowInstance* instance, HandlerMessage* message);
+// The single clip on the host's clipboard (data of type CLIP), or -1.
+int32_t ClipboardClip();

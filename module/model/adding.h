@@ -1,7 +1,77 @@
-// Adding entries (the part the first windows need).
+// Adding entries to a list: the capacity of a list and its overflow folder,
+// clips the host adds (with its consent), copies placed near their source,
+// and the questions which list of a tree holds a clip.
 #pragma once
 
+#include "base/window_instance.h"
+#include "model/list_item.h"
+
+#include <kelvarin/kelvarin.h>
 #include <win16/windows.h>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+// A list holds this many records of its own, one more once an overflow folder exists below it.
+constexpr int16_t kListCapacity = 999;
+constexpr int16_t kListCapacityWithOverflow = 1000;
+
+// Host string list 1059: the copy comment, the collecting folder, the overflow folder.
+constexpr int16_t kAddingStrings = 1059;
+constexpr int16_t kCopyComment = 1;
+constexpr int16_t kCollectFolderName = 2;
+constexpr int16_t kOverflowFolderName = 3;
+
+// Places one record at index of list (into the overflow folder when the list
+// is full) and updates the window that shows the list.
+void InsertItem(const ListItem& record, Handle list, int16_t index, HWND window, WindowInstance* instance);
+
+// InsertItem for many records at once: each record is placed as InsertItem
+// places it, and the windows that show the lists are brought up to date once
+// at the end (their rows, the selection of the last record placed in each,
+// the header, the parent's notice and the modified mark), so that placing n
+// records costs O(n) and not O(n^2).
+class ItemPlacer {
+public:
+    ItemPlacer();
+    void Place(const ListItem& record, Handle list, int16_t index, HWND window);
+    void Finish();
+
+private:
+    struct Overflow {
+        bool exists = false;
+        Handle list = 0;
+        HWND window = 0;
+    };
+    struct Touched {
+        HWND window;
+        Handle list;      // the list of the first record placed for this window
+        int16_t rows;     // records that list gained
+        int16_t lastRow;  // the last record placed in it, -1 for none
+    };
+    Overflow& OverflowBelow(Handle list, HWND window);
+    void Note(HWND window, Handle list, int16_t row, bool grew);
+
+    char overflowName_[256];
+    std::map<Handle, Overflow> overflow_;
+    std::vector<Touched> touched_;
+};
+// Appends a new closed folder (no capacity test, no window update); its own list, or 0.
+Handle AppendNewFolder(const char* name, Handle list);
+// True when the clip was refused (its reference is then given up).
+bool AddClipToWindow(ClipId clip, Handle list, int16_t hostValue, const char* comment, HWND window,
+                     WindowInstance* instance);
+// The same for a list no window shows.
+bool AddClipToList(ClipId clip, int16_t hostValue, Handle list, const char* comment);
+// Host message 14: the clip that was added.
+ClipId AddClip(ClipId clip, int16_t hostValue, const char* comment, HWND window, WindowInstance* instance);
+// A duplicate of the clip: near its source when asked; the new clip, or -1 when refused.
+int32_t AddClipCopy(ClipId clip, int16_t hostValue, bool nearSource, HWND window);
+// True when a record at any depth of the window's tree holds the clip.
+bool ContainsClip(ClipId clip, const WindowInstance* instance);
+// The list holding the clip and the window showing it (0 for a closed folder's list).
+bool FindClipList(ClipId clip, Handle list, HWND window, Handle* listOut, HWND* windowOut);
 
 // Tells the window's root that its document changed (window message 49 with 1).
 void MarkModified(HWND window);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <kelvarin/kelvarin.h>
+#include <win16/windows.h>
 
 #include <cstdint>
 
@@ -13,3 +14,7 @@ void TakeUndoSnapshot(uint16_t kind, WindowInstance* instance);
 void RetakeUndoSnapshot(uint16_t kind, WindowInstance* instance);
 // Releases the snapshot (host message 106).
 void DropUndoSnapshot(WindowInstance* instance);
+// Exchanges the contents of items and undoItems; both handles stay.
+void SwapWithSnapshot(WindowInstance* instance);
+// Undo and redo (command 508, host message 10021): the list and its snapshot change places.
+void UndoCommand(HWND window, WindowInstance* instance);

@@ -1,6 +1,7 @@
 #include "view/painting.h"
 
 #include "base/host_library.h"
+#include "model/folders.h"
 #include "model/item_list.h"
 #include "view/hit_test.h"
 #include "layout/layout.h"
@@ -120,7 +121,7 @@ void OpenByDoubleClick(HWND window, WindowInstance* instance) {
     ListItem item;
     if (!ReadRecord(instance->items, row, &item)) return;
     if (IsFolder(item)) {
-        // Folder windows open through the folder operations, which come with the folder commands.
+        OpenFolderWindow(item.subItems, nullptr, window);
         return;
     }
     uint16_t flags = HostGetClipFlags(item.clipId);

@@ -66,3 +66,15 @@ void SelectRow(int16_t row, bool exclusive, HWND window, WindowInstance* instanc
     }
     ReadRowSelection(window, instance->items);
 }
+
+void ApplyRecordSelection(HWND window, WindowInstance* instance) {
+    HWND listBox = ListBoxOf(window);
+    if (!listBox || !instance) return;
+    int16_t count = RecordCount(instance->items);
+    for (int16_t i = 0; i < count; ++i) {
+        ListItem item;
+        if (!ReadRecord(instance->items, i, &item)) break;
+        SendMessage(listBox, LB_SETSEL, item.selected ? TRUE : FALSE, i);
+    }
+    InvalidateRect(listBox, nullptr, FALSE);
+}

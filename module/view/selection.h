@@ -17,3 +17,5 @@ void ClearRowSelection(HWND window);
 void SetRowSelected(int16_t row, uint8_t state, HWND window, WindowInstance* instance);
 // Selects row r (alone when exclusive and it was not selected yet), then reads the selection back.
 void SelectRow(int16_t row, bool exclusive, HWND window, WindowInstance* instance);
+// The other way round: the list box's row selection from the records' selected flags (after a sort).
+void ApplyRecordSelection(HWND window, WindowInstance* instance);

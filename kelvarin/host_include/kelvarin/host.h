@@ -161,6 +161,12 @@ void FailNthAllocation(int n);
 void SetCapacityLeft(int32_t capacity);
 // Stored window preferences of HIDE 113/114, per window type and key.
 void ClearStoredPreferences();
+// From now on the host's saves find only this many bytes free on the disk (-1: the real disk).
+void SimulateFullDisk(int64_t bytesLeft);
+// The next alert is answered with this (1 OK, 2 Cancel), whatever its buttons; answers queue up.
+void AnswerNextAlert(int answer);
+size_t PendingAlertAnswers();
+void ClearAlertAnswers();
 // Puts a single clip on the clipboard (HostGetScrap of type CLIP); 0 takes it off.
 void SetClipboardClip(ClipId clip);
 // Empties the clipboard: its transfer block, with its clip references and texts, and its clip.
@@ -193,6 +199,7 @@ int64_t BusySteps();
 // 1042 (options), 1058 (name), 1059 (find), 1071, 1072 and 1102 (save, with
 // the name in field 10).
 
+constexpr int kSaveDialog = 1102;           // HostFileDialog of the host's saves: field 10, the path
 constexpr int kAlertDialog = 3000;          // HostAlert with buttons b: template 3000 + b (OK 1, Cancel 2)
 constexpr int kAskDialog = 3002;            // AskYesNoCancel: static 11, Yes 6, No 7, Cancel 2
 constexpr int kOpenFilesDialog = 3100;      // HostOpenFilesDialog: field 10, one path per line

@@ -10,8 +10,10 @@
 #include "host/journal.h"
 
 #include <kelvarin/host.h>
+#include <win16/dialog_driver.h>
 
 #include <cstdio>
+#include <deque>
 #include <string>
 
 namespace kv {
@@ -59,8 +61,19 @@ BOOL AlertProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return FALSE;
 }
 
+std::deque<int>& AlertAnswers() {
+    static std::deque<int> answers;
+    return answers;
+}
+
 int16_t ShowAlert(int16_t buttons, int16_t list, int16_t index, intptr_t p1, intptr_t p2, const std::string& text) {
     int templateId = kAlertDialog + (buttons ? 1 : 0);
+    if (!AlertAnswers().empty()) {
+        // A queued answer presses its button in whichever alert comes.
+        int answer = AlertAnswers().front();
+        AlertAnswers().pop_front();
+        w16::ScriptDialog(templateId, {w16::PressAction(answer == 2 ? IDCANCEL : IDOK)});
+    }
     int result = RunHostDialog(templateId, GetLastActivePopup(HostGetFrameWindow()), AlertProc,
                                reinterpret_cast<LPARAM>(text.c_str()));
     int16_t answer = result == IDOK ? 1 : 2;
@@ -95,6 +108,10 @@ int AskYesNoCancel(const std::string& text) {
     if (EchoingAlerts()) std::fprintf(stderr, "question: %s\n", text.c_str());
     return result;
 }
+
+void AnswerNextAlert(int answer) { AlertAnswers().push_back(answer); }
+size_t PendingAlertAnswers() { return AlertAnswers().size(); }
+void ClearAlertAnswers() { AlertAnswers().clear(); }
 
 }  // namespace kv
 

@@ -49,6 +49,7 @@ void HostBeep() {
 
 void StartDialogs() {
     State().data.clear();
+    ClearAlertAnswers();
     w16::SetDialogObserver(JournalDialogRun);
 }
 

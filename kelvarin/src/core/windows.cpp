@@ -239,6 +239,7 @@ int16_t HostCloseWindow(HWND window) {
     if (result == 0) {
         if (kv::ActiveModuleWindow() == window) kv::SetActiveModuleWindow(0);
         if (!IsWindow(window)) kv::RemoveWindow(window);
+        kv::ForgetSavedWindow(window);
     }
     return static_cast<int16_t>(static_cast<int8_t>(result));
 }

@@ -14,6 +14,8 @@
 //   1055  column titles, entry counts, options explanations, menu texts
 //   1059  names the module gives copies and collecting folders
 //   1060  window options dialog titles
+//   1100  the host's own alerts (saving)
+//   1101  the names of the Undo command
 #include "data/tables.h"
 
 namespace kv {
@@ -59,13 +61,16 @@ constexpr HostString kStrings[] = {
 
     {1010, 1, "The file is damaged or not a library file."},
     {1010, 2, "The file was not found."},
+    {1010, 3, "The directory was not found."},
     {1010, 4, "Too many files are open."},
     {1010, 5, "The file may not be read."},
     {1010, 6, "The file is not open."},
     {1010, 8, "There is not enough memory."},
     {1010, 25, "A position in the file could not be reached."},
+    {1010, 29, "The file could not be written."},
     {1010, 30, "The file could not be read."},
     {1010, 38, "The file ends too early."},
+    {1010, 39, "The disk is full."},
     {1010, 40, "The media file cannot be read."},
     {1010, 41, "The reading was cancelled."},
 
@@ -83,6 +88,26 @@ constexpr HostString kStrings[] = {
 
     {1020, 18, "Save the list as text:"},
     {1021, 18, ".txt"},
+    {1020, 19, "Save the library as:"},
+
+    // The Undo command, by undo kind + 1; Redo at 100 + kind + 1; 1 and 100 for any other kind.
+    {1101, 1, "&Undo"},
+    {1101, 2, "&Undo Delete"},
+    {1101, 4, "&Undo Drop"},
+    {1101, 18, "&Undo Paste"},
+    {1101, 20, "&Undo Cut"},
+    {1101, 23, "&Undo Import"},
+    {1101, 27, "&Undo Duplicate"},
+    {1101, 28, "&Undo Clear"},
+    {1101, 100, "&Redo"},
+    {1101, 102, "&Redo Delete"},
+    {1101, 104, "&Redo Drop"},
+    {1101, 118, "&Redo Paste"},
+    {1101, 120, "&Redo Cut"},
+    {1101, 123, "&Redo Import"},
+    {1101, 127, "&Redo Duplicate"},
+    {1101, 128, "&Redo Clear"},
+    {1100, 1, "The library \"^1\" could not be saved. ^0 The file on the disk is as it was before."},
 
     {1028, 1, "Import"},
 

@@ -1,7 +1,7 @@
 // The host's own File commands: a new or an opened library, closing the
 // active document and quitting. Closing or quitting asks first about a
-// document with unsaved changes (message 48 answers non-zero): Yes saves it
-// (command 540; a save that does not happen keeps it open), No closes it
+// document with unsaved changes (kMsgIsModified answers non-zero): Yes saves it
+// (kCmdSave; a save that does not happen keeps it open), No closes it
 // as it is, Cancel keeps everything open.
 #include "handlers/handlers.h"
 
@@ -10,16 +10,14 @@
 #include "host/host_state.h"
 
 #include <kelvarin/host.h>
+#include <kelvarin/messages.h>
 
 #include <string>
 
 namespace kv {
 namespace {
 
-constexpr int32_t kIsModified = 48;
-constexpr int32_t kRootWindow = 10204;
 constexpr size_t kPathBuffer = 2048;  // as large as any selection HostOpenFileDialog gives
-constexpr uint16_t kSaveCommand = 540;
 constexpr int16_t kTitleLength = 256;
 
 bool IsRootDocument(HWND window) {
@@ -31,9 +29,9 @@ HWND ActiveDocument() {
     HWND active = ActiveModuleWindow();
     if (active && IsModuleWindow(active)) {
         if (ModuleWindowType(active) == kTypeFOLD) {
-            // A folder window's document is the root of its tree (message 10204).
+            // A folder window's document is the root of its tree.
             HandlerMessage m{};
-            m.code = kRootWindow;
+            m.code = kMsgRootWindow;
             HostSendWindowRecordMessage(active, &m);
             HWND root = static_cast<HWND>(m.p1 & 0xFFFF);
             if (root && IsRootDocument(root)) return root;
@@ -46,7 +44,7 @@ HWND ActiveDocument() {
     return 0;
 }
 
-bool IsModified(HWND document) { return HostSendWindowMessage(document, kIsModified, 0, 0, 0, 0) != 0; }
+bool IsModified(HWND document) { return HostSendWindowMessage(document, kMsgIsModified, 0, 0, 0, 0) != 0; }
 
 // true when the document may close: saved, not modified, or the person said No.
 bool OfferToSave(HWND document) {
@@ -57,7 +55,7 @@ bool OfferToSave(HWND document) {
     switch (AskYesNoCancel(text)) {
     case IDYES:
         SetActiveModuleWindow(document);
-        RunMenuCommand(kSaveCommand);
+        RunMenuCommand(kCmdSave);
         return IsWindow(document) && !IsModified(document);
     case IDNO:
         return true;

@@ -46,6 +46,11 @@ bool IsProjectFile(const char* linuxPath);
 constexpr const char* kHostWindowClass = "KvHostWindow";
 constexpr const char* kFrameWindowClass = "KvFrame";
 
+// HIDE 76 and 77: saves the library window p3 (document p2); asks for a path with askPath or when it has none.
+int16_t SaveLibraryWindow(const HandlerMessage& message, bool askPath);
+void ForgetSavedWindow(HWND window);
+void ResetSaving();
+
 void ResetHandlers();
 void ResetHide();
 void ResetComp();

@@ -6,7 +6,10 @@
 //   10    a window's title appears (p1 title, p2 second text)  0
 //   11    a window's title goes (p1 title)                     0
 //   78    a new untitled document: p2 = -1                     1
+//   76    save the library window p3 (document p2)              1 saved, 0 not (library_save.cpp)
+//   77    the same under a name asked for first                1 saved, 0 not
 //   79    may a clip be added                                  1
+//   109   names the Undo command after the kind p1 (bit 15: Redo)   0
 //   105   every module window drops its undo (message 106)     0
 //   113   store p4 bytes at p3 as preferences of type p1, key p2     0
 //   114   fill p3 with up to p4 bytes stored for type p1, key p2     0 when stored, 1 when not
@@ -134,6 +137,19 @@ int16_t RunNewProject(const HandlerMessage& m) {
     return 1;
 }
 
+// The Undo command takes the name of what the next Undo undoes (or re-does).
+void NameUndoCommand(intptr_t p1) {
+    constexpr int16_t kUndoNames = 1101;
+    constexpr int16_t kRedoOffset = 100;
+    constexpr uint16_t kRedoBit = 0x8000;
+    auto kind = static_cast<uint16_t>(p1);
+    int16_t index = static_cast<int16_t>((kind & ~kRedoBit) + 1 + ((kind & kRedoBit) ? kRedoOffset : 0));
+    char text[256];
+    HostGetIndString(text, kUndoNames, index);
+    if (!text[0]) HostGetIndString(text, kUndoNames, (kind & kRedoBit) ? kRedoOffset : 1);
+    if (Host().menuBar) HostSetMenuItemText(Host().menuBar, kCmdUndo, text);
+}
+
 void AddTitle(const char* title) {
     if (title) State().titles.emplace_back(title);
 }
@@ -154,7 +170,10 @@ int16_t HideHandler(HWND, HandlerMessage* m) {
         case kMsgTitleShown: AddTitle(reinterpret_cast<const char*>(m->p1)); return 0;
         case kMsgTitleWithdrawn: RemoveTitle(reinterpret_cast<const char*>(m->p1)); return 0;
         case kMsgNewDocument: m->p2 = -1; return 1;
+        case kMsgSave: return SaveLibraryWindow(*m, false);
+        case kMsgSaveAs: return SaveLibraryWindow(*m, true);
         case kMsgMayAddClip: return 1;
+        case kMsgUndoName: NameUndoCommand(m->p1); return 0;
         case kMsgDropAllUndo: DropAllUndo(); return 0;
         case kMsgStorePrefs: return StorePrefs(*m);
         case kMsgLoadPrefs: return LoadPrefs(*m);

@@ -89,10 +89,35 @@ void ResetHandlers() {
     ResetHide();
     ResetComp();
     ResetStat();
+    ResetSaving();
 }
 
-// The host grays and unchecks every command of its menus, then lets the
-// active window enable (and check) what applies to it now.
+// The commands a window type takes part in: its MFLG list (a u16, the type's
+// four characters, a zero byte, thirteen u16 command ids).
+std::vector<UINT> WindowTypeCommands(TypeCode type) {
+    constexpr uint16_t kFirstList = 1;
+    constexpr uint16_t kLastList = 16;
+    constexpr uint32_t kIdsAt = 7;
+    constexpr uint32_t kIdCount = 13;
+    std::vector<UINT> ids;
+    for (uint16_t n = kFirstList; n <= kLastList; ++n) {
+        const KvxResource* list = FindModuleResource(kResMFLG, n);
+        if (!list || list->size < kIdsAt + 2 * kIdCount) continue;
+        const uint8_t* b = list->data;
+        TypeCode listType = (static_cast<TypeCode>(b[2]) << 24) | (static_cast<TypeCode>(b[3]) << 16) |
+                            (static_cast<TypeCode>(b[4]) << 8) | static_cast<TypeCode>(b[5]);
+        if (listType != type) continue;
+        for (uint32_t i = 0; i < kIdCount; ++i) {
+            UINT id = b[kIdsAt + 2 * i] | (b[kIdsAt + 2 * i + 1] << 8);
+            if (id) ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+// The host grays and unchecks every command of its menus, enables the
+// commands of the active window's MFLG list, then lets the window enable
+// (and check) what applies to it now.
 int16_t UpdateMenuState() {
     HMENU bar = Host().menuBar;
     for (int i = 0; bar && i < GetMenuItemCount(bar); ++i) {
@@ -107,8 +132,10 @@ int16_t UpdateMenuState() {
     // The host's own File commands are always there.
     for (uint16_t id : {kCommandNewLibrary, kCommandOpenLibrary, kCommandQuit}) EnableMenuItem(bar, id, MF_BYCOMMAND | MF_ENABLED);
     HWND target = MenuTarget();
-    if (target) EnableMenuItem(bar, kCommandClose, MF_BYCOMMAND | MF_ENABLED);
-    return target ? HostSendWindowMessage(target, kMsgMenuState, 0, 0, 0, 0) : 0;
+    if (!target) return 0;
+    EnableMenuItem(bar, kCommandClose, MF_BYCOMMAND | MF_ENABLED);
+    for (UINT id : WindowTypeCommands(ModuleWindowType(target))) EnableMenuItem(bar, id, MF_BYCOMMAND | MF_ENABLED);
+    return HostSendWindowMessage(target, kMsgMenuState, 0, 0, 0, 0);
 }
 
 int16_t RunMenuCommand(uint16_t command) {

@@ -46,7 +46,7 @@ const MenuPopup kMenuBar[] = {
     {"&File",
      {{kCommandNewLibrary, "&New Library\tCtrl+N"}, {kCommandOpenLibrary, "&Open Library...\tCtrl+O"},
       {kCommandClose, "&Close\tCtrl+W"}, {0, nullptr}, {504, "&Import Files..."}, {506, "Import &Directory..."},
-      {597, "Import &Project..."}, {0, nullptr}, {540, "&Save\tCtrl+S"}, {541, "Save &As..."}, {542, "&Revert"},
+      {597, "Import &Project..."}, {0, nullptr}, {541, "&Save\tCtrl+S"}, {540, "Save &As..."}, {542, "&Revert"},
       {0, nullptr}, {546, "&Print..."}, {547, "Print Se&tup..."}, {596, "E&xport as Text..."}, {0, nullptr},
       {kCommandQuit, "&Quit\tCtrl+Q"}}},
     {"&Edit",

@@ -161,6 +161,22 @@ TEST_F(PaintingTest, DoubleClickOpensAClipOnlyFromItsPictures) {
     }
 }
 
+TEST_F(PaintingTest, DoubleClickOnAFoldersPictureOpensItsWindow) {
+    Handle folder = AppendFolder(Instance(window_)->items, "reel");
+    Refill(window_);
+    SendMessage(ListBox(window_), LB_SETCURSEL, 0, 0);
+    POINT p{3, static_cast<int16_t>(HeaderHeight() + 3)};
+    ClientToScreen(window_, &p);
+    SetCursorPos(p.x, p.y);
+    SendMessage(window_, WM_COMMAND, 1, MAKELPARAM(ListBox(window_), LBN_DBLCLK));
+    ListItem record;
+    ASSERT_TRUE(ReadRecord(Instance(window_)->items, 0, &record));
+    EXPECT_EQ(record.kind, kKindOpenFolder);
+    ASSERT_NE(record.folderWindow, 0);
+    EXPECT_EQ(GetInstance(record.folderWindow)->items, folder);
+    EXPECT_TRUE(kv::JournalMessages(kTypeCLIP, 17).empty());
+}
+
 TEST_F(PaintingTest, HeaderUnderlinesSpanTheClientWidth) {
     InvalidateRect(window_, nullptr, TRUE);
     w16::PumpMessages();

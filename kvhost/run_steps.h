@@ -1,0 +1,53 @@
+// `kvhost run`: the session a script drives, and the step tables. Each group
+// of steps lives in a file of its own (run_steps_edit.cpp: windows, selection,
+// commands, answers, clips, listing, saving, pictures and raw input) and hands
+// job_run.cpp its table; a step reports failure with Fail(), which the job
+// prints with the script's line number.
+#pragma once
+
+#include <kelvarin/kelvarin.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct RunSession {
+    std::string scriptDirectory;  // relative paths of a script are from here
+    std::vector<HWND> windows;    // the module windows in opening order (closed ones are dropped)
+    HWND active = 0;              // the window the steps act on
+    std::string error;            // what went wrong in the current step
+};
+
+using StepArgs = std::vector<std::string>;
+using StepProc = bool (*)(RunSession& session, const StepArgs& args);
+
+struct RunStep {
+    const char* name;
+    const char* usage;  // the arguments, for the error message and the README
+    StepProc run;
+};
+
+struct StepTable {
+    const RunStep* steps;
+    size_t count;
+};
+
+// The step groups; job_run.cpp joins them in this order.
+StepTable EditSteps();
+
+// ---------------------------------------------------------------------------
+// Helpers every group may use
+// ---------------------------------------------------------------------------
+
+// Records the error and answers false, so a step can `return Fail(s, "...")`.
+bool Fail(RunSession& session, const std::string& message);
+// A script path: absolute as given, else from the script's directory.
+std::string ScriptPath(const RunSession& session, const std::string& path);
+// The active window; false (with the error set) when there is none.
+bool ActiveWindow(RunSession& session, HWND* window);
+// Adds module windows opened since the last step (in the host's order) and drops closed ones.
+void NoteWindows(RunSession& session);
+// Makes window the active one, as a click on its caption would.
+void Activate(RunSession& session, HWND window);
+// A whole decimal number; false when the text is not one.
+bool ParseNumber(const std::string& text, long* value);

@@ -1,0 +1,377 @@
+// The steps of `kvhost run` that open windows, select, choose commands,
+// answer dialogs, add clips, list, save, take pictures and send raw input.
+#include "list_format.h"
+#include "run_steps.h"
+#include "session.h"
+
+#include <kelvarin/host.h>
+#include <kelvarin/item_record.h>
+#include <win16/dialog_driver.h>
+#include <win16/headless.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kListBoxId = 1;
+constexpr int kPumpLimit = 10000;
+
+HWND ListBoxOf(HWND window) { return GetDlgItem(window, kListBoxId); }
+
+int RowCount(HWND window) { return static_cast<int>(SendMessage(ListBoxOf(window), LB_GETCOUNT, 0, 0)); }
+
+HWND RootOf(HWND window) {
+    HandlerMessage message{};
+    message.code = kMsgRootWindow;
+    HostSendWindowRecordMessage(window, &message);
+    HWND root = static_cast<HWND>(message.p1 & 0xFFFF);
+    return root ? root : window;
+}
+
+kv::ItemRecord RecordAt(Handle list, int index) {
+    kv::ItemRecord record{};
+    if ((index + 1) * static_cast<int>(sizeof record) <= HostGetHandleSize(list)) {
+        std::memcpy(&record, static_cast<const uint8_t*>(HostLockHandle(list)) + index * sizeof record, sizeof record);
+        HostUnlockHandle(list);
+    }
+    return record;
+}
+
+int Records(Handle list) { return HostGetHandleSize(list) / static_cast<int>(sizeof(kv::ItemRecord)); }
+
+std::string FolderName(const kv::ItemRecord& record) {
+    int32_t size = HostGetHandleSize(record.folderName);
+    if (!record.folderName || size <= 0) return {};
+    std::string text(static_cast<const char*>(HostLockHandle(record.folderName)), static_cast<size_t>(size));
+    HostUnlockHandle(record.folderName);
+    return text.substr(0, text.find('\0'));
+}
+
+// The list a window shows: its root's list, or the list of the folder whose window it is.
+Handle ShownList(HWND window) {
+    Handle root = WindowList(window);
+    if (RootOf(window) == window) return root;
+    std::vector<Handle> pending{root};
+    while (!pending.empty()) {
+        Handle list = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < Records(list); ++i) {
+            kv::ItemRecord record = RecordAt(list, i);
+            if (record.kind == 0 || !record.subItems) continue;
+            if (record.folderWindow == window) return record.subItems;
+            pending.push_back(Handle{record.subItems});
+        }
+    }
+    return 0;
+}
+
+void NotifySelection(HWND window) {
+    SendMessage(window, WM_COMMAND, kListBoxId, MAKELPARAM(ListBoxOf(window), LBN_SELCHANGE));
+}
+
+void SelectOnly(HWND window, const std::vector<int>& rows) {
+    HWND listBox = ListBoxOf(window);
+    SendMessage(listBox, LB_SETSEL, FALSE, -1);
+    for (int row : rows) SendMessage(listBox, LB_SETSEL, TRUE, row);
+    if (!rows.empty()) SendMessage(listBox, LB_SETCARETINDEX, static_cast<WPARAM>(rows.back()), 0);
+    NotifySelection(window);
+}
+
+bool OpenWindow(RunSession& s, const char* path) {
+    HWND window = 0;
+    if (kv::OpenModuleWindow(kTypeLIBR, path, &window) != 0 || !window) {
+        return Fail(s, path ? std::string("no library window opened on ") + path : "no library window opened");
+    }
+    Activate(s, window);
+    return true;
+}
+
+bool StepOpen(RunSession& s, const StepArgs& a) {
+    if (a.size() != 1) return Fail(s, "one library file");
+    std::string path = ScriptPath(s, a[0]);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return Fail(s, "there is no file " + path);
+    return OpenWindow(s, path.c_str());
+}
+
+bool StepNew(RunSession& s, const StepArgs& a) {
+    if (!a.empty()) return Fail(s, "no arguments");
+    return OpenWindow(s, nullptr);
+}
+
+bool StepWindow(RunSession& s, const StepArgs& a) {
+    long n = 0;
+    if (a.size() != 1 || !ParseNumber(a[0], &n)) return Fail(s, "a window number");
+    NoteWindows(s);
+    if (n < 1 || n > static_cast<long>(s.windows.size())) {
+        return Fail(s, "there is no window " + a[0] + " (" + std::to_string(s.windows.size()) + " open)");
+    }
+    Activate(s, s.windows[static_cast<size_t>(n - 1)]);
+    return true;
+}
+
+bool StepFolder(RunSession& s, const StepArgs& a) {
+    HWND window = 0;
+    if (a.size() != 1) return Fail(s, "one folder name");
+    if (!ActiveWindow(s, &window)) return false;
+    Handle list = ShownList(window);
+    for (int i = 0; i < Records(list); ++i) {
+        kv::ItemRecord record = RecordAt(list, i);
+        if (record.kind == 0 || FolderName(record) != a[0]) continue;
+        SelectOnly(window, {i});
+        HostSendWindowMessage(window, kMsgMenuCommand, kCmdOpenSelection, 0, 0, 0);
+        record = RecordAt(list, i);
+        if (!record.folderWindow || !IsWindow(record.folderWindow)) return Fail(s, "the folder did not open");
+        Activate(s, record.folderWindow);
+        return true;
+    }
+    return Fail(s, "the window has no folder " + a[0]);
+}
+
+bool StepSelect(RunSession& s, const StepArgs& a) {
+    HWND window = 0;
+    if (!ActiveWindow(s, &window)) return false;
+    int count = RowCount(window);
+    std::vector<int> rows;
+    if (a.size() == 1 && a[0] == "none") {
+    } else if (a.size() == 1 && a[0] == "all") {
+        for (int i = 0; i < count; ++i) rows.push_back(i);
+    } else {
+        if (a.empty()) return Fail(s, "rows, none or all");
+        for (const std::string& word : a) {
+            long row = 0;
+            if (!ParseNumber(word, &row) || row < 0 || row >= count) {
+                return Fail(s, "no row " + word + " (the window has " + std::to_string(count) + ")");
+            }
+            rows.push_back(static_cast<int>(row));
+        }
+    }
+    SelectOnly(window, rows);
+    return true;
+}
+
+HMENU MenuBar() { return GetMenu(HostGetFrameWindow()); }
+
+bool StepCommand(RunSession& s, const StepArgs& a) {
+    HWND window = 0;
+    long id = 0;
+    if (a.size() != 1 || !ParseNumber(a[0], &id) || id <= 0 || id > 0xFFFF) return Fail(s, "a command id");
+    if (!ActiveWindow(s, &window)) return false;
+    HostSelectWindow(window);
+    kv::UpdateMenuState();
+    UINT state = GetMenuState(MenuBar(), static_cast<UINT>(id), MF_BYCOMMAND);
+    if (state == 0xFFFF) return Fail(s, "the menu has no command " + a[0]);
+    if (state & (MF_GRAYED | MF_DISABLED)) return Fail(s, "command " + a[0] + " is disabled");
+    kv::RunMenuCommand(static_cast<uint16_t>(id));
+    return true;
+}
+
+bool StepMenu(RunSession& s, const StepArgs& a) {
+    HWND window = 0;
+    if (!a.empty()) return Fail(s, "no arguments");
+    if (!ActiveWindow(s, &window)) return false;
+    HostSelectWindow(window);
+    kv::UpdateMenuState();
+    HMENU bar = MenuBar();
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+        HMENU popup = GetSubMenu(bar, i);
+        for (int j = 0; popup && j < GetMenuItemCount(popup); ++j) {
+            UINT id = GetMenuItemID(popup, j);
+            if (id == 0 || id == 0xFFFF) continue;
+            UINT state = GetMenuState(popup, id, MF_BYCOMMAND);
+            std::printf("%u %s%s\n", id, (state & (MF_GRAYED | MF_DISABLED)) ? "grayed" : "enabled",
+                        (state & MF_CHECKED) ? " checked" : "");
+        }
+    }
+    return true;
+}
+
+// answer alert 1|2|ok|cancel, or answer dialog ID ITEM=TEXT... +ITEM -ITEM ok|cancel|press=ITEM
+bool StepAnswer(RunSession& s, const StepArgs& a) {
+    if (a.size() == 2 && a[0] == "alert") {
+        int answer = (a[1] == "1" || a[1] == "ok") ? 1 : (a[1] == "2" || a[1] == "cancel") ? 2 : 0;
+        if (!answer) return Fail(s, "an alert is answered 1 (OK) or 2 (Cancel)");
+        kv::AnswerNextAlert(answer);
+        return true;
+    }
+    long id = 0;
+    if (a.size() < 2 || a[0] != "dialog" || !ParseNumber(a[1], &id)) return Fail(s, "alert ANSWER or dialog ID ...");
+    std::vector<w16::DialogAction> actions;
+    for (size_t i = 2; i < a.size(); ++i) {
+        const std::string& word = a[i];
+        long item = 0;
+        size_t equals = word.find('=');
+        if (word == "ok") {
+            actions.push_back(w16::PressAction(IDOK));
+        } else if (word == "cancel") {
+            actions.push_back(w16::PressAction(IDCANCEL));
+        } else if (word.rfind("press=", 0) == 0 && ParseNumber(word.substr(6), &item)) {
+            actions.push_back(w16::PressAction(static_cast<int>(item)));
+        } else if ((word[0] == '+' || word[0] == '-') && ParseNumber(word.substr(1), &item)) {
+            actions.push_back(w16::CheckAction(static_cast<int>(item), word[0] == '+' ? 1 : 0));
+        } else if (equals != std::string::npos && ParseNumber(word.substr(0, equals), &item)) {
+            actions.push_back(w16::SetTextAction(static_cast<int>(item), word.substr(equals + 1)));
+        } else {
+            return Fail(s, "not a dialog action: " + word);
+        }
+    }
+    w16::ScriptDialog(static_cast<int>(id), actions);
+    return true;
+}
+
+bool StepClip(RunSession& s, const StepArgs& a) {
+    HWND window = 0;
+    if (a.size() != 1) return Fail(s, "one media file");
+    if (!ActiveWindow(s, &window)) return false;
+    std::string path = ScriptPath(s, a[0]);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return Fail(s, "there is no file " + path);
+    TypeCode type = HostDetectFileType(path.c_str());
+    if (!type) return Fail(s, "not a media file the host knows: " + path);
+    FileRef file = HostOpenFileRef(path.c_str(), 0, 0, type);
+    MediaInfo media{};
+    if (!file || HostGetMediaInfo(file, &media, 1) != kErrNone) {
+        if (file) HostReleaseFileRef(file);
+        return Fail(s, "the host cannot read " + path);
+    }
+    int32_t markers[12];
+    for (int32_t& m : markers) m = -1;
+    markers[0] = 0;
+    markers[1] = media.length;
+    ClipId clip = HostCreateClip(file, markers);
+    if (!clip) return Fail(s, "the host made no clip of " + path);
+    HandlerMessage message{kMsgAddClip, clip, 0, 0, 0};
+    HostSendWindowRecordMessage(window, &message);
+    HostDisposeClip(clip);  // the window's record holds its own reference
+    return true;
+}
+
+bool StepList(RunSession& s, const StepArgs& a) {
+    HWND window = 0;
+    if (!a.empty()) return Fail(s, "no arguments");
+    if (!ActiveWindow(s, &window)) return false;
+    HWND root = RootOf(window);
+    if (!PrintViewLine(root)) return Fail(s, "the window gave no view settings");
+    Handle list = WindowList(root);
+    if (!list) return Fail(s, "the window did not hand over its list");
+    PrintTree(list);
+    std::fflush(stdout);
+    return true;
+}
+
+bool StepSave(RunSession& s, const StepArgs& a) {
+    HWND window = 0;
+    if (a.size() > 1) return Fail(s, "at most one path");
+    if (!ActiveWindow(s, &window)) return false;
+    if (a.empty()) {
+        HostSendWindowMessage(window, kMsgMenuCommand, kCmdSave, 0, 0, 0);
+    } else {
+        std::string path = ScriptPath(s, a[0]);
+        w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+        HostSendWindowMessage(window, kMsgMenuCommand, kCmdSaveAs, 0, 0, 0);
+        if (w16::PendingDialogScripts(kv::kSaveDialog) != 0) {
+            w16::ClearDialogScripts();
+            return Fail(s, "the window asked for no path");
+        }
+    }
+    if (IsWindow(window) && HostSendWindowMessage(window, kMsgIsModified, 0, 0, 0, 0) != 0) {
+        return Fail(s, "the library was not saved");
+    }
+    return true;
+}
+
+bool StepPng(RunSession& s, const StepArgs& a) {
+    if (a.size() != 1) return Fail(s, "one PNG file");
+    w16::PumpMessages();
+    if (!w16::SaveScreenPng(ScriptPath(s, a[0]))) return Fail(s, "cannot write " + a[0]);
+    return true;
+}
+
+// A point: "X Y" on the screen, or "row R [DX DY]" in the active window's row R (from its top left, 3 3 by default).
+bool ParsePoint(RunSession& s, const StepArgs& a, size_t at, POINT* point, size_t* used) {
+    long x = 0, y = 0;
+    if (at < a.size() && a[at] == "row") {
+        HWND window = 0;
+        long row = 0, dx = 3, dy = 3;
+        if (at + 1 >= a.size() || !ParseNumber(a[at + 1], &row)) return Fail(s, "row R [DX DY]");
+        *used = 2;
+        if (at + 3 < a.size() + 1 && at + 2 < a.size() && ParseNumber(a[at + 2], &dx)) {
+            if (at + 3 >= a.size() || !ParseNumber(a[at + 3], &dy)) return Fail(s, "row R [DX DY]");
+            *used = 4;
+        }
+        if (!ActiveWindow(s, &window)) return false;
+        RECT rect{};
+        if (SendMessage(ListBoxOf(window), LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect)) ==
+            LB_ERR) {
+            return Fail(s, "the window shows no row " + a[at + 1]);
+        }
+        POINT p{static_cast<int16_t>(rect.left + dx), static_cast<int16_t>(rect.top + dy)};
+        ClientToScreen(ListBoxOf(window), &p);
+        *point = p;
+        return true;
+    }
+    if (at + 1 >= a.size() || !ParseNumber(a[at], &x) || !ParseNumber(a[at + 1], &y)) return Fail(s, "X Y or row R");
+    *used = 2;
+    point->x = static_cast<int16_t>(x);
+    point->y = static_cast<int16_t>(y);
+    return true;
+}
+
+bool StepInput(RunSession& s, const StepArgs& a) {
+    if (a.empty()) return Fail(s, "move|press|release|double POINT [right], key|keyup VK, or char C");
+    const std::string& kind = a[0];
+    std::vector<w16::InputStep> steps;
+    if (kind == "move" || kind == "press" || kind == "release" || kind == "double") {
+        POINT p{};
+        size_t used = 0;
+        if (!ParsePoint(s, a, 1, &p, &used)) return false;
+        size_t next = 1 + used;
+        int button = 0;
+        if (next < a.size() && a[next] == "right") {
+            button = 1;
+            ++next;
+        }
+        if (next != a.size()) return Fail(s, "unexpected " + a[next]);
+        if (kind == "move") steps.push_back(w16::MoveTo(p.x, p.y));
+        if (kind == "press") steps.push_back(w16::Press(p.x, p.y, button));
+        if (kind == "release") steps.push_back(w16::Release(p.x, p.y, button));
+        if (kind == "double") steps.push_back(w16::DoubleClickAt(p.x, p.y));
+    } else if ((kind == "key" || kind == "keyup") && a.size() == 2) {
+        long key = 0;
+        if (!ParseNumber(a[1], &key)) return Fail(s, "a virtual key number");
+        steps.push_back(kind == "key" ? w16::KeyDownStep(static_cast<int>(key))
+                                      : w16::KeyUpStep(static_cast<int>(key)));
+    } else if (kind == "char" && a.size() == 2 && a[1].size() == 1) {
+        steps.push_back(w16::CharStep(a[1][0]));
+    } else {
+        return Fail(s, "not an input step: " + kind);
+    }
+    w16::QueueInput(steps);
+    for (int i = 0; i < kPumpLimit && w16::PendingInput() != 0; ++i) w16::PumpMessages();
+    w16::PumpMessages();
+    return true;
+}
+
+const RunStep kSteps[] = {
+    {"open", "LIBRARY", StepOpen},
+    {"new", "", StepNew},
+    {"window", "N", StepWindow},
+    {"folder", "NAME", StepFolder},
+    {"select", "ROW... | none | all", StepSelect},
+    {"command", "ID", StepCommand},
+    {"menu", "", StepMenu},
+    {"answer", "alert 1|2 | dialog ID [ITEM=TEXT] [+ITEM] [-ITEM] ok|cancel|press=ITEM", StepAnswer},
+    {"clip", "MEDIAFILE", StepClip},
+    {"list", "", StepList},
+    {"save", "[PATH]", StepSave},
+    {"png", "PATH", StepPng},
+    {"input", "move|press|release|double X Y|row R [DX DY] [right] | key|keyup VK | char C", StepInput},
+};
+
+}  // namespace
+
+StepTable EditSteps() { return {kSteps, sizeof kSteps / sizeof kSteps[0]}; }

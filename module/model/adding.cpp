@@ -1,0 +1,304 @@
+// Adding entries: capacity and the overflow folder, the host's consent, and
+// copies of clips placed next to their source.
+#include "model/adding.h"
+
+#include "base/host_library.h"
+#include "model/folders.h"
+#include "model/item_list.h"
+#include "model/item_texts.h"
+#include "layout/layout.h"
+#include "view/comment_editor.h"
+#include "view/painting.h"
+#include "view/selection.h"
+
+#include <cstring>
+#include <map>
+
+namespace {
+
+void HostString(int16_t index, char* text) { HostGetIndString(text, kAddingStrings, index); }
+
+Handle TextBlock(const char* text) {
+    if (!text || !*text) return HostNewHandle(0);
+    return HostNewHandleFromData(text, static_cast<int32_t>(std::strlen(text)));
+}
+
+void InvalidateRows(HWND window) {
+    if (HWND listBox = ListBoxOf(window)) InvalidateRect(listBox, nullptr, FALSE);
+}
+
+// The clip record a new entry starts from; 0 comments when the block cannot be made.
+bool NewClipRecord(ClipId clip, const char* comment, ListItem* record) {
+    std::memset(record, 0, sizeof *record);
+    record->clipId = clip;
+    record->recordFlags = kRecordFlagFull;
+    record->comments = TextBlock(comment);
+    return record->comments != 0;
+}
+
+// What every added clip goes through: the host's consent (a refused clip is given up), its media facts, and its slot by name.
+bool AskAndPlace(ClipId clip, int16_t hostValue, Handle list, int16_t* slot) {
+    if (HostSendHandlerMessage(kTypeHIDE, kMsgMayAddClip, clip, 0, hostValue, 0) == 0) {
+        HostDisposeClip(clip);
+        return false;
+    }
+    FileRef file = HostGetClipFile(clip);
+    char name[kNameBufferSize] = {};
+    uint8_t flag = 0;
+    HostGetClipName(clip, name, &flag);
+    MediaInfo info{};
+    HostGetMediaInfo(file, &info, 0);
+    *slot = FindNameSlot(name, list);
+    return true;
+}
+
+}  // namespace
+
+ItemPlacer::ItemPlacer() { HostString(kOverflowFolderName, overflowName_); }
+
+ItemPlacer::Overflow& ItemPlacer::OverflowBelow(Handle list, HWND window) {
+    auto it = overflow_.find(list);
+    if (it != overflow_.end()) return it->second;
+    Overflow found;
+    found.exists =
+        FindFolderByName(overflowName_, list, window, FolderMatch::OwnList, nullptr, &found.list, &found.window);
+    return overflow_[list] = found;
+}
+
+void ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND window) {
+    if (IsFolder(record) && record.folderName) {
+        // A folder of the overflow folder's name changes where records go.
+        char name[kNameBufferSize];
+        uint8_t flag = 0;
+        GetItemName(&record, name, &flag);
+        if (HostTextEqual(name, overflowName_)) overflow_.clear();
+    }
+    int16_t count = RecordCount(list);
+    Overflow overflow = OverflowBelow(list, window);
+    int16_t limit = overflow.exists ? kListCapacityWithOverflow : kListCapacity;
+    if (count < limit) {
+        if (HostInsertRecord(index, list, kListItemSize, &record) != kErrNone) {
+            ReleaseItemContents(record);  // no room: what the record owns goes with it
+            return;
+        }
+        Note(window, list, index > count ? count : index, true);
+        return;
+    }
+    HWND target = window;
+    if (!overflow.exists) {
+        overflow.list = AppendNewFolder(overflowName_, list);
+        if (!overflow.list) {
+            ReleaseItemContents(record);
+            return;
+        }
+        overflow.exists = true;
+        overflow.window = 0;
+        overflow_[list] = overflow;
+        Note(window, list, count, true);
+    } else {
+        if (HWND open = LiveFolderWindow(overflow.window, overflow.list)) target = open;
+        Note(window, list, -1, false);
+    }
+    Place(record, overflow.list, index, target);
+}
+
+void ItemPlacer::Note(HWND window, Handle list, int16_t row, bool grew) {
+    if (!window) return;
+    for (Touched& t : touched_) {
+        if (t.window != window) continue;
+        if (t.list == list) {
+            t.rows += grew ? 1 : 0;
+            t.lastRow = row;
+        }
+        return;
+    }
+    touched_.push_back({window, list, static_cast<int16_t>(grew ? 1 : 0), row});
+}
+
+void ItemPlacer::Finish() {
+    for (const Touched& t : touched_) {
+        if (!IsWindow(t.window)) continue;
+        WindowInstance* shown = GetInstance(t.window);
+        if (!shown) continue;
+        if (t.list == shown->items) {
+            HWND listBox = ListBoxOf(t.window);
+            for (int16_t i = 0; listBox && i < t.rows; ++i)
+                SendMessage(listBox, LB_INSERTSTRING, static_cast<WPARAM>(-1), 1);
+            ClearRowSelection(t.window);
+            if (listBox && t.lastRow >= 0) SendMessage(listBox, LB_SETSEL, TRUE, t.lastRow);
+            if (listBox) InvalidateRect(listBox, nullptr, FALSE);
+            ReadRowSelection(t.window, t.list);
+        }
+        PaintHeader(t.window, 0, shown);
+        if (shown->parentWindow) HostSendWindowMessage(shown->parentWindow, kMsgFolderChanged, t.window, 0, 0, 0);
+        if (IsWindow(t.window)) MarkModified(t.window);
+    }
+    touched_.clear();
+}
+
+void InsertItem(const ListItem& record, Handle list, int16_t index, HWND window, WindowInstance*) {
+    ItemPlacer placer;
+    placer.Place(record, list, index, window);
+    placer.Finish();
+}
+
+Handle AppendNewFolder(const char* name, Handle list) {
+    ListItem folder{};
+    folder.recordFlags = kRecordFlagFull;
+    folder.kind = kKindFolder;
+    folder.comments = HostNewHandle(0);
+    folder.subItems = HostNewHandle(0);
+    if (name) folder.folderName = HostNewHandleFromData(name, static_cast<int32_t>(std::strlen(name) + 1));
+    if (!folder.comments || !folder.subItems || (name && !folder.folderName) ||
+        HostInsertRecord(kAppendIndex, list, kListItemSize, &folder) != kErrNone) {
+        HostDisposeHandle(folder.comments);
+        HostDisposeHandle(folder.subItems);
+        HostDisposeHandle(folder.folderName);
+        return 0;
+    }
+    return folder.subItems;
+}
+
+bool AddClipToWindow(ClipId clip, Handle list, int16_t hostValue, const char* comment, HWND window,
+                     WindowInstance* instance) {
+    CloseCommentEditor(window, instance);
+    int16_t slot = 0;
+    if (!AskAndPlace(clip, hostValue, list, &slot)) return true;
+    ListItem record;
+    if (!NewClipRecord(clip, comment, &record)) {
+        HostDisposeClip(clip);
+        return true;
+    }
+    InsertItem(record, list, slot, window, instance);
+    if (!IsWindow(window)) return false;
+    WindowInstance* shown = GetInstance(window);
+    if (shown && list == shown->items) SelectRow(slot, true, window, shown);
+    int16_t frameRate = shown ? shown->frameRate : (instance ? instance->frameRate : 0);
+    HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, clip, 0, 0, frameRate);
+    return false;
+}
+
+bool AddClipToList(ClipId clip, int16_t hostValue, Handle list, const char* comment) {
+    int16_t slot = 0;
+    if (!AskAndPlace(clip, hostValue, list, &slot)) return true;
+    ListItem record;
+    if (!NewClipRecord(clip, comment, &record) || HostInsertRecord(slot, list, kListItemSize, &record) != kErrNone) {
+        HostDisposeHandle(record.comments);
+        HostDisposeClip(clip);
+        return true;
+    }
+    return false;
+}
+
+ClipId AddClip(ClipId clip, int16_t hostValue, const char* comment, HWND window, WindowInstance* instance) {
+    ShowWindow(window, SW_SHOWNORMAL);
+    if (ContainsClip(clip, instance)) return static_cast<ClipId>(AddClipCopy(clip, hostValue, true, window));
+    HostRetainClip(clip);
+    AddClipToWindow(clip, instance->items, hostValue, comment, window, instance);
+    return clip;
+}
+
+int32_t AddClipCopy(ClipId clip, int16_t hostValue, bool nearSource, HWND window) {
+    WindowInstance* instance = GetInstance(window);
+    if (!instance) return -1;
+    Handle ownList = instance->items;
+    Handle targetList = ownList;
+    HWND targetWindow = window;
+    bool found = false;
+    if (nearSource) {
+        Handle list = 0;
+        HWND shownBy = 0;
+        if (FindClipList(clip, ownList, window, &list, &shownBy)) {
+            found = true;
+            targetList = list;
+            targetWindow = LiveFolderWindow(shownBy, list) ? shownBy : (list == ownList ? window : 0);
+        }
+    }
+
+    char comment[256] = {};
+    if (found && instance->addCommentOption) HostString(kCopyComment, comment);
+    char collectName[256];
+    HostString(kCollectFolderName, collectName);
+    bool collect = found && instance->addFolderOption;
+    if (collect && targetWindow != window) {
+        char holder[kNameBufferSize];
+        if (FolderNameOfList(ownList, targetList, holder) && HostTextEqual(holder, collectName)) collect = false;
+    }
+    if (collect) {
+        Handle list = 0;
+        HWND shownBy = 0;
+        if (FindFolderByName(collectName, ownList, window, FolderMatch::OwnList, nullptr, &list, &shownBy)) {
+            targetList = list;
+            targetWindow = LiveFolderWindow(shownBy, list);
+        } else if (targetWindow) {
+            TempHandle name(HostNewHandleFromData(collectName, static_cast<int32_t>(std::strlen(collectName) + 1)));
+            Handle made = name ? CreateFolderList(name.get(), targetWindow, GetInstance(targetWindow)) : 0;
+            if (!IsWindow(window)) return -1;
+            if (made) targetList = made;
+        } else if (Handle made = AppendNewFolder(collectName, targetList)) {
+            targetList = made;
+        }
+    }
+
+    ClipId copy = HostDuplicateClip(clip);
+    if (!copy) return -1;
+    int32_t result = copy;
+    if (targetWindow) {
+        if (!(HostGetClipFlags(clip) & kClipCopyNotAdded)) {
+            if (AddClipToWindow(copy, targetList, hostValue, comment[0] ? comment : nullptr, targetWindow,
+                                GetInstance(targetWindow))) {
+                result = -1;
+            }
+        }
+    } else {
+        if (AddClipToList(copy, hostValue, targetList, comment[0] ? comment : nullptr)) result = -1;
+        HWND root = GetRootWindow(window);
+        WindowInstance* rootInstance = GetInstance(root);
+        HWND holderWindow = 0;
+        if (rootInstance && FindFolderOfList(targetList, rootInstance->items, root, &holderWindow, nullptr, nullptr)) {
+            if (holderWindow && IsWindow(holderWindow)) {
+                InvalidateRows(holderWindow);
+                WindowInstance* holder = GetInstance(holderWindow);
+                if (holder && holder->parentWindow) {
+                    HostSendWindowMessage(holder->parentWindow, kMsgFolderChanged, holderWindow, 0, 0, 0);
+                }
+            }
+        }
+    }
+    if (collect && IsWindow(window)) {
+        HWND shownBy = 0;
+        Handle list = 0;
+        if (FindFolderByName(collectName, GetInstance(window)->items, window, FolderMatch::ContainingList, nullptr,
+                             &list, &shownBy) &&
+            shownBy && IsWindow(shownBy)) {
+            InvalidateRows(shownBy);
+        }
+    }
+    return result;
+}
+
+bool ContainsClip(ClipId clip, const WindowInstance* instance) {
+    if (!instance) return false;
+    ItemWalk walk(instance->items, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (IsClip(item) && item.clipId == clip) return true;
+    }
+    return false;
+}
+
+bool FindClipList(ClipId clip, Handle list, HWND window, Handle* listOut, HWND* windowOut) {
+    return SearchLists(list, window, [&](Handle searched, HWND shownBy) {
+        int16_t count = RecordCount(searched);
+        for (int16_t i = 0; i < count; ++i) {
+            ListItem item;
+            if (!ReadRecord(searched, i, &item)) break;
+            if (IsClip(item) && item.clipId == clip) {
+                if (listOut) *listOut = searched;
+                if (windowOut) *windowOut = shownBy;
+                return true;
+            }
+        }
+        return false;
+    });
+}

@@ -1,0 +1,361 @@
+// Folders: the name dialog, creating folders, opening folder windows, and
+// the queries over the lists and windows of one tree.
+#include "model/folders.h"
+
+#include "core/entry_points.h"
+#include "base/host_library.h"
+#include "core/window_prefs.h"
+#include "model/adding.h"
+#include "model/item_list.h"
+#include "model/item_texts.h"
+#include "view/comment_editor.h"
+#include "layout/layout.h"
+#include "view/selection.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int16_t kFolderAlerts = 1003;
+constexpr int16_t kTooManyWindows = 52;
+constexpr int16_t kNameFont = 1;
+
+// The name text of a block that may lack its NUL, cut to the buffer.
+void BlockText(Handle block, char* text, size_t size) {
+    text[0] = 0;
+    int32_t length = HostGetHandleSize(block);
+    if (!block || length <= 0) return;
+    LockedBlock<const char> bytes(block);
+    size_t n = 0;
+    while (n + 1 < size && n < static_cast<size_t>(length) && bytes.get()[n]) {
+        text[n] = bytes.get()[n];
+        ++n;
+    }
+    text[n] = 0;
+}
+
+BOOL NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        HostDialogInit(dialog, message, wParam, lParam, kNameDialog);
+        HostSetDialogData(dialog, lParam);
+        HostCenterDialog(dialog);
+        auto* instance = reinterpret_cast<WindowInstance*>(lParam);
+        HWND field = GetDlgItem(dialog, kNameDialogField);
+        SendMessage(field, WM_SETFONT, reinterpret_cast<WPARAM>(HostGetFont(kNameFont)), 0);
+        char text[256];
+        BlockText(instance->nameDialogText, text, sizeof text);
+        SetWindowText(field, text);
+        SendMessage(field, EM_SETSEL, 0, MAKELONG(0, 0x7fff));
+        SendMessage(field, EM_LIMITTEXT, kFolderNameLength, 0);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (wParam == IDOK) {
+            auto* instance = reinterpret_cast<WindowInstance*>(HostGetDialogData(dialog));
+            char text[256] = {};
+            GetDlgItemText(dialog, kNameDialogField, text, sizeof text);
+            if (!text[0]) {
+                MessageBeep(0);
+                return TRUE;
+            }
+            HostCleanText(text, kFolderNameLength);
+            if (!text[0]) {
+                MessageBeep(0);
+                return TRUE;
+            }
+            int32_t size = static_cast<int32_t>(std::strlen(text) + 1);
+            Handle name = instance ? instance->nameDialogText : 0;
+            if (!name || HostSetHandleSize(name, size) != kErrNone) {
+                EndDialog(dialog, 0);
+                return TRUE;
+            }
+            std::memcpy(HostHandlePtr(name), text, static_cast<size_t>(size));
+            EndDialog(dialog, 1);
+            return TRUE;
+        }
+        if (wParam == IDCANCEL) {
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_DESTROY:
+        HostDialogCleanup(dialog, message, wParam, lParam);
+        HostRemoveDialogData(dialog);
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+void InvalidateRows(HWND window) {
+    if (HWND listBox = ListBoxOf(window)) InvalidateRect(listBox, nullptr, FALSE);
+}
+
+// The folder record whose name block is the given one, anywhere below list.
+Handle ListOfFolderNamed(Handle list, Handle nameBlock) {
+    ItemWalk walk(list, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (IsFolder(item) && item.folderName == nameBlock) return item.subItems;
+    }
+    return 0;
+}
+
+}  // namespace
+
+HWND LiveFolderWindow(HWND window, Handle list) {
+    if (!window || !IsWindow(window)) return 0;
+    WindowInstance* instance = GetInstance(window);
+    if (!instance || instance->windowType != kTypeFOLD || instance->items != list) return 0;
+    return window;
+}
+
+static Handle PlaceNewFolder(Handle name, HWND window, WindowInstance* instance, int16_t* indexOut) {
+    CloseCommentEditor(window, instance);
+    char text[256];
+    BlockText(name, text, sizeof text);
+    int16_t slot = FindNameSlot(text, instance->items);
+    ListItem folder{};
+    folder.recordFlags = kRecordFlagFull;
+    folder.kind = kKindFolder;
+    folder.comments = HostNewHandle(0);
+    folder.subItems = HostNewHandle(0);
+    Handle nameCopy = name;
+    folder.folderName = (name && HostHandToHand(&nameCopy) == kErrNone) ? nameCopy : 0;
+    if (!folder.comments || !folder.subItems || !folder.folderName) {
+        HostDisposeHandle(folder.comments);
+        HostDisposeHandle(folder.subItems);
+        HostDisposeHandle(folder.folderName);
+        return 0;
+    }
+    InsertItem(folder, instance->items, slot, window, instance);
+    if (!IsWindow(window)) return 0;
+    SelectRow(slot, true, window, instance);
+    if (indexOut) *indexOut = slot;
+    return ListOfFolderNamed(instance->items, nameCopy);
+}
+
+int16_t CreateFolder(Handle name, HWND window, WindowInstance* instance) {
+    int16_t index = -1;
+    PlaceNewFolder(name, window, instance, &index);
+    return index;
+}
+
+Handle CreateFolderList(Handle name, HWND window, WindowInstance* instance) {
+    if (!instance) return 0;
+    return PlaceNewFolder(name, window, instance, nullptr);
+}
+
+bool RunNameDialog(Handle name, WindowInstance* instance) {
+    instance->nameDialogText = name;
+    int16_t result = HostDialogBox(kNameDialog, GetLastActivePopup(HostGetFrameWindow()), NameDialogProc,
+                                   reinterpret_cast<LPARAM>(instance), HostGetInstance());
+    instance->nameDialogText = 0;
+    return result == 1;
+}
+
+bool OpenFolderWindow(Handle list, HWND* windowOut, HWND window) {
+    if (HostCountWindows() >= kMaxOpenWindows) {
+        HostAlert(0, 0, kFolderAlerts, kTooManyWindows, 0, 0);
+        return false;
+    }
+    HWND root = GetRootWindow(window);
+    WindowInstance* rootInstance = GetInstance(root);
+    if (!rootInstance) return false;
+    if (list == rootInstance->items) {
+        HostSelectWindow(root);
+        if (windowOut) *windowOut = root;
+        return false;
+    }
+    HWND parent = 0;
+    int16_t index = -1;
+    Handle containing = 0;
+    bool found = FindFolderOfList(list, rootInstance->items, root, &parent, &index, &containing);
+    if (!found) return false;
+    if (containing == rootInstance->items || !LiveFolderWindow(parent, containing)) parent = root;
+
+    ListItem folder;
+    if (!ReadRecord(containing, index, &folder)) return false;
+    if (folder.kind == kKindOpenFolder) {
+        if (HWND open = LiveFolderWindow(folder.folderWindow, folder.subItems)) {
+            HostSelectWindow(open);
+            if (windowOut) *windowOut = open;
+            return false;
+        }
+        // A record that names a window no longer open is a closed folder.
+        folder.kind = kKindFolder;
+        folder.folderWindow = 0;
+        WriteRecord(containing, index, folder);
+    }
+    if (folder.windowWidth < 1 || folder.windowHeight < 1) {
+        int16_t placement[4];
+        HostGetWindowPlacement(parent, placement);
+        folder.windowLeft = placement[0];
+        folder.windowTop = placement[1];
+        folder.windowWidth = placement[2];
+        folder.windowHeight = placement[3];
+        if (WindowInstance* p = GetInstance(parent)) {
+            folder.folderView = PackFolderView(p->viewMode, p->viewSize, p->spareFlag, p->noPictures);
+        }
+    }
+    FolderWindowRequest request{parent, &folder};
+    HostCreateHandlerWindow(kTypePROJ, 0, kTypeFOLD, &request, 1);
+    HWND opened = HostFindHandlerWindow(kTypeFOLD);
+    WindowInstance* openedInstance = GetInstance(opened);
+    if (!openedInstance || openedInstance->items != list) return false;
+
+    // The record may have moved while the window opened; find it afresh.
+    if (FindFolderOfList(list, rootInstance->items, root, nullptr, &index, &containing) &&
+        ReadRecord(containing, index, &folder)) {
+        folder.folderWindow = opened;
+        folder.kind = kKindOpenFolder;
+        WriteRecord(containing, index, folder);
+    }
+    if (found && IsWindow(parent)) InvalidateRows(parent);
+    if (windowOut) *windowOut = opened;
+    return true;
+}
+
+HWND GetRootWindow(HWND window) {
+    HandlerMessage message{};
+    message.code = kMsgRootWindow;
+    HostSendWindowRecordMessage(window, &message);
+    HWND root = static_cast<HWND>(message.p1 & 0xFFFF);
+    return root ? root : window;
+}
+
+bool FindFolderOfList(Handle list, Handle searched, HWND shownBy, HWND* windowOut, int16_t* indexOut,
+                      Handle* containingOut) {
+    return SearchLists(searched, shownBy, [&](Handle candidate, HWND window) {
+        int16_t count = RecordCount(candidate);
+        for (int16_t i = 0; i < count; ++i) {
+            ListItem item;
+            if (!ReadRecord(candidate, i, &item)) break;
+            if (IsFolder(item) && item.subItems == list) {
+                if (windowOut) *windowOut = window;
+                if (indexOut) *indexOut = i;
+                if (containingOut) *containingOut = candidate;
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+HWND WindowShowingList(Handle list, HWND window) {
+    HWND root = GetRootWindow(window);
+    WindowInstance* rootInstance = GetInstance(root);
+    if (!rootInstance) return 0;
+    if (list == rootInstance->items) return root;
+    int16_t index = -1;
+    Handle containing = 0;
+    ListItem folder;
+    if (!FindFolderOfList(list, rootInstance->items, root, nullptr, &index, &containing) ||
+        !ReadRecord(containing, index, &folder) || folder.kind != kKindOpenFolder) {
+        return 0;
+    }
+    return LiveFolderWindow(folder.folderWindow, list);
+}
+
+bool FindFolderByName(const char* name, Handle list, HWND window, FolderMatch mode, int16_t* indexOut, Handle* listOut,
+                      HWND* windowOut) {
+    return SearchLists(list, window, [&](Handle candidate, HWND) {
+        int16_t count = RecordCount(candidate);
+        for (int16_t i = 0; i < count; ++i) {
+            ListItem item;
+            if (!ReadRecord(candidate, i, &item)) break;
+            if (!IsFolder(item) || !item.folderName) continue;
+            char text[256];
+            BlockText(item.folderName, text, sizeof text);
+            if (!HostTextEqual(text, name)) continue;
+            if (mode == FolderMatch::ContainingList) {
+                if (listOut) *listOut = candidate;
+                if (windowOut) *windowOut = window;
+            } else {
+                if (listOut) *listOut = item.subItems;
+                if (windowOut) *windowOut = item.folderWindow;
+            }
+            if (indexOut) *indexOut = i;
+            return true;
+        }
+        return false;
+    });
+}
+
+bool FolderNameOfList(Handle rootList, Handle list, char* buffer) {
+    buffer[0] = 0;
+    ItemWalk walk(rootList, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (IsFolder(item) && item.subItems == list) {
+            BlockText(item.folderName, buffer, kNameBufferSize);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FolderWindowInList(HWND window, Handle list) {
+    if (!window) return false;  // closed folders name no window
+    ItemWalk walk(list, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (IsFolder(item) && item.folderWindow == window) return true;
+    }
+    return false;
+}
+
+bool SelectionHoldsWindow(HWND window, WindowInstance* instance) {
+    if (!window || !instance) return false;
+    ItemWalk walk(instance->items, walkFolders);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (!IsFolder(item) || !item.selected) continue;
+        if (item.folderWindow == window || FolderWindowInList(window, item.subItems)) return true;
+    }
+    return false;
+}
+
+bool AskWindowInTree(HWND window, HWND asked) {
+    return HostSendWindowMessage(asked, kMsgWindowInTree, window, 0, 0, 0) != 0;
+}
+
+void DeselectAll(HWND window, Handle list) {
+    struct Level {
+        HWND window;
+        Handle list;
+    };
+    std::vector<Level> stack{{window, list}};
+    while (!stack.empty()) {
+        Level level = stack.back();
+        stack.pop_back();
+        HWND shown = LiveFolderWindow(level.window, level.list);
+        WindowInstance* instance = nullptr;
+        if (level.window && !shown) {
+            // A root window shows its list without being a folder window.
+            instance = GetInstance(level.window);
+            if (instance && instance->items == level.list) shown = level.window;
+        }
+        if (shown && !instance) instance = GetInstance(shown);
+        int16_t count = RecordCount(level.list);
+        std::vector<Level> nested;
+        for (int16_t i = 0; i < count; ++i) {
+            ListItem item;
+            if (!ReadRecord(level.list, i, &item)) break;
+            if (shown) {
+                SetRowSelected(i, 0, shown, instance);
+            } else if (item.selected) {
+                item.selected = 0;
+                WriteRecord(level.list, i, item);
+            }
+            if (IsFolder(item) && item.subItems) nested.push_back({item.folderWindow, item.subItems});
+        }
+        for (auto it = nested.rbegin(); it != nested.rend(); ++it) stack.push_back(*it);
+    }
+}
+
+void DeselectTree(HWND window) {
+    HWND root = GetRootWindow(window);
+    if (WindowInstance* instance = GetInstance(root)) DeselectAll(root, instance->items);
+}

@@ -1,0 +1,241 @@
+// Removing entries from a window's list, with the construction window told
+// about the clips it uses and the user asked before anything in use goes.
+#include "model/removing.h"
+
+#include "base/host_library.h"
+#include "model/adding.h"
+#include "model/folders.h"
+#include "model/item_list.h"
+#include "model/undo.h"
+#include "view/comment_editor.h"
+#include "layout/layout.h"
+#include "view/painting.h"
+
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kUndoDelete = 1;
+
+bool UsedInConstruction(ClipId clip) { return HostSendHandlerMessage(kTypeCOMP, kMsgHoldsClip, clip, 0, 0, 0) != 0; }
+
+void InvalidateRows(HWND window) {
+    if (HWND listBox = ListBoxOf(window)) InvalidateRect(listBox, nullptr, FALSE);
+}
+
+// Library trees keep their clips to themselves: the construction window is not asked about them.
+bool IsLibraryTree(HWND window, const WindowInstance* instance) {
+    if (instance->windowType == kTypeLIBR) return true;
+    if (instance->windowType != kTypeFOLD) return false;
+    WindowInstance* root = GetInstance(GetRootWindow(window));
+    return root && root->windowType == kTypeLIBR;
+}
+
+// The open folder windows of a folder's tree, deepest first, then the folder's own.
+void CloseFolderWindows(const ListItem& folder) {
+    std::vector<std::pair<HWND, Handle>> open;
+    ItemWalk walk(folder.subItems, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (IsFolder(item) && item.folderWindow) open.emplace_back(HWND{item.folderWindow}, Handle{item.subItems});
+    }
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if (HWND window = LiveFolderWindow(it->first, it->second)) HostCloseWindow(window);
+    }
+    if (HWND window = LiveFolderWindow(folder.folderWindow, folder.subItems)) HostCloseWindow(window);
+}
+
+void MessageOpenFolder(const ListItem& folder) {
+    if (HWND window = LiveFolderWindow(folder.folderWindow, folder.subItems)) {
+        HostSendWindowMessage(window, kMsgRemoveUnusedClips, 0, 0, 0, 0);
+        if (IsWindow(window)) InvalidateRect(window, nullptr, FALSE);
+    }
+}
+
+// Removes the unused clips of a list no window shows, and of the closed folders in it.
+void PurgeList(Handle list) {
+    std::vector<Handle> pending{list};
+    while (!pending.empty()) {
+        Handle current = pending.back();
+        pending.pop_back();
+        for (int16_t i = static_cast<int16_t>(RecordCount(current) - 1); i >= 0; --i) {
+            ListItem item;
+            if (!ReadRecord(current, i, &item)) continue;
+            if (IsFolder(item)) {
+                if (item.kind == kKindOpenFolder && LiveFolderWindow(item.folderWindow, item.subItems)) {
+                    MessageOpenFolder(item);
+                } else if (item.subItems) {
+                    pending.push_back(Handle{item.subItems});
+                }
+            } else if (!UsedInConstruction(item.clipId)) {
+                ReleaseItemContents(item);
+                HostRemoveRecord(i, current, kListItemSize);
+            }
+        }
+    }
+}
+
+// Removes the clips of a file from a list no window shows (no rows); true when any went.
+bool RemoveFileClipsFromList(FileRef file, Handle list) {
+    bool removed = false;
+    std::vector<Handle> pending{list};
+    while (!pending.empty()) {
+        Handle current = pending.back();
+        pending.pop_back();
+        for (int16_t i = static_cast<int16_t>(RecordCount(current) - 1); i >= 0; --i) {
+            ListItem item;
+            if (!ReadRecord(current, i, &item)) continue;
+            if (IsFolder(item)) {
+                bool open = item.kind == kKindOpenFolder && LiveFolderWindow(item.folderWindow, item.subItems);
+                if (!open && item.subItems) pending.push_back(Handle{item.subItems});
+            } else if (item.clipId && HostGetClipFile(item.clipId) == file) {
+                ReleaseItemContents(item);
+                HostRemoveRecord(i, current, kListItemSize);
+                removed = true;
+            }
+        }
+    }
+    return removed;
+}
+
+}  // namespace
+
+void RemoveItemAt(int16_t index, HWND window, WindowInstance* instance) {
+    CloseCommentEditor(window, instance);
+    ListItem item;
+    if (!ReadRecord(instance->items, index, &item)) return;
+    if (IsFolder(item)) {
+        CloseFolderWindows(item);
+        if (!IsWindow(window) || !ReadRecord(instance->items, index, &item)) return;
+    }
+    ReleaseItemContents(item);
+    HostRemoveRecord(index, instance->items, kListItemSize);
+    if (HWND listBox = ListBoxOf(window)) SendMessage(listBox, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    if (instance->parentWindow) HostSendWindowMessage(instance->parentWindow, kMsgFolderChanged, window, 0, 0, 0);
+}
+
+bool DeleteSelection(HWND window, WindowInstance* instance) {
+    CloseCommentEditor(window, instance);
+    HWND listBox = ListBoxOf(window);
+    SendMessage(listBox, WM_SETREDRAW, FALSE, 0);
+    bool library = IsLibraryTree(window, instance);
+
+    int used = 0;
+    int folders = 0;
+    {
+        ItemWalk walk(instance->items, walkFolders);
+        ListItem item;
+        while (walk.Next(&item)) {
+            if (!item.selected) continue;
+            if (IsClip(item)) {
+                if (!library && UsedInConstruction(item.clipId)) ++used;
+                continue;
+            }
+            ++folders;
+            ItemWalk inner(item.subItems, walkFolders | walkNested);
+            ListItem nested;
+            while (inner.Next(&nested)) {
+                if (IsFolder(nested)) {
+                    ++folders;
+                } else if (!library && UsedInConstruction(nested.clipId)) {
+                    ++used;
+                }
+            }
+        }
+    }
+
+    bool go = true;
+    if (used != 0) {
+        go = HostAlert(0, 1, kRemoveAlerts, used == 1 ? kRemoveUsedClip : kRemoveUsedClips, 0, 0) != 2;
+    }
+    if (go && folders != 0) go = HostAlert(0, 1, kRemoveAlerts, kRemoveFolders, 0, 0) != 2;
+    if (!IsWindow(window)) return false;
+    if (!go) {
+        SendMessage(listBox, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        return false;
+    }
+
+    if (folders == 0) {
+        TakeUndoSnapshot(kUndoDelete, instance);
+        HostSendHandlerMessage(kTypeCOMP, kMsgDeletionDone, 0, 1, 0, 0);
+    } else {
+        HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
+    }
+
+    for (int16_t i = static_cast<int16_t>(RecordCount(instance->items) - 1); i >= 0; --i) {
+        ListItem item;
+        if (!ReadRecord(instance->items, i, &item) || !item.selected) continue;
+        if (IsClip(item)) {
+            if (!library && UsedInConstruction(item.clipId)) {
+                HostSendHandlerMessage(kTypeCOMP, kMsgClipDeleted, item.clipId, 0, 0, 0);
+            }
+        } else {
+            std::vector<ListItem> inside;
+            ItemWalk inner(item.subItems, walkFolders | walkNested);
+            ListItem nested;
+            while (inner.Next(&nested)) inside.push_back(nested);
+            for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
+                if (IsClip(*it)) {
+                    if (!library && UsedInConstruction(it->clipId)) {
+                        HostSendHandlerMessage(kTypeCOMP, kMsgClipDeleted, it->clipId, 0, 0, 0);
+                    }
+                }
+            }
+            // RemoveItemAt closes the folder's windows, deepest first.
+        }
+        RemoveItemAt(i, window, instance);
+        if (!IsWindow(window)) return true;
+        MarkModified(window);
+        HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, -1, 0, 0, 0);
+    }
+
+    PaintHeader(window, 0, instance);
+    SendMessage(listBox, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    return true;
+}
+
+void RemoveClipsNotInUse(HWND window, WindowInstance* instance) {
+    MarkModified(window);
+    RetakeUndoSnapshot(kUndoDelete, instance);
+    for (int16_t i = static_cast<int16_t>(RecordCount(instance->items) - 1); i >= 0; --i) {
+        ListItem item;
+        if (!ReadRecord(instance->items, i, &item)) continue;
+        if (IsFolder(item)) {
+            if (item.kind == kKindOpenFolder && LiveFolderWindow(item.folderWindow, item.subItems)) {
+                MessageOpenFolder(item);
+            } else if (item.subItems) {
+                PurgeList(item.subItems);
+            }
+        } else if (!UsedInConstruction(item.clipId)) {
+            RemoveItemAt(i, window, instance);
+        }
+        if (!IsWindow(window)) return;
+    }
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+void RemoveClipsOfFile(FileRef file, HWND window, WindowInstance* instance) {
+    bool removed = false;
+    HWND listBox = ListBoxOf(window);
+    for (int16_t i = static_cast<int16_t>(RecordCount(instance->items) - 1); i >= 0; --i) {
+        ListItem item;
+        if (!ReadRecord(instance->items, i, &item)) continue;
+        if (IsFolder(item)) {
+            bool open = item.kind == kKindOpenFolder && LiveFolderWindow(item.folderWindow, item.subItems);
+            if (!open && item.subItems && RemoveFileClipsFromList(file, item.subItems)) removed = true;
+        } else if (item.clipId && HostGetClipFile(item.clipId) == file) {
+            ReleaseItemContents(item);
+            HostRemoveRecord(i, instance->items, kListItemSize);
+            if (listBox) SendMessage(listBox, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
+            removed = true;
+        }
+    }
+    if (removed) {
+        MarkModified(window);
+        InvalidateRows(window);
+    }
+}

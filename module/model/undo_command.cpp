@@ -1,0 +1,175 @@
+// Undo: the list and its snapshot change places, so a second Undo re-does.
+// A snapshot keeps folder records as they were when it was taken; after the
+// exchange every folder record is reconciled with the windows really open,
+// so that no record names a window that is gone and no nested list has two
+// owners.
+#include "model/undo.h"
+
+#include "base/host_library.h"
+#include "base/window_instance.h"
+#include "model/folders.h"
+#include "model/item_list.h"
+#include "layout/layout.h"
+#include "view/painting.h"
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+bool CopyBytes(Handle from, Handle to) {
+    int32_t size = HostGetHandleSize(from);
+    if (HostSetHandleSize(to, size) != kErrNone) return false;
+    if (size > 0) std::memmove(HostHandlePtr(to), HostHandlePtr(from), static_cast<size_t>(size));
+    return true;
+}
+
+// Every nested list the live tree names.
+std::set<Handle> ListsOf(Handle items) {
+    std::set<Handle> lists;
+    ItemWalk walk(items, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (IsFolder(item) && item.subItems) lists.insert(Handle{item.subItems});
+    }
+    return lists;
+}
+
+// Where and how the closed folders of a tree were last shown, by their list.
+struct Placement {
+    int16_t left, top, width, height;
+    uint8_t view;
+};
+std::map<Handle, Placement> ClosedPlacements(Handle items) {
+    std::map<Handle, Placement> placements;
+    ItemWalk walk(items, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (item.kind == kKindFolder && item.subItems) {
+            placements[Handle{item.subItems}] = {item.windowLeft, item.windowTop, item.windowWidth, item.windowHeight,
+                                                 item.folderView};
+        }
+    }
+    return placements;
+}
+
+// Live records of open folders whose window is gone become closed folders,
+// with the placement their window handed back when it closed.
+void CloseDeadFolders(Handle items, const std::map<Handle, Placement>& handedBack) {
+    ItemWalk walk(items, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (item.kind != kKindOpenFolder || LiveFolderWindow(item.folderWindow, item.subItems)) continue;
+        item.kind = kKindFolder;
+        item.folderWindow = 0;
+        auto it = handedBack.find(Handle{item.subItems});
+        if (it != handedBack.end()) {
+            item.windowLeft = it->second.left;
+            item.windowTop = it->second.top;
+            item.windowWidth = it->second.width;
+            item.windowHeight = it->second.height;
+            item.folderView = it->second.view;
+        }
+        walk.Put(item);
+    }
+}
+
+// Windows the snapshot names that the live tree no longer does.
+std::vector<HWND> OrphanWindows(Handle items, Handle snapshot) {
+    std::set<HWND> named;
+    {
+        ItemWalk walk(items, walkFolders | walkNested);
+        ListItem item;
+        while (walk.Next(&item)) {
+            if (item.kind == kKindOpenFolder) named.insert(HWND{item.folderWindow});
+        }
+    }
+    std::vector<HWND> orphans;
+    ItemWalk walk(snapshot, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (item.kind != kKindOpenFolder || named.count(HWND{item.folderWindow})) continue;
+        if (LiveFolderWindow(item.folderWindow, item.subItems)) orphans.push_back(HWND{item.folderWindow});
+    }
+    return orphans;
+}
+
+// The snapshot's own folders: a closed one (or one whose window is gone)
+// owns its list, so a list the live tree names gets a copy of its own.
+void OwnSnapshotLists(Handle snapshot, const std::set<Handle>& liveLists) {
+    std::vector<Handle> pending{snapshot};
+    while (!pending.empty()) {
+        Handle list = pending.back();
+        pending.pop_back();
+        for (int16_t i = 0; i < RecordCount(list); ++i) {
+            ListItem item;
+            if (!ReadRecord(list, i, &item) || !IsFolder(item) || !item.subItems) continue;
+            if (item.kind == kKindOpenFolder && LiveFolderWindow(item.folderWindow, item.subItems)) continue;
+            bool changed = false;
+            if (item.kind == kKindOpenFolder || item.folderWindow) {
+                item.kind = kKindFolder;
+                item.folderWindow = 0;
+                changed = true;
+            }
+            if (liveLists.count(Handle{item.subItems})) {
+                item.subItems = DuplicateItemList(item.subItems);
+                changed = true;
+            } else {
+                pending.push_back(Handle{item.subItems});
+            }
+            if (changed) WriteRecord(list, i, item);
+        }
+    }
+}
+
+}  // namespace
+
+void SwapWithSnapshot(WindowInstance* instance) {
+    Handle temporary = instance->items;
+    if (HostHandToHand(&temporary) != kErrNone || temporary == instance->items) return;
+    if (CopyBytes(instance->undoItems, instance->items)) CopyBytes(temporary, instance->undoItems);
+    HostDisposeHandle(temporary);
+}
+
+void UndoCommand(HWND window, WindowInstance* instance) {
+    if (instance->editing) {
+        SendMessage(instance->editWindow, EM_UNDO, 0, 0);
+        return;
+    }
+    HWND listBox = ListBoxOf(window);
+    if (instance->undoItems) {
+        int16_t rows = RecordCount(instance->items);
+        for (int16_t i = 0; i < rows; ++i) SendMessage(listBox, LB_DELETESTRING, 0, 0);
+        std::map<Handle, Placement> handedBack = ClosedPlacements(instance->items);
+        SwapWithSnapshot(instance);
+        CloseDeadFolders(instance->items, handedBack);
+
+        // Folder windows whose records went into the snapshot close; the
+        // snapshot is kept aside meanwhile, as closing a window drops snapshots.
+        std::vector<HWND> orphans = OrphanWindows(instance->items, instance->undoItems);
+        if (!orphans.empty()) {
+            Handle snapshot = instance->undoItems;
+            uint16_t redo = instance->undoRedo;
+            instance->undoItems = 0;
+            for (auto it = orphans.rbegin(); it != orphans.rend(); ++it) {
+                if (IsWindow(*it)) HostCloseWindow(*it);
+            }
+            if (!IsWindow(window)) {
+                DisposeItemList(snapshot);
+                return;
+            }
+            if (instance->undoItems) DisposeItemList(instance->undoItems);
+            instance->undoItems = snapshot;
+            instance->undoRedo = redo;
+        }
+        OwnSnapshotLists(instance->undoItems, ListsOf(instance->items));
+
+        FillRows(window, instance);
+        instance->undoRedo ^= 0x8000;
+        if (instance->parentWindow) HostSendWindowMessage(instance->parentWindow, kMsgFolderChanged, window, 0, 0, 0);
+    }
+    if (listBox) InvalidateRect(listBox, nullptr, FALSE);
+    PaintHeader(window, 0, instance);
+}

@@ -1,0 +1,111 @@
+// kvhost run: the example scripts run against the demo's sample library, and
+// every kind of mistake in a script stops the run with its line number.
+#include "kvhost_run.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class KvhostRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KvhostResult demo = RunKvhost({"demo", dir_.path()});
+        ASSERT_EQ(demo.status, 0) << demo.err;
+    }
+    // Writes a script beside the sample library and runs it.
+    KvhostResult Run(const std::string& script) {
+        std::ofstream(dir_.file("script.kvs")) << script;
+        return RunKvhost({"run", dir_.file("script.kvs")});
+    }
+    KvhostResult RunExample(const std::string& name) {
+        std::filesystem::path example = std::filesystem::path(HPROJ_SOURCE_DIR) / "examples" / "run" / name;
+        std::filesystem::copy_file(example, dir_.file(name), std::filesystem::copy_options::overwrite_existing);
+        return RunKvhost({"run", dir_.file(name)});
+    }
+    // The entry lines of a listing: depth, kind and name.
+    static std::vector<std::string> Entries(const std::string& out) {
+        std::vector<std::string> entries;
+        for (const std::string& line : Lines(out)) {
+            if (line.empty() || line[0] == '#' || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
+            size_t third = line.find('\t', line.find('\t', line.find('\t') + 1) + 1);
+            if (line.find("\tclip\t") == std::string::npos && line.find("\tfolder\t") == std::string::npos) continue;
+            entries.push_back(line.substr(0, third));
+        }
+        return entries;
+    }
+    TempDir dir_;
+};
+
+TEST_F(KvhostRun, TheOrganiseExampleMovesTwoClipsIntoANewFolderAndSaves) {
+    KvhostResult r = RunExample("organise.kvs");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> expected = {
+        "0\tclip\tcity-night", "0\tfolder\tSound and stills", "1\tclip\tambience", "1\tclip\tposter",
+        "0\tclip\ttitles",
+    };
+    EXPECT_EQ(Entries(r.out), expected);
+    EXPECT_GT(InspectPng(dir_.file("organised.png")).width, 0u);
+    // The saved file lists as the session did.
+    KvhostResult listed = RunKvhost({"list", dir_.file("organised.lib")});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(Entries(listed.out), expected);
+}
+
+TEST_F(KvhostRun, TheUndoExampleShowsTheMenuAndUndoes) {
+    KvhostResult r = RunExample("undo.kvs");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "508 enabled"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "511 grayed"), lines.end());
+    std::vector<std::string> entries = Entries(r.out);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tclip\ttitles"), 2);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tclip\tambience"), 1);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tfolder\tReel"), 0);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tclip\tinterview"), 2);
+}
+
+TEST_F(KvhostRun, MistakesStopTheRunWithTheirLine) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"new\nfly away\n", 2, "unknown step"},
+        {"# nothing open yet\nselect 0\n", 2, "no window is active"},
+        {"new\ncommand 509\n", 2, "is disabled"},
+        {"new\ncommand 4242\n", 2, "no command"},
+        {"new\nwindow 3\n", 2, "no window 3"},
+        {"open missing.lib\n", 1, "no file"},
+        {"open sample.lib\nselect 99\n", 2, "no row 99"},
+        {"new\nanswer dialog 1058 10=Reel ok\ncommand 593\ncommand 512\n", 4, "no answer step"},
+        {"open sample.lib\nfolder Nowhere\n", 2, "no folder Nowhere"},
+        {"new\nanswer dialog 1058 \"10=unclosed\n", 2, "quote"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        KvhostResult r = Run(c.script);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("script.kvs:" + std::to_string(c.line) + ":"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(KvhostRun, InputAtRowCoordinatesAndAnsweredDialogsDriveTheWindow) {
+    KvhostResult r =
+        Run("open sample.lib\n"
+            "input press row 1\n"
+            "input release row 1\n"
+            "command 513\n"  // Duplicate the clicked clip
+            "select none\n"
+            "answer dialog 1058 \"10=Made by a script\" ok\n"
+            "command 593\n"
+            "list\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> entries = Entries(r.out);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tclip\tcity-night"), 2);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tfolder\tMade by a script"), 1);
+}
+
+}  // namespace

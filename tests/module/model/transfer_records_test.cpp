@@ -1,0 +1,155 @@
+// Transfer blocks: building from a selection and inserting back.
+#include "support/edit_fixture.h"
+
+#include "model/adding.h"
+#include "model/transfer_records.h"
+
+namespace {
+
+class TransferTest : public EditTest {
+protected:
+    void SetUp() override {
+        EditTest::SetUp();
+        window_ = OpenLibrary();
+        list_ = Instance(window_)->items;
+    }
+    static std::vector<TransferRecord> Records(Handle block) {
+        std::vector<TransferRecord> out(static_cast<size_t>(HostGetHandleSize(block)) / sizeof(TransferRecord));
+        if (!out.empty()) std::memcpy(out.data(), HostHandlePtr(block), out.size() * sizeof(TransferRecord));
+        return out;
+    }
+    HWND window_ = 0;
+    Handle list_ = 0;
+};
+
+TEST_F(TransferTest, AFolderComesWithItsContentsInPreOrder) {
+    Handle folder = AppendFolder(list_, "shots");
+    ClipId one = AppendNamed(folder, "one");
+    ClipId two = AppendNamed(folder, "two");
+    ClipId after = AppendNamed(list_, "after");
+    AppendNamed(list_, "unselected");
+    Refill(window_);
+    SelectRows(window_, {0, 1});
+    uint16_t flags = 0;
+    Handle block = BuildTransferBlock(0, 0, &flags, 3, Instance(window_));
+    std::vector<TransferRecord> records = Records(block);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(+records[0].kind, 1);
+    EXPECT_EQ(+records[0].children, 2);
+    EXPECT_EQ(+records[1].clipId, one);
+    EXPECT_EQ(+records[2].clipId, two);
+    EXPECT_EQ(+records[3].clipId, after);
+    EXPECT_EQ(+records[3].children, 0);
+    EXPECT_NE(flags & kTransferHoldsFolder, 0);
+    EXPECT_EQ(HostCountTransferRecords(kTransferRecords, block), 4);
+    for (const TransferRecord& r : records) EXPECT_EQ(+r.x, kNoPosition);  // list view: no positions
+    int32_t total = 0;
+    int16_t clips = 0;
+    TransferDuration(block, &total, &clips, Instance(window_));
+    EXPECT_EQ(clips, 3);
+    EXPECT_EQ(total, 3 * HostGetClipDuration(one, Instance(window_)->frameRate));
+    HostReleaseItemScrap(block);
+}
+
+TEST_F(TransferTest, TheClipMaskLeavesOutClipsAndTheirChildCount) {
+    ClipId audio = MakeClip(MakeWave("sound.wav"), kTypeWAVE);
+    ClipId video = MakeClip(MakeAvi("picture.avi"), kTypeAVIV);
+    Handle folder = AppendFolder(list_, "mixed");
+    AppendClip(folder, audio);
+    AppendClip(folder, video);
+    Refill(window_);
+    SelectRows(window_, {0});
+    uint16_t flags = 0;
+    Handle block = BuildTransferBlock(0, 0, &flags, kClipHasVideo, Instance(window_));
+    std::vector<TransferRecord> records = Records(block);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(+records[0].children, 1);
+    EXPECT_EQ(+records[1].clipId, video);
+    EXPECT_EQ(flags, kTransferHoldsFolder | kClipHasVideo);
+    HostReleaseItemScrap(block);
+}
+
+TEST_F(TransferTest, PositionsTravelInFreeViewsOnlyAndAZeroYCarriesNone) {
+    ClipId a = AppendNamed(list_, "a");
+    ClipId b = AppendNamed(list_, "b");
+    ListItem ra = Record(list_, 0);
+    ra.posX = 50;
+    ra.posY = 40;
+    WriteRecord(list_, 0, ra);
+    ListItem rb = Record(list_, 1);
+    rb.posX = 30;
+    rb.posY = 10;  // y = 10 - 10 = 0 relative: read without a position
+    WriteRecord(list_, 1, rb);
+    Refill(window_);
+    SelectRows(window_, {0, 1});
+    Instance(window_)->viewMode = 1;
+    uint16_t flags = 0;
+    Handle block = BuildTransferBlock(0, 10, &flags, 3, Instance(window_));
+    std::vector<TransferRecord> records = Records(block);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(+records[0].x, 50);
+    EXPECT_EQ(+records[0].y, 30);
+    EXPECT_EQ(+records[1].y, 0);
+    Instance(window_)->viewMode = 0;
+
+    HWND other = OpenLibrary();
+    Handle target = Instance(other)->items;
+    InsertTransferBlock(block, 2, 1, target, false, false, other, Instance(other));
+    ASSERT_EQ(RecordCount(target), 2);
+    ListItem first = Record(target, 0);
+    EXPECT_EQ(+first.clipId, a);  // shared, not duplicated
+    EXPECT_EQ(+first.posX, 52);
+    EXPECT_EQ(+first.posY, 31);
+    ListItem second = Record(target, 1);
+    EXPECT_EQ(+second.clipId, b);
+    EXPECT_EQ(+second.posX, 0);
+    EXPECT_EQ(+second.posY, 0);
+    HostReleaseItemScrap(block);
+}
+
+TEST_F(TransferTest, InsertingDuplicatesOrSharesClipsAndRebuildsFolders) {
+    Handle folder = AppendFolder(list_, "shots");
+    ClipId inner = AppendNamed(folder, "inner");
+    Refill(window_);
+    SelectRows(window_, {0});
+    uint16_t flags = 0;
+    Handle block = BuildTransferBlock(0, 0, &flags, 3, Instance(window_));
+    for (bool duplicate : {true, false}) {
+        HWND other = OpenLibrary();
+        Handle target = Instance(other)->items;
+        InsertTransferBlock(block, 0, 0, target, duplicate, true, other, Instance(other));
+        ASSERT_EQ(Names(target), std::vector<std::string>{"[shots]"});
+        ListItem copy = Record(target, 0);
+        EXPECT_NE(+copy.subItems, folder);
+        EXPECT_NE(+copy.folderName, +Record(list_, 0).folderName);
+        ASSERT_EQ(RecordCount(copy.subItems), 1);
+        ClipId got = Record(copy.subItems, 0).clipId;
+        EXPECT_EQ(got == inner, !duplicate);
+        EXPECT_EQ(RowCount(other), 1);
+        HostCloseWindow(other);
+    }
+    HostReleaseItemScrap(block);
+}
+
+TEST_F(TransferTest, InsertingIntoAFullListSendsTheRestIntoTheOverflowFolder) {
+    AppendNamed(list_, "x1");
+    AppendNamed(list_, "x2");
+    Refill(window_);
+    SelectRows(window_, {0, 1});
+    uint16_t flags = 0;
+    Handle block = BuildTransferBlock(0, 0, &flags, 3, Instance(window_));
+    HWND other = OpenLibrary();
+    Handle target = Instance(other)->items;
+    AppendMany(target, 998);
+    Refill(other);
+    InsertTransferBlock(block, 0, 0, target, true, true, other, Instance(other));
+    EXPECT_EQ(RecordCount(target), 1000);
+    std::string overflow = IndString(kAddingStrings, kOverflowFolderName);
+    std::vector<std::string> names = Names(target);
+    ASSERT_NE(std::find(names.begin(), names.end(), "[" + overflow + "]"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "x1"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "x2"), names.end());
+    HostReleaseItemScrap(block);
+}
+
+}  // namespace
