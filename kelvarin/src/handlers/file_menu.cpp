@@ -18,7 +18,7 @@ namespace kv {
 namespace {
 
 constexpr size_t kPathBuffer = 2048;  // as large as any selection HostOpenFileDialog gives
-constexpr int16_t kTitleLength = 256;
+constexpr size_t kNameLength = 256;  // room for any document name the module gives
 
 bool IsRootDocument(HWND window) {
     TypeCode type = ModuleWindowType(window);
@@ -49,9 +49,14 @@ bool IsModified(HWND document) { return HostSendWindowMessage(document, kMsgIsMo
 // true when the document may close: saved, not modified, or the person said No.
 bool OfferToSave(HWND document) {
     if (!IsModified(document)) return true;
-    char title[kTitleLength] = "";
-    GetWindowText(document, title, sizeof title);
-    std::string text = std::string("Save the changes to \"") + title + "\" before closing?";
+    // The document's name as the module gives it ("Sample.lib", "Untitled").
+    char name[kNameLength] = "";
+    HandlerMessage m{};
+    m.code = kMsgDocumentName;
+    m.p1 = reinterpret_cast<intptr_t>(name);
+    HostSendWindowRecordMessage(document, &m);
+    name[sizeof name - 1] = '\0';
+    std::string text = std::string("Save the changes to \"") + name + "\" before closing?";
     switch (AskYesNoCancel(text)) {
     case IDYES:
         SetActiveModuleWindow(document);
@@ -76,7 +81,7 @@ void OpenLibrary() {
     const TypeCode types[] = {kTypeLIBR};
     if (!HostOpenFileDialog(1, types, &chosen, path, "Open Library", 0)) return;
     HWND window = 0;
-    OpenModuleWindow(kTypeLIBR, path, &window);
+    if (OpenModuleWindow(kTypeLIBR, path, &window) == 0 && window) HostSelectWindow(window);
 }
 
 }  // namespace

@@ -85,14 +85,39 @@ sleep 1
 grep -q . "$work/gui.out" && { cat "$work/gui.out"; }
 xwd -silent -id "$window" -out "$work/opened.xwd" && convert "xwd:$work/opened.xwd" "$work/opened.png"
 
-# Quit with Ctrl+Q: nothing was changed, so nothing is asked.
+capture() { xwd -silent -id "$window" -out "$work/$1.xwd" && convert "xwd:$work/$1.xwd" "$work/$1.png"; }
+
+# Window > New Folder in the library just opened: the name dialog, answered by typing.
+xdotool mousemove --window "$window" 126 29 click 1
+sleep 0.3
+xdotool mousemove --window "$window" 140 64 click 1
+sleep 0.5
+capture name-dialog
+xdotool type --delay 20 "Dailies"
+xdotool key Return
+sleep 0.5
+capture new-folder
+
+# Quitting asks about the unsaved change; Escape (Cancel) keeps everything open.
 xdotool key ctrl+q
+sleep 0.5
+capture question
+xdotool key Escape
+sleep 0.5
+kill -0 "$gui" 2>/dev/null || fail "Cancel did not keep kvhost gui open"
+# Asked again, Enter (Yes) saves the library, and kvhost quits.
+xdotool key ctrl+q
+sleep 0.5
+xdotool key Return
 for _ in $(seq 50); do kill -0 "$gui" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$gui" 2>/dev/null && fail "kvhost gui did not quit"
 wait "$gui"
 status=$?
 gui=0
-[ "$status" = 0 ] || fail "kvhost gui exited with $status"
+[ "$status" = 0 ] || { cat "$work/gui.out"; fail "kvhost gui exited with $status"; }
+"$bin/kvhost" list "$work/second.lib" >"$work/second.txt" || fail "the saved library does not list"
+grep -q 'Dailies' "$work/second.txt" || { cat "$work/second.txt"; fail "the saved library has no folder Dailies"; }
+echo "the new folder was saved when quitting"
 "$bin/kvhost" list "$lib" >"$work/list.txt" || fail "the library no longer lists"
 
 # Zoomed by 2: every screen pixel is a square of 2 x 2 on the desktop.
