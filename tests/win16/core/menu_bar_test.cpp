@@ -165,4 +165,34 @@ TEST_F(MenuBarTest, CtrlKeysNamedByItemsRunThemWhenEnabled) {
     }
 }
 
+TEST_F(MenuBarTest, TheSystemMenuIsTheWindowsOwnCopyAndSendsSysCommands) {
+    HMENU menu = GetSystemMenu(window_, FALSE);
+    ASSERT_NE(menu, 0);
+    EXPECT_EQ(GetSystemMenu(window_, FALSE), menu) << "made once";
+    std::vector<UINT> ids;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) ids.push_back(GetMenuItemID(menu, i));
+    EXPECT_EQ(ids, (std::vector<UINT>{SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, 0, SC_CLOSE}));
+    // Changed by its owner: a command of its own first.
+    ASSERT_TRUE(DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND));
+    EXPECT_FALSE(DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND));
+    ASSERT_TRUE(ModifyMenu(menu, 0, MF_BYPOSITION | MF_STRING, 0x0123, "&Options..."));
+    std::vector<WPARAM> sys;
+    Handle(window_, [&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_SYSCOMMAND) {
+            sys.push_back(wParam);
+            return 0;
+        }
+        return std::nullopt;
+    });
+    const POINT box = At(w16::kFrameBorder + 6, w16::kFrameBorder + 6);
+    const POINT first = At(40, w16::kFrameBorder + w16::kCaptionHeight + 1 + 8);
+    w16::QueueInput({w16::Press(box.x, box.y), w16::Release(box.x, box.y), w16::Press(first.x, first.y),
+                     w16::Release(first.x, first.y)});
+    w16::PumpMessages();
+    EXPECT_EQ(sys, std::vector<WPARAM>{0x0123});
+    EXPECT_TRUE(commands_.empty()) << "a system menu item is no WM_COMMAND";
+    EXPECT_EQ(GetSystemMenu(window_, TRUE), 0);
+    EXPECT_NE(GetSystemMenu(window_, FALSE), menu) << "reverted: a fresh copy next time";
+}
+
 }  // namespace

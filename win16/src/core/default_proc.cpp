@@ -199,6 +199,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_NCLBUTTONDOWN:
             switch (static_cast<int>(wParam)) {
+                case HTSYSMENU:
+                    if (!(w->style & WS_DISABLED)) menus::TrackSystemMenu(hwnd);
+                    return 0;
                 case HTMENU: {
                     POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
                             static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};

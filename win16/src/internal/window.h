@@ -54,6 +54,7 @@ struct Window {
     HINSTANCE instance = 0;
     WORD id = 0;
     HMENU menu = 0;
+    HMENU systemMenu = 0;          // GetSystemMenu's copy, destroyed with the window
     LONG_PTR userData = 0;
     std::vector<uint8_t> extra;
     Region update;                 // client coordinates

@@ -43,7 +43,9 @@ struct Row {
 struct Tracking {
     HWND owner = 0;
     HMENU bar = 0;
-    int open = -1;  // the title whose popup is open
+    int open = -1;        // the title whose popup is open
+    bool system = false;  // the window's system menu: one popup at the anchor, no titles
+    POINT anchor{0, 0};
     HMENU popup = 0;
     HWND popupWindow = 0;
     std::vector<Row> rows;
@@ -139,11 +141,12 @@ void OpenPopup(Tracking& t, int index) {
     ClosePopup(t);
     Window* w = GetWindowRecord(t.owner);
     if (!w) return;
-    std::vector<MenuBarItem> titles = LayoutMenuBar(w);
-    if (index < 0 || index >= static_cast<int>(titles.size())) return;
+    std::vector<MenuBarItem> titles = t.system ? std::vector<MenuBarItem>{} : LayoutMenuBar(w);
+    if (!t.system && (index < 0 || index >= static_cast<int>(titles.size()))) return;
     t.open = index;
-    t.popup = GetSubMenu(t.bar, index);
-    if (t.popup) SendMessage(t.owner, WM_INITMENUPOPUP, t.popup, MAKELPARAM(static_cast<WORD>(index), 0));
+    t.popup = t.system ? t.bar : GetSubMenu(t.bar, index);
+    if (t.popup)
+        SendMessage(t.owner, WM_INITMENUPOPUP, t.popup, MAKELPARAM(static_cast<WORD>(index), t.system ? 1 : 0));
     if (!(w = GetWindowRecord(t.owner))) return;
     FontMetrics font = MetricsFor(1, false);
     int top = 1, textWidth = 0, keyWidth = 0;
@@ -165,9 +168,13 @@ void OpenPopup(Tracking& t, int index) {
         t.rows.push_back(row);
     }
     t.width = kCheckColumn + textWidth + (keyWidth ? kKeyGap + keyWidth : 0) + kRightMargin;
-    const IRect title = titles[static_cast<size_t>(index)].box;
-    const IRect frame = WindowRectScreen(w);
-    int x = frame.left + title.left, y = frame.top + title.bottom + 1;
+    int x = t.anchor.x, y = t.anchor.y;
+    if (!t.system) {
+        const IRect title = titles[static_cast<size_t>(index)].box;
+        const IRect frame = WindowRectScreen(w);
+        x = frame.left + title.left;
+        y = frame.top + title.bottom + 1;
+    }
     const int height = top + 1;
     x = std::max(0, std::min(x, ScreenWidth() - t.width));
     y = std::max(0, std::min(y, ScreenHeight() - height));
@@ -214,7 +221,7 @@ int RowAt(const Tracking& t, POINT screen) {
 
 int TitleAt(const Tracking& t, POINT screen) {
     Window* w = GetWindowRecord(t.owner);
-    if (!w) return -1;
+    if (!w || t.system) return -1;
     IRect frame = WindowRectScreen(w);
     std::vector<MenuBarItem> titles = LayoutMenuBar(w);
     for (size_t i = 0; i < titles.size(); ++i) {
@@ -279,10 +286,10 @@ int HandleKey(Tracking& t, const MSG& msg) {
         Light(t, NextRow(t, t.lit, -1));
         return 0;
     case VK_LEFT:
-        OpenPopup(t, (t.open + titles - 1) % std::max(titles, 1));
+        if (!t.system) OpenPopup(t, (t.open + titles - 1) % std::max(titles, 1));
         return 0;
     case VK_RIGHT:
-        OpenPopup(t, (t.open + 1) % std::max(titles, 1));
+        if (!t.system) OpenPopup(t, (t.open + 1) % std::max(titles, 1));
         return 0;
     case VK_RETURN:
         if (t.lit >= 0 && Choosable(t.rows[static_cast<size_t>(t.lit)]))
@@ -297,17 +304,15 @@ int HandleKey(Tracking& t, const MSG& msg) {
 
 int OpenTitle(HWND window) { return g_tracking && g_tracking->owner == window ? g_tracking->open : -1; }
 
-void TrackMenuBar(HWND window, POINT screen) {
-    Window* w = GetWindowRecord(window);
-    if (!w || !w->menu || g_tracking) return;
-    Tracking t;
-    t.owner = window;
-    t.bar = w->menu;
+namespace {
+
+// The loop both kinds of menu share; the chosen command, or 0.
+int Track(Tracking& t, int first) {
+    HWND window = t.owner;
     g_tracking = &t;
     SendMessage(window, WM_INITMENU, t.bar, 0);
-    const int first = TitleAt(t, screen);
-    if (first >= 0) OpenPopup(t, first);
-    int chosen = first >= 0 ? 0 : -1;
+    if (first >= 0 || t.system) OpenPopup(t, first);
+    int chosen = t.popupWindow ? 0 : -1;
     while (chosen == 0 && IsWindow(window) && t.popupWindow && IsWindow(t.popupWindow)) {
         MSG msg;
         if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
@@ -329,9 +334,37 @@ void TrackMenuBar(HWND window, POINT screen) {
     if (GetCapture() == t.popupWindow) ReleaseCapture();
     ClosePopup(t);
     g_tracking = nullptr;
-    if (!IsWindow(window)) return;
-    RepaintBar(t);
-    if (chosen > 0) PostMessage(window, WM_COMMAND, static_cast<WPARAM>(chosen), 0);
+    if (IsWindow(window) && !t.system) RepaintBar(t);
+    return chosen > 0 ? chosen : 0;
+}
+
+}  // namespace
+
+void TrackMenuBar(HWND window, POINT screen) {
+    Window* w = GetWindowRecord(window);
+    if (!w || !w->menu || g_tracking) return;
+    Tracking t;
+    t.owner = window;
+    t.bar = w->menu;
+    const int chosen = Track(t, TitleAt(t, screen));
+    if (chosen && IsWindow(window)) PostMessage(window, WM_COMMAND, static_cast<WPARAM>(chosen), 0);
+}
+
+void TrackSystemMenu(HWND window) {
+    Window* w = GetWindowRecord(window);
+    if (!w || g_tracking) return;
+    HMENU menu = GetSystemMenu(window, FALSE);
+    if (!menu || !(w = GetWindowRecord(window))) return;
+    Tracking t;
+    t.owner = window;
+    t.bar = menu;
+    t.system = true;
+    // Below the control box, at the window's top left corner.
+    const IRect frame = WindowRectScreen(w);
+    const IRect box = LayoutCaption(w).sysMenu;
+    t.anchor = {static_cast<int16_t>(frame.left + box.left), static_cast<int16_t>(frame.top + box.bottom)};
+    const int chosen = Track(t, -1);
+    if (chosen && IsWindow(window)) PostMessage(window, WM_SYSCOMMAND, static_cast<WPARAM>(chosen), 0);
 }
 
 bool TranslateMenuKey(HWND window, const MSG& msg) {

@@ -9,6 +9,9 @@ namespace w16::menus {
 // Runs the menus of the window's menu bar from a press at the screen point
 // until a command is chosen (posted as WM_COMMAND) or the menus close.
 void TrackMenuBar(HWND window, POINT screen);
+// Runs the window's system menu (GetSystemMenu) from its control box; the
+// chosen item is posted as WM_SYSCOMMAND with its id.
+void TrackSystemMenu(HWND window);
 // The title whose popup is open, or -1.
 int OpenTitle(HWND window);
 // A Ctrl (or Ctrl+Shift) key named by an item of the window's menus: the
