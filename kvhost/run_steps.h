@@ -34,6 +34,7 @@ struct StepTable {
 
 // The step groups; job_run.cpp joins them in this order.
 StepTable EditSteps();
+StepTable InteractSteps();  // run_steps_interact.cpp: import, drag, click, type, key, edit
 
 // ---------------------------------------------------------------------------
 // Helpers every group may use

@@ -74,7 +74,8 @@ void ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND 
         if (HostTextEqual(name, overflowName_)) overflow_.clear();
     }
     int16_t count = RecordCount(list);
-    Overflow overflow = OverflowBelow(list, window);
+    // Below the capacity the overflow folder changes nothing: no search for it.
+    Overflow overflow = count >= kListCapacity ? OverflowBelow(list, window) : Overflow{};
     int16_t limit = overflow.exists ? kListCapacityWithOverflow : kListCapacity;
     if (count < limit) {
         if (HostInsertRecord(index, list, kListItemSize, &record) != kErrNone) {
@@ -129,7 +130,8 @@ void ItemPlacer::Finish() {
             if (listBox) InvalidateRect(listBox, nullptr, FALSE);
             ReadRowSelection(t.window, t.list);
         }
-        PaintHeader(t.window, 0, shown);
+        // The header counts the shown list only.
+        if (t.list == shown->items) PaintHeader(t.window, 0, shown);
         if (shown->parentWindow) HostSendWindowMessage(shown->parentWindow, kMsgFolderChanged, t.window, 0, 0, 0);
         if (IsWindow(t.window)) MarkModified(t.window);
     }

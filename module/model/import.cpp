@@ -1,7 +1,375 @@
+// Importing media: chosen files into the window, every suitable file of a
+// directory into a new folder, a project or library file into a new folder,
+// and relinking every clip's file.
 #include "model/import.h"
 
-// FIXME: not built yet.
-void ImportFiles(HWND, WindowInstance*) {}
-void ImportDirectory(HWND, WindowInstance*) {}
-void ImportProjectFile(HWND, WindowInstance*) {}
-void RelinkFiles(HWND, WindowInstance*) {}
+#include "base/host_library.h"
+#include "model/adding.h"
+#include "model/folders.h"
+#include "model/item_list.h"
+#include "model/sorting.h"
+#include "model/undo.h"
+#include "library_file/reader_limits.h"
+#include "library_file/locate_file.h"
+#include "layout/layout.h"
+#include "view/painting.h"
+
+#include <win16/dos.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kSelectionSize = 2048;
+constexpr int kSelectedPathSize = 512;
+constexpr int kSpecPathSize = 260;
+constexpr int16_t kFilesDialog = 1103;
+constexpr int16_t kProjectDialog = 1072;
+constexpr int16_t kDialogStrings = 1028;
+constexpr int16_t kAlertStrings = 1007;
+constexpr int16_t kErrorStrings = 1013;
+constexpr int16_t kCannotReadFile = 9;
+constexpr int16_t kAskRelink = 37;
+constexpr int16_t kNothingImported = 39;
+constexpr int16_t kCannotReadInDirectory = 60;
+constexpr int16_t kFolderStrings = 1003;
+constexpr int16_t kDriveRootName = 72;
+constexpr uint16_t kUndoImport = 22;
+constexpr int16_t kCursorBusy = 42;
+constexpr uint16_t kImportable = 0x4000;
+constexpr uint8_t kImportableFlag = 0x40;  // byte 13 of a file-type entry
+constexpr int16_t kLibraryMode = 12;
+constexpr int32_t kDefaultDurationStart = 0x400000;
+constexpr int kRadioFirst = 10;
+constexpr int kRadioLast = 12;
+
+// The importable types of the host's file-type table, in table order.
+std::vector<TypeCode> ImportableTypes() {
+    std::vector<TypeCode> types;
+    Handle table = HostGetGlobals()->fileTypeTable;
+    int32_t size = HostGetHandleSize(table);
+    if (size < 2) return types;
+    const auto* bytes = static_cast<const uint8_t*>(HostHandlePtr(table));
+    int32_t entries = (bytes[0] | (bytes[1] << 8)) + 1;
+    for (int32_t i = 0; i < entries && 2 + (i + 1) * 14 <= size; ++i) {
+        const uint8_t* entry = bytes + 2 + i * 14;
+        if (entry[13] & kImportableFlag) {
+            TypeCode type;
+            std::memcpy(&type, entry, sizeof type);
+            types.push_back(type);
+        }
+    }
+    return types;
+}
+
+// The in point, out point and ten unset marks of a new clip of the file.
+void ClipTimes(FileRef file, const MediaInfo& media, const WindowInstance* instance, int32_t markers[12]) {
+    for (int i = 0; i < 12; ++i) markers[i] = -1;
+    bool defaultDuration = false;
+    if (Handle info = HostGetFileInfo(file)) {
+        LockedBlock<HostFileInfo> record(info);
+        defaultDuration = record && (record->defaultDuration != 0 || (record->fileFlags & 1));
+    }
+    if (defaultDuration) {
+        markers[0] = kDefaultDurationStart;
+        markers[1] = kDefaultDurationStart + (HostGetGlobals()->defaultDurationCount - 1) * instance->ticksPerFrame;
+    } else {
+        markers[0] = 0;
+        markers[1] = media.length - instance->ticksPerFrame;
+    }
+}
+
+// Opens and probes a file: the reference, or 0 with *error set.
+FileRef OpenMedia(const char* path, TypeCode type, MediaInfo* media, HostErr* error) {
+    FileRef file = HostOpenFileRef(path, 0, 0, type);
+    if (!file) {
+        *error = kErrFileNotFound;
+        return 0;
+    }
+    *error = HostGetMediaInfo(file, media, 0);
+    if (*error != kErrNone) {
+        HostReleaseFileRef(file);
+        return 0;
+    }
+    return file;
+}
+
+// Adds a clip of the probed file to the list; true when one was added.
+bool AddMedia(FileRef file, const MediaInfo& media, Handle list, HWND window, WindowInstance* instance) {
+    int32_t markers[12];
+    ClipTimes(file, media, instance, markers);
+    // The clip takes the new reference over.
+    ClipId clip = HostCreateClip(file, markers);
+    if (!clip) {
+        HostReleaseFileRef(file);
+        return false;
+    }
+    return !AddClipToWindow(clip, list, 0, nullptr, window, instance);
+}
+
+void RepaintFilled(HWND window, WindowInstance* instance) {
+    InvalidateRect(window, nullptr, TRUE);
+    instance->filling = 1;
+    UpdateWindow(window);
+    if (IsWindow(window)) instance->filling = 0;
+}
+
+void SetRowRedraw(HWND window, BOOL on) {
+    if (HWND listBox = ListBoxOf(window)) SendMessage(listBox, WM_SETREDRAW, static_cast<WPARAM>(on), 0);
+}
+
+bool EndsWithSeparator(const char* path) {
+    size_t n = std::strlen(path);
+    return n > 0 && (path[n - 1] == '\\' || path[n - 1] == '/');
+}
+
+BOOL Dialog1072Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        CheckRadioButton(dialog, kRadioFirst, kRadioLast, kRadioLast);
+        return TRUE;
+    case WM_COMMAND:
+        if (wParam == IDOK) {
+            int mode = -1;
+            for (int id = kRadioFirst; id <= kRadioLast; ++id) {
+                if (IsDlgButtonChecked(dialog, id)) {
+                    mode = -(id - kRadioFirst + 1);
+                    break;
+                }
+            }
+            EndDialog(dialog, mode);
+            return TRUE;
+        }
+        if (wParam == IDCANCEL) {
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_CLOSE:
+        EndDialog(dialog, 0);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+void ImportFiles(HWND window, WindowInstance* instance) {
+    TakeUndoSnapshot(kUndoImport, instance);
+    std::vector<TypeCode> types = ImportableTypes();
+    TypeCode chosen = 0;
+    std::vector<char> selection(kSelectionSize, '\0');
+    char title[256];
+    HostGetIndString(title, kDialogStrings, 1);
+    if (!HostOpenFilesDialog(static_cast<int16_t>(types.size()), types.data(), &chosen, selection.data(), title,
+                             kFilesDialog)) {
+        HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
+        return;
+    }
+
+    SetRowRedraw(window, FALSE);
+    HostSetCursor(kCursorBusy);
+    bool added = false;
+    char path[kSelectedPathSize];
+    while (HostNextSelectedFile(selection.data(), path)) {
+        TypeCode type = chosen ? chosen : HostDetectFileType(path);
+        MediaInfo media{};
+        HostErr error = kErrNone;
+        FileRef file = OpenMedia(path, type, &media, &error);
+        if (!file) {
+            HostAlertWithText(0, 0, kAlertStrings, kCannotReadFile, kErrorStrings, error, path);
+            break;
+        }
+        added = AddMedia(file, media, instance->items, window, instance) || added;
+        if (!IsWindow(window)) return;
+    }
+    HostSetCursor(0);
+    SetRowRedraw(window, TRUE);
+    if (added) RepaintFilled(window, instance);
+    HostSendHandlerMessage(kTypeHIDE, kMsgContinueReading, 0, 0, 0, 0);
+}
+
+void ImportDirectory(HWND window, WindowInstance* instance) {
+    std::vector<char> path(kSelectionSize + 8, '\0');
+    if (!HostChooseDirectoryDialog(path.data(), 1)) {
+        HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
+        return;
+    }
+    path[kSelectionSize - 1] = '\0';
+
+    char name[256];
+    if (EndsWithSeparator(path.data())) {
+        HostGetIndString(name, kFolderStrings, kDriveRootName);
+    } else {
+        std::strncpy(name, HostPathFileName(path.data()), sizeof name - 1);
+        name[sizeof name - 1] = '\0';
+        HostCopyDisplayName(name, name);
+    }
+    Handle folderList = 0;
+    {
+        TempHandle nameBlock(HostNewHandleFromData(name, static_cast<int32_t>(std::strlen(name) + 1)));
+        if (!nameBlock) return;
+        folderList = CreateFolderList(nameBlock.get(), window, instance);
+    }
+    if (!folderList) return;
+
+    // A DOS path takes '\', a path of this system's own form keeps its '/'.
+    const char separator[2] = {std::strchr(path.data(), '/') && !std::strchr(path.data(), '\\') ? '/' : '\\', '\0'};
+    if (!EndsWithSeparator(path.data())) std::strcat(path.data(), separator);
+    std::strcat(path.data(), "*.*");
+    find_t found{};
+    bool first = true;
+    bool added = false;
+    bool cancelled = false;
+    bool searching = false;
+    for (;;) {
+        if (HostAbortRequested()) {
+            cancelled = true;
+            break;
+        }
+        HostSetCursor(kCursorBusy);
+        unsigned result;
+        if (first) {
+            result = _dos_findfirst(path.data(), _A_NORMAL, &found);
+            HostStripFileName(path.data());
+            first = false;
+        } else {
+            result = _dos_findnext(&found);
+        }
+        searching = result == 0;
+        if (!searching) break;
+
+        HostBusyStep(0, 0);
+        std::vector<char> file(std::strlen(path.data()) + 2 + sizeof found.name, '\0');
+        std::strcpy(file.data(), path.data());
+        std::strcat(file.data(), separator);
+        std::strcat(file.data(), found.name);
+        TypeCode type = HostDetectFileType(file.data());
+        if (type == 0 || !(HostGetTypeClass(type) & kImportable)) continue;
+
+        MediaInfo media{};
+        HostErr error = kErrNone;
+        bool stopping = false;
+        FileRef ref = OpenMedia(file.data(), type, &media, &error);
+        if (!ref) {
+            if (HostAlertWithText(0, 1, kAlertStrings, kCannotReadInDirectory, kErrorStrings, error, file.data()) !=
+                1) {
+                cancelled = true;
+                stopping = true;
+            }
+        } else {
+            added = AddMedia(ref, media, folderList, window, instance) || added;
+            if (!IsWindow(window)) return;
+        }
+        if (stopping) break;
+        if (HostSendHandlerMessage(kTypeHIDE, kMsgContinueReading, 0, 0, 0, 0) != 0) {
+            cancelled = true;
+            break;
+        }
+    }
+    // A search stopped early is finished here, so that it holds nothing.
+    while (searching && _dos_findnext(&found) == 0) {}
+
+    SortItems(folderList, instance->sortKey);
+    HostSetCursor(0);
+    if (!added && !cancelled) {
+        HostAlert(0, 0, kAlertStrings, kNothingImported, 0, 0);
+        return;
+    }
+    RepaintFilled(window, instance);
+}
+
+void ImportProjectFile(HWND window, WindowInstance* instance) {
+    const TypeCode types[2] = {kTypePROJ, kTypeLIBR};
+    TypeCode chosen = 0;
+    std::vector<char> selection(kSelectionSize, '\0');
+    char title[256];
+    HostGetIndString(title, kDialogStrings, 1);
+    char path[kSelectedPathSize] = {};
+    if (HostOpenFileDialog(2, types, &chosen, selection.data(), title, kProjectDialog) &&
+        HostNextSelectedFile(selection.data(), path)) {
+        TypeCode type = chosen ? chosen : HostDetectFileType(path);
+        int16_t mode = kLibraryMode;
+        if (type != kTypeLIBR) {
+            mode = HostDialogBox(kProjectDialog, GetLastActivePopup(HostGetFrameWindow()), Dialog1072Proc, 0,
+                                 HostGetInstance());
+        }
+        if (mode != 0 && std::strlen(path) < kSpecPathSize) {
+            char name[kSpecPathSize];
+            std::strcpy(name, HostPathFileName(path));
+            HostCopyDisplayName(name, name);
+            HostStripExtension(name);
+            Handle folderList = 0;
+            {
+                TempHandle nameBlock(HostNewHandleFromData(name, static_cast<int32_t>(std::strlen(name) + 1)));
+                if (nameBlock) folderList = CreateFolderList(nameBlock.get(), window, instance);
+            }
+            if (folderList && IsWindow(window)) {
+                FileSpec spec{};
+                std::strcpy(spec.path, path);
+                FileRef file = HostMakeFileRef(&spec, type);
+                if (file) {
+                    HostRetainFileRef(file);
+                    HostSendHandlerMessage(kTypeCOMP, kMsgReadProject, static_cast<intptr_t>(folderList), file, mode,
+                                           0);
+                    HostReleaseFileRef(file);
+                }
+                FillRows(window, instance);
+                SortItems(instance->items, instance->sortKey);
+                InvalidateRect(window, nullptr, TRUE);
+                MarkModified(window);
+                HostSendHandlerMessage(kTypeCOMP, kMsgProjectChanged, 0, 0, 0, 0);
+            }
+        }
+    }
+    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
+}
+
+void RelinkFiles(HWND window, WindowInstance* instance) {
+    if (HostAlert(0, 1, kAlertStrings, kAskRelink, 0, 0) != 1) return;
+    std::vector<FileRef> files;
+    {
+        ItemWalk walk(instance->items, walkNested);
+        ListItem item;
+        while (walk.Next(&item)) {
+            if (!IsClip(item)) continue;
+            FileRef file = HostGetClipFile(item.clipId);
+            if (!file) continue;
+            bool seen = false;
+            for (FileRef f : files) seen = seen || f == file;
+            if (!seen) files.push_back(file);
+        }
+    }
+    if (files.empty()) return;
+
+    HostGlobals* globals = HostGetGlobals();
+    globals->relinkAbort = 0;
+    TempHandle directories(NewSearchDirectories(false));
+    for (FileRef file : files) {
+        if (globals->relinkAbort) break;
+        HostBusyStep(0, 0);
+        if (HostGetFileType(file) == kTypeCOLR) continue;
+        FileSpec spec{};
+        HostGetFileSpec(file, &spec);
+        char path[kPathBufferSize];
+        std::strncpy(path, spec.path, sizeof path - 1);
+        path[sizeof path - 1] = '\0';
+        TypeCode type = HostGetFileType(file);
+        if (LocateMissingFile(path, directories.get(), &type, 0, &globals->relinkAbort) != kErrNone) continue;
+        std::memcpy(spec.path, path, sizeof path);
+        HostSetFileSpec(file, &spec);
+        MediaInfo media{};
+        HostGetMediaInfo(file, &media, 1);
+        HostSendHandlerMessage(kTypeHIDE, kMsgFileRelinked, file, 0, 0, 0);
+    }
+
+    SortItems(instance->items, instance->sortKey);
+    if (HWND listBox = ListBoxOf(window)) SendMessage(listBox, LB_RESETCONTENT, 0, 0);
+    FillRows(window, instance);
+    InvalidateRect(window, nullptr, TRUE);
+    int32_t timeBase = HostTimeBaseValue(instance->frameRate);
+    HostSendHandlerMessage(kTypeCOMP, kMsgTimesChanged, 0, timeBase, 0x8000, 0);
+    HostSendHandlerMessage(kTypeCOMP, kMsgTimesChanged, 0, timeBase, 0x80, 0);
+}

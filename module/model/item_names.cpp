@@ -46,12 +46,14 @@ void GetItemNameAt(int16_t index, char* name, uint8_t* nameFlag, Handle list) {
 }
 
 int16_t FindNameSlot(const char* name, Handle list) {
-    int16_t records = RecordCount(list);
-    for (int16_t i = 0; i < records; ++i) {
+    // One pass over the list's own records: imports call this for every file.
+    ItemWalk walk(list, walkFolders);
+    ListItem item;
+    while (walk.Next(&item)) {
         char itemName[kNameBufferSize];
         uint8_t flag = 0;
-        GetItemNameAt(i, itemName, &flag, list);
-        if (lstrcmpi(itemName, name) > 0) return i;
+        GetItemName(&item, itemName, &flag);
+        if (lstrcmpi(itemName, name) > 0) return walk.localIndex();
     }
-    return records;
+    return RecordCount(list);
 }

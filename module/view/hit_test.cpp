@@ -12,11 +12,6 @@ int16_t TopIndex(HWND window) {
 
 bool Inside(const RECT& r, POINT p) { return PtInRect(&r, p) != FALSE; }
 
-bool HitIn(HRGN zone, HRGN area, POINT p) {
-    CombineRgn(zone, zone, area, RGN_AND);
-    return PtInRegion(zone, p.x, p.y) != FALSE;
-}
-
 }  // namespace
 
 RowRegions RowZoneRegions(int16_t row, HWND window, const WindowInstance* instance, RegionWanted wanted) {
@@ -52,38 +47,32 @@ HitZone HitTest(POINT point, int16_t* number, HWND window, const WindowInstance*
         return zone;
     }
 
-    HRGN areaRegion = CreateRectRgnIndirect(&area);
+    // The point lies in the list area, so a zone clipped to the area holds it
+    // exactly when the zone's rectangle does: no regions needed for the test.
     int16_t top = TopIndex(window);
     int16_t pictureHeight = instance->thumbHeight > 0 ? instance->thumbHeight : 1;
     int end = top + (area.bottom - area.top) / pictureHeight + 1;
     int16_t count = RecordCount(instance->items);
     if (end > count) end = count;
 
-    HitZone zone = kZoneBelowRows;
     for (int16_t r = top; r < end; ++r) {
-        RowRegions regions = RowZoneRegions(r, window, instance);
+        RECT row = RowRect(r, top, window, instance);
         HitZone found = kZoneNone;
-        if (HitIn(regions.audio, areaRegion, point)) {
+        if (Inside(AudioZone(row, instance), point)) {
             found = kZoneAudio;
-        } else if (HitIn(regions.video, areaRegion, point)) {
+        } else if (Inside(VideoZone(row, instance), point)) {
             found = kZoneVideo;
-        } else if (HitIn(regions.comments, areaRegion, point)) {
+        } else if (Inside(CommentZone(row, instance), point)) {
             found = kZoneComments;
-        } else if (HitIn(regions.row, areaRegion, point)) {
+        } else if (Inside(row, point)) {
             found = kZoneInfo;
         }
-        DeleteObject(regions.video);
-        DeleteObject(regions.audio);
-        DeleteObject(regions.row);
-        DeleteObject(regions.comments);
         if (found != kZoneNone) {
             *number = r;
-            zone = found;
-            break;
+            return found;
         }
     }
-    DeleteObject(areaRegion);
-    return zone;
+    return kZoneBelowRows;
 }
 
 int16_t DropTargetRow(POINT point, HWND window, const WindowInstance* instance) {

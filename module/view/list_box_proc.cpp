@@ -5,6 +5,8 @@
 #include "model/sorting.h"
 #include "view/comment_editor.h"
 #include "view/hit_test.h"
+#include "view/mouse.h"
+#include "view/type_ahead.h"
 
 #include <kelvarin/kelvarin.h>
 
@@ -18,7 +20,8 @@ LRESULT OwnProc(const WindowInstance* instance, HWND listBox, UINT message, WPAR
 }
 
 POINT InWindow(HWND listBox, HWND window, LPARAM lParam) {
-    POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))), static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+    POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+            static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
     ClientToScreen(listBox, &p);
     ScreenToClient(window, &p);
     return p;
@@ -60,6 +63,9 @@ LRESULT ItemListBoxProc(HWND listBox, UINT message, WPARAM wParam, LPARAM lParam
             MarkModified(window);
             return 0;
         }
+        // Only the character of a key selects by letter: its key-down and key-up carry
+        // virtual keys (function keys among them) that would step the selection again.
+        if (message == WM_CHAR && TypeAhead(listBox, instance, wParam)) return 0;
         return OwnProc(instance, listBox, message, wParam, lParam);
 
     case WM_COMMAND:
@@ -74,11 +80,14 @@ LRESULT ItemListBoxProc(HWND listBox, UINT message, WPARAM wParam, LPARAM lParam
         return OwnProc(instance, listBox, message, wParam, lParam);
 
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-        // A click into the rows brings the window forward; the list box selects as usual.
-        CloseCommentEditor(window, instance);
-        HostSelectWindow(window);
+    case WM_RBUTTONDOWN: {
+        HWND self = listBox;
+        if (HandleClick(window, listBox, InWindow(listBox, window, lParam), instance, message == WM_RBUTTONDOWN))
+            return 0;
+        // A drag may have closed the window on the way.
+        if (!IsWindow(self) || !GetInstance(window)) return 0;
         return OwnProc(instance, listBox, message, wParam, lParam);
+    }
 
     case WM_LBUTTONDBLCLK: {
         int16_t row = -1;

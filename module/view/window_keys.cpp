@@ -2,6 +2,7 @@
 
 #include "model/adding.h"
 #include "layout/layout.h"
+#include "model/removing.h"
 #include "view/view_change.h"
 
 #include <kelvarin/kelvarin.h>
@@ -34,10 +35,11 @@ void HandleWindowKey(HWND window, UINT message, WPARAM key, LPARAM lParam, Windo
         return;
     }
     if (command != -1) return;
-    if (key == VK_RETURN) {
+    if (key == VK_DELETE || key == VK_BACK) {
+        DeleteSelection(window, instance);
+    } else if (key == VK_RETURN) {
         HostSendHandlerMessage(kTypeCOMP, kMsgMenuCommand, kCmdOpenConstruction, 0, 0, 0);
-    } else if (key != VK_DELETE && key != VK_BACK) {
-        // Deleting the selection comes with the removal commands.
+    } else {
         SendMessage(listBox, message, key, lParam);
     }
 }

@@ -6,6 +6,7 @@
 #include "view/comment_editor.h"
 #include "view/hit_test.h"
 #include "layout/layout.h"
+#include "view/mouse.h"
 #include "view/painting.h"
 #include "view/selection.h"
 #include "view/window_keys.h"
@@ -156,9 +157,14 @@ KVX_EXPORT LRESULT PROJWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_COMMAND:
         return OnCommand(window, instance, wParam, lParam);
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
         HostSelectWindow(window);
+        POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+                static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+        if (HandleClick(window, ListBoxOf(window), p, instance, message == WM_RBUTTONDOWN)) return 0;
+        if (!IsWindow(window)) return 0;
         return DefWindowProc(window, message, wParam, lParam);
+    }
     default:
         return DefWindowProc(window, message, wParam, lParam);
     }

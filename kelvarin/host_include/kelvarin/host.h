@@ -209,7 +209,7 @@ constexpr int kLocateFileDialog = 3103;     // HostLocateFileDialog: field 10, t
 constexpr int kNewProjectDialog = 3104;     // HIDE 168: field 10 the name, radios 21-23 for 24, 25, 30 fps
 constexpr int kDialogPathField = 10;        // the edit field of the file dialogs
 constexpr int kDialogMessageText = 11;      // the static text of alerts and file dialogs
-constexpr int kDialogBrowseList = 12;       // open, directory and locate dialogs: the current directory's entries
-constexpr int kDialogDirectoryText = 13;    // the directory that list shows
+constexpr int kDialogDirectoryText = 12;    // the open and directory dialogs: the directory shown
+constexpr int kDialogBrowseList = 13;       // their list: "[..]", "[subdirectory]", then the files of the offered types
 
 }  // namespace kv

@@ -86,6 +86,10 @@ enum HostMessageCode : int32_t {
     kMsgLoadPrefs = 114,        // HIDE: p1 type, p2 key, p3 buffer, p4 size
     kMsgContinueReading = 115,  // HIDE: asked per file; non-zero stops
     kMsgRunNewProject = 168,    // HIDE: p1 settings, p2 name, p3 prompt, p4 value; 0 = cancelled
+    kMsgContextMenu = 176,      // HIDE: p1 window, p2 client point (x low word, y high word)
+    kMsgFileRelinked = 82,      // HIDE: p1 the file reference now pointing elsewhere
+    kMsgTimesChanged = 135,     // COMP: p2 the time base value, p3 what changed (0x8000, 0x80)
+    kMsgProjectChanged = 162,   // COMP: the project's lists changed as a whole
 };
 
 // Menu command ids (p1 of kMsgMenuCommand).

@@ -4,19 +4,16 @@
 // OK is taken only when what was typed is there (the files exist, the
 // directory exists); otherwise the host beeps and the dialog stays open.
 //
+// The open and directory dialogs also browse the file system: their list
+// shows "[..]", the subdirectories as "[name]" and, to open, the files of the
+// offered types (every file when none is offered); hidden entries are left
+// out. A click on files puts their paths into the field, a double-click on a
+// directory enters it, on a file takes it.
+//
 // A selection (HostOpenFilesDialog, HostOpenFileDialog) is the list of the
 // chosen paths, one per line; HostNextSelectedFile takes them out in order.
-//
-// The open, directory and locate dialogs also browse the file system: a list
-// (kDialogBrowseList) of the current directory (kDialogDirectoryText) with
-// "[..]" and "[subdirectory]" first, then the files, each sorted by name. A
-// click on a file (or, choosing a directory, on a subdirectory) puts its path
-// into the edit field; a double click on a directory goes into it, on a file
-// chooses it as OK would.
 #include "core/dialogs.h"
 #include "core/paths.h"
-
-#include <kelvarin/host.h>
 
 #include <algorithm>
 #include <cstring>
@@ -34,20 +31,124 @@ constexpr size_t kPathSize = 260;
 
 enum class FileDialogKind { OpenMany, OpenOne, Directory, Save, Locate };
 
-struct BrowsedEntry {
-    std::string name;
-    bool directory = false;
-};
-
 struct FileDialogRun {
     FileDialogKind kind;
     std::string title;
     std::string prompt;
     std::string initial;
     std::string chosen;
-    std::string directory;               // the one the list shows
-    std::vector<BrowsedEntry> entries;   // the list's rows
+    std::vector<TypeCode> types;  // offered by an open dialog; none: every file
+    std::string directory;        // the directory the list shows
 };
+
+constexpr const char* kParentEntry = "[..]";
+
+bool Browses(const FileDialogRun& run) {
+    return run.kind == FileDialogKind::OpenMany || run.kind == FileDialogKind::OpenOne ||
+           run.kind == FileDialogKind::Directory;
+}
+
+bool Offered(const FileDialogRun& run, const std::string& path) {
+    if (run.types.empty()) return true;
+    TypeCode type = HostDetectFileType(path.c_str());
+    return type != 0 && std::find(run.types.begin(), run.types.end(), type) != run.types.end();
+}
+
+std::string StartDirectory(const FileDialogRun& run) {
+    std::error_code ec;
+    if (!run.initial.empty() && std::filesystem::is_directory(LinuxPath(run.initial.c_str()), ec)) return run.initial;
+    const char* media = HostGetGlobals()->defaultMediaDirectory;
+    if (media[0] && std::filesystem::is_directory(LinuxPath(media), ec)) return media;
+    std::string current = std::filesystem::current_path(ec).string();
+    return current.empty() ? "/" : current;
+}
+
+void FillBrowseList(HWND dialog, FileDialogRun& run) {
+    HWND list = GetDlgItem(dialog, kDialogBrowseList);
+    if (!list) return;
+    SetDlgItemText(dialog, kDialogDirectoryText, run.directory.c_str());
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    std::filesystem::path here(LinuxPath(run.directory.c_str()));
+    std::vector<std::string> directories;
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(here, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.') continue;
+        std::error_code kindError;
+        if (it->is_directory(kindError)) {
+            directories.push_back("[" + name + "]");
+        } else if (run.kind != FileDialogKind::Directory && it->is_regular_file(kindError) &&
+                   Offered(run, (here / name).string())) {
+            files.push_back(name);
+        }
+    }
+    std::sort(directories.begin(), directories.end());
+    std::sort(files.begin(), files.end());
+    if (here.has_parent_path() && here != here.root_path()) {
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kParentEntry));
+    }
+    for (const std::string& d : directories) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(d.c_str()));
+    for (const std::string& f : files) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.c_str()));
+}
+
+std::string ItemText(HWND list, int index) {
+    LRESULT length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == LB_ERR || length < 0) return {};
+    std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    return text.data();
+}
+
+bool IsDirectoryEntry(const std::string& item) { return item.size() > 2 && item.front() == '[' && item.back() == ']'; }
+
+// The directory an entry of the list names.
+std::string EntryDirectory(const FileDialogRun& run, const std::string& item) {
+    std::filesystem::path here(LinuxPath(run.directory.c_str()));
+    if (item == kParentEntry) return here.parent_path().string();
+    return (here / item.substr(1, item.size() - 2)).string();
+}
+
+std::vector<std::string> SelectedItems(HWND list) {
+    std::vector<std::string> items;
+    if (GetWindowLong(list, GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) {
+        LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+        for (int i = 0; i < count; ++i) {
+            if (SendMessage(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0) items.push_back(ItemText(list, i));
+        }
+    } else {
+        LRESULT index = SendMessage(list, LB_GETCURSEL, 0, 0);
+        if (index != LB_ERR) items.push_back(ItemText(list, static_cast<int>(index)));
+    }
+    return items;
+}
+
+// A click in the list: the chosen files (or, choosing a directory, the directory) into the field.
+void OnBrowseSelection(HWND dialog, FileDialogRun& run) {
+    std::string text;
+    std::filesystem::path here(LinuxPath(run.directory.c_str()));
+    for (const std::string& item : SelectedItems(GetDlgItem(dialog, kDialogBrowseList))) {
+        if (run.kind == FileDialogKind::Directory) {
+            if (IsDirectoryEntry(item)) text = EntryDirectory(run, item);
+        } else if (!IsDirectoryEntry(item)) {
+            text += (text.empty() ? "" : "\n") + (here / item).string();
+        }
+    }
+    if (!text.empty()) SetDlgItemText(dialog, kDialogPathField, text.c_str());
+}
+
+// A double-click: a directory is entered, a file taken.
+bool OnBrowseOpen(HWND dialog, FileDialogRun& run) {
+    std::vector<std::string> items = SelectedItems(GetDlgItem(dialog, kDialogBrowseList));
+    if (items.size() != 1) return false;
+    if (IsDirectoryEntry(items[0])) {
+        run.directory = EntryDirectory(run, items[0]);
+        FillBrowseList(dialog, run);
+        if (run.kind == FileDialogKind::Directory) SetDlgItemText(dialog, kDialogPathField, run.directory.c_str());
+        return false;
+    }
+    return true;  // the file: as OK
+}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -101,84 +202,6 @@ bool Accept(FileDialogRun& run, const std::string& typed) {
     return false;
 }
 
-// ---------------------------------------------------------------------------
-// Browsing
-// ---------------------------------------------------------------------------
-
-std::string Joined(const std::string& directory, const std::string& name) {
-    if (name == "..") {
-        std::filesystem::path parent = std::filesystem::path(directory).parent_path();
-        return parent.empty() ? directory : parent.string();
-    }
-    return directory.empty() || directory.back() == '/' ? directory + name : directory + "/" + name;
-}
-
-// Where the list starts: the directory of what the edit field holds, else the media directory, else here.
-std::string StartDirectory(const FileDialogRun& run) {
-    std::error_code ec;
-    if (!run.initial.empty()) {
-        std::filesystem::path p(LinuxPath(run.initial.c_str()));
-        if (std::filesystem::is_directory(p, ec)) return p.string();
-        if (std::filesystem::is_directory(p.parent_path(), ec)) return p.parent_path().string();
-    }
-    const HostGlobals* g = HostGetGlobals();
-    if (g && g->defaultMediaDirectory[0] && std::filesystem::is_directory(LinuxPath(g->defaultMediaDirectory), ec))
-        return LinuxPath(g->defaultMediaDirectory);
-    return std::filesystem::current_path(ec).string();
-}
-
-void ShowDirectory(HWND dialog, FileDialogRun& run, const std::string& directory) {
-    HWND list = GetDlgItem(dialog, kDialogBrowseList);
-    if (!list) return;
-    std::error_code ec;
-    std::vector<BrowsedEntry> dirs, files;
-    for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.empty() || name[0] == '.') continue;
-        std::error_code kind;
-        (it->is_directory(kind) ? dirs : files).push_back({name, it->is_directory(kind)});
-    }
-    if (ec) {
-        HostBeep();
-        return;
-    }
-    auto byName = [](const BrowsedEntry& a, const BrowsedEntry& b) { return a.name < b.name; };
-    std::sort(dirs.begin(), dirs.end(), byName);
-    std::sort(files.begin(), files.end(), byName);
-    run.directory = directory;
-    run.entries.clear();
-    if (std::filesystem::path(directory).has_parent_path() && std::filesystem::path(directory) != "/")
-        run.entries.push_back({"..", true});
-    run.entries.insert(run.entries.end(), dirs.begin(), dirs.end());
-    run.entries.insert(run.entries.end(), files.begin(), files.end());
-    SendMessage(list, WM_SETREDRAW, FALSE, 0);
-    SendMessage(list, LB_RESETCONTENT, 0, 0);
-    for (const BrowsedEntry& e : run.entries) {
-        std::string shown = e.directory ? "[" + e.name + "]" : e.name;
-        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
-    }
-    SendMessage(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
-    SetDlgItemText(dialog, kDialogDirectoryText, directory.c_str());
-}
-
-// A click or double click in the list; true when the dialog should take it as OK.
-bool Browse(HWND dialog, FileDialogRun& run, WORD notification) {
-    LRESULT row = SendDlgItemMessage(dialog, kDialogBrowseList, LB_GETCURSEL, 0, 0);
-    if (row < 0 || static_cast<size_t>(row) >= run.entries.size()) return false;
-    const BrowsedEntry entry = run.entries[static_cast<size_t>(row)];
-    const std::string path = Joined(run.directory, entry.name);
-    const bool choosingDirectory = run.kind == FileDialogKind::Directory;
-    if (notification == LBN_DBLCLK && entry.directory) {
-        ShowDirectory(dialog, run, path);
-        if (choosingDirectory) SetDlgItemText(dialog, kDialogPathField, run.directory.c_str());
-        return false;
-    }
-    if (entry.directory != choosingDirectory) return false;
-    if (notification == LBN_SELCHANGE || notification == LBN_DBLCLK) SetDlgItemText(dialog, kDialogPathField, path.c_str());
-    return notification == LBN_DBLCLK;
-}
-
 BOOL FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* run = reinterpret_cast<FileDialogRun*>(GetWindowLong(dialog, GWL_USERDATA));
     switch (message) {
@@ -188,13 +211,19 @@ BOOL FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             if (!run->title.empty()) SetWindowText(dialog, run->title.c_str());
             SetDlgItemText(dialog, kDialogMessageText, run->prompt.c_str());
             SetDlgItemText(dialog, kDialogPathField, run->initial.c_str());
-            ShowDirectory(dialog, *run, StartDirectory(*run));
+            if (Browses(*run)) {
+                run->directory = StartDirectory(*run);
+                FillBrowseList(dialog, *run);
+            }
             HostCenterDialog(dialog);
             return TRUE;
         case WM_COMMAND:
-            if (wParam == kDialogBrowseList) {
-                if (Browse(dialog, *run, HIWORD(static_cast<DWORD>(lParam)))) PostMessage(dialog, WM_COMMAND, IDOK, 0);
-                return TRUE;
+            if (wParam == kDialogBrowseList && run) {
+                WORD code = HIWORD(static_cast<DWORD>(lParam));
+                if (code == LBN_SELCHANGE) OnBrowseSelection(dialog, *run);
+                if (code != LBN_DBLCLK || !OnBrowseOpen(dialog, *run)) return TRUE;
+                OnBrowseSelection(dialog, *run);
+                wParam = IDOK;
             }
             if (wParam == IDOK) {
                 std::vector<char> text(kSelectionSize + 1, '\0');
@@ -238,9 +267,11 @@ void ChooseType(int16_t typeCount, const TypeCode* types, TypeCode* type, const 
     }
 }
 
-int16_t OpenDialog(FileDialogKind kind, int templateId, TypeCode* chosenType, char* selection, const char* title) {
+int16_t OpenDialog(FileDialogKind kind, int templateId, int16_t typeCount, const TypeCode* types, TypeCode* chosenType,
+                   char* selection, const char* title) {
     if (!selection) return 0;
-    FileDialogRun run{kind, title ? title : "", "", "", "", "", {}};
+    FileDialogRun run{kind, title ? title : "", "", "", "", {}, ""};
+    for (int16_t i = 0; types && i < typeCount; ++i) run.types.push_back(types[i]);
     if (chosenType) *chosenType = 0;
     if (!Run(templateId, run)) {
         selection[0] = '\0';
@@ -253,12 +284,16 @@ int16_t OpenDialog(FileDialogKind kind, int templateId, TypeCode* chosenType, ch
 }  // namespace
 }  // namespace kv
 
-int16_t HostOpenFilesDialog(int16_t, const TypeCode*, TypeCode* chosenType, char* selection, const char* title, int16_t) {
-    return kv::OpenDialog(kv::FileDialogKind::OpenMany, kv::kOpenFilesDialog, chosenType, selection, title);
+int16_t HostOpenFilesDialog(int16_t typeCount, const TypeCode* types, TypeCode* chosenType, char* selection,
+                            const char* title, int16_t) {
+    return kv::OpenDialog(kv::FileDialogKind::OpenMany, kv::kOpenFilesDialog, typeCount, types, chosenType, selection,
+                          title);
 }
 
-int16_t HostOpenFileDialog(int16_t, const TypeCode*, TypeCode* chosenType, char* selection, const char* title, int16_t) {
-    return kv::OpenDialog(kv::FileDialogKind::OpenOne, kv::kOpenFileDialog, chosenType, selection, title);
+int16_t HostOpenFileDialog(int16_t typeCount, const TypeCode* types, TypeCode* chosenType, char* selection,
+                           const char* title, int16_t) {
+    return kv::OpenDialog(kv::FileDialogKind::OpenOne, kv::kOpenFileDialog, typeCount, types, chosenType, selection,
+                          title);
 }
 
 int16_t HostNextSelectedFile(char* selection, char* path) {
@@ -282,7 +317,7 @@ int16_t HostNextSelectedFile(char* selection, char* path) {
 
 int16_t HostChooseDirectoryDialog(char* path, int16_t) {
     if (!path) return 0;
-    kv::FileDialogRun run{kv::FileDialogKind::Directory, "", "", "", "", "", {}};
+    kv::FileDialogRun run{kv::FileDialogKind::Directory, "", "", "", "", {}, ""};
     if (!kv::Run(kv::kDirectoryDialog, run)) return 0;
     kv::CopyOut(path, run.chosen, kv::kSelectionSize);
     return 1;
@@ -290,7 +325,7 @@ int16_t HostChooseDirectoryDialog(char* path, int16_t) {
 
 int16_t HostFileDialog(int16_t, const TypeCode*, char* name, const char* prompt, int16_t templateId) {
     if (!name) return 0;
-    kv::FileDialogRun run{kv::FileDialogKind::Save, "", prompt ? prompt : "", name, "", "", {}};
+    kv::FileDialogRun run{kv::FileDialogKind::Save, "", prompt ? prompt : "", name, "", {}, ""};
     if (!kv::Run(templateId, run)) return 0;
     kv::CopyOut(name, run.chosen, kv::kPathSize);
     return 1;
@@ -299,7 +334,7 @@ int16_t HostFileDialog(int16_t, const TypeCode*, char* name, const char* prompt,
 int16_t HostLocateFileDialog(int16_t typeCount, const TypeCode* types, TypeCode* type, char* chosenPath, const char* path) {
     if (!chosenPath) return 0;
     std::string prompt = std::string("Where is ") + (path && *path ? path : "the file") + "?";
-    kv::FileDialogRun run{kv::FileDialogKind::Locate, "", prompt, "", "", "", {}};
+    kv::FileDialogRun run{kv::FileDialogKind::Locate, "", prompt, "", "", {}, ""};
     if (!kv::Run(kv::kLocateFileDialog, run)) return 0;
     kv::CopyOut(chosenPath, run.chosen, kv::kPathSize);
     kv::ChooseType(typeCount, types, type, run.chosen);

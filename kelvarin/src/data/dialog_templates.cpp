@@ -14,10 +14,10 @@
 //   3000   alert                  static 11, OK
 //   3001   alert                  static 11, OK, Cancel
 //   3002   question               static 11, Yes 6, No 7, Cancel 2
-//   3100   open files             static 11, edit 10 (one path per line), static 13, list 12, OK, Cancel
-//   3101   open file              static 11, edit 10, static 13 (a directory), list 12 (its entries), OK, Cancel
-//   3102   choose a directory     static 11, edit 10, static 13, list 12, OK, Cancel
-//   3103   locate a file          static 11 (the missing path), edit 10, static 13, list 12, OK, Cancel
+//   3100   open files             static 11, static 12 the directory, list 13 (several), edit 10 (one path per line), OK, Cancel
+//   3101   open file              static 11, static 12 the directory, list 13, edit 10, OK, Cancel
+//   3102   choose a directory     static 11, static 12 the directory, list 13 (its subdirectories), edit 10, OK, Cancel
+//   3103   locate a file          static 11 (the missing path), edit 10, OK, Cancel
 //   3104   new project            static, edit 10 name, radios 21-23 (24, 25, 30 fps), OK, Cancel
 #include "core/dialogs.h"
 
@@ -98,29 +98,29 @@ const DialogControlTemplate kImportMode[] = {
     {K::PushButton, IDCANCEL, R(166, 104, 80, 24), "Cancel", 0},
 };
 
+const DialogControlTemplate kBrowseManyDialog[] = {
+    {K::Static, kDialogMessageText, R(12, 8, 376, 18), "", 0},
+    {K::Static, kDialogDirectoryText, R(12, 28, 376, 18), "", 0},
+    {K::ListBox, kDialogBrowseList, R(12, 48, 376, 150), "", LBS_HASSTRINGS | LBS_EXTENDEDSEL},
+    {K::Edit, kDialogPathField, R(12, 204, 376, 48), "", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN},
+    {K::DefPushButton, IDOK, R(216, 260, 80, 24), "OK", 0},
+    {K::PushButton, IDCANCEL, R(306, 260, 80, 24), "Cancel", 0},
+};
+
+const DialogControlTemplate kBrowseOneDialog[] = {
+    {K::Static, kDialogMessageText, R(12, 8, 376, 18), "", 0},
+    {K::Static, kDialogDirectoryText, R(12, 28, 376, 18), "", 0},
+    {K::ListBox, kDialogBrowseList, R(12, 48, 376, 150), "", LBS_HASSTRINGS},
+    {K::Edit, kDialogPathField, R(12, 204, 376, 22), "", ES_AUTOHSCROLL},
+    {K::DefPushButton, IDOK, R(216, 234, 80, 24), "OK", 0},
+    {K::PushButton, IDCANCEL, R(306, 234, 80, 24), "Cancel", 0},
+};
+
 const DialogControlTemplate kLinePathDialog[] = {
     {K::Static, kDialogMessageText, R(12, 10, 376, 32), "", 0},
     {K::Edit, kDialogPathField, R(12, 46, 376, 22), "", ES_AUTOHSCROLL},
     {K::DefPushButton, IDOK, R(216, 80, 80, 24), "OK", 0},
     {K::PushButton, IDCANCEL, R(306, 80, 80, 24), "Cancel", 0},
-};
-
-const DialogControlTemplate kBrowsePathsDialog[] = {
-    {K::Static, kDialogMessageText, R(12, 10, 376, 32), "", 0},
-    {K::Edit, kDialogPathField, R(12, 46, 376, 48), "", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN},
-    {K::Static, kDialogDirectoryText, R(12, 100, 376, 16), "", 0},
-    {K::ListBox, kDialogBrowseList, R(12, 118, 376, 150), "", 0},
-    {K::DefPushButton, IDOK, R(216, 278, 80, 24), "OK", 0},
-    {K::PushButton, IDCANCEL, R(306, 278, 80, 24), "Cancel", 0},
-};
-
-const DialogControlTemplate kBrowsePathDialog[] = {
-    {K::Static, kDialogMessageText, R(12, 10, 376, 32), "", 0},
-    {K::Edit, kDialogPathField, R(12, 46, 376, 22), "", ES_AUTOHSCROLL},
-    {K::Static, kDialogDirectoryText, R(12, 76, 376, 16), "", 0},
-    {K::ListBox, kDialogBrowseList, R(12, 94, 376, 150), "", 0},
-    {K::DefPushButton, IDOK, R(216, 254, 80, 24), "OK", 0},
-    {K::PushButton, IDCANCEL, R(306, 254, 80, 24), "Cancel", 0},
 };
 
 const DialogControlTemplate kAlertOk[] = {
@@ -174,10 +174,10 @@ const HostTemplate kTemplates[] = {
     {kAlertDialog, Make("H-PROJ", 360, 118, kAlertOk)},
     {kAlertDialog + 1, Make("H-PROJ", 360, 118, kAlertOkCancel)},
     {kAskDialog, Make("H-PROJ", 360, 118, kAskYesNoCancel)},
-    {kOpenFilesDialog, Make("Open", 400, 312, kBrowsePathsDialog)},
-    {kOpenFileDialog, Make("Open", 400, 288, kBrowsePathDialog)},
-    {kDirectoryDialog, Make("Choose a Directory", 400, 288, kBrowsePathDialog)},
-    {kLocateFileDialog, Make("Locate File", 400, 288, kBrowsePathDialog)},
+    {kOpenFilesDialog, Make("Open", 400, 292, kBrowseManyDialog)},
+    {kOpenFileDialog, Make("Open", 400, 266, kBrowseOneDialog)},
+    {kDirectoryDialog, Make("Choose a Directory", 400, 266, kBrowseOneDialog)},
+    {kLocateFileDialog, Make("Locate File", 400, 114, kLinePathDialog)},
     {kNewProjectDialog, Make("New Project", 308, 130, kNewProject)},
 };
 

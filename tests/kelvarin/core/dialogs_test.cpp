@@ -3,6 +3,7 @@
 #include "support/host_fixture.h"
 
 #include <kelvarin/host.h>
+#include <kelvarin/media_writer.h>
 #include <win16/dialog_driver.h>
 
 #include <cstring>
@@ -132,6 +133,76 @@ TEST_F(DialogsTest, TheOpenDialogsGiveTheirSelectionOnePathAtATime) {
     EXPECT_STREQ(name, "Clips.txt") << "the proposed name, taken as it is";
 }
 
+// A directory to browse: media of two types, a text, a hidden file and a subdirectory.
+class BrowseTest : public DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        media_ = dir_.file("media");
+        std::filesystem::create_directories(media_ + "/sub");
+        ASSERT_TRUE(kv::WriteWaveFile(media_ + "/a.wav", {}));
+        ASSERT_TRUE(kv::WriteAviFile(media_ + "/b.avi", {}));
+        ASSERT_TRUE(kv::WriteWaveFile(media_ + "/.hidden.wav", {}));
+        ASSERT_TRUE(kv::WriteWaveFile(media_ + "/sub/c.wav", {}));
+        std::ofstream(media_ + "/notes.txt") << "text";
+        std::strcpy(HostGetGlobals()->defaultMediaDirectory, media_.c_str());
+    }
+    std::vector<std::string> Paths(char* selection) {
+        std::vector<std::string> paths;
+        char path[512];
+        while (HostNextSelectedFile(selection, path)) paths.push_back(path);
+        return paths;
+    }
+    std::string media_;
+};
+
+TEST_F(BrowseTest, FilesAreChosenFromTheListOfTheOfferedTypes) {
+    const TypeCode types[] = {kTypeWAVE, kTypeAVIV};
+    char selection[2048];
+    TypeCode chosen = 0;
+    w16::ScriptDialog(kv::kOpenFilesDialog, {w16::ChooseAction(kv::kDialogBrowseList, "a.wav"),
+                                             w16::ChooseAction(kv::kDialogBrowseList, "b.avi", true), w16::PressAction(IDOK)});
+    ASSERT_EQ(HostOpenFilesDialog(2, types, &chosen, selection, "Import", 1103), 1);
+    EXPECT_EQ(Paths(selection), (std::vector<std::string>{media_ + "/a.wav", media_ + "/b.avi"}));
+
+    // Into the subdirectory and back out again.
+    w16::ScriptDialog(kv::kOpenFilesDialog, {w16::OpenAction(kv::kDialogBrowseList, "[sub]"),
+                                             w16::ChooseAction(kv::kDialogBrowseList, "c.wav"), w16::PressAction(IDOK)});
+    ASSERT_EQ(HostOpenFilesDialog(2, types, &chosen, selection, "Import", 1103), 1);
+    EXPECT_EQ(Paths(selection), std::vector<std::string>{media_ + "/sub/c.wav"});
+
+    // What is not offered is not in the list: choosing it chooses nothing, and OK is refused.
+    for (const char* absent : {"notes.txt", ".hidden.wav", "c.wav"}) {
+        w16::ScriptDialog(kv::kOpenFilesDialog, {w16::ChooseAction(kv::kDialogBrowseList, absent), w16::PressAction(IDOK)});
+        EXPECT_EQ(HostOpenFilesDialog(2, types, &chosen, selection, "Import", 1103), 0) << absent;
+    }
+    // Offered only sound, the film is not listed.
+    const TypeCode sound[] = {kTypeWAVE};
+    w16::ScriptDialog(kv::kOpenFilesDialog, {w16::ChooseAction(kv::kDialogBrowseList, "b.avi"), w16::PressAction(IDOK)});
+    EXPECT_EQ(HostOpenFilesDialog(1, sound, &chosen, selection, "Import", 1103), 0);
+}
+
+TEST_F(BrowseTest, ADoubleClickTakesAFileOrEntersADirectory) {
+    const TypeCode types[] = {kTypeWAVE};
+    char selection[2048];
+    TypeCode chosen = 0;
+    w16::ScriptDialog(kv::kOpenFileDialog, {w16::OpenAction(kv::kDialogBrowseList, "a.wav")});
+    ASSERT_EQ(HostOpenFileDialog(1, types, &chosen, selection, "Import", 1072), 1);
+    EXPECT_EQ(Paths(selection), std::vector<std::string>{media_ + "/a.wav"});
+
+    char directory[2048];
+    w16::ScriptDialog(kv::kDirectoryDialog, {w16::OpenAction(kv::kDialogBrowseList, "[sub]"), w16::PressAction(IDOK)});
+    ASSERT_EQ(HostChooseDirectoryDialog(directory, 1), 1);
+    EXPECT_STREQ(directory, (media_ + "/sub").c_str());
+    w16::ScriptDialog(kv::kDirectoryDialog, {w16::OpenAction(kv::kDialogBrowseList, "[sub]"),
+                                             w16::OpenAction(kv::kDialogBrowseList, "[..]"), w16::PressAction(IDOK)});
+    ASSERT_EQ(HostChooseDirectoryDialog(directory, 1), 1);
+    EXPECT_STREQ(directory, media_.c_str());
+    // A file is no directory to choose.
+    w16::ScriptDialog(kv::kDirectoryDialog, {w16::ChooseAction(kv::kDialogBrowseList, "a.wav"), w16::PressAction(IDOK)});
+    EXPECT_EQ(HostChooseDirectoryDialog(directory, 1), 0);
+}
+
 TEST_F(DialogsTest, DialogItemHelpers) {
     struct Run {
         int32_t number = 0;
@@ -232,7 +303,7 @@ TEST_F(DialogsTest, TheOpenDialogBrowsesTheFileSystem) {
     std::ofstream(dir_.file("b.lib")) << "x";
     std::ofstream(dir_.file(".hidden")) << "x";
     fs::create_directories(dir_.file("archive"));
-    // The list starts in the directory of what the edit holds: the locate dialog has nothing, so the media directory.
+    // The list starts in the directory of what the edit holds: the open dialog has nothing, so the media directory.
     kv::StopHost();
     kv::HostOptions options;
     options.mediaDirectory = dir_.path();
@@ -241,7 +312,7 @@ TEST_F(DialogsTest, TheOpenDialogBrowsesTheFileSystem) {
     w16::AttachDesktop(BrowseLikeAPerson);
     char chosen[512] = "";
     TypeCode type = 0;
-    const int16_t found = HostLocateFileDialog(0, nullptr, &type, chosen, "take.wav");
+    const int16_t found = HostOpenFileDialog(0, nullptr, &type, chosen, "Open", 0);
     w16::AttachDesktop(nullptr);
     EXPECT_EQ(browsing.shownDirectory, dir_.path());
     EXPECT_EQ(browsing.rows[0], (std::vector<std::string>{"[..]", "[archive]", "[reels]", "b.lib"}))

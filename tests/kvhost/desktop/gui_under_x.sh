@@ -79,6 +79,8 @@ sleep 0.3
 xdotool mousemove --window "$window" 40 64 click 1
 sleep 0.5
 xwd -silent -id "$window" -out "$work/dialog.xwd" && convert "xwd:$work/dialog.xwd" "$work/dialog.png"
+# The directory's list has the focus first; Tab goes on to the path field.
+xdotool key Tab
 xdotool type --delay 20 "$work/second.lib"
 xdotool key Return
 sleep 1
@@ -105,12 +107,15 @@ capture question
 xdotool key Escape
 sleep 0.5
 kill -0 "$gui" 2>/dev/null || fail "Cancel did not keep kvhost gui open"
-# Asked again, Enter (Yes) saves the library, and kvhost quits.
+# Asked again, Enter (Yes) saves each library asked about, and kvhost quits.
 xdotool key ctrl+q
-sleep 0.5
-xdotool key Return
+for _ in 1 2 3; do
+    sleep 0.5
+    kill -0 "$gui" 2>/dev/null || break
+    xdotool key Return
+done
 for _ in $(seq 50); do kill -0 "$gui" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$gui" 2>/dev/null && fail "kvhost gui did not quit"
+kill -0 "$gui" 2>/dev/null && { capture not-quit; fail "kvhost gui did not quit (see not-quit.png)"; }
 wait "$gui"
 status=$?
 gui=0

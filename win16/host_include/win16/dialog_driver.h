@@ -14,19 +14,23 @@
 
 namespace w16 {
 
-enum class DialogActionKind { SetText, Check, Press, Wait };
+enum class DialogActionKind { SetText, Check, Press, Wait, Choose, Open };
 
 struct DialogAction {
     DialogActionKind kind;
     int id = 0;          // control id (SetText, Check, Press)
     std::string text;    // SetText
-    int value = 0;       // Check: the check state; Wait: polls to wait
+    int value = 0;       // Check: the check state; Wait: polls to wait; Choose: 1 adds to the selection
 };
 
 DialogAction SetTextAction(int id, const std::string& text);
 DialogAction CheckAction(int id, int state = 1);
 DialogAction PressAction(int id);
 DialogAction WaitAction(int polls = 1);
+// A click on the list box item of that text (with also: Ctrl held, adding it to the selection).
+DialogAction ChooseAction(int id, const std::string& item, bool also = false);
+// A double-click on the list box item of that text.
+DialogAction OpenAction(int id, const std::string& item);
 
 // Queues one script for the next run of a template.
 void ScriptDialog(int templateId, std::vector<DialogAction> actions);

@@ -68,6 +68,24 @@ void RecordRun(const DialogRun& run) {
     if (Driver().observer) Driver().observer(run);
 }
 
+// Selects the list box item of the text as a click would and tells the dialog.
+void ClickItem(HWND dialog, const DialogAction& action, WORD notification) {
+    HWND list = GetDlgItem(dialog, action.id);
+    if (!list) return;
+    LRESULT index = SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(action.text.c_str()));
+    if (index == LB_ERR) return;
+    if (GetWindowLong(list, GWL_STYLE) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) {
+        if (!action.value) SendMessage(list, LB_SETSEL, FALSE, -1);
+        SendMessage(list, LB_SETSEL, TRUE, index);
+    } else {
+        SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
+    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(action.id), MAKELPARAM(list, LBN_SELCHANGE));
+    if (notification != LBN_SELCHANGE && IsWindow(list)) {
+        SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(action.id), MAKELPARAM(list, notification));
+    }
+}
+
 bool PerformNextAction(HWND dialog) {
     DialogState* s = FindDialog(dialog);
     if (!s || s->nextAction >= s->script.size()) return false;
@@ -83,6 +101,8 @@ bool PerformNextAction(HWND dialog) {
     case DialogActionKind::SetText: SetDlgItemText(dialog, action.id, action.text.c_str()); break;
     case DialogActionKind::Check: CheckDlgButton(dialog, action.id, static_cast<UINT>(action.value)); break;
     case DialogActionKind::Press: Press(dialog, action.id); break;
+    case DialogActionKind::Choose: ClickItem(dialog, action, LBN_SELCHANGE); break;
+    case DialogActionKind::Open: ClickItem(dialog, action, LBN_DBLCLK); break;
     case DialogActionKind::Wait: break;
     }
     return true;
@@ -126,6 +146,8 @@ DialogAction SetTextAction(int id, const std::string& text) { return {DialogActi
 DialogAction CheckAction(int id, int state) { return {DialogActionKind::Check, id, {}, state}; }
 DialogAction PressAction(int id) { return {DialogActionKind::Press, id, {}, 0}; }
 DialogAction WaitAction(int polls) { return {DialogActionKind::Wait, 0, {}, polls}; }
+DialogAction ChooseAction(int id, const std::string& item, bool also) { return {DialogActionKind::Choose, id, item, also ? 1 : 0}; }
+DialogAction OpenAction(int id, const std::string& item) { return {DialogActionKind::Open, id, item, 0}; }
 
 void ScriptDialog(int templateId, std::vector<DialogAction> actions) {
     dialogs::Driver().scripts[templateId].push_back(std::move(actions));

@@ -205,10 +205,7 @@ void DrawFocusRect(HDC hdc, const RECT* rect) {
     if (d.Empty()) return;
     Region frame(d);
     frame -= IRect{d.left + 1, d.top + 1, d.right - 1, d.bottom - 1};
-    frame.ForEachRect([&](const IRect& r) {
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left + ((r.left + y) & 1); x < r.right; x += 2) FillDevice(dc, {x, y, x + 1, y + 1}, 0, R2_NOT);
-    });
+    frame.ForEachRect([&](const IRect& r) { InvertDotsDevice(dc, r); });
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {

@@ -119,6 +119,28 @@ void FillDevice(DeviceContext* dc, const IRect& r, uint32_t pixel, int rop2, con
     });
 }
 
+void InvertDotsDevice(DeviceContext* dc, const IRect& r) {
+    if (r.Empty()) return;
+    PrepareDc(dc);
+    Surface* s = IsPrinterDc(dc) ? nullptr : DcSurface(dc);
+    if (!s) {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left + ((r.left + y) & 1); x < r.right; x += 2) FillDevice(dc, {x, y, x + 1, y + 1}, 0, R2_NOT);
+        return;
+    }
+    const int ox = dc->originX, oy = dc->originY;
+    const Rop2Masks m = MasksOf(R2_NOT, 0);
+    const uint32_t flip = m.a ^ m.b;
+    DcClip(dc).ForEachRectIn(r.Offset(ox, oy).Intersect(s->Bounds()), [&](const IRect& part) {
+        for (int y = part.top; y < part.bottom; ++y) {
+            uint32_t* row = s->pixels + y * s->stride;
+            for (int x = part.left + (((part.left - ox) + (y - oy)) & 1); x < part.right; x += 2) {
+                row[x] = (m.a ^ (flip & row[x])) & kMask;
+            }
+        }
+    });
+}
+
 void FillDeviceRegion(DeviceContext* dc, const Region& rgn, uint32_t pixel, int rop2) {
     rgn.ForEachRect([&](const IRect& r) { FillDevice(dc, r, pixel, rop2); });
 }

@@ -203,6 +203,8 @@ bool RopUsesSource(DWORD rop);
 
 // Paints the rectangle under the raster operation, clipped; extraClip (device) limits it further.
 void FillDevice(DeviceContext* dc, const IRect& r, uint32_t pixel, int rop2, const IRect* extraClip = nullptr);
+// Inverts every other pixel of r, those whose x + y (DC coordinates) is even: the focus rectangle's dots.
+void InvertDotsDevice(DeviceContext* dc, const IRect& r);
 // Paints every rectangle of a region (device coordinates) once.
 void FillDeviceRegion(DeviceContext* dc, const Region& rgn, uint32_t pixel, int rop2);
 // Writes dst (device) from a source of pixels under a ternary raster operation.

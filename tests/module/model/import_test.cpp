@@ -1,0 +1,360 @@
+// Importing from disk: chosen files, a directory into a new folder, a
+// project file into a new folder, relinking; each answered through the
+// host's real file dialogs by path.
+#include "support/module_fixture.h"
+
+#include "model/import.h"
+#include "model/removing.h"
+#include "model/item_texts.h"
+
+#include <kelvarin/library_writer.h>
+#include <kelvarin/media_writer.h>
+#include <win16/dos.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr int kAlertOk = kv::kAlertDialog + 0;
+constexpr int kAlertOkCancel = kv::kAlertDialog + 1;
+
+class ImportTest : public ModuleTest {
+protected:
+    void SetUp() override {
+        ModuleTest::SetUp();
+        window_ = OpenLibrary();
+        SetClientSize(window_, 640, 400);
+        w16::PumpMessages();
+    }
+
+    WindowInstance* I() { return Instance(window_); }
+
+    std::string Dir(const std::string& name) {
+        std::string path = dir_.file(name);
+        std::filesystem::create_directories(path);
+        return path;
+    }
+    std::string Garbage(const std::string& path) {
+        std::ofstream(path) << "RIFF not really a wave";
+        return path;
+    }
+    std::string Text(const std::string& path, const std::string& text) {
+        std::ofstream(path) << text;
+        return path;
+    }
+    static std::string Names(Handle list) {
+        std::string out;
+        for (int16_t i = 0; i < RecordCount(list); ++i) {
+            ListItem item;
+            ReadRecord(list, i, &item);
+            char name[kNameBufferSize];
+            uint8_t flag = 0;
+            GetItemName(&item, name, &flag);
+            if (!out.empty()) out += ",";
+            out += IsFolder(item) ? "[" + std::string(name) + "]" : std::string(name);
+        }
+        return out;
+    }
+    Handle FolderList(int16_t index) {
+        ListItem item;
+        EXPECT_TRUE(ReadRecord(I()->items, index, &item));
+        return item.subItems;
+    }
+    std::vector<kv::JournalEntry> Alerts() {
+        std::vector<kv::JournalEntry> alerts;
+        for (const kv::JournalEntry& e : kv::Journal()) {
+            if (e.kind == kv::JournalKind::Alert) alerts.push_back(e);
+        }
+        return alerts;
+    }
+    void AnswerFiles(const std::vector<std::string>& paths) {
+        std::string text;
+        for (const std::string& p : paths) text += p + "\n";
+        w16::ScriptDialog(kv::kOpenFilesDialog,
+                          {w16::SetTextAction(kv::kDialogPathField, text), w16::PressAction(IDOK)});
+    }
+    void AnswerDirectory(const std::string& path) {
+        w16::ScriptDialog(kv::kDirectoryDialog,
+                          {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+    }
+    bool RanUnexpected() {
+        for (const kv::JournalEntry& e : kv::Journal()) {
+            if (e.kind == kv::JournalKind::UnexpectedDialog) return true;
+        }
+        return false;
+    }
+
+    HWND window_ = 0;
+};
+
+TEST_F(ImportTest, ChosenFilesBecomeClipsInNameOrder) {
+    std::string b = MakeWave("b.wav");
+    std::string a = MakeAvi("a.avi");
+    kv::StillSpec still;
+    std::string c = dir_.file("c.bmp");
+    ASSERT_TRUE(kv::WriteStillFile(c, still));
+    AnswerFiles({b, a, c});
+    ImportFiles(window_, I());
+    w16::PumpMessages();
+    EXPECT_EQ(Names(I()->items), "a,b,c");
+    EXPECT_EQ(SendMessage(ListBox(window_), LB_GETCOUNT, 0, 0), 3);
+    EXPECT_FALSE(RanUnexpected());
+    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgContinueReading).size(), 1u);
+    EXPECT_EQ(I()->filling, 0);
+
+    // The clip times: in 0 and out = length - one frame; a still takes the default duration.
+    const int16_t tpf = I()->ticksPerFrame;
+    for (int16_t i = 0; i < 3; ++i) {
+        ListItem item;
+        ReadRecord(I()->items, i, &item);
+        const HostClipRecord* clip = HostGetClipRecord(item.clipId);
+        ASSERT_NE(clip, nullptr);
+        for (int m = 2; m < 12; ++m) EXPECT_EQ(clip->markers[m], -1);
+        if (i == 2) {
+            EXPECT_EQ(clip->markers[0], 0x400000);
+            EXPECT_EQ(clip->markers[1], 0x400000 + (HostGetGlobals()->defaultDurationCount - 1) * tpf);
+        } else {
+            MediaInfo media{};
+            HostGetMediaInfo(clip->fileRef, &media, 0);
+            EXPECT_EQ(clip->markers[0], 0);
+            EXPECT_EQ(clip->markers[1], media.length - tpf);
+        }
+    }
+}
+
+TEST_F(ImportTest, AnUnreadableFileStopsTheWholeImport) {
+    std::string a = MakeWave("a.wav");
+    std::string bad = Garbage(dir_.file("bad.wav"));
+    std::string c = MakeWave("c.wav");
+    AnswerFiles({a, bad, c});
+    w16::ScriptDialog(kAlertOk, {w16::PressAction(IDOK)});
+    ImportFiles(window_, I());
+    w16::PumpMessages();
+    EXPECT_EQ(Names(I()->items), "a");
+    std::vector<kv::JournalEntry> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].code, 1007);
+    EXPECT_EQ(alerts[0].p[0], 9);
+    EXPECT_NE(alerts[0].text.find("bad.wav"), std::string::npos) << alerts[0].text;
+    EXPECT_EQ(HostGetHandleSize(I()->undoItems) / kListItemSize, 0) << "the snapshot is of the list before";
+}
+
+TEST_F(ImportTest, CancelInEachDialogDropsTheUndo) {
+    struct Case {
+        const char* name;
+        int dialog;
+        void (*run)(HWND, WindowInstance*);
+    };
+    const Case cases[] = {
+        {"files", kv::kOpenFilesDialog, ImportFiles},
+        {"directory", kv::kDirectoryDialog, ImportDirectory},
+        {"project", kv::kOpenFileDialog, ImportProjectFile},
+    };
+    for (const Case& c : cases) {
+        kv::ClearJournal();
+        w16::ScriptDialog(c.dialog, {w16::PressAction(IDCANCEL)});
+        c.run(window_, I());
+        EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), c.dialog == kv::kOpenFilesDialog ? 2u : 1u)
+            << c.name;
+        EXPECT_EQ(RecordCount(I()->items), 0) << c.name;
+        EXPECT_FALSE(RanUnexpected()) << c.name;
+    }
+}
+
+TEST_F(ImportTest, ADirectoryGivesAFolderOfItsImportableFilesOnly) {
+    std::string media = Dir("Media");
+    kv::WriteWaveFile(media + "/b.wav", {});
+    kv::WriteAviFile(media + "/a long name that is not 8.3.avi", {});
+    kv::WriteWaveFile(media + "/.hidden.wav", {});
+    Text(media + "/notes.txt", "not media");
+    Dir("Media/sub");
+    kv::WriteWaveFile(media + "/sub/inner.wav", {});
+    AnswerDirectory(media);
+    ImportDirectory(window_, I());
+    w16::PumpMessages();
+    EXPECT_EQ(Names(I()->items), "[Media]");
+    EXPECT_EQ(Names(FolderList(0)), "a long name that is not 8.3,b");
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_EQ(w16::OpenDosSearches(), 0u);
+    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgContinueReading).size(), 2u);
+}
+
+TEST_F(ImportTest, ADirectoryWithoutMediaLeavesAnEmptyFolderAndSaysSo) {
+    std::string empty = Dir("Empty");
+    Text(empty + "/readme.txt", "nothing");
+    w16::ScriptDialog(kAlertOk, {w16::PressAction(IDOK)});
+    AnswerDirectory(empty);
+    ImportDirectory(window_, I());
+    w16::PumpMessages();
+    EXPECT_EQ(Names(I()->items), "[Empty]");
+    EXPECT_EQ(RecordCount(FolderList(0)), 0);
+    std::vector<kv::JournalEntry> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].p[0], 39);
+}
+
+TEST_F(ImportTest, EscapeStopsADirectoryImportWithoutComplaint) {
+    std::string media = Dir("Media");
+    kv::WriteWaveFile(media + "/a.wav", {});
+    AnswerDirectory(media);
+    w16::QueueInput(w16::KeyDownStep(VK_ESCAPE));
+    w16::PollInput();
+    ImportDirectory(window_, I());
+    w16::QueueInput(w16::KeyUpStep(VK_ESCAPE));
+    w16::PumpMessages();
+    EXPECT_EQ(Names(I()->items), "[Media]");
+    EXPECT_EQ(RecordCount(FolderList(0)), 0);
+    EXPECT_TRUE(Alerts().empty()) << "a stop asked for is no empty directory";
+    EXPECT_EQ(w16::OpenDosSearches(), 0u);
+}
+
+TEST_F(ImportTest, AnUnreadableFileInADirectoryAsksWhetherToGoOn) {
+    struct Case {
+        int answer;
+        const char* names;
+    };
+    const Case cases[] = {{IDOK, "a,c"}, {IDCANCEL, "a"}};
+    for (const Case& c : cases) {
+        std::string media = Dir(c.answer == IDOK ? "GoOn" : "Stop");
+        kv::WriteWaveFile(media + "/a.wav", {});
+        Garbage(media + "/b.wav");
+        kv::WriteWaveFile(media + "/c.wav", {});
+        kv::ClearJournal();
+        w16::ScriptDialog(kAlertOkCancel, {w16::PressAction(c.answer)});
+        AnswerDirectory(media);
+        ImportDirectory(window_, I());
+        w16::PumpMessages();
+        int16_t folder = c.answer == IDOK ? 0 : 1;
+        EXPECT_EQ(Names(FolderList(folder)), c.names);
+        std::vector<kv::JournalEntry> alerts = Alerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].p[0], 60);
+        EXPECT_EQ(w16::OpenDosSearches(), 0u);
+    }
+}
+
+TEST_F(ImportTest, AProjectFileComesInAsAFolderInTheChosenMode) {
+    std::string a = MakeWave("a.wav");
+    std::string b = MakeWave("b.wav");
+    std::string project =
+        Text(dir_.file("Show.prj"), "KVPROJ 1\nclip\t" + a + "\tfirst\nfolder\tInner\nclip\t" + b + "\nend\n");
+    struct Case {
+        int radio;
+        int16_t mode;
+        const char* names;
+    };
+    const Case cases[] = {{11, -2, "a,b"}, {12, -3, "a,[Inner]"}, {10, -1, "a,[Inner]"}};
+    for (const Case& c : cases) {
+        kv::ClearJournal();
+        w16::ScriptDialog(kv::kOpenFileDialog,
+                          {w16::SetTextAction(kv::kDialogPathField, project), w16::PressAction(IDOK)});
+        w16::ScriptDialog(1072, {w16::CheckAction(12, 0), w16::CheckAction(c.radio), w16::PressAction(IDOK)});
+        ImportProjectFile(window_, I());
+        w16::PumpMessages();
+        std::vector<kv::JournalEntry> reads = kv::JournalMessages(kTypeCOMP, kMsgReadProject);
+        ASSERT_EQ(reads.size(), 1u);
+        EXPECT_EQ(reads[0].p[2], c.mode);
+        EXPECT_EQ(Names(FolderList(0)), c.names) << c.mode;
+        EXPECT_EQ(kv::JournalMessages(kTypeCOMP, kMsgProjectChanged).size(), 1u);
+        EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), 1u);
+        // Each import makes one more folder named after the file.
+        EXPECT_EQ(Names(I()->items).substr(0, 6), "[Show]");
+        RemoveItemAt(0, window_, I());
+    }
+    // Cancelling dialog 1072 imports nothing.
+    kv::ClearJournal();
+    w16::ScriptDialog(kv::kOpenFileDialog, {w16::SetTextAction(kv::kDialogPathField, project), w16::PressAction(IDOK)});
+    w16::ScriptDialog(1072, {w16::PressAction(IDCANCEL)});
+    ImportProjectFile(window_, I());
+    EXPECT_EQ(RecordCount(I()->items), 0);
+    EXPECT_TRUE(kv::JournalMessages(kTypeCOMP, kMsgReadProject).empty());
+    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), 1u);
+}
+
+TEST_F(ImportTest, ALibraryFileComesInWithoutDialog1072InMode12) {
+    std::string wave = MakeWave("sound.wav");
+    kv::LibraryDescription library;
+    kv::LibraryMediaFile file;
+    file.fileId = 1;
+    file.path = wave;
+    file.type = kTypeWAVE;
+    kv::MakeFileStamp(wave, &file.stamp);
+    library.files.push_back(file);
+    kv::LibraryClip clip;
+    clip.clipId = 1;
+    clip.fileId = 1;
+    clip.markers[0] = 0;
+    clip.markers[1] = 300;
+    library.clips.push_back(clip);
+    library.items.push_back(kv::FolderItem("Inner", {kv::ClipItem(1, kv::CommentBlock("a", "b", "c"))}));
+    std::string path = dir_.file("Archive.lib");
+    ASSERT_TRUE(kv::WriteLibraryFile(path, library));
+    w16::ScriptDialog(kv::kOpenFileDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+    ImportProjectFile(window_, I());
+    w16::PumpMessages();
+    std::vector<kv::JournalEntry> reads = kv::JournalMessages(kTypeCOMP, kMsgReadProject);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].p[2], 12);
+    EXPECT_EQ(Names(I()->items), "[Archive]");
+    EXPECT_EQ(Names(FolderList(0)), "[Inner]");
+    EXPECT_FALSE(RanUnexpected()) << "no dialog 1072 for a library";
+}
+
+TEST_F(ImportTest, ADriveRootNamesItsFolderWithTheHostsWord) {
+    char root[256];
+    HostGetIndString(root, 1003, 72);
+    ASSERT_NE(root[0], '\0');
+    w16::ScriptDialog(kAlertOk, {w16::PressAction(IDOK)});
+    AnswerDirectory("/");
+    ImportDirectory(window_, I());
+    w16::PumpMessages();
+    EXPECT_EQ(Names(I()->items), "[" + std::string(root) + "]");
+    EXPECT_EQ(w16::OpenDosSearches(), 0u);
+}
+
+TEST_F(ImportTest, RelinkAsksOncePerFileAndControlCancelStops) {
+    std::string a = MakeWave("a.wav");
+    std::string b = MakeWave("b.wav");
+    ClipId ca = MakeClip(a, kTypeWAVE);
+    ClipId cb = MakeClip(b, kTypeWAVE);
+    AppendClip(I()->items, ca);
+    AppendClip(I()->items, ca);
+    AppendClip(I()->items, cb);
+    Refill(window_);
+    std::string moved = Dir("moved");
+    std::filesystem::rename(a, moved + "/a.wav");
+    std::filesystem::rename(b, moved + "/b.wav");
+
+    // The first file is located by the user, the second then found in the same directory.
+    w16::ScriptDialog(kAlertOkCancel, {w16::PressAction(IDOK)});
+    w16::ScriptDialog(kv::kLocateFileDialog,
+                      {w16::SetTextAction(kv::kDialogPathField, moved + "/a.wav"), w16::PressAction(IDOK)});
+    RelinkFiles(window_, I());
+    w16::PumpMessages();
+    EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgFileRelinked).size(), 2u);
+    EXPECT_EQ(kv::JournalMessages(kTypeCOMP, kMsgTimesChanged).size(), 2u);
+    EXPECT_EQ(w16::PendingDialogScripts(kv::kLocateFileDialog), 0u);
+    FileSpec spec{};
+    HostGetFileSpec(HostGetClipFile(cb), &spec);
+    EXPECT_NE(std::string(spec.path).find("moved"), std::string::npos) << spec.path;
+
+    // Ctrl+cancel of the locate dialog stops asking.
+    std::string gone = Dir("gone");
+    std::filesystem::rename(moved + "/a.wav", gone + "/a.wav");
+    std::filesystem::rename(moved + "/b.wav", gone + "/b.wav");
+    kv::ClearJournal();
+    w16::ScriptDialog(kAlertOkCancel, {w16::PressAction(IDOK)});
+    w16::ScriptDialog(kv::kLocateFileDialog, {w16::PressAction(IDCANCEL)});
+    w16::ScriptDialog(kv::kLocateFileDialog, {w16::PressAction(IDCANCEL)});
+    w16::QueueInput(w16::KeyDownStep(VK_CONTROL));
+    w16::PumpMessages();
+    RelinkFiles(window_, I());
+    w16::QueueInput(w16::KeyUpStep(VK_CONTROL));
+    w16::PumpMessages();
+    EXPECT_EQ(w16::PendingDialogScripts(kv::kLocateFileDialog), 1u) << "asked again after Ctrl+cancel";
+    EXPECT_TRUE(kv::JournalMessages(kTypeHIDE, kMsgFileRelinked).empty());
+    w16::ClearDialogScripts();
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Keys: selecting by first letter in the list box, and the keys of the list
+// window itself (picture sizes, delete, the construction window's command).
+#include "interaction_fixture.h"
+
+#include "layout/layout.h"
+#include "view/selection.h"
+#include "view/type_ahead.h"
+#include "view/view_change.h"
+
+namespace {
+
+class KeysTest : public InteractionTest {
+protected:
+    void Fill(std::vector<std::string> names) {
+        for (const std::string& n : names) AddClipRow(NamedClip(n));
+        Refill(window_);
+    }
+    int16_t Current() { return static_cast<int16_t>(SendMessage(ListBox(window_), LB_GETCURSEL, 0, 0)); }
+    void Letter(char c) { SendMessage(ListBox(window_), WM_CHAR, static_cast<WPARAM>(c), 0); }
+};
+
+TEST_F(KeysTest, TypeAheadStepsThroughTheEntriesOfALetter) {
+    Fill({"apple", "Banana", "bear", "cherry", "date", "zebra"});
+    struct Case {
+        char key;
+        int16_t row;
+    };
+    const Case cases[] = {
+        {'b', 1}, {'b', 2}, {'B', 1},  // repeated presses step through the b's and wrap
+        {'c', 3}, {'a', 0}, {'A', 0},  // the only a: stays
+        {'e', 5}, {'y', 5},            // no e: the first entry after it
+        {'D', 4}, {'z', 5}, {'z', 5},
+    };
+    for (const Case& c : cases) {
+        Letter(c.key);
+        EXPECT_EQ(Current(), c.row) << c.key;
+        EXPECT_EQ(SelectedRows(window_), std::vector<int>{c.row}) << c.key;
+    }
+}
+
+TEST_F(KeysTest, ALetterAfterEveryEntryTakesTheLastAndBeforeAllTheFirst) {
+    Fill({"cherry", "date"});
+    Letter('x');
+    EXPECT_EQ(Current(), 1);
+    Letter('a');
+    EXPECT_EQ(Current(), 0);
+    EXPECT_FALSE(TypeAhead(ListBox(window_), I(), '4'));
+}
+
+TEST_F(KeysTest, KeyDownOfALetterDoesNotStepAgain) {
+    Fill({"bear", "bee", "bison"});
+    SetFocus(ListBox(window_));
+    w16::QueueInput({w16::KeyDownStep('B'), w16::KeyUpStep('B')});
+    w16::PumpMessages();
+    EXPECT_EQ(Current(), 0) << "one press, one step";
+}
+
+TEST_F(KeysTest, InAnEmptyListLettersDoNothing) {
+    Letter('a');
+    EXPECT_EQ(Current(), -1);
+    EXPECT_TRUE(SelectedRows(window_).empty());
+}
+
+TEST_F(KeysTest, TheTargetIsScrolledIntoView) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 30; ++i) names.push_back("a" + std::to_string(100 + i));
+    names.push_back("zulu");
+    Fill(names);
+    EXPECT_FALSE(RowVisible(30, ListBox(window_)));
+    Letter('z');
+    EXPECT_EQ(Current(), 30);
+    EXPECT_TRUE(RowVisible(30, ListBox(window_)));
+    EXPECT_FALSE(RowVisible(0, ListBox(window_)));
+}
+
+TEST_F(KeysTest, PictureSizeKeysWrapAround) {
+    struct Case {
+        int16_t from;
+        int key;
+        int16_t to;
+    };
+    const Case cases[] = {{1, VK_ADD, 2}, {4, VK_ADD, 1}, {1, VK_SUBTRACT, 4}, {3, VK_SUBTRACT, 2}};
+    for (const Case& c : cases) {
+        ApplyViewChange(window_, I()->viewMode, c.from);
+        HostSetFileModified(I()->fileRef, 0);
+        SendMessage(window_, WM_KEYDOWN, static_cast<WPARAM>(c.key), 0);
+        EXPECT_EQ(I()->viewSize, c.to) << c.from << " " << c.key;
+        EXPECT_EQ(HostIsFileModified(I()->fileRef), 1);
+    }
+}
+
+TEST_F(KeysTest, DeleteRemovesTheSelectionAndReturnAsksTheConstructionWindow) {
+    Fill({"apple", "bear"});
+    SendMessage(ListBox(window_), LB_SETSEL, TRUE, 0);
+    ReadRowSelection(window_, Items());
+    SendMessage(window_, WM_KEYDOWN, VK_DELETE, 0);
+    EXPECT_EQ(RecordCount(Items()), 1);
+    kv::ClearJournal();
+    SendMessage(window_, WM_KEYDOWN, VK_RETURN, 0);
+    std::vector<kv::JournalEntry> sent = kv::JournalMessages(kTypeCOMP, kMsgMenuCommand);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].p[0], kCmdOpenConstruction);
+}
+
+}  // namespace
