@@ -5,8 +5,9 @@
 // sleeps in the desktop until the person does something.
 //
 // With --headless --png OUT [--steps STEPS] the same session runs without a
-// desktop: STEPS ("click X,Y; ctrl-click X,Y; move X,Y; resize W,H") go
-// through the input script (a resize as the desktop window's would) and the
+// desktop: STEPS ("click X,Y; ctrl-click X,Y; move X,Y; drag X,Y,X2,Y2;
+// type TEXT; resize W,H") go through the input script (a resize as the
+// desktop window's would) and the
 // screen is saved as PNG: what the desktop window would show for that
 // input, pixel for pixel.
 #include "jobs.h"
@@ -47,16 +48,28 @@ struct Action {
     int height = 0;
 };
 
-// "click X,Y; ctrl-click X,Y; move X,Y; resize W,H"; false on anything else.
+constexpr int kDragMoves = 8;  // pointer moves between a drag's press and release
+
+// "click X,Y; ctrl-click X,Y; move X,Y; drag X,Y,X2,Y2; type TEXT; resize W,H";
+// false on anything else.
 bool ParseSteps(const std::string& text, std::vector<Action>* actions) {
     std::stringstream all(text);
     std::string one;
     while (std::getline(all, one, ';')) {
         char verb[32] = "";
-        int x = 0, y = 0;
+        int x = 0, y = 0, x2 = 0, y2 = 0, used = 0;
         if (one.find_first_not_of(" \t") == std::string::npos) continue;
-        if (std::sscanf(one.c_str(), " %31[a-z-] %d , %d", verb, &x, &y) != 3) return false;
-        std::string v = verb;
+        if (std::sscanf(one.c_str(), " %31[a-z-]%n", verb, &used) != 1) return false;
+        const std::string v = verb;
+        const char* rest = one.c_str() + used;
+        if (v == "type") {
+            if (*rest != ' ') return false;
+            if (actions->empty() || actions->back().width != 0) actions->push_back({});
+            for (const char* c = rest + 1; *c; ++c) actions->back().input.push_back(w16::CharStep(*c));
+            continue;
+        }
+        const int numbers = std::sscanf(rest, " %d , %d , %d , %d", &x, &y, &x2, &y2);
+        if (numbers != (v == "drag" ? 4 : 2)) return false;
         if (v == "resize") {
             actions->push_back({{}, x, y});
             continue;
@@ -70,6 +83,11 @@ bool ParseSteps(const std::string& text, std::vector<Action>* actions) {
             steps.push_back(w16::Press(x, y));
             steps.push_back(w16::Release(x, y));
             if (v == "ctrl-click") steps.push_back(w16::KeyUpStep(VK_CONTROL));
+        } else if (v == "drag") {
+            steps.push_back(w16::Press(x, y));
+            for (int i = 1; i <= kDragMoves; ++i)
+                steps.push_back(w16::MoveTo(x + (x2 - x) * i / kDragMoves, y + (y2 - y) * i / kDragMoves));
+            steps.push_back(w16::Release(x2, y2));
         } else {
             return false;
         }
@@ -157,7 +175,9 @@ int RunGuiJob(const JobArgs& input) {
     }
     std::vector<Action> steps;
     if (!ParseSteps(stepsText, &steps)) {
-        std::fprintf(stderr, "kvhost: --steps wants \"click X,Y; ctrl-click X,Y; move X,Y; resize W,H\"\n");
+        std::fprintf(stderr,
+                     "kvhost: --steps wants \"click X,Y; ctrl-click X,Y; move X,Y; drag X,Y,X2,Y2; type TEXT; "
+                     "resize W,H\"\n");
         bad = true;
     }
     if (headless != !png.empty() || (!headless && !steps.empty())) bad = true;

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # kvhost gui on a real X server: Xvfb on a free display, the window driven
-# with xdotool as a person would, a capture of the real window (xwd) compared
-# with the headless rendering of the same input, a modal dialog answered by
-# typing, and quitting. Exits 77 (skipped) when the X tools are missing.
+# with xdotool as a person would (clicks, Ctrl+click, a drag onto a folder, a
+# typed comment, menus, dialogs answered by typing, the save question, Ctrl
+# keys), captures of the real window (xwd) compared with the headless
+# rendering of the same input, at zoom 1 and 2 and after resizing, and the
+# saved libraries read back with kvhost list. Exits 77 (skipped) when the X
+# tools are missing.
 # usage: gui_under_x.sh BINDIR WORKDIR
 set -uo pipefail
 bin=$1
@@ -43,14 +46,29 @@ window=$(timeout 20 xdotool search --sync --name '^H-PROJ$' | head -1)
 [ -n "$window" ] || fail "no desktop window"
 sleep 0.5
 
-# The input that the headless rendering below replays: a click on a row and Ctrl+click on another.
-xdotool mousemove --window "$window" 300 150 click 1
+# The input that the headless rendering below replays: a click on a row and
+# Ctrl+click on another (on their names), a clip dragged by its picture onto a
+# folder row, and a comment typed into a cell (a click elsewhere stores it).
+steps="click 140,150; ctrl-click 140,250; drag 30,355,140,205; click 300,100; type Reel 7; click 140,100"
+xdotool mousemove --window "$window" 140 150 click 1
 sleep 0.2
-xdotool keydown ctrl mousemove --window "$window" 300 250 click 1 keyup ctrl
+xdotool keydown ctrl mousemove --window "$window" 140 250 click 1 keyup ctrl
+sleep 0.2
+xdotool mousemove --window "$window" 30 355 mousedown 1
+for at in "50 330" "80 290" "110 240" "130 215" "140 205"; do
+    sleep 0.05
+    xdotool mousemove --window "$window" $at
+done
+xdotool mouseup 1
+sleep 0.3
+xdotool mousemove --window "$window" 300 100 click 1
+sleep 0.2
+xdotool type --delay 20 "Reel 7"
+xdotool mousemove --window "$window" 140 100 click 1
 sleep 0.5
 xwd -silent -id "$window" -out "$work/window.xwd" || fail "no capture of the window"
 convert "xwd:$work/window.xwd" "$work/window.png" || fail "capture not converted"
-"$bin/kvhost" gui --headless --size 800x600 --steps "click 300,150; ctrl-click 300,250" --png "$work/headless.png" "$lib" \
+"$bin/kvhost" gui --headless --size 800x600 --steps "$steps" --png "$work/headless.png" "$lib" \
     || fail "no headless rendering"
 differing=$(compare -metric AE "$work/window.png" "$work/headless.png" "$work/difference.png" 2>&1)
 [ "$differing" = "0" ] || fail "$differing pixels of the real window differ from the headless screen"
@@ -60,7 +78,7 @@ echo "the real window and the headless screen agree in every pixel"
 xdotool windowsize "$window" 640 480
 sleep 0.5
 xwd -silent -id "$window" -out "$work/resized.xwd" && convert "xwd:$work/resized.xwd" "$work/resized.png" || fail "no capture"
-"$bin/kvhost" gui --headless --size 800x600 --steps "click 300,150; ctrl-click 300,250; resize 640,480" \
+"$bin/kvhost" gui --headless --size 800x600 --steps "$steps; resize 640,480" \
     --png "$work/headless-resized.png" "$lib" || fail "no headless rendering"
 differing=$(compare -metric AE "$work/resized.png" "$work/headless-resized.png" "$work/difference-resized.png" 2>&1)
 [ "$differing" = "0" ] || fail "after resizing, $differing pixels differ from the headless screen"
@@ -124,6 +142,9 @@ gui=0
 grep -q 'Dailies' "$work/second.txt" || { cat "$work/second.txt"; fail "the saved library has no folder Dailies"; }
 echo "the new folder was saved when quitting"
 "$bin/kvhost" list "$lib" >"$work/list.txt" || fail "the library no longer lists"
+grep -q $'^0\tclip\tambience\t.*Room toneReel 7' "$work/list.txt" || { cat "$work/list.txt"; fail "the typed comment was not saved"; }
+grep -q $'^1\tclip\tposter' "$work/list.txt" || { cat "$work/list.txt"; fail "the dragged clip is not in the folder"; }
+echo "the dragged clip and the typed comment were saved"
 
 # Zoomed by 2: every screen pixel is a square of 2 x 2 on the desktop.
 "$bin/kvhost" gui --size 400x320 --zoom 2 "$lib" >"$work/zoom.out" 2>&1 &
