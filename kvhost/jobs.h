@@ -11,6 +11,7 @@ using JobArgs = std::vector<std::string>;
 int RunInfoJob(const JobArgs& args);
 int RunShowJob(const JobArgs& args);
 int RunListJob(const JobArgs& args);
+int RunPrintJob(const JobArgs& args);
 int RunDemoJob(const JobArgs& args);
 int RunRunJob(const JobArgs& args);
 int RunGuiJob(const JobArgs& args);

@@ -16,6 +16,7 @@ const Job kJobs[] = {
     {"info", "info [MODULE]", RunInfoJob},
     {"show", "show [--media-dir DIR] [--size WxH] [--view-size N] [LIBRARY] --png OUT", RunShowJob},
     {"list", "list [--media-dir DIR] LIBRARY", RunListJob},
+    {"print", "print [--media-dir DIR] [--page WxH] [--dpi N] LIBRARY --pdf OUT", RunPrintJob},
     {"demo", "demo [OUTDIR]", RunDemoJob},
     {"run", "run [--media-dir DIR] SCRIPT", RunRunJob},
     {"gui", "gui [--media-dir DIR] [--zoom N] [--size WxH] [LIBRARY...]", RunGuiJob},

@@ -35,6 +35,7 @@ struct StepTable {
 // The step groups; job_run.cpp joins them in this order.
 StepTable EditSteps();
 StepTable InteractSteps();  // run_steps_interact.cpp: import, drag, click, type, key, edit
+StepTable DialogSteps();  // run_steps_dialogs.cpp: find, options, print, export, message
 
 // ---------------------------------------------------------------------------
 // Helpers every group may use

@@ -1,4 +1,197 @@
+// Printing: the common print dialog with the host's printer setup, a
+// system-modal progress dialog whose Cancel stops the job after the current
+// row, and the rows drawn by the row renderer in 1/72 inch under the title
+// of every page, each page's rows framed.
 #include "render/printing.h"
 
-// FIXME: not built yet.
-void PrintItemList(HWND, WindowInstance*) {}
+#include "core/window_titles.h"
+#include "model/item_list.h"
+#include "render/row_renderer.h"
+#include "layout/layout.h"
+
+#include <kelvarin/kelvarin.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int16_t kAbortDialog = 1027;
+constexpr int kProgressText = 1000;
+constexpr int kProgressFormat = 1001;
+constexpr int kProgressRoom = 20;  // with its NUL
+constexpr int kPointsPerInch = 72;
+constexpr DWORD kPrintFlags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_DISABLEPRINTTOFILE | PD_HIDEPRINTTOFILE;
+
+// Only one job runs at a time: its progress dialog is system-modal.
+HWND abortDialog = 0;
+int16_t abortFlag = 0;
+
+void SetPageMapping(HDC dc, int dotsX, int dotsY) {
+    SetMapMode(dc, MM_ISOTROPIC);
+    SetWindowExt(dc, kPointsPerInch, kPointsPerInch);
+    SetViewportExt(dc, dotsX, dotsY);
+}
+
+void PrintTitle(HDC dc, const char* title, int16_t pageWidth) {
+    HGDIOBJ previous = SelectObject(dc, HostGetPrinterFont(dc));
+    int length = static_cast<int>(std::strlen(title));
+    DWORD extent = GetTextExtent(dc, title, length);
+    int16_t width = static_cast<int16_t>(LOWORD(extent));
+    int16_t height = static_cast<int16_t>(HIWORD(extent));
+    RECT r;
+    r.left = static_cast<int16_t>((pageWidth - width) / 2);
+    r.right = static_cast<int16_t>(r.left + width);
+    r.bottom = kPageMargin;
+    r.top = static_cast<int16_t>(kPageMargin - height);
+    ExtTextOut(dc, r.left, r.top, 0, &r, title, static_cast<UINT>(length), nullptr);
+    SelectObject(dc, previous);
+}
+
+// Frames the rows printed on the page: from the top margin down to the next row's top.
+void FramePage(HDC dc, const RECT& row) {
+    RECT frame{row.left, kPageMargin, row.right, row.top};
+    FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+struct Page {
+    int16_t width;
+    int16_t height;
+    int dotsX;
+    int dotsY;
+};
+
+// The pages of the job; false when the job was aborted.
+bool PrintRows(HWND window, WindowInstance* instance, HDC dc, const Page& page, const char* title) {
+    int16_t pageBottom = static_cast<int16_t>(page.height - kPageMargin);
+    RECT client{};
+    GetClientRect(ListBoxOf(window), &client);
+    int16_t width = client.right - client.left;
+    if (width > page.width) width = page.width;
+    int16_t height = instance->rowHeight;
+    int32_t count = HostGetHandleSize(instance->items) / kListItemSize;
+
+    RECT row;
+    row.left = static_cast<int16_t>((page.width - width) / 2);
+    row.right = static_cast<int16_t>(row.left + width);
+    row.top = kPageMargin;
+    row.bottom = static_cast<int16_t>(row.top + height);
+    PrintTitle(dc, title, page.width);
+
+    for (int32_t i = 0; i < count && !abortFlag; ++i) {
+        if (row.bottom > pageBottom) {
+            FramePage(dc, row);
+            if (Escape(dc, NEWFRAME, 0, nullptr, nullptr) < 0 || abortFlag) break;
+            SetPageMapping(dc, page.dotsX, page.dotsY);
+            row.top = kPageMargin;
+            row.bottom = static_cast<int16_t>(row.top + height);
+            PrintTitle(dc, title, page.width);
+        }
+        ListItem item;
+        if (!ReadRecord(instance->items, static_cast<int16_t>(i), &item)) break;
+        DrawItemRow(window, dc, item, row, instance, true, false);
+        OffsetRect(&row, 0, height);
+        SendMessage(abortDialog, kPrintProgressMessage, static_cast<WPARAM>((i + 1) * 100 / count), 0);
+        // Lets the progress dialog take its Cancel between rows.
+        AbortProc(dc, 0);
+    }
+    if (abortFlag) return false;
+    if (row.top > kPageMargin) FramePage(dc, row);
+    Escape(dc, NEWFRAME, 0, nullptr, nullptr);
+    return true;
+}
+
+void StoreSetup(const PRINTDLG& pd) {
+    HostGlobals* globals = HostGetGlobals();
+    globals->printerDevMode = pd.hDevMode;
+    globals->printerDevNames = pd.hDevNames;
+}
+
+}  // namespace
+
+BOOL AbortProc(HDC, int code) {
+    if (code != 0) abortFlag = 1;
+    MSG msg;
+    while (!abortFlag && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (!abortDialog || !IsDialogMessage(abortDialog, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    return abortFlag ? FALSE : TRUE;
+}
+
+BOOL AbortDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        SetFocus(dialog);
+        HostCenterDialog(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        abortFlag = 1;
+        return TRUE;
+    case kPrintProgressMessage: {
+        char format[kProgressRoom] = {};
+        GetDlgItemText(dialog, kProgressFormat, format, kProgressRoom);
+        char text[kProgressRoom * 4] = {};
+        wsprintf(text, format, static_cast<int>(static_cast<int16_t>(wParam)));
+        text[kProgressRoom - 1] = '\0';
+        SetDlgItemText(dialog, kProgressText, text);
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+void PrintItemList(HWND window, WindowInstance* instance) {
+    if (!instance) return;
+    HostGlobals* globals = HostGetGlobals();
+    PRINTDLG pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = globals->frameWindow;
+    pd.hDevMode = globals->printerDevMode;
+    pd.hDevNames = globals->printerDevNames;
+    pd.Flags = kPrintFlags;
+    if (!PrintDlg(&pd)) {
+        StoreSetup(pd);
+        return;
+    }
+    HDC dc = pd.hDC;
+    SetStretchBltMode(dc, COLORONCOLOR);
+    Page page{};
+    int dotsWide = GetDeviceCaps(dc, HORZRES);
+    int dotsHigh = GetDeviceCaps(dc, VERTRES);
+    page.dotsX = GetDeviceCaps(dc, LOGPIXELSX);
+    page.dotsY = GetDeviceCaps(dc, LOGPIXELSY);
+    SetPageMapping(dc, page.dotsX, page.dotsY);
+    POINT extent{static_cast<int16_t>(dotsWide), static_cast<int16_t>(dotsHigh)};
+    DPtoLP(dc, &extent, 1);
+    page.width = extent.x;
+    page.height = extent.y;
+
+    abortFlag = 0;
+    abortDialog = CreateDialog(HostGetInstance(), MAKEINTRESOURCE(kAbortDialog), globals->frameWindow, AbortDialogProc);
+    SetSysModalWindow(abortDialog);
+    SendMessage(abortDialog, kPrintProgressMessage, 0, 0);
+    HostCenterDialog(abortDialog);
+
+    char title[kTitleSize];
+    BuildWindowTitle(title, instance);
+    if (SetAbortProc(dc, AbortProc) >= 0) {
+        DOCINFO info{};
+        info.cbSize = 10;
+        info.lpszDocName = title;
+        if (StartDoc(dc, &info) >= 0) {
+            if (PrintRows(window, instance, dc, page, title)) {
+                EndDoc(dc);
+            } else {
+                // Ends the job that a Cancel between rows left open; no page and no document is ended.
+                AbortDoc(dc);
+            }
+        }
+    }
+    if (abortDialog) DestroyWindow(abortDialog);
+    abortDialog = 0;
+    DeleteDC(dc);
+    StoreSetup(pd);
+}

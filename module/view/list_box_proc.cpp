@@ -7,6 +7,7 @@
 #include "view/hit_test.h"
 #include "view/mouse.h"
 #include "view/type_ahead.h"
+#include "view/selection.h"
 
 #include <kelvarin/kelvarin.h>
 
@@ -52,6 +53,8 @@ LRESULT ItemListBoxProc(HWND listBox, UINT message, WPARAM wParam, LPARAM lParam
         if (instance->needsResort) {
             instance->needsResort = 0;
             SortItems(instance->items, instance->sortKey);
+            // The records moved with their selected flags; the rows' selection follows them.
+            ApplyRecordSelection(window, instance);
         }
         return OwnProc(instance, listBox, message, wParam, lParam);
 

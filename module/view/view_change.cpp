@@ -19,8 +19,9 @@ void ApplyViewChange(HWND window, int16_t viewMode, int16_t viewSize) {
     instance->viewMode = viewMode;
     instance->viewSize = viewSize;
 
-    ReadRowSelection(window, instance->items);
     int16_t count = RecordCount(instance->items);
+    // A window whose rows are not filled yet (a folder window opening) keeps the records' own selection.
+    if (SendMessage(ListBoxOf(window), LB_GETCOUNT, 0, 0) == count) ReadRowSelection(window, instance->items);
     TempPtr<uint8_t> saved(HostNewPtrClear(count > 0 ? count : 1));
     if (saved) {
         for (int16_t i = 0; i < count; ++i) {

@@ -66,12 +66,15 @@ constexpr TypeCode kTypeSfil = KvCode("sfil");
 constexpr HostErr kErrNone = 0;
 constexpr HostErr kErrModule = 1;
 constexpr HostErr kErrFileNotFound = 2;
+constexpr HostErr kErrPathNotFound = 3;
 constexpr HostErr kErrTooManyFiles = 4;
 constexpr HostErr kErrAccessDenied = 5;
 constexpr HostErr kErrBadFile = 6;       // not an open file number
 constexpr HostErr kErrNoMemory = 8;
 constexpr HostErr kErrSeek = 25;
+constexpr HostErr kErrWrite = 29;
 constexpr HostErr kErrRead = 30;
+constexpr HostErr kErrDiskFull = 39;
 constexpr HostErr kErrEndOfFile = 38;    // fewer bytes than asked
 constexpr HostErr kErrBadMedia = 40;     // a media file the host cannot read
 constexpr HostErr kErrCancelled = 41;
@@ -438,6 +441,7 @@ void HostCloseFile(FileRef file);                   // closes the file opened fo
 HostErr HostSetFilePos(int16_t fileNumber, int16_t mode, int32_t offset);  // mode 1: from the start
 HostErr HostRead(int16_t fileNumber, int32_t count, void* buffer);         // exactly count bytes, or an error
 int32_t HostGetFileLength(int16_t fileNumber);      // length in bytes of a file opened with HostOpenFile, or negative on failure
+HostErr HostWriteWholeFile(const char* path, const void* data, int32_t size);  // writes beside path, then renames into place; on failure no file is left and an earlier one stays
 BOOL HostFileExists(const char* path, int32_t, int32_t, int32_t);  // non-zero when a file exists at path
 const char* HostPathFileName(const char* path);     // the file-name part of path (a pointer into it)
 void HostPathDirectory(const char* path, char* out);  // the directory part, without the final separator

@@ -6,6 +6,7 @@
 #include "host/journal.h"
 
 #include <win16/dialog_driver.h>
+#include <win16/headless.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,13 +48,23 @@ void HostBeep() {
     NoteBeeps();
 }
 
+// The print layer's report of a document that could not be written.
+void ReportPrintFailure(const std::string& path) {
+    constexpr int16_t kAlertList = 1007;
+    constexpr int16_t kPrintNotWritten = 25;
+    constexpr int16_t kFileErrorList = 1010;
+    HostAlertWithText(0, 0, kAlertList, kPrintNotWritten, kFileErrorList, kErrWrite, path.c_str());
+}
+
 void StartDialogs() {
     State().data.clear();
     ClearAlertAnswers();
     w16::SetDialogObserver(JournalDialogRun);
+    w16::SetPrintFailureObserver(ReportPrintFailure);
 }
 
 void StopDialogs() {
+    w16::SetPrintFailureObserver(nullptr);
     w16::SetDialogObserver(nullptr);
     State().data.clear();
 }

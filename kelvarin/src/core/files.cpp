@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,4 +165,47 @@ int32_t HostGetFileLength(int16_t fileNumber) {
     kv::OpenFile* f = kv::ByNumber(fileNumber);
     if (!f) return -kErrBadFile;
     return f->length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(f->length);
+}
+
+namespace {
+
+HostErr WriteError(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return kErrPathNotFound;
+    case ENOSPC:
+    case EDQUOT: return kErrDiskFull;
+    default: return kErrWrite;
+    }
+}
+
+}  // namespace
+
+HostErr HostWriteWholeFile(const char* path, const void* data, int32_t size) {
+    if (!path || !*path || size < 0 || (size > 0 && !data)) return kErrModule;
+    std::string target = kv::LinuxPath(path);
+    std::string partial = target + ".partial";
+    int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return WriteError(errno);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    size_t left = static_cast<size_t>(size);
+    int error = 0;
+    while (left > 0) {
+        ssize_t n = ::write(fd, bytes, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            break;
+        }
+        bytes += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && std::rename(partial.c_str(), target.c_str()) != 0) error = errno;
+    if (error) {
+        ::unlink(partial.c_str());
+        return WriteError(error);
+    }
+    return kErrNone;
 }

@@ -153,9 +153,10 @@ const DialogControlTemplate kNewProject[] = {
 };
 
 template <size_t N>
-constexpr DialogTemplate Make(const char* title, int width, int height, const DialogControlTemplate (&controls)[N]) {
-    return DialogTemplate{title, static_cast<int16_t>(width), static_cast<int16_t>(height), kDialogStyle, controls,
-                          static_cast<int16_t>(N)};
+constexpr DialogTemplate Make(const char* title, int width, int height, const DialogControlTemplate (&controls)[N],
+                              DWORD extraStyle = 0) {
+    return DialogTemplate{title, static_cast<int16_t>(width), static_cast<int16_t>(height), kDialogStyle | extraStyle,
+                          controls, static_cast<int16_t>(N)};
 }
 
 struct HostTemplate {
@@ -164,7 +165,8 @@ struct HostTemplate {
 };
 
 const HostTemplate kTemplates[] = {
-    {1027, Make("Print", 232, 94, kAbort)},
+    // Made while the job runs (CreateDialog), so it shows itself.
+    {1027, Make("Print", 232, 94, kAbort, WS_VISIBLE)},
     {1042, Make("Window Options", 440, 312, kOptions)},
     {1058, Make("Name", 260, 100, kName)},
     {1059, Make("Find", 328, 128, kFind)},

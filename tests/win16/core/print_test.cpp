@@ -67,6 +67,26 @@ TEST_F(PrintTest, APrinterDcIsThePageAtThePrintersResolution) {
     EXPECT_TRUE(DeleteDC(dc));
 }
 
+TEST_F(PrintTest, StartDocKeepsTheMappingANewPageResetsIt) {
+    HDC dc = PrinterDc();
+    SetMapMode(dc, MM_ISOTROPIC);
+    SetWindowExt(dc, 72, 72);
+    SetViewportExt(dc, 100, 100);
+    DOCINFO info{10, "mapped", nullptr};
+    ASSERT_GT(StartDoc(dc, &info), 0);
+    POINT corner{300, 400};
+    DPtoLP(dc, &corner, 1);
+    EXPECT_EQ(corner.x, 216);  // 300 dots at 100 per inch, in 1/72 inch
+    EXPECT_EQ(corner.y, 288);
+    ASSERT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+    corner = POINT{300, 400};
+    DPtoLP(dc, &corner, 1);
+    EXPECT_EQ(corner.x, 300);
+    EXPECT_EQ(corner.y, 400);
+    EXPECT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+}
+
 TEST_F(PrintTest, TwoPagesMakeATwoPagePdfOnlyOnceTheDocumentEnds) {
     HDC dc = PrinterDc();
     DOCINFO di{static_cast<int16_t>(sizeof(DOCINFO)), "Library", nullptr};

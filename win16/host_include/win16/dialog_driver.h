@@ -9,18 +9,21 @@
 
 #include <win16/windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace w16 {
 
-enum class DialogActionKind { SetText, Check, Press, Wait, Choose, Open };
+enum class DialogActionKind { SetText, Check, Press, Wait, Choose, Open, Click, Call };
 
 struct DialogAction {
-    DialogActionKind kind;
+    DialogActionKind kind = DialogActionKind::Wait;
     int id = 0;          // control id (SetText, Check, Press)
     std::string text;    // SetText
     int value = 0;       // Check: the check state; Wait: polls to wait; Choose: 1 adds to the selection
+    POINT point{};       // Click: where, in the dialog's client coordinates
+    std::function<void(HWND dialog)> call;  // Call: looks at or saves the open dialog
 };
 
 DialogAction SetTextAction(int id, const std::string& text);
@@ -31,6 +34,11 @@ DialogAction WaitAction(int polls = 1);
 DialogAction ChooseAction(int id, const std::string& item, bool also = false);
 // A double-click on the list box item of that text.
 DialogAction OpenAction(int id, const std::string& item);
+// A left click (button down, then up) at a point of the dialog's client area,
+// delivered to the control under it, or to the dialog where there is none.
+DialogAction ClickAction(int x, int y);
+// Runs a function with the open dialog (a test looks at it or saves a picture).
+DialogAction CallAction(std::function<void(HWND dialog)> call);
 
 // Queues one script for the next run of a template.
 void ScriptDialog(int templateId, std::vector<DialogAction> actions);

@@ -170,6 +170,10 @@ struct PrinterSettings {
 void SetPrinter(const PrinterSettings& settings);
 const PrinterSettings& Printer();
 int PrintedPageCount();  // pages of the last document ended with EndDoc
+// Called with the output path when a document cannot be written (StartDoc,
+// a page or EndDoc fails on the file); the job then leaves no file and an
+// earlier file of that name stays. Null to stop.
+void SetPrintFailureObserver(void (*observer)(const std::string& path));
 
 // ---------------------------------------------------------------------------
 // Census of live objects, beeps and the clock

@@ -117,6 +117,30 @@ void PaintPush(HDC dc, ButtonState& s, const RECT& client, const std::string& te
     }
 }
 
+// A radio button's round mark in its 12 x 12 box: a ring, and a dot when checked.
+void PaintRadioMark(HDC dc, const RECT& box, bool checked) {
+    static const char* const kRing[kBoxSize] = {
+        "....####....", "..##....##..", ".#........#.", ".#........#.", "#..........#", "#..........#",
+        "#..........#", "#..........#", ".#........#.", ".#........#.", "..##....##..", "....####....",
+    };
+    static const char* const kDot[kBoxSize] = {
+        "............", "............", "............", ".....##.....", "....####....", "...######...",
+        "...######...", "....####....", ".....##.....", "............", "............", "............",
+    };
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    for (int y = 0; y < kBoxSize; ++y) {
+        for (int x = 0; x < kBoxSize; ++x) {
+            if (kRing[y][x] != '#' && !(checked && kDot[y][x] == '#')) continue;
+            int end = x;
+            while (end < kBoxSize && (kRing[y][end] == '#' || (checked && kDot[y][end] == '#'))) ++end;
+            RECT run{static_cast<int16_t>(box.left + x), static_cast<int16_t>(box.top + y),
+                     static_cast<int16_t>(box.left + end), static_cast<int16_t>(box.top + y + 1)};
+            FillRect(dc, &run, black);
+            x = end;
+        }
+    }
+}
+
 void PaintCheck(HWND hwnd, HDC dc, ButtonState& s, const RECT& client, const std::string& text, bool enabled) {
     FillWithSysColor(dc, client, COLOR_WINDOW);
     const bool leftText = (s.style & BS_LEFTTEXT) != 0;
@@ -124,17 +148,15 @@ void PaintCheck(HWND hwnd, HDC dc, ButtonState& s, const RECT& client, const std
     RECT box;
     if (leftText) SetRect(&box, client.right - kBoxSize, top, client.right, top + kBoxSize);
     else SetRect(&box, client.left, top, client.left + kBoxSize, top + kBoxSize);
-    FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    if (s.check == BST_INDETERMINATE) {
-        RECT inner = box;
-        InflateRect(&inner, -1, -1);
-        FillWithSysColor(dc, inner, COLOR_BTNSHADOW);
-    } else if (s.check == BST_CHECKED) {
-        if (IsRadio(s.type())) {
-            RECT dot = box;
-            InflateRect(&dot, -3, -3);
-            FillRect(dc, &dot, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        } else {
+    if (IsRadio(s.type())) {
+        PaintRadioMark(dc, box, s.check == BST_CHECKED);
+    } else {
+        FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        if (s.check == BST_INDETERMINATE) {
+            RECT inner = box;
+            InflateRect(&inner, -1, -1);
+            FillWithSysColor(dc, inner, COLOR_BTNSHADOW);
+        } else if (s.check == BST_CHECKED) {
             MoveTo(dc, box.left + 2, box.top + 2);
             LineTo(dc, box.right - 2, box.bottom - 2);
             MoveTo(dc, box.right - 3, box.top + 2);
@@ -243,6 +265,10 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: Paint(hwnd); return 0;
     case WM_ERASEBKGND: return 1;  // painting covers the whole button
+    case WM_NCHITTEST:
+        // A group box is a frame around other controls: the mouse goes through it.
+        if (const ButtonState* g = Buttons().Find(hwnd); g && g->type() == BS_GROUPBOX) return HTTRANSPARENT;
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
         if (s->type() == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
         if (s->type() == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;

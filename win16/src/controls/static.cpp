@@ -1,5 +1,6 @@
-// The "static" class: a line of text, left-aligned, centred or right-aligned
-// (SS_LEFT, SS_CENTER, SS_RIGHT), on the window colour. "&x" shows as x.
+// The "static" class: text left-aligned, centred or right-aligned (SS_LEFT,
+// SS_CENTER, SS_RIGHT) and broken into lines at spaces where it would
+// overflow, on the window colour. "&x" shows as x.
 // Statics are transparent to the mouse; SS_ICON shows nothing.
 #include "controls/control_state.h"
 #include "controls/controls.h"
@@ -33,7 +34,7 @@ void Paint(HWND hwnd, const StaticState& s) {
             const int oldMode = SetBkMode(dc, TRANSPARENT);
             const COLORREF oldColor =
                 SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-            DrawText(dc, shown.c_str(), static_cast<int>(shown.size()), &client, format | DT_NOPREFIX);
+            DrawText(dc, shown.c_str(), static_cast<int>(shown.size()), &client, format | DT_WORDBREAK | DT_NOPREFIX);
             SetTextColor(dc, oldColor);
             SetBkMode(dc, oldMode);
             SelectObject(dc, oldFont);

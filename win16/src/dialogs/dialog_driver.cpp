@@ -52,6 +52,26 @@ void Press(HWND dialog, int id) {
     SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(control, BN_CLICKED));
 }
 
+void Click(HWND dialog, POINT point) {
+    POINT screen = point;
+    ClientToScreen(dialog, &screen);
+    HWND target = dialog;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(child, &r);
+        if (IsWindowVisible(child) && PtInRect(&r, screen) &&
+            SendMessage(child, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) != HTTRANSPARENT) {
+            target = child;
+            break;
+        }
+    }
+    POINT local = screen;
+    ScreenToClient(target, &local);
+    LPARAM at = MAKELPARAM(local.x, local.y);
+    SendMessage(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    if (IsWindow(target)) SendMessage(target, WM_LBUTTONUP, 0, at);
+}
+
 }  // namespace
 
 bool TakeScript(int templateId, std::vector<DialogAction>* script) {
@@ -103,6 +123,10 @@ bool PerformNextAction(HWND dialog) {
     case DialogActionKind::Press: Press(dialog, action.id); break;
     case DialogActionKind::Choose: ClickItem(dialog, action, LBN_SELCHANGE); break;
     case DialogActionKind::Open: ClickItem(dialog, action, LBN_DBLCLK); break;
+    case DialogActionKind::Click: Click(dialog, action.point); break;
+    case DialogActionKind::Call:
+        if (action.call) action.call(dialog);
+        break;
     case DialogActionKind::Wait: break;
     }
     return true;
@@ -142,12 +166,37 @@ void ResetDialogs() {
 namespace w16 {
 
 
-DialogAction SetTextAction(int id, const std::string& text) { return {DialogActionKind::SetText, id, text, 0}; }
-DialogAction CheckAction(int id, int state) { return {DialogActionKind::Check, id, {}, state}; }
-DialogAction PressAction(int id) { return {DialogActionKind::Press, id, {}, 0}; }
-DialogAction WaitAction(int polls) { return {DialogActionKind::Wait, 0, {}, polls}; }
-DialogAction ChooseAction(int id, const std::string& item, bool also) { return {DialogActionKind::Choose, id, item, also ? 1 : 0}; }
-DialogAction OpenAction(int id, const std::string& item) { return {DialogActionKind::Open, id, item, 0}; }
+namespace {
+
+DialogAction Action(DialogActionKind kind, int id = 0, const std::string& text = {}, int value = 0) {
+    DialogAction action;
+    action.kind = kind;
+    action.id = id;
+    action.text = text;
+    action.value = value;
+    return action;
+}
+
+}  // namespace
+
+DialogAction SetTextAction(int id, const std::string& text) { return Action(DialogActionKind::SetText, id, text); }
+DialogAction CheckAction(int id, int state) { return Action(DialogActionKind::Check, id, {}, state); }
+DialogAction PressAction(int id) { return Action(DialogActionKind::Press, id); }
+DialogAction WaitAction(int polls) { return Action(DialogActionKind::Wait, 0, {}, polls); }
+DialogAction ClickAction(int x, int y) {
+    DialogAction action = Action(DialogActionKind::Click);
+    action.point = POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    return action;
+}
+DialogAction CallAction(std::function<void(HWND dialog)> call) {
+    DialogAction action = Action(DialogActionKind::Call);
+    action.call = std::move(call);
+    return action;
+}
+DialogAction ChooseAction(int id, const std::string& item, bool also) {
+    return Action(DialogActionKind::Choose, id, item, also ? 1 : 0);
+}
+DialogAction OpenAction(int id, const std::string& item) { return Action(DialogActionKind::Open, id, item); }
 
 void ScriptDialog(int templateId, std::vector<DialogAction> actions) {
     dialogs::Driver().scripts[templateId].push_back(std::move(actions));

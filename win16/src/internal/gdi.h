@@ -111,6 +111,10 @@ struct PrintJob {
     std::string partialPath;
     int pages = 0;
     bool pageDirty = false;
+    // The page being drawn, at the printer's resolution; it goes into the
+    // PDF as one image when the page ends.
+    cairo_surface_t* page = nullptr;
+    cairo_t* pageCr = nullptr;
     bool started = false;
     bool aborted = false;
 };

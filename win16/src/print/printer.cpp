@@ -3,6 +3,11 @@
 // in points. StartDoc opens the document, NEWFRAME (EndPage) ends a page and
 // asks the abort procedure whether to go on, EndDoc finishes the file.
 //
+// A page is drawn into an image of its device pixels, exactly as on the
+// screen, and goes into the PDF as one image when it ends: the PDF holds
+// what the printer would print, and a page of many small fills (the glyphs
+// of bitmap text) costs the PDF one operation.
+//
 // The PDF is written beside its final path and only renamed into place by
 // EndDoc, so a cancelled or failed job leaves no file and an earlier document
 // of that name intact.
@@ -26,6 +31,7 @@ struct PrintState {
     PrinterSettings settings;
     int printedPages = 0;
     int nextJob = 1;
+    void (*failureObserver)(const std::string& path) = nullptr;
 };
 
 PrintState& State() {
@@ -42,14 +48,46 @@ std::string LinuxPath(const std::string& path) {
     return p;
 }
 
-void CloseSurface(PrintJob& job) {
-    if (job.cr) cairo_destroy(job.cr);
+// Finishes the file; false when it could not be written completely.
+bool CloseSurface(PrintJob& job) {
+    if (job.pageCr) cairo_destroy(job.pageCr);
+    job.pageCr = nullptr;
+    if (job.page) cairo_surface_destroy(job.page);
+    job.page = nullptr;
+    bool written = true;
+    if (job.cr) {
+        written = cairo_status(job.cr) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(job.cr);
+    }
     job.cr = nullptr;
     if (job.surface) {
         cairo_surface_finish(job.surface);
+        written = written && cairo_surface_status(job.surface) == CAIRO_STATUS_SUCCESS;
         cairo_surface_destroy(job.surface);
     }
     job.surface = nullptr;
+    return written;
+}
+
+void ClearPage(PrintJob& job) {
+    cairo_set_source_rgb(job.pageCr, 1, 1, 1);
+    cairo_paint(job.pageCr);
+    job.pageDirty = false;
+}
+
+// Puts the page's image into the PDF and ends the PDF's page; false when the file failed.
+bool EmitPage(PrintJob& job) {
+    cairo_surface_flush(job.page);
+    cairo_set_source_surface(job.cr, job.page, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(job.cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(job.cr);
+    cairo_show_page(job.cr);
+    ClearPage(job);
+    return cairo_status(job.cr) == CAIRO_STATUS_SUCCESS;
+}
+
+void ReportFailure(const std::string& path) {
+    if (State().failureObserver) State().failureObserver(path);
 }
 
 void Cancel(PrintJob& job) {
@@ -107,7 +145,7 @@ void ResetPrinting() {
 
 void PrinterFill(DeviceContext* dc, const IRect& r, uint32_t pixel) {
     if (!Drawable(dc)) return;
-    cairo_t* cr = dc->job->cr;
+    cairo_t* cr = dc->job->pageCr;
     cairo_set_source_rgb(cr, ((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0, (pixel & 0xFF) / 255.0);
     cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
     cairo_fill(cr);
@@ -123,7 +161,7 @@ void PrinterImage(DeviceContext* dc, const IRect& r, const std::vector<uint32_t>
     for (int y = 0; y < r.Height(); ++y)
         for (int x = 0; x < r.Width(); ++x) data[y * stride + x] = pixels[static_cast<size_t>(y) * r.Width() + x];
     cairo_surface_mark_dirty(image);
-    cairo_t* cr = dc->job->cr;
+    cairo_t* cr = dc->job->pageCr;
     cairo_save(cr);
     DcClip(dc).ForEachRectIn(r, [&](const IRect& part) { cairo_rectangle(cr, part.left, part.top, part.Width(), part.Height()); });
     cairo_clip(cr);
@@ -144,6 +182,7 @@ void SetPrinter(const PrinterSettings& settings) {
 }
 
 const PrinterSettings& Printer() { return State().settings; }
+void SetPrintFailureObserver(void (*observer)(const std::string& path)) { State().failureObserver = observer; }
 int PrintedPageCount() { return State().printedPages; }
 
 }  // namespace w16
@@ -175,14 +214,23 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
         cairo_surface_destroy(job->surface);
         job->surface = nullptr;
         std::remove(job->partialPath.c_str());
+        ReportFailure(job->path);
         return SP_ERROR;
     }
     if (info && info->lpszDocName) cairo_pdf_surface_set_metadata(job->surface, CAIRO_PDF_METADATA_TITLE, info->lpszDocName);
     job->cr = cairo_create(job->surface);
     cairo_scale(job->cr, pointsPerPixel, pointsPerPixel);
-    cairo_set_antialias(job->cr, CAIRO_ANTIALIAS_NONE);
+    job->page = cairo_image_surface_create(CAIRO_FORMAT_RGB24, dc->printerWidth, dc->printerHeight);
+    job->pageCr = cairo_create(job->page);
+    cairo_set_antialias(job->pageCr, CAIRO_ANTIALIAS_NONE);
+    if (cairo_status(job->pageCr) != CAIRO_STATUS_SUCCESS) {
+        CloseSurface(*job);
+        std::remove(job->partialPath.c_str());
+        return SP_ERROR;
+    }
+    ClearPage(*job);
+    // The DC keeps the mapping and clipping it was given before the job: only a new page resets them.
     job->started = true;
-    ResetPageState(dc);
     return State().nextJob++;
 }
 
@@ -199,7 +247,12 @@ int EndPage(HDC hdc) {
     if (!job) return SP_ERROR;
     if (job->aborted) return SP_APPABORT;
     if (!job->started) return SP_ERROR;
-    cairo_show_page(job->cr);
+    if (!EmitPage(*job)) {
+        std::string path = job->path;
+        Cancel(*job);
+        ReportFailure(path);
+        return SP_ERROR;
+    }
     ++job->pages;
     job->pageDirty = false;
     ResetPageState(dc);
@@ -217,15 +270,16 @@ int EndDoc(HDC hdc) {
     if (job->aborted) return SP_APPABORT;
     if (!job->started) return SP_ERROR;
     if (job->pageDirty) {
-        cairo_show_page(job->cr);
+        EmitPage(*job);
         ++job->pages;
     }
     // A document without a page still has one, blank.
     int pages = job->pages > 0 ? job->pages : 1;
-    CloseSurface(*job);
+    bool written = CloseSurface(*job);
     job->started = false;
-    if (std::rename(job->partialPath.c_str(), job->path.c_str()) != 0) {
+    if (!written || std::rename(job->partialPath.c_str(), job->path.c_str()) != 0) {
         std::remove(job->partialPath.c_str());
+        ReportFailure(job->path);
         return SP_ERROR;
     }
     State().printedPages = pages;

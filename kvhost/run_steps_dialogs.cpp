@@ -1,0 +1,156 @@
+// The steps of `kvhost run` for the list window's dialogs: find, window
+// options, print, text listing, and any host message (message 187 shows
+// dialog 1071).
+#include "print_window.h"
+#include "run_steps.h"
+
+#include <kelvarin/host.h>
+#include <kelvarin/messages.h>
+#include <win16/dialog_driver.h>
+#include <win16/headless.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFindDialog = 1059;
+constexpr int kFindNamesBox = 10;  // 10 names, 11 to 13 comment columns 1 to 3
+constexpr int kFindTextField = 14;
+constexpr int kFindNextButton = 15;
+constexpr int kOptionsDialog = 1042;
+constexpr int kFirstSizeButton = 4;
+constexpr int kFirstSortButton = 13;
+constexpr int kMarkCopiesBox = 23;
+constexpr int kCollectCopiesBox = 24;
+constexpr int kShowPicturesBox = 25;
+constexpr int16_t kAlertList = 1007;
+constexpr int16_t kListingNotSaved = 24;
+
+// Runs a menu command in the active window as the host's menu would.
+bool RunCommand(RunSession& s, uint16_t command) {
+    HWND window = 0;
+    if (!ActiveWindow(s, &window)) return false;
+    HostSelectWindow(window);
+    kv::UpdateMenuState();
+    kv::RunMenuCommand(command);
+    NoteWindows(s);
+    return true;
+}
+
+// Takes back the answers of a dialog that did not come.
+bool DialogCame(RunSession& s, int templateId, const char* what) {
+    if (w16::PendingDialogScripts(templateId) == 0) return true;
+    w16::ClearDialogScripts();
+    return Fail(s, std::string("the window showed no ") + what + " dialog");
+}
+
+bool StepFind(RunSession& s, const StepArgs& a) {
+    if (a.size() < 2 || (a.back() != "next" && a.back() != "all"))
+        return Fail(s, "TEXT [names] [c1] [c2] [c3] next|all");
+    std::vector<w16::DialogAction> script{w16::SetTextAction(kFindTextField, a[0])};
+    if (a.size() > 2) {
+        bool chosen[4] = {};
+        for (size_t i = 1; i + 1 < a.size(); ++i) {
+            const std::string& word = a[i];
+            int box = word == "names" ? 0 : word == "c1" ? 1 : word == "c2" ? 2 : word == "c3" ? 3 : -1;
+            if (box < 0) return Fail(s, "not a text to search: " + word + " (names, c1, c2, c3)");
+            chosen[box] = true;
+        }
+        for (int box = 0; box < 4; ++box) script.push_back(w16::CheckAction(kFindNamesBox + box, chosen[box] ? 1 : 0));
+    }
+    script.push_back(w16::PressAction(a.back() == "next" ? kFindNextButton : IDOK));
+    script.push_back(
+        w16::PressAction(IDCANCEL));  // Find Next leaves the dialog open, and so does Find All without a match
+    w16::ScriptDialog(kFindDialog, script);
+    if (!RunCommand(s, kCmdFind)) return false;
+    return DialogCame(s, kFindDialog, "find");
+}
+
+bool StepOptions(RunSession& s, const StepArgs& a) {
+    if (a.empty() || (a.back() != "ok" && a.back() != "cancel")) {
+        return Fail(s, "[size=N] [sort=K] [pictures=0|1] [mark=0|1] [collect=0|1] ok|cancel");
+    }
+    std::vector<w16::DialogAction> script;
+    for (size_t i = 0; i + 1 < a.size(); ++i) {
+        const std::string& word = a[i];
+        size_t equals = word.find('=');
+        long value = 0;
+        if (equals == std::string::npos || !ParseNumber(word.substr(equals + 1), &value)) {
+            return Fail(s, "not an option: " + word);
+        }
+        std::string name = word.substr(0, equals);
+        if (name == "size" && value >= 1 && value <= 4) {
+            script.push_back(w16::PressAction(kFirstSizeButton + static_cast<int>(value) - 1));
+        } else if (name == "sort" && value >= 0 && value <= 3) {
+            script.push_back(w16::PressAction(kFirstSortButton + static_cast<int>(value)));
+        } else if ((name == "pictures" || name == "mark" || name == "collect") && (value == 0 || value == 1)) {
+            int box = name == "pictures" ? kShowPicturesBox : name == "mark" ? kMarkCopiesBox : kCollectCopiesBox;
+            script.push_back(w16::CheckAction(box, static_cast<int>(value)));
+        } else {
+            return Fail(s, "not an option: " + word + " (size=1..4, sort=0..3, pictures, mark, collect = 0|1)");
+        }
+    }
+    script.push_back(w16::PressAction(a.back() == "ok" ? IDOK : IDCANCEL));
+    w16::ScriptDialog(kOptionsDialog, script);
+    if (!RunCommand(s, kCmdWindowOptions)) return false;
+    return DialogCame(s, kOptionsDialog, "options");
+}
+
+bool StepPrint(RunSession& s, const StepArgs& a) {
+    HWND window = 0;
+    if (a.size() != 1) return Fail(s, "one PDF path");
+    if (!ActiveWindow(s, &window)) return false;
+    std::string pdf = ScriptPath(s, a[0]);
+    int pages = PrintWindowToPdf(window, pdf);
+    if (pages < 0) return Fail(s, pdf + " was not written");
+    std::printf("wrote %d page%s to %s\n", pages, pages == 1 ? "" : "s", a[0].c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+bool StepExport(RunSession& s, const StepArgs& a) {
+    if (a.size() != 1) return Fail(s, "one path");
+    std::string path = ScriptPath(s, a[0]);
+    w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+    size_t journalBefore = kv::Journal().size();
+    if (!RunCommand(s, kCmdTextListing)) return false;
+    if (!DialogCame(s, kv::kSaveDialog, "save")) return false;
+    const std::vector<kv::JournalEntry>& journal = kv::Journal();
+    for (size_t i = journalBefore; i < journal.size(); ++i) {
+        if (journal[i].kind == kv::JournalKind::Alert && journal[i].code == kAlertList &&
+            journal[i].p[0] == kListingNotSaved) {
+            return Fail(s, journal[i].text);
+        }
+    }
+    return true;
+}
+
+bool StepMessage(RunSession& s, const StepArgs& a) {
+    HWND window = 0;
+    long values[5] = {};
+    if (a.empty() || a.size() > 5) return Fail(s, "CODE [P1 [P2 [P3 [P4]]]]");
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!ParseNumber(a[i], &values[i])) return Fail(s, "not a number: " + a[i]);
+    }
+    if (!ActiveWindow(s, &window)) return false;
+    int16_t result =
+        HostSendWindowMessage(window, static_cast<int32_t>(values[0]), values[1], values[2], values[3], values[4]);
+    NoteWindows(s);
+    std::printf("message %ld: %d\n", values[0], result);
+    std::fflush(stdout);
+    return true;
+}
+
+const RunStep kSteps[] = {
+    {"find", "TEXT [names] [c1] [c2] [c3] next|all", StepFind},
+    {"options", "[size=N] [sort=K] [pictures=0|1] [mark=0|1] [collect=0|1] ok|cancel", StepOptions},
+    {"print", "PDF", StepPrint},
+    {"export", "PATH", StepExport},
+    {"message", "CODE [P1 [P2 [P3 [P4]]]]", StepMessage},
+};
+
+}  // namespace
+
+StepTable DialogSteps() { return {kSteps, sizeof kSteps / sizeof kSteps[0]}; }

@@ -1,0 +1,79 @@
+#include "model/text_search.h"
+
+#include "model/item_texts.h"
+
+#include <win16/windows.h>
+
+#include <cstring>
+
+void MakeFindQuery(FindQuery* query, const char* text, uint16_t options) {
+    std::memset(query->text, 0, sizeof query->text);
+    if (text) std::strncpy(query->text, text, sizeof query->text - 1);
+    AnsiUpper(query->text);
+    query->length = std::strlen(query->text);
+    query->options = options;
+}
+
+bool TextContains(FindQuery* query, const char* text, size_t length) {
+    const size_t q = query->length;
+    if (q == 0 || !text || length < q) return false;
+    std::string& upper = query->scratch;
+    upper.assign(text, length);
+    // A comment ends at its NUL; what follows belongs to no text.
+    upper.resize(std::strlen(upper.c_str()));
+    if (upper.size() < q) return false;
+    AnsiUpper(upper.data());
+    const char* start = upper.c_str();
+    const char* last = start + (upper.size() - q);
+    const char first = query->text[0];
+    // Every character of the text is a possible start, so a partial match
+    // never hides one that begins inside it (aab in aaab).
+    for (const char* p = start; p <= last && *p; p = AnsiNext(p)) {
+        if (*p == first && std::memcmp(p, query->text, q) == 0) return true;
+    }
+    return false;
+}
+
+bool TextContains(FindQuery* query, Handle text) {
+    int32_t size = HostGetHandleSize(text);
+    if (size <= 0) return false;
+    return TextContains(query, static_cast<const char*>(HostHandlePtr(text)), static_cast<size_t>(size));
+}
+
+namespace {
+
+// String n of a comment list, read in place: its start and length.
+bool CommentSpan(Handle comments, int16_t n, const char** text, size_t* length) {
+    int32_t size = HostGetHandleSize(comments);
+    if (size <= 0) return false;
+    const char* bytes = static_cast<const char*>(HostHandlePtr(comments));
+    const char* end = bytes + size;
+    const char* p = bytes;
+    for (int16_t i = 0; i < n; ++i) {
+        const void* nul = std::memchr(p, 0, static_cast<size_t>(end - p));
+        if (!nul) return false;
+        p = static_cast<const char*>(nul) + 1;
+    }
+    const void* nul = std::memchr(p, 0, static_cast<size_t>(end - p));
+    *text = p;
+    *length = static_cast<size_t>((nul ? static_cast<const char*>(nul) : end) - p);
+    return true;
+}
+
+}  // namespace
+
+bool ItemMatches(const ListItem& record, FindQuery* query) {
+    if (query->options & kFindNames) {
+        char name[kNameBufferSize];
+        uint8_t flag = 0;
+        GetItemName(&record, name, &flag);
+        if (TextContains(query, name, std::strlen(name))) return true;
+    }
+    for (int16_t column = 0; column < 3; ++column) {
+        if (!(query->options & (kFindComment1 << column))) continue;
+        const char* text = nullptr;
+        size_t length = 0;
+        if (CommentSpan(record.comments, column, &text, &length) && TextContains(query, text, length)) return true;
+    }
+    return false;
+}
