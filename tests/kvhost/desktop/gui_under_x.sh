@@ -118,6 +118,20 @@ xdotool key Return
 sleep 0.5
 capture new-folder
 
+# Window > Options...: the window options dialog, centred on the 640 x 480
+# main window; Largest is picture size 4, then OK.
+xdotool mousemove --window "$window" 126 29 click 1
+sleep 0.3
+xdotool mousemove --window "$window" 140 48 click 1
+sleep 0.5
+capture options-dialog
+xdotool mousemove --window "$window" 124 323 click 1
+sleep 0.2
+capture options-largest
+xdotool mousemove --window "$window" 396 383 click 1
+sleep 0.5
+capture largest
+
 # Quitting asks about the unsaved change; Escape (Cancel) keeps everything open.
 xdotool key ctrl+q
 sleep 0.5
@@ -140,7 +154,8 @@ gui=0
 [ "$status" = 0 ] || { cat "$work/gui.out"; fail "kvhost gui exited with $status"; }
 "$bin/kvhost" list "$work/second.lib" >"$work/second.txt" || fail "the saved library does not list"
 grep -q 'Dailies' "$work/second.txt" || { cat "$work/second.txt"; fail "the saved library has no folder Dailies"; }
-echo "the new folder was saved when quitting"
+grep -q $'^#view\t.*viewSize=4' "$work/second.txt" || { head -1 "$work/second.txt"; fail "picture size 4 was not saved"; }
+echo "the new folder and picture size 4 were saved when quitting"
 "$bin/kvhost" list "$lib" >"$work/list.txt" || fail "the library no longer lists"
 grep -q $'^0\tclip\tambience\t.*Room toneReel 7' "$work/list.txt" || { cat "$work/list.txt"; fail "the typed comment was not saved"; }
 grep -q $'^1\tclip\tposter' "$work/list.txt" || { cat "$work/list.txt"; fail "the dragged clip is not in the folder"; }
