@@ -95,7 +95,7 @@ bool ParseSteps(const std::string& text, std::vector<Action>* actions) {
     return true;
 }
 
-// Libraries open side by side in the main window, the first at its top left.
+// Libraries open cascaded in the main window, the first at its top left.
 bool OpenLibraries(const JobArgs& paths) {
     if (paths.empty()) return OpenLibraryWindow(nullptr) != 0;
     bool any = false;

@@ -39,8 +39,10 @@ export DISPLAY=:$(head -1 "$work/display")
 
 # The desktop's libraries (D-Bus, the X drivers SDL loads) keep blocks for the
 # life of the process; under the sanitizers leaks are looked for in the
-# headless run below and in the unit tests instead.
-ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" "$bin/kvhost" gui --size 800x600 "$lib" >"$work/gui.out" 2>&1 &
+# headless runs and in the unit tests instead.
+desktop_kvhost() { ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" "$bin/kvhost" "$@"; }
+
+desktop_kvhost gui --size 800x600 "$lib" >"$work/gui.out" 2>&1 &
 gui=$!
 window=$(timeout 20 xdotool search --sync --name '^H-PROJ$' | head -1)
 [ -n "$window" ] || fail "no desktop window"
@@ -162,7 +164,7 @@ grep -q $'^1\tclip\tposter' "$work/list.txt" || { cat "$work/list.txt"; fail "th
 echo "the dragged clip and the typed comment were saved"
 
 # Zoomed by 2: every screen pixel is a square of 2 x 2 on the desktop.
-"$bin/kvhost" gui --size 400x320 --zoom 2 "$lib" >"$work/zoom.out" 2>&1 &
+desktop_kvhost gui --size 400x320 --zoom 2 "$lib" >"$work/zoom.out" 2>&1 &
 gui=$!
 window=$(timeout 20 xdotool search --sync --name '^H-PROJ$' | head -1)
 [ -n "$window" ] || fail "no zoomed window"
