@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # Extra cache settings for the configure steps (CI: -DHPROJ_WERROR=ON).
 CMAKE_ARGS ?=
 
-.PHONY: setup build demo test asan test-asan fuzz bench clean
+.PHONY: setup build demo gui test asan test-asan fuzz bench clean
 
 setup:
 	@scripts/setup
@@ -16,6 +16,12 @@ build: setup
 
 demo: build
 	build/default/bin/kvhost demo $(OUT)
+
+# The sample library of make demo, opened in a desktop window.
+GUI_DIR = $(if $(OUT),$(OUT),demo-out)
+gui: build
+	build/default/bin/kvhost demo $(GUI_DIR) >/dev/null
+	build/default/bin/kvhost gui --media-dir $(GUI_DIR)/media $(GUI_DIR)/sample.lib
 
 test: build
 	ctest --preset default -j $(JOBS)

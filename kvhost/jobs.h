@@ -14,3 +14,4 @@ int RunListJob(const JobArgs& args);
 int RunPrintJob(const JobArgs& args);
 int RunDemoJob(const JobArgs& args);
 int RunRunJob(const JobArgs& args);
+int RunGuiJob(const JobArgs& args);

@@ -23,6 +23,7 @@ const Job kJobs[] = {
     {"print", "print [--media-dir DIR] [--page WxH] [--dpi N] LIBRARY --pdf OUT", RunPrintJob},
     {"demo", "demo [OUTDIR]", RunDemoJob},
     {"run", "run [--media-dir DIR] SCRIPT", RunRunJob},
+    {"gui", "gui [--media-dir DIR] [--zoom N] [--size WxH] [LIBRARY...]", RunGuiJob},
 };
 
 void PrintUsage(std::FILE* to) {

@@ -2,10 +2,30 @@
 
 #include <kelvarin/host.h>
 #include <kelvarin/library_format.h>
+#include <win16/headless.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <unistd.h>
+
+namespace {
+constexpr int64_t kStepsPerLine = 8;  // a rewrite every few steps keeps long work fast
+bool onTerminal = false;
+int64_t printedSteps = 0;
+}  // namespace
+
+void NoteBusyStep(int64_t steps) {
+    if (!onTerminal || steps % kStepsPerLine != 0) return;
+    std::fprintf(stderr, "\rkvhost: working... %lld steps", static_cast<long long>(steps));
+    printedSteps = steps;
+}
+
+void EndBusyLine() {
+    if (printedSteps == 0) return;
+    std::fprintf(stderr, "\rkvhost: working... done      \n");
+    printedSteps = 0;
+}
 
 namespace {
 int sessionFileCapacity = kv::kMaxFileCapacity;
@@ -24,6 +44,8 @@ bool StartSession(const SessionOptions& options) {
         return false;
     }
     kv::EchoAlertsToStderr(true);
+    onTerminal = isatty(STDERR_FILENO) != 0;
+    kv::SetBusyObserver(NoteBusyStep);
     std::string path = options.modulePath.empty() ? kv::DefaultModulePath() : options.modulePath;
     std::string error;
     if (!kv::LoadModule(path, &error)) {
@@ -34,7 +56,10 @@ bool StartSession(const SessionOptions& options) {
     return true;
 }
 
-void EndSession() { kv::StopHost(); }
+void EndSession() {
+    EndBusyLine();
+    kv::StopHost();
+}
 
 namespace {
 
@@ -56,7 +81,9 @@ HWND OpenLibraryWindow(const char* path) {
     // HostFileExists takes regular files only, so the read below cannot block.
     if (path && !StartsAsLibrary(path)) std::fprintf(stderr, "kvhost: %s is not a library; it opens empty\n", path);
     HWND window = 0;
-    if (kv::OpenModuleWindow(kTypeLIBR, path, &window) != 0 || window == 0) {
+    const uint8_t failed = kv::OpenModuleWindow(kTypeLIBR, path, &window);
+    EndBusyLine();
+    if (failed != 0 || window == 0) {
         std::fprintf(stderr, "kvhost: no library window could be opened%s%s\n", path ? " on " : "", path ? path : "");
         return 0;
     }
@@ -74,6 +101,12 @@ bool StepToViewSize(HWND window, int16_t viewSize) {
         SendMessage(window, WM_KEYDOWN, WindowViewSize(window) < viewSize ? VK_ADD : VK_SUBTRACT, 0);
     }
     return WindowViewSize(window) == viewSize;
+}
+
+bool ResizeHostScreen(int width, int height) {
+    if (!w16::ResizeScreen(width, height)) return false;
+    SetWindowPos(HostGetFrameWindow(), 0, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
 }
 
 bool TakeOption(JobArgs& args, const std::string& name, std::string* value, bool* bad) {

@@ -38,6 +38,16 @@ int16_t WindowViewSize(HWND window);
 // Steps the picture size with the window's keys, as a person would; true when it got there.
 bool StepToViewSize(HWND window, int16_t viewSize);
 
+// On a terminal, standard error counts the host's busy steps while long work
+// runs ("kvhost: working... N steps", rewritten in place); the work's end
+// finishes the line. Every job does this from StartSession on.
+void NoteBusyStep(int64_t steps);
+void EndBusyLine();
+
+// Gives the screen a new size and the host's main window with it (a desktop
+// window that was resized); false when the size is refused.
+bool ResizeHostScreen(int width, int height);
+
 // Removes "--name VALUE" from args; true when it was there. A missing value
 // is reported and sets *bad.
 bool TakeOption(JobArgs& args, const std::string& name, std::string* value, bool* bad);

@@ -83,6 +83,24 @@ void RefuseClose(HWND window, bool refuse);
 int16_t UpdateMenuState();
 int16_t RunMenuCommand(uint16_t command);
 
+// The host's own commands of its File menu, beside the module's.
+constexpr uint16_t kCommandNewLibrary = 501;
+constexpr uint16_t kCommandClose = 502;   // the active document (a folder window: its root)
+constexpr uint16_t kCommandOpenLibrary = 503;
+constexpr uint16_t kCommandQuit = 599;    // closes every document, then posts WM_QUIT
+// Runs one of those (the main window does on WM_COMMAND); false for any other command.
+bool RunFileCommand(uint16_t command);
+// Closes every library and project window, asking first about unsaved
+// changes; false when the person cancelled (what is left stays open).
+bool CloseAllDocuments();
+// The host's question with Yes, No and Cancel (template kAskDialog): IDYES, IDNO or IDCANCEL.
+int AskYesNoCancel(const std::string& text);
+
+// Long work: every HostBusyStep calls the observer with the steps so far;
+// HostAbortRequested also answers yes when the check does (a Cancel button).
+void SetBusyObserver(void (*observer)(int64_t steps));
+void SetAbortCheck(bool (*check)());
+
 // ---------------------------------------------------------------------------
 // Leak census: what is alive now
 // ---------------------------------------------------------------------------
@@ -199,6 +217,7 @@ int64_t BusySteps();
 
 constexpr int kSaveDialog = 1102;           // HostFileDialog of the host's saves: field 10, the path
 constexpr int kAlertDialog = 3000;          // HostAlert with buttons b: template 3000 + b (OK 1, Cancel 2)
+constexpr int kAskDialog = 3002;            // AskYesNoCancel: static 11, Yes 6, No 7, Cancel 2
 constexpr int kOpenFilesDialog = 3100;      // HostOpenFilesDialog: field 10, one path per line
 constexpr int kOpenFileDialog = 3101;       // HostOpenFileDialog: field 10, one path
 constexpr int kDirectoryDialog = 3102;      // HostChooseDirectoryDialog: field 10, a directory

@@ -9,6 +9,7 @@
 
 #include "host/journal.h"
 
+#include <kelvarin/host.h>
 #include <win16/dialog_driver.h>
 
 #include <cstdio>
@@ -51,7 +52,7 @@ BOOL AlertProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             HostCenterDialog(dialog);
             return TRUE;
         case WM_COMMAND:
-            if (wParam == IDOK || wParam == IDCANCEL) {
+            if (wParam == IDOK || wParam == IDCANCEL || wParam == IDYES || wParam == IDNO) {
                 EndDialog(dialog, wParam);
                 return TRUE;
             }
@@ -93,6 +94,20 @@ int16_t ShowAlert(int16_t buttons, int16_t list, int16_t index, intptr_t p1, int
 }
 
 }  // namespace
+
+int AskYesNoCancel(const std::string& text) {
+    int result = RunHostDialog(kAskDialog, GetLastActivePopup(HostGetFrameWindow()), AlertProc,
+                               reinterpret_cast<LPARAM>(text.c_str()));
+    if (result != IDYES && result != IDNO) result = IDCANCEL;
+    JournalEntry e;
+    e.kind = JournalKind::Alert;
+    e.code = kAskDialog;
+    e.p[3] = result;
+    e.text = text;
+    RecordJournal(std::move(e));
+    if (EchoingAlerts()) std::fprintf(stderr, "question: %s\n", text.c_str());
+    return result;
+}
 
 void AnswerNextAlert(int answer) { AlertAnswers().push_back(answer); }
 size_t PendingAlertAnswers() { return AlertAnswers().size(); }

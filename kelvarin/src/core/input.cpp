@@ -1,4 +1,6 @@
 // Input polling: the pointer and keys as the input script sets them.
+#include "core/progress.h"
+
 #include <kelvarin/kelvarin.h>
 #include <win16/headless.h>
 
@@ -40,5 +42,6 @@ int16_t HostAbortRequested() {
     bool down = GetAsyncKeyState(VK_ESCAPE) < 0;
     if (down && !escapeWasDown) pressed = true;
     escapeWasDown = down;
+    if (kv::AbortChecked()) pressed = true;
     return pressed ? 1 : 0;
 }

@@ -5,5 +5,7 @@
 namespace kv {
 
 void ResetBusySteps();
+// The check SetAbortCheck installed, asked by HostAbortRequested.
+bool AbortChecked();
 
 }  // namespace kv

@@ -263,6 +263,7 @@ void HostSelectWindow(HWND window) {
 
 void HostRegisterWindow(HWND window) {
     if (KnownWindow* w = Find(window)) w->registered = true;
+    kv::InstallControlMenu(window);
     kv::RecordHostCall("HostRegisterWindow", window);
 }
 
@@ -362,8 +363,10 @@ HWND HostWindowFromPoint(int32_t screenPoint) {
     return 0;
 }
 
-int16_t HostPreFilterWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT* result) {
+int16_t HostPreFilterWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
     if (result) *result = 0;
+    // The module's commands in its windows' control menus.
+    if (message == WM_SYSCOMMAND && kv::RunControlMenuCommand(window, wParam)) return 1;
     return 0;
 }
 

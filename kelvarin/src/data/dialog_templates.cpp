@@ -13,6 +13,7 @@
 //   1102   save                   static 11 prompt, edit 10 name, OK, Cancel
 //   3000   alert                  static 11, OK
 //   3001   alert                  static 11, OK, Cancel
+//   3002   question               static 11, Yes 6, No 7, Cancel 2
 //   3100   open files             static 11, static 12 the directory, list 13 (several), edit 10 (one path per line), OK, Cancel
 //   3101   open file              static 11, static 12 the directory, list 13, edit 10, OK, Cancel
 //   3102   choose a directory     static 11, static 12 the directory, list 13 (its subdirectories), edit 10, OK, Cancel
@@ -133,6 +134,13 @@ const DialogControlTemplate kAlertOkCancel[] = {
     {K::PushButton, IDCANCEL, R(268, 84, 80, 24), "Cancel", 0},
 };
 
+const DialogControlTemplate kAskYesNoCancel[] = {
+    {K::Static, kDialogMessageText, R(12, 12, 336, 64), "", 0},
+    {K::DefPushButton, IDYES, R(88, 84, 80, 24), "Yes", 0},
+    {K::PushButton, IDNO, R(178, 84, 80, 24), "No", 0},
+    {K::PushButton, IDCANCEL, R(268, 84, 80, 24), "Cancel", 0},
+};
+
 const DialogControlTemplate kNewProject[] = {
     {K::Static, -1, R(12, 12, 80, 16), "Name:", 0},
     {K::Edit, kDialogPathField, R(96, 10, 200, 22), "", ES_AUTOHSCROLL},
@@ -167,6 +175,7 @@ const HostTemplate kTemplates[] = {
     {1102, Make("Save", 400, 114, kLinePathDialog)},
     {kAlertDialog, Make("H-PROJ", 360, 118, kAlertOk)},
     {kAlertDialog + 1, Make("H-PROJ", 360, 118, kAlertOkCancel)},
+    {kAskDialog, Make("H-PROJ", 360, 118, kAskYesNoCancel)},
     {kOpenFilesDialog, Make("Open", 400, 292, kBrowseManyDialog)},
     {kOpenFileDialog, Make("Open", 400, 266, kBrowseOneDialog)},
     {kDirectoryDialog, Make("Choose a Directory", 400, 266, kBrowseOneDialog)},

@@ -51,6 +51,12 @@ int16_t SaveLibraryWindow(const HandlerMessage& message, bool askPath);
 void ForgetSavedWindow(HWND window);
 void ResetSaving();
 
+// The module window's control box gets the module's control menu of its type.
+void InstallControlMenu(HWND window);
+// A command chosen from a module window's control menu, sent to it as message 13;
+// false for the window manager's own (SC_MOVE, SC_CLOSE, ...).
+bool RunControlMenuCommand(HWND window, WPARAM command);
+
 void ResetHandlers();
 void ResetHide();
 void ResetComp();

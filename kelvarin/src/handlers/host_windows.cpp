@@ -7,6 +7,8 @@
 #include "host/host_state.h"
 #include "host/journal.h"
 
+#include <kelvarin/host.h>
+
 namespace kv {
 namespace {
 
@@ -24,12 +26,14 @@ LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_COMMAND:
             if (HIWORD(static_cast<DWORD>(lParam)) == 0 && LOWORD(static_cast<DWORD>(lParam)) == 0) {
-                RunMenuCommand(wParam);
+                if (!RunFileCommand(wParam)) RunMenuCommand(wParam);
                 return 0;
             }
             break;
         case WM_CLOSE:
-            return 0;  // the host stops through StopHost, not through its frame
+            // The host stops through StopHost; closing the main window is the File menu's Quit.
+            RunFileCommand(kCommandQuit);
+            return 0;
     }
     return DefWindowProc(window, message, wParam, lParam);
 }
@@ -125,8 +129,11 @@ int16_t UpdateMenuState() {
             CheckMenuItem(popup, id, MF_BYCOMMAND | MF_UNCHECKED);
         }
     }
+    // The host's own File commands are always there.
+    for (uint16_t id : {kCommandNewLibrary, kCommandOpenLibrary, kCommandQuit}) EnableMenuItem(bar, id, MF_BYCOMMAND | MF_ENABLED);
     HWND target = MenuTarget();
     if (!target) return 0;
+    EnableMenuItem(bar, kCommandClose, MF_BYCOMMAND | MF_ENABLED);
     for (UINT id : WindowTypeCommands(ModuleWindowType(target))) EnableMenuItem(bar, id, MF_BYCOMMAND | MF_ENABLED);
     return HostSendWindowMessage(target, kMsgMenuState, 0, 0, 0, 0);
 }

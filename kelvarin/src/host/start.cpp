@@ -41,20 +41,54 @@ struct MenuPopup {
     std::initializer_list<MenuEntry> entries;
 };
 
-// The host's menu bar: every command the module's windows take part in.
+// The host's menu bar: every command the module's windows take part in. The
+// keys after a tab choose the item without opening the menu (kvhost gui).
 const MenuPopup kMenuBar[] = {
     {"&File",
-     {{501, "&New"}, {502, "&Close"}, {0, nullptr}, {504, "&Import Files..."}, {506, "Import &Directory..."},
-      {597, "Import &Project..."}, {0, nullptr}, {541, "&Save"}, {540, "Save &As..."}, {542, "&Revert"}, {0, nullptr},
-      {546, "&Print..."}, {547, "Print Se&tup..."}, {596, "E&xport as Text..."}}},
+     {{kCommandNewLibrary, "&New Library\tCtrl+N"},
+      {kCommandOpenLibrary, "&Open Library...\tCtrl+O"},
+      {kCommandClose, "&Close\tCtrl+W"},
+      {0, nullptr},
+      {504, "&Import Files...\tCtrl+I"},
+      {506, "Import &Directory..."},
+      {597, "Import &Project..."},
+      {0, nullptr},
+      {541, "&Save\tCtrl+S"},
+      {540, "Save &As..."},
+      {542, "&Revert"},
+      {0, nullptr},
+      {546, "&Print...\tCtrl+P"},
+      {547, "Print Se&tup..."},
+      {596, "E&xport as Text..."},
+      {0, nullptr},
+      {kCommandQuit, "&Quit\tCtrl+Q"}}},
     {"&Edit",
-     {{508, "&Undo"}, {0, nullptr}, {509, "Cu&t"}, {510, "&Copy"}, {511, "&Paste"}, {512, "C&lear"},
-      {513, "&Duplicate"}, {514, "Select &All"}, {0, nullptr}, {557, "&Find..."}}},
+     {{508, "&Undo\tCtrl+Z"},
+      {0, nullptr},
+      {509, "Cu&t\tCtrl+X"},
+      {510, "&Copy\tCtrl+C"},
+      {511, "&Paste\tCtrl+V"},
+      {512, "C&lear"},
+      {513, "&Duplicate\tCtrl+D"},
+      {514, "Select &All\tCtrl+A"},
+      {0, nullptr},
+      {557, "&Find...\tCtrl+F"}}},
     {"&Clip",
-     {{528, "&Mark"}, {532, "&Open Clip"}, {533, "Show in &Construction"}, {534, "Open &Selection"},
-      {564, "Clip &Timing..."}, {574, "Clip &Sound..."}, {575, "&Rename..."}, {0, nullptr}, {585, "Insert"},
-      {586, "Overlay"}, {587, "Replace"}, {0, nullptr}, {524, "Remove &Unused Clips"}, {558, "Re&link Files..."}}},
-    {"&Window", {{579, "&Options..."}, {593, "New &Folder"}}},
+     {{528, "&Mark"},
+      {532, "&Open Clip"},
+      {533, "Show in &Construction"},
+      {534, "Open &Selection"},
+      {564, "Clip &Timing..."},
+      {574, "Clip &Sound..."},
+      {575, "&Rename..."},
+      {0, nullptr},
+      {585, "Insert"},
+      {586, "Overlay"},
+      {587, "Replace"},
+      {0, nullptr},
+      {524, "Remove &Unused Clips"},
+      {558, "Re&link Files..."}}},
+    {"&Window", {{579, "&Options..."}, {593, "New &Folder\tCtrl+Shift+N"}}},
 };
 
 HMENU MakeMenuBar() {
@@ -95,8 +129,8 @@ HPALETTE MakeHostPalette() {
     for (int r = 0; r < 6; ++r) {
         for (int g = 0; g < 6; ++g) {
             for (int b = 0; b < 6; ++b) {
-                palette->palPalEntry[i++] = PALETTEENTRY{static_cast<BYTE>(r * 51), static_cast<BYTE>(g * 51),
-                                                         static_cast<BYTE>(b * 51), 0};
+                palette->palPalEntry[i++] =
+                    PALETTEENTRY{static_cast<BYTE>(r * 51), static_cast<BYTE>(g * 51), static_cast<BYTE>(b * 51), 0};
             }
         }
     }

@@ -238,4 +238,90 @@ TEST_F(DialogsTest, DialogItemHelpers) {
     EXPECT_EQ(run.rect.right - run.rect.left, 40);
 }
 
+// A person at a desktop, browsing: each wait looks at the open dialog and does the next thing.
+struct Browsing {
+    std::vector<std::string> rows[2];
+    std::string shownDirectory;
+    std::string typedAfterClick;
+    int waits = 0;
+};
+Browsing browsing;
+
+std::vector<std::string> ListRows(HWND list) {
+    std::vector<std::string> rows;
+    for (LRESULT i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+        char text[256] = "";
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+POINT RowCentre(HWND list, int row) {
+    RECT r;
+    SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+    POINT p{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
+    ClientToScreen(list, &p);
+    return p;
+}
+
+bool BrowseLikeAPerson(int) {
+    HWND dialog = GetActiveWindow();
+    HWND list = GetDlgItem(dialog, kv::kDialogBrowseList);
+    if (!list) return false;
+    char text[512] = "";
+    switch (browsing.waits++) {
+        case 0: {
+            browsing.rows[0] = ListRows(list);
+            GetDlgItemText(dialog, kv::kDialogDirectoryText, text, sizeof text);
+            browsing.shownDirectory = text;
+            POINT p = RowCentre(list, 2);  // [reels]
+            w16::QueueInput(w16::DoubleClickAt(p.x, p.y));
+            return true;
+        }
+        case 1: {
+            browsing.rows[1] = ListRows(list);
+            POINT p = RowCentre(list, 1);  // the take inside
+            w16::QueueInput({w16::Press(p.x, p.y), w16::Release(p.x, p.y)});
+            return true;
+        }
+        case 2: {
+            GetDlgItemText(dialog, kv::kDialogPathField, text, sizeof text);
+            browsing.typedAfterClick = text;
+            POINT p = RowCentre(list, 1);
+            w16::QueueInput(w16::DoubleClickAt(p.x, p.y));
+            return true;
+        }
+        default: return false;  // the person leaves
+    }
+}
+
+TEST_F(DialogsTest, TheOpenDialogBrowsesTheFileSystem) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir_.file("reels"));
+    std::ofstream(dir_.file("reels/take.wav")) << "x";
+    std::ofstream(dir_.file("b.lib")) << "x";
+    std::ofstream(dir_.file(".hidden")) << "x";
+    fs::create_directories(dir_.file("archive"));
+    // The list starts in the directory of what the edit holds: the open dialog has nothing, so the media directory.
+    kv::StopHost();
+    kv::HostOptions options;
+    options.mediaDirectory = dir_.path();
+    ASSERT_TRUE(kv::StartHost(options));
+    browsing = Browsing{};
+    w16::AttachDesktop(BrowseLikeAPerson);
+    char chosen[512] = "";
+    TypeCode type = 0;
+    const int16_t found = HostOpenFileDialog(0, nullptr, &type, chosen, "Open", 0);
+    w16::AttachDesktop(nullptr);
+    EXPECT_EQ(browsing.shownDirectory, dir_.path());
+    EXPECT_EQ(browsing.rows[0], (std::vector<std::string>{"[..]", "[archive]", "[reels]", "b.lib"}))
+        << "directories first, hidden entries left out";
+    EXPECT_EQ(browsing.rows[1], (std::vector<std::string>{"[..]", "take.wav"}));
+    EXPECT_EQ(browsing.typedAfterClick, dir_.file("reels/take.wav")) << "a click puts the path into the field";
+    ASSERT_EQ(found, 1) << "a double click chooses the file";
+    EXPECT_EQ(std::string(chosen), dir_.file("reels/take.wav"));
+    EXPECT_EQ(browsing.waits, 3);
+}
+
 }  // namespace

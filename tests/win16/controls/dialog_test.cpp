@@ -327,4 +327,60 @@ TEST_F(DialogTest, MessageBoxRunsAsDialogZero) {
     EXPECT_EQ(w16::DialogRuns()[2].title, "Error");
 }
 
+// A desktop that types a little at each wait, then lets the dialog end or goes away.
+struct FakeDesktop {
+    std::vector<std::vector<w16::InputStep>> rounds;
+    size_t next = 0;
+    int waits = 0;
+    bool goesAway = false;
+};
+FakeDesktop desk;
+bool FakeWait(int) {
+    ++desk.waits;
+    if (desk.next < desk.rounds.size()) {
+        w16::QueueInput(desk.rounds[desk.next++]);
+        return true;
+    }
+    return !desk.goesAway;
+}
+
+class DesktopDialogTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        desk = FakeDesktop{};
+        w16::AttachDesktop(FakeWait);
+    }
+    void TearDown() override {
+        w16::AttachDesktop(nullptr);
+        DialogTest::TearDown();
+    }
+};
+
+TEST_F(DesktopDialogTest, AnUnscriptedDialogWaitsForThePersonAtTheDesktop) {
+    std::vector<w16::InputStep> typing;
+    for (char c : std::string("Dailies")) typing.push_back(w16::CharStep(c));
+    desk.rounds = {typing, {}, {w16::KeyDownStep(VK_RETURN), w16::KeyUpStep(VK_RETURN)}};
+    EXPECT_EQ(Run(), 7);
+    EXPECT_EQ(Seen().name, "Dailies");
+    EXPECT_GE(desk.waits, 3) << "an empty round waits again rather than cancelling";
+    ASSERT_EQ(w16::DialogRuns().size(), 1u);
+    EXPECT_TRUE(w16::DialogRuns()[0].scripted) << "answered by the person, not unexpected";
+}
+
+TEST_F(DesktopDialogTest, ADesktopThatGoesAwayCancelsTheDialog) {
+    desk.goesAway = true;
+    EXPECT_EQ(Run(), IDCANCEL);
+    EXPECT_EQ(desk.waits, 1);
+    EXPECT_FALSE(IsWindow(Seen().dialog));
+    EXPECT_TRUE(IsWindowEnabled(parent_));
+}
+
+TEST_F(DesktopDialogTest, AScriptStillAnswersWithADesktopAttached) {
+    w16::ScriptDialog(kNameDialog, {w16::SetTextAction(kEditId, "Scripted"), w16::PressAction(IDOK)});
+    EXPECT_EQ(Run(), 7);
+    EXPECT_EQ(Seen().name, "Scripted");
+    EXPECT_EQ(desk.waits, 0);
+}
+
 }  // namespace

@@ -254,6 +254,11 @@ TEST_F(InputTest, DoubleClicksNeedTheClassStyle) {
         w16::PumpMessages();
         EXPECT_EQ(MessagesOf(w, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}), c.expected) << c.cls;
         EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
+        // The same gesture as a desktop reports it, one transition at a time.
+        Log().clear();
+        w16::QueueInput({w16::Press(20, 20), w16::Release(20, 20), w16::DoublePressAt(20, 20), w16::Release(20, 20)});
+        w16::PumpMessages();
+        EXPECT_EQ(MessagesOf(w, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}), c.expected) << c.cls << ", step by step";
         DestroyWindow(w);
     }
 }

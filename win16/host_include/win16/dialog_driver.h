@@ -48,7 +48,7 @@ size_t PendingDialogScripts(int templateId);
 struct DialogRun {
     int templateId;
     std::string title;
-    bool scripted;
+    bool scripted;       // answered by a script, or by the person at an attached desktop
     bool modal;
     int result;          // EndDialog's result (modal); 0 for modeless
 };

@@ -15,6 +15,8 @@ namespace w16 {
 // Start and stop
 // ---------------------------------------------------------------------------
 
+constexpr int kLargestScreen = 8192;  // each side, in pixels
+
 // Creates the desktop window and the screen surface (32-bit RGB).
 bool Start(int screenWidth, int screenHeight);
 // Destroys every window and object left and frees the screen.
@@ -43,6 +45,10 @@ constexpr int kScrollBarWidth = 15;  // WS_VSCROLL takes this from the client wi
 // every window with an update region, parents first) until nothing is left.
 // Returns the number of messages dispatched.
 int PumpMessages(int limit = 1000000);
+// For a host's own loop: a Ctrl key that a menu item of the window names
+// after a tab ("&Save\tCtrl+S") runs that item as if chosen (WM_INITMENU,
+// then WM_COMMAND when enabled); true when the key was used so.
+bool TranslateMenuAccelerator(HWND window, const MSG* msg);
 
 // ---------------------------------------------------------------------------
 // Screen
@@ -55,6 +61,38 @@ bool SaveScreenPng(const std::string& path);
 bool SaveWindowPng(HWND window, const std::string& path);  // the window with its frame
 // Fills the screen with the desktop colour and repaints every visible window.
 void RepaintScreen();
+// Gives the screen a new size (the desktop window follows) and repaints it;
+// false for a size of 0 or above kLargestScreen.
+bool ResizeScreen(int width, int height);
+
+// The screen's pixels for a presenter: 0x00RRGGBB, stride in pixels. Valid
+// until the screen is resized or win16 stops.
+struct ScreenPixels {
+    const uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+};
+ScreenPixels ScreenImage();
+// The parts of the screen drawn into since the last call: a few rectangles
+// whose union holds every changed pixel. A new screen is damaged whole.
+std::vector<RECT> TakeScreenDamage();
+
+// ---------------------------------------------------------------------------
+// A person at a desktop
+// ---------------------------------------------------------------------------
+// With a desktop attached, win16 waits for the person where, headless, it
+// would give up: a modal dialog without a script runs until the person ends
+// it (and a modeless one stays open), a loop polling a held button
+// (PollInput) keeps going while the desktop holds the button, and GetMessage
+// waits for input. The wait function shows the screen, waits up to timeoutMs
+// (0: only looks, -1: no limit) for the desktop's events and queues them as
+// input steps (QueueInput); it returns false when the desktop has gone.
+using DesktopWait = bool (*)(int timeoutMs);
+void AttachDesktop(DesktopWait wait);  // null detaches
+bool DesktopAttached();
+// Waits through the attached desktop; false without one or when it has gone.
+bool WaitForDesktop(int timeoutMs);
 
 // ---------------------------------------------------------------------------
 // Input script
@@ -74,7 +112,10 @@ void RepaintScreen();
 // types a character with either, not both. Keys go to the focus window, or
 // to the active window when nothing has the focus.
 
-enum class InputKind { Move, ButtonDown, ButtonUp, DoubleClick, KeyDown, KeyUp, Char };
+// A DoublePress is the second press of a double click on its own (what a
+// desktop reports as it happens): WM_LBUTTONDBLCLK for classes with
+// CS_DBLCLKS, a plain press otherwise; its release is a ButtonUp step.
+enum class InputKind { Move, ButtonDown, ButtonUp, DoubleClick, KeyDown, KeyUp, Char, DoublePress };
 
 struct InputStep {
     InputKind kind;
@@ -89,13 +130,16 @@ void QueueInput(const std::vector<InputStep>& steps);
 size_t PendingInput();
 void ClearInput();
 // Consumes the next step as a change of state and posts its messages; false
-// when the script is empty (a held button is then released).
+// when the script is empty (a held button is then released). With a desktop
+// attached, an empty script waits a moment for the desktop's input, and the
+// answer is true while the desktop is there.
 bool PollInput();
 // Shorthands for scripts.
 InputStep MoveTo(int x, int y);
 InputStep Press(int x, int y, int button = 0);
 InputStep Release(int x, int y, int button = 0);
 InputStep DoubleClickAt(int x, int y);
+InputStep DoublePressAt(int x, int y);
 InputStep KeyDownStep(int virtualKey);
 InputStep KeyUpStep(int virtualKey);
 InputStep CharStep(char c);

@@ -845,6 +845,9 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags);  // 0xFFFF when there is n
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);  // previous state, or -1
 BOOL CheckMenuItem(HMENU menu, UINT item, UINT check);    // previous state, or -1
 HMENU LoadMenuIndirect(const void* menuTemplate);         // the Windows menu template layout
+BOOL DeleteMenu(HMENU menu, UINT item, UINT flags);       // a popup item's menu is destroyed with it
+// The window's own copy of the system menu, made on first use; revert TRUE drops the copy (0).
+HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 void DrawMenuBar(HWND hwnd);
 
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param);

@@ -3,6 +3,7 @@
 #include "internal/gdi.h"
 #include "internal/system.h"
 #include "internal/window.h"
+#include "menus/menu_tracking.h"
 
 #include <win16/headless.h>
 
@@ -156,6 +157,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_NCPAINT: PaintNonClient(w); return 0;
         case WM_NCACTIVATE:
+            // A child's caption keeps the look its parent gave it, for every later repaint.
+            if (w->style & WS_CHILD) w->captionLit = wParam != 0;
             if (HasCaption(w) && EffectivelyVisible(w)) PaintCaption(w, wParam || IsCaptionActive(w));
             return TRUE;
         case WM_NCHITTEST: {
@@ -196,6 +199,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_NCLBUTTONDOWN:
             switch (static_cast<int>(wParam)) {
+                case HTSYSMENU:
+                    if (!(w->style & WS_DISABLED)) menus::TrackSystemMenu(hwnd);
+                    return 0;
+                case HTMENU: {
+                    POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+                            static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+                    menus::TrackMenuBar(hwnd, p);
+                    return 0;
+                }
                 case HTCAPTION:
                     if (!(w->style & WS_DISABLED)) {
                         BringWindowToTop(hwnd);

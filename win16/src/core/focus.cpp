@@ -31,7 +31,7 @@ HWND SysModalWindow() { return IsWindow(State().sysModal) ? State().sysModal : 0
 
 bool IsCaptionActive(const Window* w) {
     HWND a = State().active;
-    return a && w && IsInSubtree(w->handle, a);
+    return w && ((a && IsInSubtree(w->handle, a)) || w->captionLit);
 }
 
 void ActivateOtherThan(Window* w) {

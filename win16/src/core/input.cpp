@@ -20,6 +20,11 @@ namespace w16 {
 
 namespace {
 
+// How long a loop polling a held button waits for the desktop before it looks again.
+constexpr int kDesktopPollMs = 15;
+
+DesktopWait g_desktop = nullptr;
+
 struct InputState {
     std::deque<InputStep> script;
     POINT cursor{0, 0};
@@ -196,6 +201,11 @@ void Apply(const InputStep& step) {
             SetButton(0, false);
             DeliverButton(0, 1);
             break;
+        case InputKind::DoublePress:
+            st.cursor = {step.x, step.y};
+            SetButton(0, true);
+            DeliverButton(0, 2);
+            break;
         case InputKind::KeyDown: DeliverKey(step.key, true); break;
         case InputKind::KeyUp: DeliverKey(step.key, false); break;
         case InputKind::Char: DeliverChar(step.key); break;
@@ -255,17 +265,37 @@ void QueueInput(const std::vector<InputStep>& steps) {
 size_t PendingInput() { return State().script.size(); }
 void ClearInput() { State().script.clear(); }
 
+void AttachDesktop(DesktopWait wait) { g_desktop = wait; }
+bool DesktopAttached() { return g_desktop != nullptr; }
+bool WaitForDesktop(int timeoutMs) { return g_desktop && g_desktop(timeoutMs); }
+
 bool PollInput() {
     InputState& st = State();
-    if (st.script.empty()) {
-        for (int button = 0; button < 2; ++button) {
-            if (!st.async[button == 1 ? VK_RBUTTON : VK_LBUTTON]) continue;
-            SetButton(button, false);
-            if (Started()) {
-                WindowManagerCall call;
-                DeliverButton(button, 1);
-            }
+    if (st.script.empty() && g_desktop && !g_desktop(kDesktopPollMs)) {
+        ReleaseHeldButtons();
+        return false;
+    }
+    if (st.script.empty() && g_desktop) return true;
+    return TakeInputStep();
+}
+
+void ReleaseHeldButtons() {
+    InputState& st = State();
+    for (int button = 0; button < 2; ++button) {
+        if (!st.async[button == 1 ? VK_RBUTTON : VK_LBUTTON]) continue;
+        SetButton(button, false);
+        if (Started()) {
+            WindowManagerCall call;
+            DeliverButton(button, 1);
         }
+    }
+}
+
+bool TakeInputStep() {
+    InputState& st = State();
+    if (st.script.empty()) {
+        // Headless, nobody holds a button once the script is done; a desktop says when it is let go.
+        if (!g_desktop) ReleaseHeldButtons();
         return false;
     }
     InputStep step = st.script.front();
@@ -286,6 +316,9 @@ InputStep Release(int x, int y, int button) {
 }
 InputStep DoubleClickAt(int x, int y) {
     return {InputKind::DoubleClick, static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 0};
+}
+InputStep DoublePressAt(int x, int y) {
+    return {InputKind::DoublePress, static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 0};
 }
 InputStep KeyDownStep(int virtualKey) { return {InputKind::KeyDown, 0, 0, 0, virtualKey}; }
 InputStep KeyUpStep(int virtualKey) { return {InputKind::KeyUp, 0, 0, 0, virtualKey}; }

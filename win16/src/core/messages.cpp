@@ -144,7 +144,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
             }
             return TRUE;
         }
-        if (!WantsInput(filterMin, filterMax) || !PollInput()) break;
+        if (!WantsInput(filterMin, filterMax) || !TakeInputStep()) break;
     }
     if (st.quitPosted && InRange(WM_QUIT, filterMin, filterMax)) {
         Fill(msg, 0, WM_QUIT, static_cast<WPARAM>(st.quitCode), 0);
@@ -164,10 +164,14 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
     return FALSE;
 }
 
-// Nobody can be waited for headless: an empty queue ends a GetMessage loop as WM_QUIT would.
+// Nobody can be waited for headless: an empty queue ends a GetMessage loop as
+// WM_QUIT would. A desktop is waited for until it goes.
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     if (!msg) return FALSE;
-    if (PeekMessage(msg, hwnd, filterMin, filterMax, PM_REMOVE)) return msg->message != WM_QUIT;
+    for (;;) {
+        if (PeekMessage(msg, hwnd, filterMin, filterMax, PM_REMOVE)) return msg->message != WM_QUIT;
+        if (!WaitForDesktop(-1)) break;
+    }
     Fill(msg, 0, WM_QUIT, 0, 0);
     return FALSE;
 }

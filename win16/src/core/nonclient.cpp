@@ -11,6 +11,35 @@
 
 namespace w16 {
 
+std::vector<MenuBarItem> LayoutMenuBar(const Window* w) {
+    std::vector<MenuBarItem> items;
+    IRect m = MenuBarRect(w);
+    if (m.Empty()) return items;
+    FontMetrics font = MetricsFor(1, false);
+    int x = m.left + 8;
+    int count = GetMenuItemCount(w->menu);
+    for (int i = 0; i < count; ++i) {
+        std::string text = MenuLabel(w->menu, static_cast<UINT>(i), MF_BYPOSITION).first;
+        int width = DeviceTextWidth(font, text.c_str(), static_cast<int>(text.size()));
+        items.push_back({IRect{x - 6, m.top, x + width + 6, m.bottom - 1}, std::move(text)});
+        x += width + 16;
+    }
+    return items;
+}
+
+std::pair<std::string, std::string> MenuLabel(HMENU menu, UINT item, UINT flags) {
+    char buffer[128] = {};
+    int n = GetMenuString(menu, item, buffer, sizeof buffer, flags);
+    std::pair<std::string, std::string> label;
+    int k = 0;
+    for (; k < n && buffer[k] != '\t'; ++k) {
+        if (buffer[k] == '&' && buffer[k + 1] != '&') continue;
+        label.first += buffer[k];
+    }
+    if (k < n) label.second.assign(buffer + k + 1, buffer + n);
+    return label;
+}
+
 namespace {
 
 const COLORREF kBlack = RGB(0, 0, 0);
@@ -86,19 +115,14 @@ void PaintMenuBar(DeviceContext* dc, const Window* w) {
     dc->s.textColor = GetSysColor(COLOR_MENUTEXT);
     dc->s.bkMode = TRANSPARENT;
     FontMetrics font = DeviceFont(dc);
-    int x = m.left + 8;
-    int count = GetMenuItemCount(w->menu);
-    for (int i = 0; i < count; ++i) {
-        char buffer[80] = {};
-        int n = GetMenuString(w->menu, static_cast<UINT>(i), buffer, sizeof buffer, MF_BYPOSITION);
-        std::string text;
-        for (int k = 0; k < n; ++k) {
-            if (buffer[k] == '\t') break;
-            if (buffer[k] == '&' && buffer[k + 1] != '&') continue;
-            text += buffer[k];
-        }
-        DrawTextLine(dc, x, m.top + (kMenuBarHeight - 1 - font.height) / 2, text.c_str(), static_cast<int>(text.size()), &m);
-        x += DeviceTextWidth(font, text.c_str(), static_cast<int>(text.size())) + 16;
+    const int open = OpenMenuBarItem(w->handle);
+    int index = 0;
+    for (const MenuBarItem& item : LayoutMenuBar(w)) {
+        const bool lit = index++ == open;
+        if (lit) FillRectWith(dc, item.box, GetSysColor(COLOR_HIGHLIGHT));
+        dc->s.textColor = GetSysColor(lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+        DrawTextLine(dc, item.box.left + 6, m.top + (kMenuBarHeight - 1 - font.height) / 2, item.text.c_str(),
+                     static_cast<int>(item.text.size()), &m);
     }
 }
 

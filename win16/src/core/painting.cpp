@@ -12,6 +12,7 @@
 #include <win16/headless.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace w16 {
@@ -283,6 +284,50 @@ int ReleaseDC(HWND, HDC hdc) {
 // 4. ScrollWindow and the whole screen
 // ===========================================================================
 
+namespace w16 {
+namespace {
+
+// Moves the pixels of the region (client coordinates, the client's origin at o on
+// the screen) by dx, dy. A vertical move goes row by row in place, in the order
+// that reads every row before it is written; any other move copies out first.
+void MovePixels(Surface* screen, const Region& moved, POINT o, int dx, int dy) {
+    const IRect src = moved.Box().Offset(o.x - dx, o.y - dy).Intersect(screen->Bounds());
+    if (src.Empty()) return;
+    const IRect reach = src.Offset(dx, dy);
+    auto rowAt = [&](int x, int y) { return screen->pixels + static_cast<ptrdiff_t>(y) * screen->stride + x; };
+    if (dx == 0) {
+        std::vector<IRect> rects = moved.Rects();
+        if (dy > 0) std::reverse(rects.begin(), rects.end());
+        for (const IRect& r : rects) {
+            IRect target = r.Offset(o.x, o.y).Intersect(screen->Bounds()).Intersect(reach);
+            if (target.Empty()) continue;
+            const size_t bytes = static_cast<size_t>(target.Width()) * sizeof(uint32_t);
+            if (dy > 0) {
+                for (int ty = target.bottom - 1; ty >= target.top; --ty) std::memmove(rowAt(target.left, ty), rowAt(target.left, ty - dy), bytes);
+            } else {
+                for (int ty = target.top; ty < target.bottom; ++ty) std::memmove(rowAt(target.left, ty), rowAt(target.left, ty - dy), bytes);
+            }
+            screen->NoteDrawn(target);
+        }
+        return;
+    }
+    const size_t width = static_cast<size_t>(src.Width());
+    std::vector<uint32_t> copy(width * static_cast<size_t>(src.Height()));
+    for (int y = src.top; y < src.bottom; ++y)
+        std::memcpy(&copy[static_cast<size_t>(y - src.top) * width], rowAt(src.left, y), width * sizeof(uint32_t));
+    moved.ForEachRect([&](const IRect& r) {
+        IRect target = r.Offset(o.x, o.y).Intersect(screen->Bounds()).Intersect(reach);
+        if (target.Empty()) return;
+        for (int ty = target.top; ty < target.bottom; ++ty)
+            std::memcpy(rowAt(target.left, ty), &copy[static_cast<size_t>(ty - dy - src.top) * width + (target.left - dx - src.left)],
+                        static_cast<size_t>(target.Width()) * sizeof(uint32_t));
+        screen->NoteDrawn(target);
+    });
+}
+
+}  // namespace
+}  // namespace w16
+
 // Moves the pixels that stay visible and invalidates what they leave behind.
 int ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip) {
     Window* w = GetWindowRecord(hwnd);
@@ -305,22 +350,7 @@ int ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip
         Region stale = w->update;
         stale |= pending;
         moved -= stale;
-        if (Surface* screen = ScreenSurface(); screen && !moved.Empty()) {
-            IRect src = moved.Box().Offset(o.x - dx, o.y - dy).Intersect(screen->Bounds());
-            std::vector<uint32_t> copy(static_cast<size_t>(src.Width()) * static_cast<size_t>(src.Height()));
-            for (int y = src.top; y < src.bottom; ++y)
-                for (int x = src.left; x < src.right; ++x)
-                    copy[static_cast<size_t>(y - src.top) * src.Width() + (x - src.left)] = screen->Get(x, y);
-            moved.ForEachRect([&](const IRect& r) {
-                for (int y = r.top; y < r.bottom; ++y) {
-                    for (int x = r.left; x < r.right; ++x) {
-                        int sx = x - dx + o.x, sy = y - dy + o.y, tx = x + o.x, ty = y + o.y;
-                        if (!src.Contains(sx, sy) || !screen->Bounds().Contains(tx, ty)) continue;
-                        screen->Set(tx, ty, copy[static_cast<size_t>(sy - src.top) * src.Width() + (sx - src.left)]);
-                    }
-                }
-            });
-        }
+        if (Surface* screen = ScreenSurface(); screen && !moved.Empty()) MovePixels(screen, moved, o, dx, dy);
         // The update region moves with the contents.
         Region outside = w->update;
         outside -= area;
@@ -350,9 +380,19 @@ void RepaintScreen() {
         uint32_t p = PixelFromColor(GetSysColor(COLOR_BACKGROUND));
         for (int y = 0; y < screen->height; ++y)
             for (int x = 0; x < screen->width; ++x) screen->Set(x, y, p);
+        screen->NoteDrawn(screen->Bounds());
     }
     InvalidateWhole(Desktop());
     UpdateNow(Desktop());
+}
+
+bool ResizeScreen(int width, int height) {
+    Window* desktop = Desktop();
+    if (!desktop || !ReplaceScreen(width, height)) return false;
+    desktop->rect = {0, 0, width, height};
+    BumpLayout();
+    RepaintScreen();
+    return true;
 }
 
 }  // namespace w16

@@ -16,7 +16,7 @@ bool g_started = false;
 bool Started() { return g_started; }
 
 bool Start(int screenWidth, int screenHeight) {
-    if (g_started || screenWidth <= 0 || screenHeight <= 0 || screenWidth > 8192 || screenHeight > 8192) return false;
+    if (g_started || screenWidth <= 0 || screenHeight <= 0 || screenWidth > kLargestScreen || screenHeight > kLargestScreen) return false;
     ResetHandles();
     ResetMessageState();
     ResetInputState();

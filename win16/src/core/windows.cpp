@@ -305,6 +305,11 @@ void DestroyTree(HWND hwnd) {
         w->menu = 0;
         DestroyMenu(menu);
     }
+    if (w->systemMenu) {
+        HMENU menu = w->systemMenu;
+        w->systemMenu = 0;
+        DestroyMenu(menu);
+    }
     DropPostedMessages(hwnd);
     DestroyWindowDcs(hwnd);
     if (Window* p = GetWindowRecord(w->parent)) {

@@ -154,8 +154,9 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate* tmpl, in
     if (!modal) {
         char title[256];
         GetWindowText(dialog, title, sizeof title);
-        RecordRun({templateId, title, s->scripted, false, 0});
-        if (!s->scripted && (s = FindDialog(dialog)) && !s->ended) CancelDialog(dialog);
+        const bool byPerson = !s->scripted && DesktopAttached();
+        RecordRun({templateId, title, s->scripted || byPerson, false, 0});
+        if (!s->scripted && !byPerson && (s = FindDialog(dialog)) && !s->ended) CancelDialog(dialog);
     }
     return IsWindow(dialog) ? dialog : 0;
 }
@@ -167,11 +168,15 @@ int RunModalDialog(HWND dialog) {
         EnableWindow(s->owner, FALSE);
         s->ownerDisabled = true;
     }
-    if (!s->scripted && !s->ended) CancelDialog(dialog);
+    // A person at a desktop answers a dialog that has no script.
+    const bool byPerson = !s->scripted && DesktopAttached();
+    if (!s->scripted && !byPerson && !s->ended) CancelDialog(dialog);
 
     while ((s = FindDialog(dialog)) && !s->ended) {
         MSG msg;
+        bool idle = true;
         for (int n = 0; n < kMessagesPerStep && PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++n) {
+            idle = false;
             if (msg.message == WM_QUIT) {
                 PostQuitMessage(static_cast<int>(msg.wParam));
                 EndDialog(dialog, IDCANCEL);
@@ -184,12 +189,16 @@ int RunModalDialog(HWND dialog) {
             if (!(s = FindDialog(dialog)) || s->ended) break;
         }
         if (!(s = FindDialog(dialog)) || s->ended) break;
-        if (!PerformNextAction(dialog)) CancelDialog(dialog);
+        if (byPerson) {
+            if (idle && !WaitForDesktop(-1)) CancelDialog(dialog);
+        } else if (!PerformNextAction(dialog)) {
+            CancelDialog(dialog);
+        }
     }
 
     s = FindDialog(dialog);
     const int result = s ? s->result : IDCANCEL;
-    const bool scripted = s && s->scripted;
+    const bool scripted = s && (s->scripted || byPerson);
     const int templateId = s ? s->templateId : kUnnumberedTemplate;
     const HWND owner = s ? s->owner : 0;
     if (s && s->ownerDisabled && IsWindow(owner)) EnableWindow(owner, TRUE);

@@ -139,7 +139,12 @@ void PrepareDc(DeviceContext* dc) {
             IRect r = client ? ClientRectScreen(w) : WindowRectScreen(w);
             dc->originX = r.left;
             dc->originY = r.top;
-            vis = VisibleRegion(w, client);
+            // A change of the DC's own clipping leaves the window's visible region as it was.
+            if (dc->visGeneration != LayoutGeneration()) {
+                dc->cachedVisible = VisibleRegion(w, client);
+                dc->visGeneration = LayoutGeneration();
+            }
+            vis = dc->cachedVisible;
             break;
         }
         case DcKind::Screen:
@@ -161,10 +166,15 @@ void PrepareDc(DeviceContext* dc) {
         vis &= c;
     }
     dc->cachedClip = std::move(vis);
+    dc->cachedClipBox = dc->cachedClip.Box();
     dc->cacheGeneration = LayoutGeneration();
 }
 
 const Region& DcClip(DeviceContext* dc) { return dc->cachedClip; }
+
+bool MayTouch(const DeviceContext* dc, const IRect& r) {
+    return !r.Offset(dc->originX, dc->originY).Intersect(dc->cachedClipBox).Empty();
+}
 
 namespace {
 void ClipChanged(DeviceContext* dc) { dc->cacheGeneration = 0xFFFFFFFF; }

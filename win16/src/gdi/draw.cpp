@@ -9,6 +9,7 @@
 #include <win16/headless.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <map>
 
@@ -55,33 +56,40 @@ void Bresenham(int x0, int y0, int x1, int y1, F&& plot) {
 void PaintLine(DeviceContext* dc, int x0, int y0, int x1, int y1, const Pen& pen) {
     if (!pen.visible || (x0 == x1 && y0 == y1)) return;
     int w = pen.width, h = w / 2;
-    // An axis-aligned line covers one rectangle: the pixels from the start up
-    // to, not including, the end, each widened by the pen.
+    const int top = std::min(y0, y1) - h, bottom = std::max(y0, y1) - h + w;
+    const int left = std::min(x0, x1) - h, right = std::max(x0, x1) - h + w;
+    PrepareDc(dc);
+    if (!MayTouch(dc, {left, top, right, bottom})) return;
+    int rop = dc->s.rop2;
     if (y0 == y1 || x0 == x1) {
-        int first = y0 == y1 ? x0 : y0;
-        int last = y0 == y1 ? (x1 > x0 ? x1 - 1 : x1 + 1) : (y1 > y0 ? y1 - 1 : y1 + 1);
-        int lo = std::min(first, last) - h, hi = std::max(first, last) - h + w;
-        IRect r = y0 == y1 ? IRect{lo, y0 - h, hi, y0 - h + w} : IRect{x0 - h, lo, x0 - h + w, hi};
-        FillDevice(dc, r, pen.pixel, dc->s.rop2);
+        // Along an axis the pen's squares make one rectangle; the end point stays out.
+        auto plotted = [](int from, int to) { return to > from ? std::pair{from, to - 1} : std::pair{to + 1, from}; };
+        IRect r;
+        if (y0 == y1) {
+            auto [lo, hi] = plotted(x0, x1);
+            r = {lo - h, y0 - h, hi - h + w, y0 - h + w};
+        } else {
+            auto [lo, hi] = plotted(y0, y1);
+            r = {x0 - h, lo - h, x0 - h + w, hi - h + w};
+        }
+        FillDevice(dc, r, pen.pixel, rop);
         return;
     }
     // The covered pixels of each row form one span: a line is monotone.
-    std::map<int, std::pair<int, int>> rows;
+    std::vector<std::pair<int, int>> rows(static_cast<size_t>(bottom - top), {INT_MAX, INT_MIN});
     Bresenham(x0, y0, x1, y1, [&](int x, int y) {
         for (int ry = y - h; ry < y - h + w; ++ry) {
-            auto [it, fresh] = rows.try_emplace(ry, x - h, x - h + w);
-            if (!fresh) {
-                it->second.first = std::min(it->second.first, x - h);
-                it->second.second = std::max(it->second.second, x - h + w);
-            }
+            auto& span = rows[static_cast<size_t>(ry - top)];
+            span.first = std::min(span.first, x - h);
+            span.second = std::max(span.second, x - h + w);
         }
     });
-    int rop = dc->s.rop2;
-    for (auto it = rows.begin(); it != rows.end();) {
-        auto run = it;
-        int top = it->first, bottom = top + 1;
-        while (++it != rows.end() && it->first == bottom && it->second == run->second) ++bottom;
-        FillDevice(dc, {run->second.first, top, run->second.second, bottom}, pen.pixel, rop);
+    for (size_t i = 0; i < rows.size();) {
+        size_t j = i + 1;
+        while (j < rows.size() && rows[j] == rows[i]) ++j;
+        if (rows[i].first < rows[i].second)
+            FillDevice(dc, {rows[i].first, top + static_cast<int>(i), rows[i].second, top + static_cast<int>(j)}, pen.pixel, rop);
+        i = j;
     }
 }
 

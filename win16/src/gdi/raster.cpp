@@ -105,6 +105,7 @@ void FillDevice(DeviceContext* dc, const IRect& r, uint32_t pixel, int rop2, con
     Surface* s = DcSurface(dc);
     if (!s) return;
     DcClip(dc).ForEachRectIn(target.Intersect(s->Bounds()), [&](const IRect& part) {
+        s->NoteDrawn(part);
         for (int y = part.top; y < part.bottom; ++y) {
             uint32_t* row = s->pixels + y * s->stride;
             if (rop2 == R2_COPYPEN) {
@@ -163,6 +164,7 @@ void BlitDevice(DeviceContext* dc, const IRect& dst, DWORD rop, uint32_t pattern
     Surface* s = DcSurface(dc);
     if (!s) return;
     DcClip(dc).ForEachRectIn(target.Intersect(s->Bounds()), [&](const IRect& part) {
+        s->NoteDrawn(part);
         for (int y = part.top; y < part.bottom; ++y) {
             uint32_t* row = s->pixels + y * s->stride;
             for (int x = part.left; x < part.right; ++x) {

@@ -34,8 +34,37 @@ bool WritePng(cairo_surface_t* surface, const std::string& path) {
 }  // namespace
 
 Surface* ScreenSurface() { return Screen().get(); }
-void CreateScreen(int width, int height) { Screen() = std::make_unique<Surface>(width, height); }
+void CreateScreen(int width, int height) {
+    Screen() = std::make_unique<Surface>(width, height);
+    Screen()->tracksDamage = true;
+    Screen()->NoteDrawn(Screen()->Bounds());
+}
+
+bool ReplaceScreen(int width, int height) {
+    if (!Screen() || width <= 0 || height <= 0 || width > kLargestScreen || height > kLargestScreen) return false;
+    auto next = std::make_unique<Surface>(width, height);
+    next->tracksDamage = true;
+    const Surface& old = *Screen();
+    for (int y = 0; y < height && y < old.height; ++y)
+        for (int x = 0; x < width && x < old.width; ++x) next->Set(x, y, old.Get(x, y));
+    next->NoteDrawn(next->Bounds());
+    Screen() = std::move(next);
+    return true;
+}
 void DestroyScreen() { Screen().reset(); }
+
+std::vector<RECT> TakeScreenDamage() {
+    std::vector<RECT> out;
+    if (!Screen()) return out;
+    for (const IRect& r : Screen()->damage.Take()) out.push_back(ToRECT(r));
+    return out;
+}
+
+ScreenPixels ScreenImage() {
+    Surface* s = ScreenSurface();
+    if (!s) return {};
+    return {s->pixels, s->width, s->height, s->stride};
+}
 
 int ScreenWidth() { return Screen() ? Screen()->width : 0; }
 int ScreenHeight() { return Screen() ? Screen()->height : 0; }

@@ -37,6 +37,11 @@ void DrawDeviceText(DeviceContext* dc, int x, int y, const char* text, int count
             dx ? DeviceLengthX(dc->s, dx[i]) : DeviceTextWidth(f, text + i, 1);
         total += advances[static_cast<size_t>(i)];
     }
+    // Text wholly outside what the DC may touch draws nothing; a glyph may reach past its advance.
+    PrepareDc(dc);
+    IRect cell{std::min(x, x + total), y, std::max(x, x + total) + MaxCharWidth(f), y + f.height};
+    if (clip) cell = cell.Intersect(*clip);
+    if (!MayTouch(dc, cell)) return;
     if (dc->s.bkMode == OPAQUE)
         FillDevice(dc, {x, y, x + total, y + f.height}, ResolveColor(dc, dc->s.bkColor), R2_COPYPEN, clip);
     uint32_t ink = ResolveColor(dc, dc->s.textColor);

@@ -4,6 +4,7 @@
 // clipping are exact; a printer turns the same pixel rectangles into PDF.
 #pragma once
 
+#include "internal/damage.h"
 #include "internal/handles.h"
 #include "internal/region.h"
 
@@ -30,6 +31,8 @@ struct Surface {
     int height = 0;
     uint32_t* pixels = nullptr;
     int stride = 0;  // in pixels
+    bool tracksDamage = false;  // the screen: what is drawn is noted for the presenter
+    Damage damage;
 
     Surface(int w, int h);
     ~Surface();
@@ -38,10 +41,15 @@ struct Surface {
     uint32_t Get(int x, int y) const { return pixels[y * stride + x] & 0xFFFFFF; }
     void Set(int x, int y, uint32_t v) { pixels[y * stride + x] = v & 0xFFFFFF; }
     IRect Bounds() const { return {0, 0, width, height}; }
+    void NoteDrawn(const IRect& r) {
+        if (tracksDamage) damage.Add(r);
+    }
 };
 
 Surface* ScreenSurface();
 void CreateScreen(int width, int height);
+// A screen of the new size keeping the pixels both share; false when the size is refused.
+bool ReplaceScreen(int width, int height);
 void DestroyScreen();
 
 constexpr uint32_t PixelFromColor(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
@@ -151,6 +159,9 @@ struct DeviceContext {
     int originX = 0;
     int originY = 0;
     Region cachedClip;           // surface coordinates
+    IRect cachedClipBox;         // its bounds, for quick rejection of what lies outside
+    uint32_t visGeneration = 0xFFFFFFFF;
+    Region cachedVisible;        // the window's visible region, before the DC's own clipping
 };
 
 DeviceContext* GetDcRecord(HDC dc);
@@ -167,6 +178,8 @@ Surface* DcSurface(DeviceContext* dc);
 // Where the DC's device origin lies on its surface, and what it may touch there.
 void PrepareDc(DeviceContext* dc);
 const Region& DcClip(DeviceContext* dc);   // surface coordinates; PrepareDc first
+// Whether a device rectangle (relative to the DC's origin) may touch anything the DC may draw; PrepareDc first.
+bool MayTouch(const DeviceContext* dc, const IRect& deviceRect);
 bool IsPrinterDc(const DeviceContext* dc);
 
 // Logical to device and back.

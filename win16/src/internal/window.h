@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace w16 {
@@ -53,11 +54,13 @@ struct Window {
     HINSTANCE instance = 0;
     WORD id = 0;
     HMENU menu = 0;
+    HMENU systemMenu = 0;          // GetSystemMenu's copy, destroyed with the window
     LONG_PTR userData = 0;
     std::vector<uint8_t> extra;
     Region update;                 // client coordinates
     bool erasePending = false;
     bool framePending = false;     // the non-client area needs WM_NCPAINT
+    bool captionLit = false;       // a child told by WM_NCACTIVATE that it is the active one
     bool destroying = false;
     ScrollBarState vscroll;
     ScrollBarState hscroll;
@@ -151,6 +154,16 @@ void InvalidateWhole(Window* w);
 void InvalidateExposed(const Region& area, HWND skip);
 // Draws the frame, caption, menu bar and scroll bars.
 void PaintNonClient(Window* w);
+// The titles of a menu bar and where they lie, in window coordinates.
+struct MenuBarItem {
+    IRect box;
+    std::string text;
+};
+std::vector<MenuBarItem> LayoutMenuBar(const Window* w);
+// A menu item's text without its & marks, and the key named after its tab.
+std::pair<std::string, std::string> MenuLabel(HMENU menu, UINT item, UINT flags);
+// The title of the window's menu bar whose popup is open now, or -1 (menus/).
+int OpenMenuBarItem(HWND window);
 void PaintCaption(Window* w, bool active);
 bool IsCaptionActive(const Window* w);
 // The next window that needs WM_PAINT (parents before children), or 0.
@@ -180,6 +193,11 @@ HWND WindowAtPoint(POINT screen, bool includeDisabledTop);
 void NoteInputMessage(const MSG& msg);
 void ResetInputState();
 bool KeyHeld(int vk);
+// The next step of the script, as PollInput takes it but never waiting for a
+// desktop: false when none is queued.
+bool TakeInputStep();
+// Releases the buttons held (the script ran dry, or the desktop went away).
+void ReleaseHeldButtons();
 
 // ---------------------------------------------------------------------------
 // Messages (messages.cpp)

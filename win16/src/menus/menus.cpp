@@ -147,6 +147,15 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT idOrPopup, LPCSTR te
     return TRUE;
 }
 
+BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) {
+    w16::menus::ItemRef ref = w16::menus::FindItem(menu, item, flags);
+    if (!ref.menu) return FALSE;
+    const MenuItem old = *ref.item();
+    ref.menu->items.erase(ref.menu->items.begin() + ref.position);
+    if (old.flags & MF_POPUP) DestroyMenu(old.popup);
+    return TRUE;
+}
+
 HMENU GetSubMenu(HMENU menu, int position) {
     w16::menus::Menu* m = FindMenu(menu);
     if (!m || position < 0 || position >= static_cast<int>(m->items.size())) return 0;

@@ -1,0 +1,124 @@
+// The host's own File commands: a new or an opened library, closing the
+// active document and quitting. Closing or quitting asks first about a
+// document with unsaved changes (kMsgIsModified answers non-zero): Yes saves it
+// (kCmdSave; a save that does not happen keeps it open), No closes it
+// as it is, Cancel keeps everything open.
+#include "handlers/handlers.h"
+
+#include "core/dialogs.h"
+#include "core/window_list.h"
+#include "host/host_state.h"
+
+#include <kelvarin/host.h>
+#include <kelvarin/messages.h>
+
+#include <string>
+
+namespace kv {
+namespace {
+
+constexpr size_t kPathBuffer = 2048;  // as large as any selection HostOpenFileDialog gives
+constexpr size_t kNameLength = 256;  // room for any document name the module gives
+
+bool IsRootDocument(HWND window) {
+    TypeCode type = ModuleWindowType(window);
+    return type == kTypeLIBR || type == kTypePROJ;
+}
+
+HWND ActiveDocument() {
+    HWND active = ActiveModuleWindow();
+    if (active && IsModuleWindow(active)) {
+        if (ModuleWindowType(active) == kTypeFOLD) {
+            // A folder window's document is the root of its tree.
+            HandlerMessage m{};
+            m.code = kMsgRootWindow;
+            HostSendWindowRecordMessage(active, &m);
+            HWND root = static_cast<HWND>(m.p1 & 0xFFFF);
+            if (root && IsRootDocument(root)) return root;
+        }
+        if (IsRootDocument(active)) return active;
+    }
+    for (HWND w : ModuleWindows()) {
+        if (IsRootDocument(w)) return w;
+    }
+    return 0;
+}
+
+bool IsModified(HWND document) { return HostSendWindowMessage(document, kMsgIsModified, 0, 0, 0, 0) != 0; }
+
+// true when the document may close: saved, not modified, or the person said No.
+bool OfferToSave(HWND document) {
+    if (!IsModified(document)) return true;
+    // The document's name as the module gives it ("Sample.lib", "Untitled").
+    char name[kNameLength] = "";
+    HandlerMessage m{};
+    m.code = kMsgDocumentName;
+    m.p1 = reinterpret_cast<intptr_t>(name);
+    HostSendWindowRecordMessage(document, &m);
+    name[sizeof name - 1] = '\0';
+    std::string text = std::string("Save the changes to \"") + name + "\" before closing?";
+    switch (AskYesNoCancel(text)) {
+    case IDYES:
+        SetActiveModuleWindow(document);
+        RunMenuCommand(kCmdSave);
+        return IsWindow(document) && !IsModified(document);
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CloseDocument(HWND document) {
+    if (!document) return true;
+    if (!OfferToSave(document)) return false;
+    return HostCloseWindow(document) == 0;
+}
+
+void OpenLibrary() {
+    char path[kPathBuffer] = "";
+    TypeCode chosen = 0;
+    const TypeCode types[] = {kTypeLIBR};
+    if (!HostOpenFileDialog(1, types, &chosen, path, "Open Library", 0)) return;
+    HWND window = 0;
+    if (OpenModuleWindow(kTypeLIBR, path, &window) == 0 && window) HostSelectWindow(window);
+}
+
+}  // namespace
+
+bool CloseAllDocuments() {
+    for (;;) {
+        HWND next = 0;
+        for (HWND w : ModuleWindows()) {
+            if (IsRootDocument(w)) {
+                next = w;
+                break;
+            }
+        }
+        if (!next) return true;
+        if (!CloseDocument(next)) return false;
+    }
+}
+
+bool RunFileCommand(uint16_t command) {
+    switch (command) {
+    case kCommandNewLibrary: {
+        HWND window = 0;
+        OpenModuleWindow(kTypeLIBR, nullptr, &window);
+        return true;
+    }
+    case kCommandOpenLibrary:
+        OpenLibrary();
+        return true;
+    case kCommandClose:
+        CloseDocument(ActiveDocument());
+        return true;
+    case kCommandQuit:
+        if (CloseAllDocuments()) PostQuitMessage(0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace kv

@@ -1,0 +1,64 @@
+// kvhost gui without a desktop: the same session rendered headless for the
+// input given as steps, and bad usage.
+#include "kvhost_run.h"
+
+#include <cairo.h>
+
+namespace {
+
+// The pixel of a PNG as 0xRRGGBB, or -1 when it cannot be read.
+long PngPixel(const std::string& path, int x, int y) {
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    long pixel = -1;
+    if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS && x < cairo_image_surface_get_width(png) &&
+        y < cairo_image_surface_get_height(png)) {
+        const unsigned char* row = cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png);
+        pixel = static_cast<long>(reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF);
+    }
+    cairo_surface_destroy(png);
+    return pixel;
+}
+
+TEST(KvhostGui, HeadlessItRendersTheScreenForTheStepsGiven) {
+    TempDir dir;
+    ASSERT_EQ(RunKvhost({"demo", dir.file("demo")}).status, 0);
+    const std::string lib = dir.file("demo/sample.lib");
+    const std::string before = dir.file("before.png"), after = dir.file("after.png"), smaller = dir.file("smaller.png");
+    KvhostResult r = RunKvhost({"gui", "--headless", "--size", "800x600", "--png", before, lib});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture picture = InspectPng(before);
+    EXPECT_EQ(picture.width, 800u) << "the whole screen: the main window with the library inside";
+    EXPECT_EQ(picture.height, 600u);
+    // A click on the second row's name selects it: its information cell turns dark.
+    r = RunKvhost({"gui", "--headless", "--size", "800x600", "--steps", "click 140,150", "--png", after, lib});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(PngPixel(before, 200, 170), 0xFFFFFF);
+    EXPECT_EQ(PngPixel(after, 200, 170), 0x000000);
+    EXPECT_EQ(PngPixel(after, 200, 120), 0xFFFFFF) << "the first row stays as it was";
+    // A resize step gives the screen a new size, as the desktop window does.
+    r = RunKvhost({"gui", "--headless", "--size", "800x600", "--steps", "resize 640,480", "--png", smaller, lib});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(InspectPng(smaller).width, 640u);
+    EXPECT_EQ(InspectPng(smaller).height, 480u);
+}
+
+TEST(KvhostGui, BadUsageSaysHow) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"gui", "--zoom", "9"},
+        {"gui", "--zoom"},
+        {"gui", "--size", "10x10"},
+        {"gui", "--steps", "click 1,2"},  // steps are for the headless run
+        {"gui", "--headless"},            // which needs a picture to write
+        {"gui", "--png", "x.png"},
+        {"gui", "--headless", "--png", "x.png", "--steps", "wiggle 1,2"},
+        {"gui", "--headless", "--png", "x.png", "--steps", "drag 1,2"},
+        {"gui", "--bogus"},
+    };
+    for (const auto& args : cases) {
+        KvhostResult r = RunKvhost(args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_NE(r.err.find("usage"), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
