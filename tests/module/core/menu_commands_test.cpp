@@ -2,6 +2,7 @@
 #include "support/edit_fixture.h"
 
 #include "core/menu_commands.h"
+#include "layout/layout.h"
 #include "model/adding.h"
 #include "model/folders.h"
 #include "model/removing.h"
@@ -353,17 +354,22 @@ TEST_F(MenuCommandsTest, AnUndoneFolderWhoseWindowClosedBecomesAClosedFolder) {
     EXPECT_EQ(+restored.folderWindow, 0);
     EXPECT_EQ(+restored.windowLeft, 33) << "the placement is kept";
 
-    // The folder works as any other: it opens, takes a drop and closes.
+    // The folder works as any other: it opens, takes a clip dropped on its row and closes.
     HWND reopened = 0;
     ASSERT_TRUE(OpenFolderWindow(restored.subItems, &reopened, window));
     ClipId dropped = NamedClip("dropped");
-    HostSendWindowMessage(reopened, kMsgAddClip, dropped, 0, 0, 0);
+    const WindowInstance* shown = Instance(window);
+    POINT onFolder{static_cast<int16_t>(shown->thumbWidth + 5), static_cast<int16_t>(ListArea(window, shown).top + 5)};
+    ClientToScreen(window, &onFolder);
+    constexpr intptr_t kClipData = 0x01;
+    HostSendWindowMessage(window, kMsgClipDrop, MAKELONG(onFolder.x, onFolder.y), dropped, 0, kClipData);
     HostDisposeClip(dropped);
     EXPECT_EQ(Names(Record(list, 0).subItems), (std::vector<std::string>{"dropped", "inside"}));
     HostCloseWindow(reopened);
     EXPECT_EQ(+Record(list, 0).kind, kKindFolder);
-    Command(window, kCmdUndo);  // and the redo gives back a list without "extra"
-    EXPECT_EQ(Names(list), std::vector<std::string>{"[reel]"});
+    Command(window, kCmdUndo);  // the drop took its own snapshot of the root's list
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"[reel]", "extra"}));
+    EXPECT_EQ(+Record(list, 0).kind, kKindFolder);
 }
 
 TEST_F(MenuCommandsTest, AFolderOpenedAfterTheSnapshotClosesWhenUndoTakesItsRecordAway) {
