@@ -93,6 +93,16 @@ TEST_F(DragTest, ACopyIntoAnotherDocumentKeepsTheSource) {
     EXPECT_EQ(Instance(other_)->dropHighlight, kNoDropTarget);
 }
 
+TEST_F(DragTest, AFolderCopiedIntoAnotherDocumentAndUndoneLeavesNothingBehind) {
+    AppendFolder(FolderList(window_, 3), "inner");
+    Select({3});
+    Drag(window_, RowPoint(window_, 3, kZoneVideo), other_, Empty(other_));
+    ASSERT_EQ(Names(Instance(other_)->items), "[Zoo]");
+    HostSendWindowMessage(other_, kMsgMenuCommand, kCmdUndo, 0, 0, 0);
+    EXPECT_EQ(RecordCount(Instance(other_)->items), 1) << "a drop of folders cannot be undone, as Paste";
+    EXPECT_EQ(Instance(other_)->undoItems, 0u);
+}
+
 TEST_F(DragTest, AnUnselectedRowIsDraggedAlone) {
     Select({0, 1});
     Drag(window_, RowPoint(window_, 2, kZoneVideo), other_, Empty(other_));
