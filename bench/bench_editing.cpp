@@ -3,6 +3,7 @@
 // Duplicate (the copies of 999 go into the overflow folder), Undo, Redo,
 // Cut, Paste and Clear. The setup of each measured command runs untimed.
 #include "base/window_instance.h"
+#include "row_library.h"
 #include "support/linked_module.h"
 
 #include "bench_ratio.h"
@@ -41,20 +42,7 @@ bool StartSession() {
     std::string media = session.dir + "/clip.avi";
     if (!kv::WriteAviFile(media, avi)) return false;
     for (int rows : kRowCounts) {
-        kv::LibraryDescription library;
-        kv::LibraryMediaFile file;
-        file.fileId = 1;
-        file.path = media;
-        file.type = kTypeAVIV;
-        kv::MakeFileStamp(media, &file.stamp);
-        library.files.push_back(file);
-        kv::LibraryClip clip;
-        clip.clipId = 1;
-        clip.fileId = 1;
-        clip.markers[0] = 0;
-        clip.markers[1] = 600;
-        library.clips.push_back(clip);
-        for (int i = 0; i < rows; ++i) library.items.push_back(kv::ClipItem(1, kv::CommentBlock("a", "b", "c")));
+        kv::LibraryDescription library = RowLibrary(media, 600, rows, "a", "b", "c");
         std::string path = session.dir + "/rows" + std::to_string(rows) + ".lib";
         if (!kv::WriteLibraryFile(path, library)) return false;
         session.libraries[rows] = path;

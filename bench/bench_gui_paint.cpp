@@ -4,6 +4,7 @@
 // a Cairo image surface; and scrolling a 999-row window by one row against
 // repainting it whole.
 #include "bench_ratio.h"
+#include "row_library.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -164,21 +165,7 @@ bool StartSession() {
     const std::string media = session.dir + "/clip.avi";
     if (!kv::WriteAviFile(media, avi)) return false;
 
-    kv::LibraryDescription library;
-    kv::LibraryMediaFile mediaFile;
-    mediaFile.fileId = 1;
-    mediaFile.path = media;
-    mediaFile.type = kTypeAVIV;
-    kv::MakeFileStamp(media, &mediaFile.stamp);
-    library.files.push_back(mediaFile);
-    kv::LibraryClip clip;
-    clip.clipId = 1;
-    clip.fileId = 1;
-    clip.markers[0] = 0;
-    clip.markers[1] = 40;
-    library.clips.push_back(clip);
-    for (int i = 0; i < kRows; ++i)
-        library.items.push_back(kv::ClipItem(1, kv::CommentBlock("A comment", "Another one", "A third")));
+    kv::LibraryDescription library = RowLibrary(media, 40, kRows, "A comment", "Another one", "A third");
     const std::string path = session.dir + "/rows.lib";
     if (!kv::WriteLibraryFile(path, library)) return false;
     if (kv::OpenModuleWindow(kTypeLIBR, path.c_str(), &session.window) != 0 || !session.window) return false;

@@ -2,6 +2,7 @@
 // surface; one row drawn whole and for a selection change; opening and
 // closing a window of 999 rows and of 32,767 rows (the most a list box holds).
 #include "core/entry_points.h"
+#include "row_library.h"
 #include "support/linked_module.h"
 #include "base/window_instance.h"
 #include "model/item_list.h"
@@ -88,20 +89,7 @@ bool StartSession() {
     w16::PumpMessages();
 
     // A library of 999 clip rows of the same media file.
-    kv::LibraryDescription library;
-    kv::LibraryMediaFile mediaFile;
-    mediaFile.fileId = 1;
-    mediaFile.path = session.media;
-    mediaFile.type = kTypeAVIV;
-    kv::MakeFileStamp(session.media, &mediaFile.stamp);
-    library.files.push_back(mediaFile);
-    kv::LibraryClip clip;
-    clip.clipId = 1;
-    clip.fileId = 1;
-    clip.markers[0] = 0;
-    clip.markers[1] = media.length - 20;
-    library.clips.push_back(clip);
-    for (int i = 0; i < kOpenCloseRows; ++i) library.items.push_back(kv::ClipItem(1, kv::CommentBlock("a", "b", "c")));
+    kv::LibraryDescription library = RowLibrary(session.media, media.length - 20, kOpenCloseRows, "a", "b", "c");
     session.library999 = session.dir + "/rows999.lib";
     if (!kv::WriteLibraryFile(session.library999, library)) return false;
     library.items.clear();

@@ -1,6 +1,7 @@
 // Printing 999 rows into a PDF against drawing the same 999 rows with the
 // same row renderer on the screen; both reported per row.
 #include "bench_ratio.h"
+#include "row_library.h"
 
 #include "base/window_instance.h"
 #include "core/entry_points.h"
@@ -45,21 +46,7 @@ bool StartSession() {
     avi.withSound = true;
     std::string media = session.dir + "/clip.avi";
     if (!kv::WriteAviFile(media, avi)) return false;
-    kv::LibraryDescription library;
-    kv::LibraryMediaFile mediaFile;
-    mediaFile.fileId = 1;
-    mediaFile.path = media;
-    mediaFile.type = kTypeAVIV;
-    kv::MakeFileStamp(media, &mediaFile.stamp);
-    library.files.push_back(mediaFile);
-    kv::LibraryClip clip;
-    clip.clipId = 1;
-    clip.fileId = 1;
-    clip.markers[0] = 0;
-    clip.markers[1] = 600;
-    library.clips.push_back(clip);
-    for (int i = 0; i < kRows; ++i)
-        library.items.push_back(kv::ClipItem(1, kv::CommentBlock("a comment", "another", "third")));
+    kv::LibraryDescription library = RowLibrary(media, 600, kRows, "a comment", "another", "third");
     std::string path = session.dir + "/rows.lib";
     if (!kv::WriteLibraryFile(path, library)) return false;
     kv::OpenModuleWindow(kTypeLIBR, path.c_str(), &session.window);
