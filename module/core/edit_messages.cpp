@@ -53,7 +53,7 @@ int16_t HandleEditMessage(HWND window, WindowInstance* instance, HandlerMessage*
         message->p1 = static_cast<int16_t>(AddClipCopy(ClipParam(message->p1), ShortParam(message->p2), true, window));
         return 1;
     case kMsgFileClipsGone:
-        HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
+        DropEveryUndo();
         RemoveClipsOfFile(static_cast<FileRef>(message->p1 & 0xFFFF), window, instance);
         if (!IsWindow(window)) return 0;
         PaintHeader(window, 0, instance);

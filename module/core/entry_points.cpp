@@ -9,6 +9,7 @@
 #include "library_file/library_reader.h"
 #include "model/item_list.h"
 #include "model/sorting.h"
+#include "model/undo.h"
 #include "view/comment_editor.h"
 #include "layout/layout.h"
 #include "view/view_change.h"
@@ -78,7 +79,7 @@ void CreateItemListBox(HWND window, WindowInstance* instance) {
 void DetachFromHost(HWND window) {
     HostNoteWindowClosing(window);
     WithdrawWindowTitle(window);
-    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
+    DropEveryUndo();
 }
 
 // XNEW step 2: the first child of the main window that says it shows the file comes forward.
@@ -379,7 +380,7 @@ KVX_EXPORT uint8_t XDISPOSE(HWND window) {
         return 0;
     }
 
-    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
+    DropEveryUndo();
     HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, -1, 0, 0, 0);
     ReleaseTree(instance->items);
     if (instance->fileRef != kNoDocumentFile && instance->fileRef != 0) HostReleaseFileRef(instance->fileRef);

@@ -76,8 +76,6 @@ void SetOptionsCommandText(HWND window) {
     HostSetMenuItemText(HostMenu(), kCmdWindowOptions, text);
 }
 
-void DropEveryUndo() { HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0); }
-
 void InvalidateRows(HWND window) {
     if (HWND listBox = ListBoxOf(window)) InvalidateRect(listBox, nullptr, FALSE);
 }

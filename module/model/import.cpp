@@ -165,7 +165,7 @@ void ImportFiles(HWND window, WindowInstance* instance) {
     HostGetIndString(title, kDialogStrings, 1);
     if (!HostOpenFilesDialog(static_cast<int16_t>(types.size()), types.data(), &chosen, selection.data(), title,
                              kFilesDialog)) {
-        HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
+        DropEveryUndo();
         return;
     }
 
@@ -194,7 +194,7 @@ void ImportFiles(HWND window, WindowInstance* instance) {
 void ImportDirectory(HWND window, WindowInstance* instance) {
     std::vector<char> path(kSelectionSize + 8, '\0');
     if (!HostChooseDirectoryDialog(path.data(), 1)) {
-        HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
+        DropEveryUndo();
         return;
     }
     path[kSelectionSize - 1] = '\0';
@@ -324,7 +324,7 @@ void ImportProjectFile(HWND window, WindowInstance* instance) {
             }
         }
     }
-    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
+    DropEveryUndo();
 }
 
 void RelinkFiles(HWND window, WindowInstance* instance) {

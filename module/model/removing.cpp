@@ -161,7 +161,7 @@ bool DeleteSelection(HWND window, WindowInstance* instance) {
         TakeUndoSnapshot(kUndoDelete, instance);
         HostSendHandlerMessage(kTypeCOMP, kMsgDeletionDone, 0, 1, 0, 0);
     } else {
-        HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
+        DropEveryUndo();
     }
 
     for (int16_t i = static_cast<int16_t>(RecordCount(instance->items) - 1); i >= 0; --i) {

@@ -8,6 +8,8 @@
 
 struct WindowInstance;
 
+// Tells HIDE that every window's snapshot goes (105; the host sends each window 106).
+void DropEveryUndo();
 // Tells HIDE (105, which drops every window's snapshot), then copies items.
 void TakeUndoSnapshot(uint16_t kind, WindowInstance* instance);
 // Replaces this window's snapshot without telling the host.

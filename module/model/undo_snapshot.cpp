@@ -14,9 +14,11 @@ void ReleaseSnapshot(WindowInstance* instance) {
 }
 }  // namespace
 
+void DropEveryUndo() { HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0); }
+
 void TakeUndoSnapshot(uint16_t kind, WindowInstance* instance) {
     if (!instance) return;
-    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
+    DropEveryUndo();
     // The message has normally dropped this window's snapshot already; one
     // that is still here would otherwise be lost when the new one is stored.
     ReleaseSnapshot(instance);

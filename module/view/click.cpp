@@ -57,7 +57,7 @@ bool OnPictureClick(HWND window, HWND listBox, POINT point, int16_t zone, int16_
         SelectOnly(listBox, row);
         ReadRowSelection(window, instance->items);
     }
-    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
+    DropEveryUndo();
     return RunDrag(window, last, zone, row, instance);
 }
 

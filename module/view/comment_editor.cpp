@@ -5,6 +5,7 @@
 #include "model/item_list.h"
 #include "model/item_texts.h"
 #include "layout/layout.h"
+#include "model/undo.h"
 
 #include <kelvarin/kelvarin.h>
 
@@ -46,7 +47,7 @@ void OpenCommentEditor(HWND window, POINT point, int16_t row, WindowInstance* in
     if (!listBox) return;
 
     HostSelectWindow(window);
-    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
+    DropEveryUndo();
 
     RECT client;
     GetClientRect(listBox, &client);
@@ -127,6 +128,6 @@ void CloseCommentEditor(HWND window, WindowInstance* instance) {
     DestroyWindow(editor);
     instance->editWindow = 0;
 
-    HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
+    DropEveryUndo();
     MarkModified(window);
 }

@@ -7,6 +7,7 @@
 #include "model/item_list.h"
 #include "model/removing.h"
 #include "model/transfer_records.h"
+#include "model/undo.h"
 #include "view/hit_test.h"
 #include "view/painting.h"
 #include "view/selection.h"
@@ -159,7 +160,7 @@ bool RunDrag(HWND window, POINT point, int16_t zone, int16_t /*row*/, WindowInst
             int16_t taken = HostSendWindowRecordMessage(target, &message);
             if (taken && IsWindow(window)) {
                 RemoveMovedRecords(window, instance, mask, receivedList);
-                if (IsWindow(window)) HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0);
+                if (IsWindow(window)) DropEveryUndo();
             }
         } else {
             message.code = kMsgItemsDrop;
