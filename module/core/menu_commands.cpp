@@ -279,8 +279,6 @@ void Paste(HWND window, WindowInstance* instance) {
         return;
     }
     if (Handle block = HostGetItemScrap()) {
-        // As with Duplicate: the snapshot shares folder names, so pasted folders cannot be undone.
-        if (TransferHoldsFolder(block)) DropEveryUndo();
         RowsDrawnOnce rows(window);
         ClearSelectionForInsert(window, instance);
         InsertTransferBlock(block, 0, 0, instance->items, true, true, window, instance);
@@ -303,7 +301,6 @@ int16_t Duplicate(HWND window, WindowInstance* instance, const Selection& s) {
     uint16_t flags = 0;
     Handle block = BuildTransferBlock(0, 0, &flags, kBothMedia, instance);
     if (!block) return 0;
-    if (flags & kTransferHoldsFolder) DropEveryUndo();
     RowsDrawnOnce rows(window);
     ClearSelectionForInsert(window, instance);
     InsertTransferBlock(block, 0, 0, instance->items, true, true, window, instance);

@@ -6,6 +6,7 @@
 #include "model/adding.h"
 #include "model/item_list.h"
 #include "model/sorting.h"
+#include "model/undo.h"
 #include "layout/layout.h"
 #include "view/selection.h"
 
@@ -212,6 +213,9 @@ void TransferDuration(Handle block, int32_t* total, int16_t* count, WindowInstan
 
 void InsertTransferBlock(Handle block, int16_t x0, int16_t y0, Handle target, bool duplicate, bool ignorePositions,
                          HWND window, WindowInstance*) {
+    // An undo snapshot shares folder names with its list, so folders brought
+    // in cannot be undone: every snapshot goes first.
+    if (TransferHoldsFolder(block)) DropEveryUndo();
     int16_t n = HostCountTransferRecords(kTransferRecords, block);
     Reader reader{block, n, 0, x0, y0, duplicate, ignorePositions};
     // The records no folder claims are the top ones; each brings its contents along.

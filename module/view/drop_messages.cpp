@@ -78,8 +78,6 @@ int16_t OnItemDrop(HWND window, WindowInstance* instance, const HandlerMessage* 
     if (target == kNoDropTarget) return 0;
 
     auto block = static_cast<Handle>(message->p2);
-    // As with Paste: the snapshot shares folder names, so dropped folders cannot be undone.
-    if (TransferHoldsFolder(block)) DropEveryUndo();
     HWND source = static_cast<HWND>(message->p3 & 0xFFFF);
     bool duplicate = message->code == kMsgItemsDrop;
     int16_t result = 1;
