@@ -65,7 +65,7 @@ ItemPlacer::Overflow& ItemPlacer::OverflowBelow(Handle list, HWND window) {
     return overflow_[list] = found;
 }
 
-void ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND window) {
+bool ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND window) {
     if (IsFolder(record) && record.folderName) {
         // A folder of the overflow folder's name changes where records go.
         char name[kNameBufferSize];
@@ -80,17 +80,17 @@ void ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND 
     if (count < limit) {
         if (HostInsertRecord(index, list, kListItemSize, &record) != kErrNone) {
             ReleaseItemContents(record);  // no room: what the record owns goes with it
-            return;
+            return false;
         }
         Note(window, list, index > count ? count : index, true);
-        return;
+        return true;
     }
     HWND target = window;
     if (!overflow.exists) {
         overflow.list = AppendNewFolder(overflowName_, list);
         if (!overflow.list) {
             ReleaseItemContents(record);
-            return;
+            return false;
         }
         overflow.exists = true;
         overflow.window = 0;
@@ -100,7 +100,7 @@ void ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND 
         if (HWND open = LiveFolderWindow(overflow.window, overflow.list)) target = open;
         Note(window, list, -1, false);
     }
-    Place(record, overflow.list, index, target);
+    return Place(record, overflow.list, index, target);
 }
 
 void ItemPlacer::Note(HWND window, Handle list, int16_t row, bool grew) {
@@ -138,10 +138,11 @@ void ItemPlacer::Finish() {
     touched_.clear();
 }
 
-void InsertItem(const ListItem& record, Handle list, int16_t index, HWND window, WindowInstance*) {
+bool InsertItem(const ListItem& record, Handle list, int16_t index, HWND window, WindowInstance*) {
     ItemPlacer placer;
-    placer.Place(record, list, index, window);
+    bool placed = placer.Place(record, list, index, window);
     placer.Finish();
+    return placed;
 }
 
 Handle AppendNewFolder(const char* name, Handle list) {
@@ -162,16 +163,21 @@ Handle AppendNewFolder(const char* name, Handle list) {
 }
 
 bool AddClipToWindow(ClipId clip, Handle list, int16_t hostValue, const char* comment, HWND window,
-                     WindowInstance* instance) {
+                     WindowInstance* instance, bool* outOfMemory) {
+    if (outOfMemory) *outOfMemory = false;
     CloseCommentEditor(window, instance);
     int16_t slot = 0;
     if (!AskAndPlace(clip, hostValue, list, &slot)) return true;
     ListItem record;
     if (!NewClipRecord(clip, comment, &record)) {
         HostDisposeClip(clip);
+        if (outOfMemory) *outOfMemory = true;
         return true;
     }
-    InsertItem(record, list, slot, window, instance);
+    if (!InsertItem(record, list, slot, window, instance)) {
+        if (outOfMemory) *outOfMemory = true;
+        return true;
+    }
     if (!IsWindow(window)) return false;
     WindowInstance* shown = GetInstance(window);
     if (shown && list == shown->items) SelectRow(slot, true, window, shown);

@@ -24,8 +24,9 @@ constexpr int16_t kCollectFolderName = 2;
 constexpr int16_t kOverflowFolderName = 3;
 
 // Places one record at index of list (into the overflow folder when the list
-// is full) and updates the window that shows the list.
-void InsertItem(const ListItem& record, Handle list, int16_t index, HWND window, WindowInstance* instance);
+// is full) and updates the window that shows the list. False when memory ran
+// out: the record was not placed and what it owned is given up.
+bool InsertItem(const ListItem& record, Handle list, int16_t index, HWND window, WindowInstance* instance);
 
 // InsertItem for many records at once: each record is placed as InsertItem
 // places it, and the windows that show the lists are brought up to date once
@@ -35,7 +36,8 @@ void InsertItem(const ListItem& record, Handle list, int16_t index, HWND window,
 class ItemPlacer {
 public:
     ItemPlacer();
-    void Place(const ListItem& record, Handle list, int16_t index, HWND window);
+    // False when memory ran out: the record was not placed and what it owned is given up.
+    bool Place(const ListItem& record, Handle list, int16_t index, HWND window);
     void Finish();
 
 private:
@@ -59,9 +61,10 @@ private:
 };
 // Appends a new closed folder (no capacity test, no window update); its own list, or 0.
 Handle AppendNewFolder(const char* name, Handle list);
-// True when the clip was refused (its reference is then given up).
+// True when the clip was not added (its reference is then given up): the
+// host refused it or, when *outOfMemory is set, there was no memory for its record.
 bool AddClipToWindow(ClipId clip, Handle list, int16_t hostValue, const char* comment, HWND window,
-                     WindowInstance* instance);
+                     WindowInstance* instance, bool* outOfMemory = nullptr);
 // The same for a list no window shows.
 bool AddClipToList(ClipId clip, int16_t hostValue, Handle list, const char* comment);
 // Host message 14: the clip that was added.

@@ -95,17 +95,26 @@ FileRef OpenMedia(const char* path, TypeCode type, MediaInfo* media, HostErr* er
     return file;
 }
 
-// Adds a clip of the probed file to the list; true when one was added.
-bool AddMedia(FileRef file, const MediaInfo& media, Handle list, HWND window, WindowInstance* instance) {
+enum class Added { Yes, Refused, NoMemory };
+
+// Adds a clip of the probed file to the list.
+Added AddMedia(FileRef file, const MediaInfo& media, Handle list, HWND window, WindowInstance* instance) {
     int32_t markers[12];
     ClipTimes(file, media, instance, markers);
     // The clip takes the new reference over.
     ClipId clip = HostCreateClip(file, markers);
     if (!clip) {
         HostReleaseFileRef(file);
-        return false;
+        return Added::NoMemory;  // the host has no room for another clip
     }
-    return !AddClipToWindow(clip, list, 0, nullptr, window, instance);
+    bool outOfMemory = false;
+    if (!AddClipToWindow(clip, list, 0, nullptr, window, instance, &outOfMemory)) return Added::Yes;
+    return outOfMemory ? Added::NoMemory : Added::Refused;
+}
+
+// A file that could not be added for want of memory ends the import, saying so.
+void ShowNoMemory(const char* path) {
+    HostAlertWithText(0, 0, kAlertStrings, kCannotReadFile, kErrorStrings, kErrNoMemory, path);
 }
 
 void RepaintFilled(HWND window, WindowInstance* instance) {
@@ -182,8 +191,13 @@ void ImportFiles(HWND window, WindowInstance* instance) {
             HostAlertWithText(0, 0, kAlertStrings, kCannotReadFile, kErrorStrings, error, path);
             break;
         }
-        added = AddMedia(file, media, instance->items, window, instance) || added;
+        Added result = AddMedia(file, media, instance->items, window, instance);
         if (!IsWindow(window)) return;
+        added = added || result == Added::Yes;
+        if (result == Added::NoMemory) {
+            ShowNoMemory(path);
+            break;
+        }
     }
     HostSetCursor(0);
     SetRowRedraw(window, TRUE);
@@ -260,8 +274,14 @@ void ImportDirectory(HWND window, WindowInstance* instance) {
                 stopping = true;
             }
         } else {
-            added = AddMedia(ref, media, folderList, window, instance) || added;
+            Added result = AddMedia(ref, media, folderList, window, instance);
             if (!IsWindow(window)) return;
+            added = added || result == Added::Yes;
+            if (result == Added::NoMemory) {
+                ShowNoMemory(file.data());
+                cancelled = true;
+                stopping = true;
+            }
         }
         if (stopping) break;
         if (HostSendHandlerMessage(kTypeHIDE, kMsgContinueReading, 0, 0, 0, 0) != 0) {

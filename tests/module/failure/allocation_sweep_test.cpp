@@ -87,6 +87,22 @@ protected:
         for (const kv::JournalEntry& e : kv::Journal()) n += e.kind == kv::JournalKind::Alert && e.code == list;
         return n;
     }
+    // Alerts of a list and index that name the error.
+    static int AlertsSaying(int16_t list, int16_t index, HostErr error) {
+        int n = 0;
+        for (const kv::JournalEntry& e : kv::Journal()) {
+            n += e.kind == kv::JournalKind::Alert && e.code == list && e.p[0] == index && e.p[2] == error;
+        }
+        return n;
+    }
+    // True when every line of now is a line of after: a part of what the operation brings, nothing else.
+    static bool LinesWithin(const std::string& now, const std::string& after) {
+        size_t start = 0;
+        for (size_t end; (end = now.find('\n', start)) != std::string::npos; start = end + 1) {
+            if (after.find(now.substr(start, end - start + 1)) == std::string::npos) return false;
+        }
+        return true;
+    }
     static bool HostSaved() {
         for (const kv::JournalEntry& e : kv::Journal()) {
             if (e.kind == kv::JournalKind::HostCall && e.text == "SaveLibraryWindow") return true;
@@ -154,6 +170,10 @@ protected:
 };
 
 const std::vector<Scenario>& AllocationSweep::Table() {
+    // An import that ran out of memory keeps the files that went in before it, and says at which file it stopped.
+    const auto keptTheFirstFiles = [](AllocationSweep&, const std::string& now, const std::string& after) {
+        return LinesWithin(now, after) && AlertsSaying(1007, 9, kErrNoMemory) == 1;
+    };
     static const std::vector<Scenario> table = {
         {"NewFolder", 1,
          [](AllocationSweep& t) {
@@ -244,10 +264,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              w16::ScriptDialog(kv::kOpenFilesDialog,
                                {w16::SetTextAction(kv::kDialogPathField, paths), w16::PressAction(IDOK)});
          },
-         [](AllocationSweep& t) { t.Command(t.Front(), kCmdImportFiles); },
-         nullptr, nullptr, true,
-         "an import of several files leaves out, without a word, a file whose clip or record could not be made "
-         "(allocations 9 and 10)"},
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdImportFiles); }, nullptr, keptTheFirstFiles},
         {"Save", 1,
          [](AllocationSweep& t) {
              t.path_ = t.WriteSampleLibrary("saved.lib");
@@ -282,11 +299,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
          },
          [](AllocationSweep& t, const std::string& now, const std::string& after) {
              // The reader keeps what it read before it failed, and says so.
-             size_t start = 0;
-             for (size_t end; (end = now.find('\n', start)) != std::string::npos; start = end + 1) {
-                 if (after.find(now.substr(start, end - start + 1)) == std::string::npos) return false;
-             }
-             return t.Front() && AlertsOf(1007) == 1;
+             return LinesWithin(now, after) && t.Front() && AlertsOf(1007) == 1;
          }},
         {"CloseWithFolderWindowsOpen", 1,
          [](AllocationSweep& t) {
