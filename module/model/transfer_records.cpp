@@ -211,7 +211,7 @@ void TransferDuration(Handle block, int32_t* total, int16_t* count, WindowInstan
     if (count) *count = clips;
 }
 
-void InsertTransferBlock(Handle block, int16_t x0, int16_t y0, Handle target, bool duplicate, bool ignorePositions,
+bool InsertTransferBlock(Handle block, int16_t x0, int16_t y0, Handle target, bool duplicate, bool ignorePositions,
                          HWND window, WindowInstance*) {
     // An undo snapshot shares folder names with its list, so folders brought
     // in cannot be undone: every snapshot goes first.
@@ -227,14 +227,17 @@ void InsertTransferBlock(Handle block, int16_t x0, int16_t y0, Handle target, bo
     if (reader.failed) {
         for (const ListItem& made : entries) ReleaseItemContents(made);
         MessageBeep(0);
-        return;
+        return false;
     }
     ItemPlacer placer;
-    for (const ListItem& made : entries) placer.Place(made, target, kAppendIndex, window);
+    bool placedAll = true;
+    for (const ListItem& made : entries) placedAll = placer.Place(made, target, kAppendIndex, window) && placedAll;
     placer.Finish();
-    if (window && !IsWindow(window)) return;
+    if (!placedAll) MessageBeep(0);
+    if (window && !IsWindow(window)) return placedAll;
     WindowInstance* shown = window ? GetInstance(window) : nullptr;
-    if (!shown) return;
+    if (!shown) return placedAll;
     SortItems(shown->items, shown->sortKey);
     ApplyRecordSelection(window, shown);
+    return placedAll;
 }

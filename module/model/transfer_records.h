@@ -24,5 +24,7 @@ Handle BuildTransferBlock(int16_t x0, int16_t y0, uint16_t* flags, uint16_t mask
 // True when a record of the block is a folder.
 bool TransferHoldsFolder(Handle block);
 void TransferDuration(Handle block, int32_t* total, int16_t* count, WindowInstance* instance);
-void InsertTransferBlock(Handle block, int16_t x0, int16_t y0, Handle target, bool duplicate, bool ignorePositions,
+// Places the block's entries into target; false (after a beep) when memory ran
+// out for one of them, so that a move leaves its source as it was.
+bool InsertTransferBlock(Handle block, int16_t x0, int16_t y0, Handle target, bool duplicate, bool ignorePositions,
                          HWND window, WindowInstance* instance);

@@ -8,6 +8,7 @@
 #include "model/removing.h"
 #include "model/transfer_records.h"
 #include "model/undo.h"
+#include "view/drop_messages.h"
 #include "view/hit_test.h"
 #include "view/painting.h"
 #include "view/selection.h"
@@ -24,7 +25,6 @@ constexpr uint16_t kMaskAudio = 2;
 constexpr uint16_t kMaskAll = 3;
 constexpr uintptr_t kEntriesDragged = 0x80;
 constexpr int16_t kNowhere = 0x7FFF;
-constexpr uint8_t kReceivedDrop = 0xFF;  // the drop's mark on the folder that took the entries
 
 intptr_t Packed(POINT p) { return static_cast<intptr_t>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y))); }
 
@@ -102,6 +102,13 @@ bool RunDrag(HWND window, POINT point, int16_t zone, int16_t /*row*/, WindowInst
     uint16_t flags = 0;
     Handle block =
         BuildTransferBlock(static_cast<int16_t>(point.x), static_cast<int16_t>(point.y), &flags, mask, instance);
+    if (!block) {
+        // No memory for what is dragged: nothing moves, and a drop would take an empty block for the selection.
+        MessageBeep(0);
+        instance->dragging = 0;
+        HostSetCursor(0);
+        return true;
+    }
     int32_t total = 0;
     int16_t count = 0;
     TransferDuration(block, &total, &count, instance);

@@ -12,18 +12,45 @@
 
 #include "list_format.h"
 #include "model/folders.h"
+#include "model/item_list.h"
 #include "model/transfer_records.h"
 
 #include <kelvarin/host.h>
 #include <kelvarin/library_writer.h>
+#include <kelvarin/media_writer.h>
+#include <win16/dos.h>
+#include <win16/headless.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 
 namespace {
+
+constexpr int kFindDialog = 1059;
+constexpr int kFindNamesBox = 10;
+constexpr int kFindTextField = 14;
+constexpr int kFindNextButton = 15;
+constexpr int kOptionsDialog = 1042;
+constexpr int kOptionsSize4 = 7;
+constexpr int kPrintProgressDialog = 1027;
+constexpr int kListingSaveDialog = 1102;
+
+// What the print job drew on the printer, in order: every line of the draw journal after the printer's mapping is
+// set, without the numbers of handles (device contexts, brushes, fonts), which differ from run to run.
+std::string PrinterDrawing() {
+    static const std::regex handle("\\b(dc|brush|pen|font|bitmap|rgn)=\\d+");
+    std::string out;
+    bool printing = false;
+    for (const std::string& line : w16::DrawJournal()) {
+        printing = printing || line.find("SetMapMode(") != std::string::npos;
+        if (printing) out += std::regex_replace(line, handle, "$1") + "\n";
+    }
+    return out;
+}
 
 class AllocationSweep;
 
@@ -150,6 +177,65 @@ protected:
         return window;
     }
 
+    // A library window with a folder of two clips and three loose clips, at the left, and an empty one at the right.
+    void TwoWindows() {
+        source_ = SampleWindow();
+        MoveWindow(source_, 0, 0, 500, 420, TRUE);
+        target_ = OpenLibrary();
+        MoveWindow(target_, 510, 0, 500, 420, TRUE);
+        w16::PumpMessages();
+    }
+    // A point over the picture of a row, or over its information when info is set.
+    POINT RowPoint(HWND window, int16_t row, bool info = false) {
+        const WindowInstance* w = Instance(window);
+        RECT area = ListArea(window, w);
+        auto top = static_cast<int16_t>(SendMessage(ListBox(window), LB_GETTOPINDEX, 0, 0));
+        int y = area.top + (row - top) * w->rowHeight;
+        return info ? POINT{static_cast<int16_t>(w->thumbWidth + 5), static_cast<int16_t>(y + 5)}
+                    : POINT{static_cast<int16_t>(w->thumbWidth / 2), static_cast<int16_t>(y + 3)};
+    }
+    // Press at from, move there in steps, release at to, as a hand on the mouse would.
+    void Drag(HWND fromWindow, POINT from, HWND toWindow, POINT to) {
+        ClientToScreen(fromWindow, &from);
+        ClientToScreen(toWindow, &to);
+        std::vector<w16::InputStep> script{w16::Press(from.x, from.y)};
+        for (int i = 1; i <= 4; ++i) {
+            script.push_back(w16::MoveTo(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4));
+        }
+        script.push_back(w16::Release(to.x, to.y));
+        w16::QueueInput(script);
+        w16::PumpMessages();
+    }
+    // The names of the selected entries of every window's tree and the folder windows open, one line each.
+    std::string Selection() {
+        std::string out;
+        for (HWND w : kv::ModuleWindows()) {
+            if (kv::ModuleWindowType(w) == kTypeFOLD) {
+                char title[128] = {};
+                GetWindowText(w, title, sizeof title);
+                out += std::string("folder window ") + title + "\n";
+                continue;
+            }
+            ItemWalk walk(Instance(w)->items, walkFolders | walkNested);
+            ListItem item;
+            while (walk.Next(&item)) {
+                if (item.selected) out += NameOf(item) + "\n";
+            }
+        }
+        return out;
+    }
+    // The selection of the run without a fault is the one to reach; a failure may leave the one before.
+    void SelectionAsBeforeOrAfter(bool completed) {
+        std::string now = Selection();
+        if (completed && selectionAfter_.empty()) selectionAfter_ = now;
+        if (completed) {
+            EXPECT_EQ(now, selectionAfter_);
+        } else {
+            EXPECT_TRUE(now == selectionBefore_ || now == selectionAfter_) << "selection now:\n" << now;
+        }
+    }
+    static bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
     // Ends the windows of one N and everything the scenario left with the host.
     void CloseEverything() {
         for (HWND w : kv::ModuleWindows()) HostCloseWindow(w);
@@ -161,12 +247,21 @@ protected:
         kv::ClearAlertAnswers();
         kv::ClearStoredPreferences();
         kv::FaultNthSaveStep(0);
+        w16::EnableDrawJournal(false);
+        w16::ClearDrawJournal();
     }
 
     std::vector<ClipId> used_;
     std::string path_;     // the scenario's library file
     std::string earlier_;  // its bytes before the operation
     int xnew_ = 0;         // what XNEW answered
+    HWND source_ = 0;      // the window the rows are dragged from
+    HWND target_ = 0;      // and the one they are dragged to
+    std::string selectionBefore_;
+    std::string selectionAfter_;
+    std::string output_;   // a file the operation writes, and its bytes from the run without a fault
+    std::string written_;
+    int pages_ = 0;
 };
 
 const std::vector<Scenario>& AllocationSweep::Table() {
@@ -318,6 +413,114 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              for (HWND w : kv::ModuleWindows()) root = root || kv::ModuleWindowType(w) != kTypeFOLD;
              if (!root) { EXPECT_TRUE(kv::ModuleWindows().empty()); }
          }},
+
+        {"ImportADirectory", 1,
+         [](AllocationSweep& t) {
+             t.SampleWindow();
+             std::string media = t.dir_.file("Media");
+             if (!FileExists(media)) {
+                 std::filesystem::create_directories(media);
+                 kv::WriteWaveFile(media + "/rain.wav", {});
+                 kv::WriteWaveFile(media + "/wind.wav", {});
+                 kv::WriteAviFile(media + "/shot.avi", {});
+             }
+             w16::ScriptDialog(kv::kDirectoryDialog,
+                               {w16::SetTextAction(kv::kDialogPathField, media), w16::PressAction(IDOK)});
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdImportDirectory); },
+         [](AllocationSweep&, bool) { EXPECT_EQ(w16::OpenDosSearches(), 0u); }, keptTheFirstFiles},
+        {"DragRowsOntoAFolderRow", 1,
+         [](AllocationSweep& t) {
+             t.TwoWindows();
+             t.SelectRows(t.source_, {2, 3});
+         },
+         [](AllocationSweep& t) { t.Drag(t.source_, t.RowPoint(t.source_, 2), t.source_, t.RowPoint(t.source_, 0, true)); }},
+        {"DragRowsIntoAnotherWindow", 1,
+         [](AllocationSweep& t) {
+             t.TwoWindows();
+             t.SelectRows(t.source_, {0, 1});
+         },
+         [](AllocationSweep& t) { t.Drag(t.source_, t.RowPoint(t.source_, 1), t.target_, POINT{20, 200}); }},
+        {"FindNextOpensTheFolder", 1,
+         [](AllocationSweep& t) {
+             t.SampleWindow();
+             t.selectionBefore_ = t.Selection();
+             w16::ScriptDialog(kFindDialog, {w16::CheckAction(kFindNamesBox, 1), w16::SetTextAction(kFindTextField, "inside"),
+                                             w16::PressAction(kFindNextButton), w16::PressAction(IDCANCEL)});
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdFind); },
+         [](AllocationSweep& t, bool completed) { t.SelectionAsBeforeOrAfter(completed); }, nullptr, false},
+        {"FindAll", 1,
+         [](AllocationSweep& t) {
+             t.SampleWindow();
+             t.selectionBefore_ = t.Selection();
+             w16::ScriptDialog(kFindDialog, {w16::CheckAction(kFindNamesBox, 1), w16::SetTextAction(kFindTextField, "s"),
+                                             w16::PressAction(IDOK)});
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdFind); },
+         [](AllocationSweep& t, bool completed) { t.SelectionAsBeforeOrAfter(completed); }, nullptr, false},
+        {"OptionsChangeTheSize", 1,
+         [](AllocationSweep& t) {
+             t.SampleWindow();
+             w16::ScriptDialog(kOptionsDialog, {w16::PressAction(kOptionsSize4), w16::PressAction(IDOK)});
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdWindowOptions); }},
+        {"Print", 1,
+         [](AllocationSweep& t) {
+             HWND w = t.SampleWindow();
+             t.AppendMany(t.Instance(w)->items, 20, "row");  // two pages
+             t.Refill(w);
+             t.output_ = t.dir_.file("list.pdf");
+             std::filesystem::remove(t.output_);
+             w16::PrinterSettings printer;
+             printer.outputPath = t.output_;
+             w16::SetPrinter(printer);
+             w16::ScriptDialog(kPrintProgressDialog, {});
+             t.AnswerAlert(1, false);
+             w16::ClearDrawJournal();
+         },
+         [](AllocationSweep& t) {
+             w16::EnableDrawJournal(true);
+             t.Command(t.Front(), kCmdPrint);
+             w16::EnableDrawJournal(false);
+         },
+         [](AllocationSweep& t, bool completed) {
+             // The document is the whole list, drawn as without a fault, or there is none and the failure is said.
+             std::string drawn = PrinterDrawing();
+             if (completed && t.written_.empty()) {
+                 t.written_ = drawn;
+                 t.pages_ = w16::PrintedPageCount();
+             }
+             if (FileExists(t.output_)) {
+                 EXPECT_EQ(drawn, t.written_) << "a document that lacks part of the list";
+                 EXPECT_EQ(w16::PrintedPageCount(), t.pages_);
+             } else {
+                 EXPECT_EQ(AlertsOf(1007), 1) << "no document, and nothing said";
+             }
+             EXPECT_FALSE(FileExists(t.output_ + ".partial"));
+         },
+         nullptr, false},
+        {"TextListing", 1,
+         [](AllocationSweep& t) {
+             t.path_ = t.WriteSampleLibrary("listed.lib");
+             t.OpenLibrary(t.path_.c_str());
+             t.output_ = t.dir_.file("listed.txt");
+             std::filesystem::remove(t.output_);
+             w16::ScriptDialog(kListingSaveDialog,
+                               {w16::SetTextAction(kv::kDialogPathField, t.output_), w16::PressAction(IDOK)});
+             t.AnswerAlert(1, false);
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdTextListing); },
+         [](AllocationSweep& t, bool completed) {
+             if (completed && t.written_.empty()) t.written_ = Bytes(t.output_);
+             if (FileExists(t.output_)) {
+                 EXPECT_EQ(Bytes(t.output_), t.written_) << "a listing that lacks part of the list";
+             } else {
+                 EXPECT_EQ(AlertsOf(1007), 1) << "no listing, and nothing said";
+             }
+             EXPECT_FALSE(FileExists(t.output_ + ".partial"));
+         },
+         nullptr, false},
     };
     return table;
 }
