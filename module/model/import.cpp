@@ -224,10 +224,12 @@ void ImportDirectory(HWND window, WindowInstance* instance) {
     Handle folderList = 0;
     {
         TempHandle nameBlock(HostNewHandleFromData(name, static_cast<int32_t>(std::strlen(name) + 1)));
-        if (!nameBlock) return;
-        folderList = CreateFolderList(nameBlock.get(), window, instance);
+        if (nameBlock) folderList = CreateFolderList(nameBlock.get(), window, instance);
     }
-    if (!folderList) return;
+    if (!folderList) {
+        if (IsWindow(window)) ShowNoMemory(path.data());  // no folder to import into
+        return;
+    }
 
     // A DOS path takes '\', a path of this system's own form keeps its '/'.
     const char separator[2] = {std::strchr(path.data(), '/') && !std::strchr(path.data(), '\\') ? '/' : '\\', '\0'};

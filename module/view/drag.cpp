@@ -8,7 +8,6 @@
 #include "model/removing.h"
 #include "model/transfer_records.h"
 #include "model/undo.h"
-#include "view/drop_messages.h"
 #include "view/hit_test.h"
 #include "view/painting.h"
 #include "view/selection.h"
@@ -25,6 +24,7 @@ constexpr uint16_t kMaskAudio = 2;
 constexpr uint16_t kMaskAll = 3;
 constexpr uintptr_t kEntriesDragged = 0x80;
 constexpr int16_t kNowhere = 0x7FFF;
+constexpr uint8_t kReceivedDrop = 0xFF;  // the drop's mark on the folder that took the entries
 
 intptr_t Packed(POINT p) { return static_cast<intptr_t>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y))); }
 

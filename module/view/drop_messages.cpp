@@ -69,16 +69,6 @@ void OnClipDrop(HWND window, WindowInstance* instance, const HandlerMessage* mes
     if (target >= 0 && IsWindow(window)) InvalidateRows(window);
 }
 
-// The folder marked as receiving a drop that did not happen gets its selection back.
-void UnmarkReceiver(Handle list, uint8_t selected) {
-    for (int16_t i = 0; i < RecordCount(list); ++i) {
-        ListItem item;
-        if (!ReadRecord(list, i, &item) || item.selected != kReceivedDrop) continue;
-        item.selected = selected;
-        WriteRecord(list, i, item);
-    }
-}
-
 int16_t OnItemDrop(HWND window, WindowInstance* instance, const HandlerMessage* message) {
     TakeUndoSnapshot(kUndoDrop, instance);
     MoveDropFrame(kNoDropTarget, window, instance);
@@ -95,27 +85,23 @@ int16_t OnItemDrop(HWND window, WindowInstance* instance, const HandlerMessage* 
     ListItem folder;
     if (target >= 0 && ReadRecord(instance->items, target, &folder) && IsFolder(folder) && folder.subItems) {
         WindowInstance* folderInstance = folder.folderWindow ? GetInstance(folder.folderWindow) : nullptr;
-        const uint8_t selected = folder.selected;
         bool placed = true;
         if (folderInstance) {
             if (folder.folderWindow == source) {
                 result = 0;
             } else {
-                folder.selected = kReceivedDrop;
+                folder.selected = 0xFF;
                 WriteRecord(instance->items, target, folder);
                 placed = InsertTransferBlock(block, 0, 0, folder.subItems, duplicate, false, folder.folderWindow,
                                              folderInstance);
             }
         } else {
-            folder.selected = kReceivedDrop;
+            folder.selected = 0xFF;
             WriteRecord(instance->items, target, folder);
             placed = InsertTransferBlock(block, static_cast<int16_t>(p.x), static_cast<int16_t>(p.y), folder.subItems,
                                          duplicate, false, window, instance);
         }
-        if (!placed) {
-            result = 0;
-            if (IsWindow(window)) UnmarkReceiver(instance->items, selected);
-        }
+        if (!placed) result = 0;  // the rows' redraw below takes the receiver's mark off
     } else if (!InsertTransferBlock(block, static_cast<int16_t>(p.x), static_cast<int16_t>(p.y), instance->items,
                                     duplicate, false, window, instance)) {
         result = 0;

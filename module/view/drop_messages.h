@@ -10,7 +10,4 @@
 
 #include <cstdint>
 
-// The selection mark of the folder that took a drop of entries, until the source has let them go.
-constexpr uint8_t kReceivedDrop = 0xFF;
-
 int16_t HandleDropMessage(HWND window, WindowInstance* instance, HandlerMessage* message);

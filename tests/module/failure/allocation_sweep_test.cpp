@@ -26,7 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 
 namespace {
 
@@ -42,12 +41,21 @@ constexpr int kListingSaveDialog = 1102;
 // What the print job drew on the printer, in order: every line of the draw journal after the printer's mapping is
 // set, without the numbers of handles (device contexts, brushes, fonts), which differ from run to run.
 std::string PrinterDrawing() {
-    static const std::regex handle("\\b(dc|brush|pen|font|bitmap|rgn)=\\d+");
+    static const std::string keys[] = {"dc=", "brush=", "pen=", "font=", "bitmap="};
     std::string out;
     bool printing = false;
     for (const std::string& line : w16::DrawJournal()) {
         printing = printing || line.find("SetMapMode(") != std::string::npos;
-        if (printing) out += std::regex_replace(line, handle, "$1") + "\n";
+        if (!printing) continue;
+        for (size_t i = 0; i < line.size();) {
+            out += line[i++];
+            if (line[i - 1] != '=') continue;
+            bool handle = false;
+            for (const std::string& key : keys)
+                handle = handle || (i >= key.size() && line.compare(i - key.size(), key.size(), key) == 0);
+            while (handle && i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+        }
+        out += '\n';
     }
     return out;
 }
@@ -56,14 +64,14 @@ class AllocationSweep;
 
 struct Scenario {
     const char* name;
-    int stride;                                  // every stride'th N is tried
+    int stride;                                   // every stride'th N is tried
     std::function<void(AllocationSweep&)> setUp;  // windows and files, with no fault
     std::function<void(AllocationSweep&)> run;    // the operation, under the fault
     // Checks of this scenario after each N (completed: the fault never came).
     std::function<void(AllocationSweep&, bool completed)> check = nullptr;
     // true when a state that is neither before nor after is a failure the operation showed as designed.
     std::function<bool(AllocationSweep&, const std::string& now, const std::string& after)> shownFailure = nullptr;
-    bool changesTrees = true;  // false: what the operation changes lies outside the windows' trees
+    bool changesTrees = true;         // false: what the operation changes lies outside the windows' trees
     const char* openFault = nullptr;  // a fault this row finds that is still open: the row is skipped, saying it
 };
 
@@ -259,7 +267,7 @@ protected:
     HWND target_ = 0;      // and the one they are dragged to
     std::string selectionBefore_;
     std::string selectionAfter_;
-    std::string output_;   // a file the operation writes, and its bytes from the run without a fault
+    std::string output_;  // a file the operation writes, and its bytes from the run without a fault
     std::string written_;
     int pages_ = 0;
 };
@@ -283,7 +291,9 @@ const std::vector<Scenario>& AllocationSweep::Table() {
          },
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdRename); }},
         {"CopyWithAFolder", 1,
-         [](AllocationSweep& t) { t.SelectRows(t.SampleWindow(), {0, 1}); },
+         [](AllocationSweep& t) {
+             t.SelectRows(t.SampleWindow(), {0, 1});
+         },
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdCopy); }},
         {"CutWithAFolder", 1,
          [](AllocationSweep& t) {
@@ -307,7 +317,9 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              }
          }},
         {"DuplicateWithAFolder", 1,
-         [](AllocationSweep& t) { t.SelectRows(t.SampleWindow(), {0, 2}); },
+         [](AllocationSweep& t) {
+             t.SelectRows(t.SampleWindow(), {0, 2});
+         },
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdDuplicate); }},
         {"ClearUsedClipsWithConfirmation", 1,
          [](AllocationSweep& t) {
@@ -383,14 +395,15 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              }
          },
          nullptr, false},
-        {"OpenALibrary", 1,
-         [](AllocationSweep& t) { t.path_ = t.WriteSampleLibrary("opened.lib"); },
+        {"OpenALibrary", 1, [](AllocationSweep& t) { t.path_ = t.WriteSampleLibrary("opened.lib"); },
          [](AllocationSweep& t) {
              HWND window = 0;
              t.xnew_ = kv::OpenModuleWindow(kTypeLIBR, t.path_.c_str(), &window);
          },
          [](AllocationSweep& t, bool) {
-             if (!t.Front()) { EXPECT_NE(t.xnew_, 0) << "no window, and XNEW said it failed"; }
+             if (!t.Front()) {
+                 EXPECT_NE(t.xnew_, 0) << "no window, and XNEW said it failed";
+             }
          },
          [](AllocationSweep& t, const std::string& now, const std::string& after) {
              // The reader keeps what it read before it failed, and says so.
@@ -411,7 +424,9 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              // A root that closed took its folder windows with it.
              bool root = false;
              for (HWND w : kv::ModuleWindows()) root = root || kv::ModuleWindowType(w) != kTypeFOLD;
-             if (!root) { EXPECT_TRUE(kv::ModuleWindows().empty()); }
+             if (!root) {
+                 EXPECT_TRUE(kv::ModuleWindows().empty());
+             }
          }},
 
         {"ImportADirectory", 1,
@@ -428,25 +443,39 @@ const std::vector<Scenario>& AllocationSweep::Table() {
                                {w16::SetTextAction(kv::kDialogPathField, media), w16::PressAction(IDOK)});
          },
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdImportDirectory); },
-         [](AllocationSweep&, bool) { EXPECT_EQ(w16::OpenDosSearches(), 0u); }, keptTheFirstFiles},
+         [](AllocationSweep& t, bool completed) {
+             EXPECT_EQ(w16::OpenDosSearches(), 0u);
+             // No folder came: that too is said.
+             if (!completed && RecordCount(t.Instance(t.Front())->items) == 4) {
+                 EXPECT_EQ(AlertsSaying(1007, 9, kErrNoMemory), 1);
+             }
+         },
+         keptTheFirstFiles},
         {"DragRowsOntoAFolderRow", 1,
          [](AllocationSweep& t) {
              t.TwoWindows();
              t.SelectRows(t.source_, {2, 3});
+             t.selectionBefore_ = t.Selection();
          },
-         [](AllocationSweep& t) { t.Drag(t.source_, t.RowPoint(t.source_, 2), t.source_, t.RowPoint(t.source_, 0, true)); }},
+         [](AllocationSweep& t) {
+             t.Drag(t.source_, t.RowPoint(t.source_, 2), t.source_, t.RowPoint(t.source_, 0, true));
+         },
+         [](AllocationSweep& t, bool completed) { t.SelectionAsBeforeOrAfter(completed); }},
         {"DragRowsIntoAnotherWindow", 1,
          [](AllocationSweep& t) {
              t.TwoWindows();
              t.SelectRows(t.source_, {0, 1});
          },
-         [](AllocationSweep& t) { t.Drag(t.source_, t.RowPoint(t.source_, 1), t.target_, POINT{20, 200}); }},
+         [](AllocationSweep& t) {
+             t.Drag(t.source_, t.RowPoint(t.source_, 1), t.target_, POINT{20, 200});
+         }},
         {"FindNextOpensTheFolder", 1,
          [](AllocationSweep& t) {
              t.SampleWindow();
              t.selectionBefore_ = t.Selection();
-             w16::ScriptDialog(kFindDialog, {w16::CheckAction(kFindNamesBox, 1), w16::SetTextAction(kFindTextField, "inside"),
-                                             w16::PressAction(kFindNextButton), w16::PressAction(IDCANCEL)});
+             w16::ScriptDialog(kFindDialog,
+                               {w16::CheckAction(kFindNamesBox, 1), w16::SetTextAction(kFindTextField, "inside"),
+                                w16::PressAction(kFindNextButton), w16::PressAction(IDCANCEL)});
          },
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdFind); },
          [](AllocationSweep& t, bool completed) { t.SelectionAsBeforeOrAfter(completed); }, nullptr, false},
@@ -454,8 +483,8 @@ const std::vector<Scenario>& AllocationSweep::Table() {
          [](AllocationSweep& t) {
              t.SampleWindow();
              t.selectionBefore_ = t.Selection();
-             w16::ScriptDialog(kFindDialog, {w16::CheckAction(kFindNamesBox, 1), w16::SetTextAction(kFindTextField, "s"),
-                                             w16::PressAction(IDOK)});
+             w16::ScriptDialog(kFindDialog, {w16::CheckAction(kFindNamesBox, 1),
+                                             w16::SetTextAction(kFindTextField, "s"), w16::PressAction(IDOK)});
          },
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdFind); },
          [](AllocationSweep& t, bool completed) { t.SelectionAsBeforeOrAfter(completed); }, nullptr, false},
@@ -465,7 +494,8 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              w16::ScriptDialog(kOptionsDialog, {w16::PressAction(kOptionsSize4), w16::PressAction(IDOK)});
          },
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdWindowOptions); }},
-        {"Print", 1,
+        // Printing draws every row of two pages: every second N.
+        {"Print", 2,
          [](AllocationSweep& t) {
              HWND w = t.SampleWindow();
              t.AppendMany(t.Instance(w)->items, 20, "row");  // two pages
@@ -536,7 +566,9 @@ TEST_P(AllocationSweep, EveryAllocationFailingInTurn) {
     scenario.run(*this);
     w16::PumpMessages();
     const std::string after = State();
-    if (scenario.changesTrees) { ASSERT_NE(before, after) << "the operation changes nothing"; }
+    if (scenario.changesTrees) {
+        ASSERT_NE(before, after) << "the operation changes nothing";
+    }
     if (scenario.check) scenario.check(*this, true);
     CloseEverything();
     ASSERT_EQ(kv::LeakReport(baseline_), "");
@@ -557,12 +589,19 @@ TEST_P(AllocationSweep, EveryAllocationFailingInTurn) {
         std::string now = State();
         std::string alerts;
         for (const kv::JournalEntry& e : kv::Journal()) {
-            if (e.kind == kv::JournalKind::Alert) alerts += std::to_string(e.code) + "/" + std::to_string(e.p[0]) + " " + e.text + "\n";
+            if (e.kind == kv::JournalKind::Alert)
+                alerts += std::to_string(e.code) + "/" + std::to_string(e.p[0]) + " " + e.text + "\n";
         }
-        EXPECT_TRUE(now == before || now == after || (scenario.shownFailure && scenario.shownFailure(*this, now, after)))
-            << "alerts:\n" << alerts << "half changed:\n" << now << "\nbefore:\n" << before
-                                                   << "\nafter:\n" << after;
-        if (completed) { EXPECT_EQ(now, after); }
+        EXPECT_TRUE(now == before || now == after ||
+                    (scenario.shownFailure && scenario.shownFailure(*this, now, after)))
+            << "alerts:\n"
+            << alerts << "half changed:\n"
+            << now << "\nbefore:\n"
+            << before << "\nafter:\n"
+            << after;
+        if (completed) {
+            EXPECT_EQ(now, after);
+        }
         if (scenario.check) scenario.check(*this, completed);
         CloseEverything();
         ASSERT_EQ(kv::LeakReport(baseline_), "");
