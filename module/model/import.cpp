@@ -334,9 +334,11 @@ void ImportProjectFile(HWND window, WindowInstance* instance) {
                 FileRef file = HostMakeFileRef(&spec, type);
                 if (file) {
                     HostRetainFileRef(file);
-                    HostSendHandlerMessage(kTypeCOMP, kMsgReadProject, static_cast<intptr_t>(folderList), file, mode,
-                                           0);
+                    int16_t error = HostSendHandlerMessage(kTypeCOMP, kMsgReadProject,
+                                                           static_cast<intptr_t>(folderList), file, mode, 0);
                     HostReleaseFileRef(file);
+                    // What was read stays in the folder; that the rest is missing is said.
+                    if (error != kErrNone) HostAlert(0, 0, kAlertList, kAlertCannotRead, kErrorTextList, error);
                 }
                 FillRows(window, instance);
                 SortItems(instance->items, instance->sortKey);

@@ -37,6 +37,8 @@ constexpr int kOptionsDialog = 1042;
 constexpr int kOptionsSize4 = 7;
 constexpr int kPrintProgressDialog = 1027;
 constexpr int kListingSaveDialog = 1102;
+constexpr int kDialog1071 = 1071;
+constexpr int kDialog1071Number = 12;
 
 // What the print job drew on the printer, in order: every line of the draw journal after the printer's mapping is
 // set, without the numbers of handles (device contexts, brushes, fonts), which differ from run to run.
@@ -451,6 +453,18 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              }
          },
          keptTheFirstFiles},
+        {"ImportALibraryFile", 1,
+         [](AllocationSweep& t) {
+             t.path_ = t.WriteSampleLibrary("Archive.lib");
+             t.SampleWindow();
+             w16::ScriptDialog(kv::kOpenFileDialog,
+                               {w16::SetTextAction(kv::kDialogPathField, t.path_), w16::PressAction(IDOK)});
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdImportProjectFile); }, nullptr,
+         [](AllocationSweep&, const std::string& now, const std::string& after) {
+             // The folder keeps what the host read before it failed, and the failure is said.
+             return LinesWithin(now, after) && AlertsOf(1007) == 1;
+         }},
         {"DragRowsOntoAFolderRow", 1,
          [](AllocationSweep& t) {
              t.TwoWindows();
@@ -528,6 +542,18 @@ const std::vector<Scenario>& AllocationSweep::Table() {
                  EXPECT_EQ(AlertsOf(1007), 1) << "no document, and nothing said";
              }
              EXPECT_FALSE(FileExists(t.output_ + ".partial"));
+         },
+         nullptr, false},
+        {"Dialog1071", 1,
+         [](AllocationSweep& t) {
+             t.SampleWindow();
+             w16::ScriptDialog(kDialog1071, {w16::SetTextAction(kDialog1071Number, "99"), w16::PressAction(IDOK)});
+             t.AnswerAlert(1, false);
+         },
+         [](AllocationSweep& t) { HostSendWindowMessage(t.Front(), kMsgRunDialog1071, 0, 0, 0, 0); },
+         [](AllocationSweep& t, bool) {
+             // The answers are kept and said, or the dialog never ran and the defaults stand.
+             EXPECT_EQ(t.Instance(t.Front())->extraNumber, AlertsOf(1007) == 1 ? 99 : 1);
          },
          nullptr, false},
         {"TextListing", 1,

@@ -301,6 +301,28 @@ TEST_F(ImportTest, ALibraryFileComesInWithoutDialog1072InMode12) {
     EXPECT_FALSE(RanUnexpected()) << "no dialog 1072 for a library";
 }
 
+TEST_F(ImportTest, ALibraryFileTheHostCannotReadWholeIsSaidAndItsFolderStays) {
+    kv::LibraryDescription library;
+    library.files.push_back({1, "matte.col", kTypeCOLR, {}, 0});
+    kv::LibraryClip clip;
+    clip.clipId = clip.fileId = 1;
+    library.clips.push_back(clip);
+    library.items.push_back(kv::ClipItem(1, kv::CommentBlock("a", "b", "c")));
+    std::string path = dir_.file("Short.lib");
+    ASSERT_TRUE(kv::WriteLibraryFile(path, library));
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    w16::ScriptDialog(kAlertOk, {w16::PressAction(IDOK)});
+    w16::ScriptDialog(kv::kOpenFileDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+    ImportProjectFile(window_, I());
+    w16::PumpMessages();
+    EXPECT_EQ(Names(I()->items), "[Short]");
+    std::vector<kv::JournalEntry> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].code, 1007);
+    EXPECT_EQ(alerts[0].p[0], 5);
+    EXPECT_NE(alerts[0].p[2], kErrNone) << "the host's error is named";
+}
+
 TEST_F(ImportTest, ADriveRootNamesItsFolderWithTheHostsWord) {
     char root[256];
     HostGetIndString(root, 1003, 72);
