@@ -129,8 +129,7 @@ static Handle PlaceNewFolder(Handle name, HWND window, WindowInstance* instance,
         HostDisposeHandle(folder.folderName);
         return 0;
     }
-    InsertItem(folder, instance->items, slot, window, instance);
-    if (!IsWindow(window)) return 0;
+    if (!InsertItem(folder, instance->items, slot, window, instance) || !IsWindow(window)) return 0;
     SelectRow(slot, true, window, instance);
     if (indexOut) *indexOut = slot;
     return ListOfFolderNamed(instance->items, nameCopy);

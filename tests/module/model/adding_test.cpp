@@ -84,6 +84,36 @@ TEST_F(AddingTest, AFullOverflowFolderOverflowsIntoOneOfItsOwn) {
     EXPECT_EQ(Names(inner.subItems), std::vector<std::string>{"zz new"});
 }
 
+TEST_F(AddingTest, AFullListWithoutMemoryForItsOverflowFolderTakesNothingAndSaysSo) {
+    HostCloseWindow(window_);
+    bool completed = false;
+    for (int n = 1; !completed; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n);
+        HWND window = OpenLibrary();
+        Handle list = Instance(window)->items;
+        AppendMany(list, kListCapacity);
+        Refill(window);
+        ClipId clip = NamedClip("zz new");
+        kv::FailNthAllocation(n);
+        bool outOfMemory = false;
+        bool notAdded = AddClipToWindow(clip, list, 0, nullptr, window, Instance(window), &outOfMemory);
+        completed = kv::AllocationFaultPending();
+        kv::FailNthAllocation(0);
+        if (notAdded) {
+            EXPECT_TRUE(outOfMemory) << "a clip left out for want of memory is no refusal";
+            EXPECT_EQ(RecordCount(list), kListCapacity);
+            EXPECT_EQ(RowCount(window), kListCapacity);
+        } else {
+            EXPECT_EQ(RecordCount(list), kListCapacity + 1);
+            EXPECT_EQ(Names(Record(list, kListCapacity).subItems), std::vector<std::string>{"zz new"});
+        }
+        if (completed) { EXPECT_FALSE(notAdded); }
+        HostCloseWindow(window);
+        ASSERT_EQ(kv::LeakReport(baseline_), "");
+        ASSERT_LT(n, 100) << "the insertion never ends";
+    }
+}
+
 TEST_F(AddingTest, AHostClipGoesToItsNamePlaceSelectedAlone) {
     AppendNamed(list_, "alpha");
     AppendNamed(list_, "gamma");
