@@ -5,6 +5,8 @@
 #include "ffmpeg_fixture.h"
 #include "screen_dc.h"
 
+#include "media/disk_cache_budget.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -196,6 +198,32 @@ TEST_F(DiskCacheLimitTest, StoresKeepARunningTotalAndListTheDirectoryRarely) {
         ASSERT_NE(Cached(Copy(name)), "");
     }
     EXPECT_EQ(kv::GetMediaStats().cacheScans, 1) << "far from the limit, only the first store lists the directory";
+}
+
+// Another process sharing the directory adds entries the running total does
+// not know of; the listing every so many stores counts them.
+TEST_F(DiskCacheLimitTest, EntriesOfAnotherProcessAreCountedAtTheNextListing) {
+    Restart(kv::kDefaultMediaCacheLimit);
+    ASSERT_NE(Cached(Copy("first000.mp3")), "");
+    // The other process's entry: as large as the whole limit (a sparse file takes no disk).
+    const std::string foreign = cacheHome_.path() + "/h-proj/media/00000000000000ff.kvc";
+    {
+        std::ofstream out(foreign, std::ios::binary);
+    }
+    fs::resize_file(foreign, kv::kDefaultMediaCacheLimit);
+    Age(foreign, 600);
+    for (int i = 1; i < kv::kStoresPerListing; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "store%03d.mp3", i);
+        ASSERT_NE(Cached(Copy(name)), "");
+    }
+    EXPECT_TRUE(fs::exists(foreign)) << "not listed yet";
+    EXPECT_EQ(kv::GetMediaStats().cacheScans, 1);
+    ASSERT_NE(Cached(Copy("last0000.mp3")), "");
+    EXPECT_EQ(kv::GetMediaStats().cacheScans, 2);
+    EXPECT_FALSE(fs::exists(foreign)) << "the least recently used entry went";
+    EXPECT_EQ(kv::GetMediaStats().cacheEvictions, 1);
+    EXPECT_EQ(CacheFiles().size(), static_cast<size_t>(kv::kStoresPerListing) + 1);
 }
 
 // An entry written again with more thumbnails replaces its old bytes in the
