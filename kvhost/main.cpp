@@ -76,15 +76,17 @@ bool TakeCacheLimit(int* argc, char** argv) {
     TakeGlobalOption(argc, argv, "--cache-limit", &value);
     if (!value) return true;
     constexpr unsigned long long kMost = 1ull << 50;
+    const bool digits = value[0] >= '0' && value[0] <= '9';
     char* end = nullptr;
     errno = 0;
-    unsigned long long n = value[0] >= '0' && value[0] <= '9' ? std::strtoull(value, &end, 10) : kMost + 1;
+    const unsigned long long n = digits ? std::strtoull(value, &end, 10) : 0;
     int shift = 0;
-    if (end && *end) {
-        shift = *end == 'K' ? 10 : *end == 'M' ? 20 : *end == 'G' ? 30 : -1;
-        if (shift < 0 || end[1]) n = kMost + 1;
+    bool good = digits && errno == 0;
+    if (good && *end) {
+        shift = *end == 'K' ? 10 : *end == 'M' ? 20 : *end == 'G' ? 30 : 0;
+        good = shift != 0 && end[1] == '\0';
     }
-    if (errno || n > (kMost >> shift)) {
+    if (!good || n > (kMost >> shift)) {
         std::fprintf(stderr, "kvhost: --cache-limit takes a number of bytes (K, M or G may follow), 0 for no cache\n");
         return false;
     }
