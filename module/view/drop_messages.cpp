@@ -65,7 +65,8 @@ void OnClipDrop(HWND window, WindowInstance* instance, const HandlerMessage* mes
             intoInstance = GetInstance(into);
         }
     }
-    AddClipToWindow(clip, list, 0, nullptr, into, intoInstance);
+    bool outOfMemory = false;
+    if (AddClipToWindow(clip, list, 0, nullptr, into, intoInstance, &outOfMemory) && outOfMemory) MessageBeep(0);
     if (target >= 0 && IsWindow(window)) InvalidateRows(window);
 }
 

@@ -245,6 +245,12 @@ protected:
         }
     }
     static bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+    // A drop that did not happen for want of memory is heard.
+    void BeepedUnlessDone(bool completed) {
+        if (!completed && State() == before_) {
+            EXPECT_GT(w16::BeepCount(), beeps_) << "the drop came to nothing without a sound";
+        }
+    }
 
     // Ends the windows of one N and everything the scenario left with the host.
     void CloseEverything() {
@@ -253,6 +259,8 @@ protected:
         kv::ClearClipboard();
         for (ClipId clip : used_) kv::SetClipUsed(clip, 0);
         used_.clear();
+        HostDisposeClip(held_);
+        held_ = 0;
         w16::ClearDialogScripts();
         kv::ClearAlertAnswers();
         kv::ClearStoredPreferences();
@@ -272,6 +280,9 @@ protected:
     std::string output_;  // a file the operation writes, and its bytes from the run without a fault
     std::string written_;
     int pages_ = 0;
+    std::string before_;  // the windows' state before the operation
+    int beeps_ = 0;       // beeps before it
+    ClipId held_ = 0;     // a clip of the host's that the scenario drops
 };
 
 const std::vector<Scenario>& AllocationSweep::Table() {
@@ -474,7 +485,10 @@ const std::vector<Scenario>& AllocationSweep::Table() {
          [](AllocationSweep& t) {
              t.Drag(t.source_, t.RowPoint(t.source_, 2), t.source_, t.RowPoint(t.source_, 0, true));
          },
-         [](AllocationSweep& t, bool completed) { t.SelectionAsBeforeOrAfter(completed); }},
+         [](AllocationSweep& t, bool completed) {
+             t.SelectionAsBeforeOrAfter(completed);
+             t.BeepedUnlessDone(completed);
+         }},
         {"DragRowsIntoAnotherWindow", 1,
          [](AllocationSweep& t) {
              t.TwoWindows();
@@ -482,7 +496,19 @@ const std::vector<Scenario>& AllocationSweep::Table() {
          },
          [](AllocationSweep& t) {
              t.Drag(t.source_, t.RowPoint(t.source_, 1), t.target_, POINT{20, 200});
-         }},
+         },
+         [](AllocationSweep& t, bool completed) { t.BeepedUnlessDone(completed); }},
+        {"DropAHostClipOnAFolderRow", 1,
+         [](AllocationSweep& t) {
+             t.TwoWindows();
+             t.held_ = t.NamedClip("dropped");
+         },
+         [](AllocationSweep& t) {
+             POINT at = t.RowPoint(t.source_, 0, true);
+             ClientToScreen(t.source_, &at);
+             HostSendWindowMessage(t.source_, kMsgClipDrop, MAKELONG(at.x, at.y), t.held_, 0, kClipHasVideo);
+         },
+         [](AllocationSweep& t, bool completed) { t.BeepedUnlessDone(completed); }},
         {"FindNextOpensTheFolder", 1,
          [](AllocationSweep& t) {
              t.SampleWindow();
@@ -589,6 +615,7 @@ TEST_P(AllocationSweep, EveryAllocationFailingInTurn) {
     // The run with no fault gives the state after the operation.
     scenario.setUp(*this);
     const std::string before = State();
+    before_ = before;
     scenario.run(*this);
     w16::PumpMessages();
     const std::string after = State();
@@ -608,6 +635,7 @@ TEST_P(AllocationSweep, EveryAllocationFailingInTurn) {
         ASSERT_EQ(State(), before);
         kv::ClearJournal();
         kv::FailNthAllocation(n);
+        beeps_ = w16::BeepCount();
         scenario.run(*this);
         completed = kv::AllocationFaultPending();
         kv::FailNthAllocation(0);
