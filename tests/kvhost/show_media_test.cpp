@@ -170,8 +170,12 @@ TEST(KvhostShowMedia, TheCacheLimitBoundsTheDiskCacheAndNotThePicture) {
             EXPECT_EQ(FileText(png), FileText(reference));
             EXPECT_LE(BytesIn(cache.path() + "/h-proj/media"), c.most);
         }
-        if (std::string(c.limit) == "0") EXPECT_FALSE(std::filesystem::exists(cache.path() + "/h-proj"));
-        if (std::string(c.limit) == "1M") EXPECT_GT(BytesIn(cache.path() + "/h-proj/media"), 16384u) << "it all fits";
+        if (std::string(c.limit) == "0") {
+            EXPECT_FALSE(std::filesystem::exists(cache.path() + "/h-proj"));
+        }
+        if (std::string(c.limit) == "1M") {
+            EXPECT_GT(BytesIn(cache.path() + "/h-proj/media"), 16384u) << "it all fits";
+        }
     }
 }
 
