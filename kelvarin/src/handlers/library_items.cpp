@@ -52,6 +52,8 @@ public:
         return Bytes(value, sizeof(T));
     }
     size_t Left() const { return bytes_.size() - at_; }
+    // Set when a block could not be made: the reading stopped for want of memory, not for the file.
+    bool outOfMemory = false;
 
 private:
     std::vector<uint8_t> bytes_;
@@ -97,6 +99,7 @@ bool ReadBlock(Reader& in, Handle* out) {
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     if (!in.Bytes(bytes.data(), bytes.size())) return false;
     *out = HostNewHandleFromData(bytes.data(), length);
+    in.outOfMemory = in.outOfMemory || *out == 0;
     return *out != 0;
 }
 
@@ -216,6 +219,7 @@ bool ReadItems(Reader& in, Handle list, const IdMap& clips, int depth) {
             item.kind = 1;
             item.clipId = 0;
             item.subItems = HostNewHandle(0);
+            in.outOfMemory = in.outOfMemory || !item.subItems;
             Handle name = 0;
             bool read = item.subItems && ReadBlock(in, &name);
             item.folderName = name;
@@ -265,7 +269,7 @@ HostErr ReadLibraryItems(FileRef file, Handle list) {
     if (!ReadChunk(chunks, KvCode("FILE"), in, [&] { return ReadFiles(in, libraryDirectory, &files); }) ||
         !ReadChunk(chunks, KvCode("CLIP"), in, [&] { return ReadClips(in, files, &clips); }) ||
         !ReadChunk(chunks, KvCode("PROJ"), in, [&] { return ReadItems(in, list, clips, 0); }))
-        err = kErrEndOfFile;
+        err = in.outOfMemory ? kErrNoMemory : kErrEndOfFile;
     // The creation references: clips no item took go away with them.
     for (auto [id, clip] : clips) HostDisposeClip(clip);
     return err;

@@ -473,8 +473,8 @@ const std::vector<Scenario>& AllocationSweep::Table() {
          },
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdImportProjectFile); }, nullptr,
          [](AllocationSweep&, const std::string& now, const std::string& after) {
-             // The folder keeps what the host read before it failed, and the failure is said.
-             return LinesWithin(now, after) && AlertsOf(1007) == 1;
+             // The folder keeps what the host read before it ran out of memory, and that is said.
+             return LinesWithin(now, after) && AlertsSaying(1007, 5, kErrNoMemory) == 1;
          }},
         {"DragRowsOntoAFolderRow", 1,
          [](AllocationSweep& t) {
