@@ -206,6 +206,7 @@ void ImportFiles(HWND window, WindowInstance* instance) {
 }
 
 void ImportDirectory(HWND window, WindowInstance* instance) {
+    TakeUndoSnapshot(kUndoImport, instance);
     std::vector<char> path(kSelectionSize + 8, '\0');
     if (!HostChooseDirectoryDialog(path.data(), 1)) {
         DropEveryUndo();

@@ -5,6 +5,7 @@
 
 #include "model/import.h"
 #include "model/removing.h"
+#include "model/undo.h"
 #include "model/item_texts.h"
 
 #include <kelvarin/library_writer.h>
@@ -155,7 +156,7 @@ TEST_F(ImportTest, CancelInEachDialogDropsTheUndo) {
         kv::ClearJournal();
         w16::ScriptDialog(c.dialog, {w16::PressAction(IDCANCEL)});
         c.run(window_, I());
-        EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), c.dialog == kv::kOpenFilesDialog ? 2u : 1u)
+        EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), c.dialog == kv::kOpenFileDialog ? 1u : 2u)
             << c.name;
         EXPECT_EQ(RecordCount(I()->items), 0) << c.name;
         EXPECT_FALSE(RanUnexpected()) << c.name;
@@ -178,6 +179,23 @@ TEST_F(ImportTest, ADirectoryGivesAFolderOfItsImportableFilesOnly) {
     EXPECT_TRUE(Alerts().empty());
     EXPECT_EQ(w16::OpenDosSearches(), 0u);
     EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgContinueReading).size(), 2u);
+}
+
+TEST_F(ImportTest, ADirectoryImportIsUndoneAndRedoneWhole) {
+    std::string media = Dir("Media");
+    kv::WriteWaveFile(media + "/a.wav", {});
+    kv::WriteWaveFile(media + "/b.wav", {});
+    AnswerDirectory(media);
+    ImportDirectory(window_, I());
+    w16::PumpMessages();
+    ASSERT_EQ(Names(I()->items), "[Media]");
+    UndoCommand(window_, I());
+    w16::PumpMessages();
+    EXPECT_EQ(Names(I()->items), "");
+    UndoCommand(window_, I());
+    w16::PumpMessages();
+    ASSERT_EQ(Names(I()->items), "[Media]");
+    EXPECT_EQ(Names(FolderList(0)), "a,b");
 }
 
 TEST_F(ImportTest, ADirectoryWithoutMediaLeavesAnEmptyFolderAndSaysSo) {
