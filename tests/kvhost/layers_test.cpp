@@ -62,8 +62,8 @@ TEST(KvhostLayers, ListAndShowOfBuiltInMediaMapNeitherFfmpegNorSdl) {
         TracedRun run = RunTraced(job);
         ASSERT_EQ(run.result.status, 0) << run.result.err;
         ASSERT_TRUE(run.opened("libkelvarin.so")) << "the loader's report is there";
-        for (const char* unwanted : {"kelvarin-ffmpeg.so", "libavformat.so", "libavcodec.so", "kvhost-desktop.so",
-                                     "libSDL2"})
+        for (const char* unwanted :
+             {"kelvarin-ffmpeg.so", "libavformat.so", "libavcodec.so", "kvhost-desktop.so", "libSDL2"})
             EXPECT_FALSE(run.opened(unwanted)) << unwanted;
     }
 }
@@ -72,9 +72,11 @@ TEST(KvhostLayers, AFileThatNeedsFfmpegBringsItsLayerIn) {
     if (std::system("ffmpeg -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "the ffmpeg program is not installed";
     TempDir dir;
     const std::string movie = dir.file("a.mkv");
-    ASSERT_EQ(std::system(("ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=64x48:rate=10:duration=0.5 "
-                           "-c:v mpeg4 " + ShellQuoted(movie) + " >/dev/null 2>&1").c_str()),
-              0);
+    const std::string encode =
+        "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=64x48:rate=10:duration=0.5 "
+        "-c:v mpeg4 " +
+        ShellQuoted(movie) + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(encode.c_str()), 0);
     kv::LibraryDescription library;
     kv::LibraryMediaFile file{1, movie, HostDetectFileType(movie.c_str()), {}, 0};
     kv::MakeFileStamp(movie, &file.stamp);

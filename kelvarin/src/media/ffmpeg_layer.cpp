@@ -61,8 +61,10 @@ void Load(LayerState& s) {
         s.layer = layer;
         return;
     }
-    std::fprintf(stderr, "kelvarin: the FFmpeg media layer could not be loaded (%s); only WAV, AVI and bitmap files can be read\n",
-                 s.error.c_str());
+    std::fprintf(
+        stderr,
+        "kelvarin: the FFmpeg media layer could not be loaded (%s); only WAV, AVI and bitmap files can be read\n",
+        s.error.c_str());
 }
 
 const FfmpegLayer* Layer() {
