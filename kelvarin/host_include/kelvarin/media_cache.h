@@ -34,11 +34,9 @@ void SetMediaReadBounds(const MediaReadBounds& bounds);
 MediaReadBounds GetMediaReadBounds();
 
 // FFmpeg is reached through a layer of its own, loaded the first time a file
-// needs it: the file it is loaded from (the file KELVARIN_FFMPEG_LAYER names,
-// else kelvarin-ffmpeg.so beside libkelvarin), whether it is loaded, and why
-// not ("" once it is; the call loads it when nothing tried yet).
-std::string FfmpegLayerPath();
-bool FfmpegLayerLoaded();
+// needs it from the file KELVARIN_FFMPEG_LAYER names, else kelvarin-ffmpeg.so
+// beside libkelvarin. Loads it if nothing tried yet; "" once it is loaded,
+// else why it could not be.
 std::string FfmpegLayerError();
 
 }  // namespace kv

@@ -35,10 +35,12 @@ LayerState& State() {
     return state;
 }
 
+void Load(LayerState& s);
+
 std::string LayerPath() {
     if (const char* env = std::getenv("KELVARIN_FFMPEG_LAYER"); env && *env) return env;
     Dl_info self{};
-    if (::dladdr(reinterpret_cast<void*>(&FfmpegLayerPath), &self) && self.dli_fname) {
+    if (::dladdr(reinterpret_cast<void*>(&Load), &self) && self.dli_fname) {
         std::string path = self.dli_fname;
         size_t slash = path.find_last_of('/');
         if (slash != std::string::npos) return path.substr(0, slash + 1) + KV_FFMPEG_LAYER_FILE;
@@ -79,13 +81,6 @@ MediaReadBounds& Deadlines() {
 }
 
 }  // namespace
-
-std::string FfmpegLayerPath() { return LayerPath(); }
-
-bool FfmpegLayerLoaded() {
-    LayerState& s = State();
-    return s.layer != nullptr;
-}
 
 std::string FfmpegLayerError() {
     Layer();
