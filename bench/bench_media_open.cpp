@@ -2,7 +2,8 @@
 // H.264 and AAC, made once by the ffmpeg program) in a library window and
 // painting it: with an empty disk cache (every file probed, one picture and
 // the peaks decoded), and with the disk cache warm (the memory caches emptied
-// before each opening). The baseline is probing the same files with
+// before each opening), and with an empty disk cache whose limit holds a
+// tenth of the files (entries evicted all the while). The baseline is probing the same files with
 // libavformat alone in this process: open, find the stream information, close.
 #include "core/entry_points.h"
 #include "resources/module_resources.h"
@@ -126,6 +127,25 @@ void BM_OpenWithEmptyCache(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenWithEmptyCache)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A limit that holds about a hundred of the files' entries: the stores past it evict.
+void BM_OpenWithEmptyCacheAtATightLimit(benchmark::State& state) {
+    kv::SetMediaCacheLimit(1u << 20);
+    kv::ResetMediaStats();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code error;
+        std::filesystem::remove_all(session.dir + "/cache", error);
+        kv::ForgetDecodedMedia();
+        state.ResumeTiming();
+        OpenPaintClose();
+    }
+    if (kv::GetMediaStats().cacheEvictions == 0) state.SkipWithError("nothing was evicted");
+    state.counters["evictions"] = kv::GetMediaStats().cacheEvictions;
+    state.counters["listings"] = kv::GetMediaStats().cacheScans;
+    kv::SetMediaCacheLimit(kv::kDefaultMediaCacheLimit);
+}
+BENCHMARK(BM_OpenWithEmptyCacheAtATightLimit)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_OpenWithWarmCache(benchmark::State& state) {
     OpenPaintClose();
     for (auto _ : state) {
@@ -149,6 +169,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("empty cache/libavformat probe", "BM_OpenWithEmptyCache/iterations:3",
                         "BM_LibavformatProbe/iterations:3");
+    reporter.PrintRatio("empty cache at a tight limit/empty cache", "BM_OpenWithEmptyCacheAtATightLimit/iterations:3",
+                        "BM_OpenWithEmptyCache/iterations:3");
     reporter.PrintRatio("warm cache/empty cache", "BM_OpenWithWarmCache/iterations:3",
                         "BM_OpenWithEmptyCache/iterations:3");
     Stop();

@@ -4,6 +4,7 @@
 
 #include <kelvarin/host.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,32 +33,71 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to, "  kvhost JOB --help\n");
     std::fprintf(to, "Any job takes --file-capacity N: how many files the host keeps open (1 to %d, the most).\n",
                  kv::kMaxFileCapacity);
+    std::fprintf(to, "Any job takes --cache-limit BYTES: the most the disk cache of decoded media may take"
+                     " (K, M or G may follow; 0 turns it off; %lluM by default).\n",
+                 static_cast<unsigned long long>(kv::kDefaultMediaCacheLimit >> 20));
 }
 
 bool AsksForHelp(const char* arg) { return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0; }
 
-// Takes "--file-capacity N" out of the arguments, wherever it stands; false on a bad value.
-bool TakeFileCapacity(int* argc, char** argv) {
+// Takes "--NAME VALUE" out of the arguments, wherever it stands: *value is
+// the value, or null when the option is not there.
+void TakeGlobalOption(int* argc, char** argv, const char* name, const char** value) {
+    *value = nullptr;
     for (int i = 1; i < *argc; ++i) {
-        if (std::strcmp(argv[i], "--file-capacity") != 0) continue;
-        char* end = nullptr;
-        long n = i + 1 < *argc ? std::strtol(argv[i + 1], &end, 10) : 0;
-        if (!end || *end || n < 1 || n > kv::kMaxFileCapacity) {
-            std::fprintf(stderr, "kvhost: --file-capacity takes a number from 1 to %d\n", kv::kMaxFileCapacity);
-            return false;
-        }
-        SetSessionFileCapacity(static_cast<int>(n));
-        for (int j = i; j + 2 <= *argc; ++j) argv[j] = argv[j + 2];
-        *argc -= 2;
-        return true;
+        if (std::strcmp(argv[i], name) != 0) continue;
+        *value = i + 1 < *argc ? argv[i + 1] : "";
+        const int taken = i + 1 < *argc ? 2 : 1;
+        for (int j = i; j + taken <= *argc; ++j) argv[j] = argv[j + taken];
+        *argc -= taken;
+        return;
     }
+}
+
+// "--file-capacity N"; false on a bad value.
+bool TakeFileCapacity(int* argc, char** argv) {
+    const char* value = nullptr;
+    TakeGlobalOption(argc, argv, "--file-capacity", &value);
+    if (!value) return true;
+    char* end = nullptr;
+    long n = std::strtol(value, &end, 10);
+    if (!*value || *end || n < 1 || n > kv::kMaxFileCapacity) {
+        std::fprintf(stderr, "kvhost: --file-capacity takes a number from 1 to %d\n", kv::kMaxFileCapacity);
+        return false;
+    }
+    SetSessionFileCapacity(static_cast<int>(n));
+    return true;
+}
+
+// "--cache-limit BYTES", the number optionally followed by K, M or G (times
+// 1,024 each); false on a bad value.
+bool TakeCacheLimit(int* argc, char** argv) {
+    const char* value = nullptr;
+    TakeGlobalOption(argc, argv, "--cache-limit", &value);
+    if (!value) return true;
+    constexpr unsigned long long kMost = 1ull << 50;
+    const bool digits = value[0] >= '0' && value[0] <= '9';
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long n = digits ? std::strtoull(value, &end, 10) : 0;
+    int shift = 0;
+    bool good = digits && errno == 0;
+    if (good && *end) {
+        shift = *end == 'K' ? 10 : *end == 'M' ? 20 : *end == 'G' ? 30 : 0;
+        good = shift != 0 && end[1] == '\0';
+    }
+    if (!good || n > (kMost >> shift)) {
+        std::fprintf(stderr, "kvhost: --cache-limit takes a number of bytes (K, M or G may follow), 0 for no cache\n");
+        return false;
+    }
+    SetSessionCacheLimit(static_cast<uint64_t>(n) << shift);
     return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!TakeFileCapacity(&argc, argv)) return 2;
+    if (!TakeFileCapacity(&argc, argv) || !TakeCacheLimit(&argc, argv)) return 2;
     if (argc < 2) {
         PrintUsage(stderr);
         return 2;

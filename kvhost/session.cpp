@@ -29,13 +29,16 @@ void EndBusyLine() {
 
 namespace {
 int sessionFileCapacity = kv::kMaxFileCapacity;
+uint64_t sessionCacheLimit = kv::kDefaultMediaCacheLimit;
 }  // namespace
 
 void SetSessionFileCapacity(int capacity) { sessionFileCapacity = capacity; }
+void SetSessionCacheLimit(uint64_t bytes) { sessionCacheLimit = bytes; }
 
 bool StartSession(const SessionOptions& options) {
     kv::HostOptions host;
     host.fileCapacity = sessionFileCapacity;
+    host.mediaCacheLimit = sessionCacheLimit;
     host.screenWidth = options.screenWidth;
     host.screenHeight = options.screenHeight;
     host.mediaDirectory = options.mediaDirectory;

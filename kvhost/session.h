@@ -21,6 +21,9 @@ struct SessionOptions {
 
 // The host's file capacity for every session of this run (kvhost --file-capacity N).
 void SetSessionFileCapacity(int capacity);
+// The limit of the host's disk cache of decoded media for every session of
+// this run, in bytes; 0 turns it off (kvhost --cache-limit BYTES).
+void SetSessionCacheLimit(uint64_t bytes);
 
 // Starts the host (alerts echoed to stderr) and loads the module. On failure
 // prints the reason to stderr and returns false.

@@ -1,6 +1,7 @@
 // kvhost show on a library of media made by the ffmpeg program: the PNG it
 // writes has the rows' thumbnails and waveforms, and grey boxes for the
-// damaged files; the second run takes everything from the disk cache.
+// damaged files; the second run takes everything from the disk cache, which
+// --cache-limit bounds.
 #include "kvhost_run.h"
 
 #include <kelvarin/draw_state.h>
@@ -53,17 +54,16 @@ Counts CountPictureColumn(const std::string& png) {
     return c;
 }
 
-TEST(KvhostShowMedia, ThumbnailsWaveformsAndGreyBoxes) {
-    if (std::system("ffmpeg -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "the ffmpeg program is not installed";
-    TempDir dir;
+// A library of two movies, two sounds and a damaged file, made in dir; "" when ffmpeg failed.
+std::string MakeMediaLibrary(const TempDir& dir) {
     const std::string picture = "-f lavfi -i testsrc=size=64x48:rate=10:duration=0.5 ";
     const std::string tone = "-f lavfi -i sine=frequency=440:sample_rate=22050:duration=0.5 ";
-    ASSERT_TRUE(Encode(picture + tone + "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest", dir.file("a.mp4")));
-    ASSERT_TRUE(Encode(picture + tone + "-c:v mpeg4 -c:a flac -shortest", dir.file("b.mkv")));
-    ASSERT_TRUE(Encode(tone + "-c:a libmp3lame", dir.file("c.mp3")));
-    ASSERT_TRUE(Encode(tone + "-c:a flac", dir.file("d.flac")));
+    if (!Encode(picture + tone + "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest", dir.file("a.mp4")) ||
+        !Encode(picture + tone + "-c:v mpeg4 -c:a flac -shortest", dir.file("b.mkv")) ||
+        !Encode(tone + "-c:a libmp3lame", dir.file("c.mp3")) || !Encode(tone + "-c:a flac", dir.file("d.flac")))
+        return "";
     std::vector<uint8_t> cut(100, 0x5A);
-    ASSERT_TRUE(kv::WriteBytesToFile(dir.file("e.mp4"), cut));
+    if (!kv::WriteBytesToFile(dir.file("e.mp4"), cut)) return "";
 
     kv::LibraryDescription library;
     uint16_t id = 1;
@@ -84,12 +84,49 @@ TEST(KvhostShowMedia, ThumbnailsWaveformsAndGreyBoxes) {
         ++id;
     }
     const std::string path = dir.file("media.lib");
-    ASSERT_TRUE(kv::WriteLibraryFile(path, library));
+    return kv::WriteLibraryFile(path, library) ? path : "";
+}
+
+bool HaveFfmpeg() { return std::system("ffmpeg -version >/dev/null 2>&1") == 0; }
+
+// XDG_CACHE_HOME for the scope of a test, as it was afterwards.
+class CacheHome {
+public:
+    explicit CacheHome(const std::string& path) {
+        const char* before = std::getenv("XDG_CACHE_HOME");
+        had_ = before != nullptr;
+        if (had_) previous_ = before;
+        setenv("XDG_CACHE_HOME", path.c_str(), 1);
+    }
+    ~CacheHome() {
+        if (had_)
+            setenv("XDG_CACHE_HOME", previous_.c_str(), 1);
+        else
+            unsetenv("XDG_CACHE_HOME");
+    }
+    CacheHome(const CacheHome&) = delete;
+    CacheHome& operator=(const CacheHome&) = delete;
+
+private:
+    bool had_ = false;
+    std::string previous_;
+};
+
+uintmax_t BytesIn(const std::string& directory) {
+    uintmax_t total = 0;
+    std::error_code error;
+    for (const auto& e : std::filesystem::directory_iterator(directory, error)) total += e.file_size();
+    return total;
+}
+
+TEST(KvhostShowMedia, ThumbnailsWaveformsAndGreyBoxes) {
+    if (!HaveFfmpeg()) GTEST_SKIP() << "the ffmpeg program is not installed";
+    TempDir dir;
+    const std::string path = MakeMediaLibrary(dir);
+    ASSERT_NE(path, "");
 
     TempDir cache;
-    const char* before = std::getenv("XDG_CACHE_HOME");
-    const std::string previous = before ? before : "";
-    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    CacheHome home(cache.path());
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "empty cache" : "warm cache");
         const std::string png = dir.file("show" + std::to_string(run) + ".png");
@@ -102,10 +139,61 @@ TEST(KvhostShowMedia, ThumbnailsWaveformsAndGreyBoxes) {
         EXPECT_FALSE(std::filesystem::is_empty(cache.path() + "/h-proj/media"));
     }
     EXPECT_EQ(FileText(dir.file("show0.png")), FileText(dir.file("show1.png"))) << "the cache gives what decoding gave";
-    if (before)
-        setenv("XDG_CACHE_HOME", previous.c_str(), 1);
-    else
-        unsetenv("XDG_CACHE_HOME");
+}
+
+// --cache-limit bounds the disk cache; 0 leaves the disk alone; the picture is the same whatever the limit.
+TEST(KvhostShowMedia, TheCacheLimitBoundsTheDiskCacheAndNotThePicture) {
+    if (!HaveFfmpeg()) GTEST_SKIP() << "the ffmpeg program is not installed";
+    TempDir dir;
+    const std::string path = MakeMediaLibrary(dir);
+    ASSERT_NE(path, "");
+    const std::string reference = dir.file("reference.png");
+    {
+        TempDir cache;
+        CacheHome home(cache.path());
+        KvhostResult r = RunKvhost({"show", "--size", "600x400", path, "--png", reference});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    struct Case {
+        const char* limit;
+        uintmax_t most;  // the bytes the cache may hold afterwards
+    };
+    const Case cases[] = {{"0", 0}, {"1", 0}, {"20000", 20000}, {"16K", 16384}, {"1M", 1u << 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        TempDir cache;
+        CacheHome home(cache.path());
+        const std::string png = dir.file(std::string("limit-") + c.limit + ".png");
+        for (int run = 0; run < 2; ++run) {
+            KvhostResult r = RunKvhost({"show", "--cache-limit", c.limit, "--size", "600x400", path, "--png", png});
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.err, "") << "a cache that cannot hold everything is not the person's concern";
+            EXPECT_EQ(FileText(png), FileText(reference));
+            EXPECT_LE(BytesIn(cache.path() + "/h-proj/media"), c.most);
+        }
+        if (std::string(c.limit) == "0") {
+            EXPECT_FALSE(std::filesystem::exists(cache.path() + "/h-proj"));
+        }
+        if (std::string(c.limit) == "1M") {
+            EXPECT_GT(BytesIn(cache.path() + "/h-proj/media"), 16384u) << "it all fits";
+        }
+    }
+}
+
+TEST(KvhostCacheLimit, ValuesThatAreNotAByteCountAreRefused) {
+    for (const char* bad : {"", "-1", "many", "12X", "5MB", "1.5M", "99999999999999999999", "2000000G"}) {
+        SCOPED_TRACE(bad);
+        KvhostResult r = RunKvhost({"info", "--cache-limit", bad});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("--cache-limit takes a number of bytes"), std::string::npos) << r.err;
+    }
+    KvhostResult missing = RunKvhost({"info", "--cache-limit"});
+    EXPECT_EQ(missing.status, 2);
+    for (const char* good : {"0", "1024", "64K", "256M", "2G"}) {
+        SCOPED_TRACE(good);
+        KvhostResult r = RunKvhost({"--cache-limit", good, "info"});
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
 }
 
 // Without the host's FFmpeg layer the files it reads show the grey box and

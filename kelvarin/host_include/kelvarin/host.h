@@ -6,6 +6,7 @@
 
 #include <kelvarin/kelvarin.h>
 #include <kelvarin/kvx.h>
+#include <kelvarin/media_cache.h>
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,8 @@ struct HostOptions {
     // How many files the host keeps open at once (HostGetCapacityLeft counts
     // down from it); at most kMaxFileCapacity, as file references are 16-bit.
     int32_t fileCapacity = kMaxFileCapacity;
+    // The most bytes the disk cache of decoded media may take (0: no disk cache).
+    uint64_t mediaCacheLimit = kDefaultMediaCacheLimit;
 };
 
 // Starts win16, creates the main frame window (covering the screen), the

@@ -4,8 +4,11 @@
 // The facts, thumbnails and waveform peaks of a file read through FFmpeg are
 // kept in memory and in the user's cache directory ($XDG_CACHE_HOME/h-proj,
 // else ~/.cache/h-proj), keyed by the file's path, size and modification time.
+// The disk cache has a size limit: past it, the entries used least recently
+// (by modification time, which a hit refreshes) are removed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace kv {
@@ -15,6 +18,8 @@ struct MediaStats {
     int cacheLoads = 0;    // cache files read and taken
     int cacheRejects = 0;  // cache files found but damaged, stale or of another version
     int cacheStores = 0;   // cache files written
+    int cacheEvictions = 0; // cache files removed to keep the disk cache within its limit
+    int cacheScans = 0;    // listings of the cache directory (the first use, then rarely)
 };
 MediaStats GetMediaStats();
 void ResetMediaStats();
@@ -22,6 +27,12 @@ void ResetMediaStats();
 void ForgetDecodedMedia();
 // The directory the disk cache lives in, "" when it has none.
 std::string MediaCacheDirectory();
+
+// The most bytes the disk cache's files may take; 0 turns the disk cache off
+// (nothing is read from it or written to it). StartHost sets it from HostOptions.
+constexpr uint64_t kDefaultMediaCacheLimit = 256ull << 20;
+void SetMediaCacheLimit(uint64_t bytes);
+uint64_t MediaCacheLimit();
 
 // The deadlines of one reading through FFmpeg: for opening a file, finding
 // its streams and decoding a picture, and for a reading that decodes the

@@ -172,6 +172,7 @@ bool StartHost(const HostOptions& options) {
     h.options = options;
     StartMemory(options.moveBlocksOnResize);
     StartFileRefs(options.fileCapacity);
+    SetMediaCacheLimit(options.mediaCacheLimit);
     StartClips();
     ClearResources();
     StartJournal();

@@ -1,5 +1,6 @@
 #include "media/disk_cache.h"
 
+#include "media/disk_cache_budget.h"
 #include "media/media_file.h"
 #include "media/media_stats.h"
 
@@ -46,14 +47,19 @@ std::string AbsolutePath(const std::string& path) {
     return error ? path : absolute.lexically_normal().string();
 }
 
-std::string CacheFileOf(const std::string& absolutePath) {
+// The directory of the cache files, "" when there is none.
+std::string EntriesDirectory() {
     std::string dir = MediaCacheDirectory();
-    if (dir.empty()) return "";
+    return dir.empty() ? dir : dir + "/media";
+}
+
+std::string CacheFileOf(const std::string& directory, const std::string& absolutePath) {
+    if (directory.empty()) return "";
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.kvc",
                   static_cast<unsigned long long>(
                       Fnv1a(reinterpret_cast<const uint8_t*>(absolutePath.data()), absolutePath.size())));
-    return dir + "/media/" + name;
+    return directory + "/" + name;
 }
 
 class Writer {
@@ -183,11 +189,30 @@ bool ReadWhole(const std::string& file, std::vector<uint8_t>* bytes) {
     return in.readAt(0, bytes->size(), bytes->data());
 }
 
-bool WriteWhole(const std::string& file, const std::vector<uint8_t>& bytes) {
+// Makes the directory and those above it that are missing, private to the
+// user as cache directories should be; false when it is not a directory now.
+bool MakeDirectories(const std::string& directory) {
+    struct stat st {};
+    if (::stat(directory.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    for (size_t at = directory.find('/', 1); at != std::string::npos; at = directory.find('/', at + 1))
+        ::mkdir(directory.substr(0, at).c_str(), 0700);
+    ::mkdir(directory.c_str(), 0700);
+    return ::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+uint64_t SizeOfFile(const std::string& file) {
+    struct stat st {};
+    return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+}
+
+// The bytes go to a temporary name beside the file and are renamed over it
+// only when all are written, so a stopped process leaves the old entry or
+// none, never a part of one (the temporary file is removed by a later
+// listing of the directory). The checksum catches what a lost power might
+// leave, which is why there is no flush to the disk.
+bool WriteWhole(const std::string& directory, const std::string& file, const std::vector<uint8_t>& bytes) {
     static std::atomic<unsigned> serial{0};
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
-    if (error) return false;
+    if (!MakeDirectories(directory)) return false;
     std::string temporary = file + "." + std::to_string(::getpid()) + "." + std::to_string(serial++) + ".tmp";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
@@ -226,8 +251,9 @@ std::string MediaCacheDirectory() {
 
 bool LoadCacheRecord(const std::string& mediaPath, const FileIdentity& identity, CacheRecord* record) {
     *record = CacheRecord{};
+    if (!DiskCacheOn()) return false;
     const std::string path = AbsolutePath(mediaPath);
-    const std::string file = CacheFileOf(path);
+    const std::string file = CacheFileOf(EntriesDirectory(), path);
     std::vector<uint8_t> bytes;
     if (file.empty() || !ReadWhole(file, &bytes)) return false;
     if (!Parse(bytes, path, identity, record)) {
@@ -235,12 +261,15 @@ bool LoadCacheRecord(const std::string& mediaPath, const FileIdentity& identity,
         ++Stats().cacheRejects;
         return false;
     }
+    TouchCacheEntry(file);
     return true;
 }
 
 bool StoreCacheRecord(const std::string& mediaPath, const FileIdentity& identity, const CacheRecord& record) {
+    if (!DiskCacheOn()) return false;
     const std::string path = AbsolutePath(mediaPath);
-    const std::string file = CacheFileOf(path);
+    const std::string directory = EntriesDirectory();
+    const std::string file = CacheFileOf(directory, path);
     if (file.empty() || path.size() > kMaxPathBytes || !record.hasFacts) return false;
     Writer w;
     w.u32(kMagic);
@@ -275,10 +304,13 @@ bool StoreCacheRecord(const std::string& mediaPath, const FileIdentity& identity
         w.u16(static_cast<uint16_t>(f.height));
         w.bytes(f.bits.data(), f.bits.size());
     }
-    if (w.out.size() + kChecksumBytes > kMaxCacheFileBytes) return false;
+    if (w.out.size() + kChecksumBytes > kMaxCacheFileBytes || !FitsDiskCache(w.out.size() + kChecksumBytes))
+        return false;
     w.u64(Fnv1a(w.out.data(), w.out.size()));
-    if (!WriteWhole(file, w.out)) return false;
+    const uint64_t replaced = SizeOfFile(file);
+    if (!WriteWhole(directory, file, w.out)) return false;
     ++Stats().cacheStores;
+    NoteCacheEntryStored(directory, file, replaced, w.out.size());
     return true;
 }
 

@@ -26,7 +26,8 @@
 //         each padded to 4 bytes (at most kMaxCachedThumbnails per file)
 //
 // A cache file that is short, damaged, of another version, or for another
-// path or file stamp is ignored; the next store replaces it.
+// path or file stamp is ignored; the next store replaces it. The files
+// together stay within the host's limit (media/disk_cache_budget.h).
 #pragma once
 
 #include "media/decoded_media.h"
