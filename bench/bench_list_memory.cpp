@@ -13,10 +13,12 @@
 #include <kelvarin/library_writer.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -67,21 +69,45 @@ std::string WriteLibrary(int entries, int64_t* recordBytes) {
     return path;
 }
 
-// The peak resident memory of `kvhost list path`, in bytes; -1 when the job failed.
+// The job's high-water mark of resident memory (VmHWM), in bytes; -1 when unknown.
+int64_t HighWaterMark(pid_t job) {
+    std::ifstream status("/proc/" + std::to_string(job) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+    }
+    return -1;
+}
+
+// The peak resident memory of `kvhost list path`, in bytes; -1 when the job
+// failed. It is the job's own high-water mark, read as it exits (the job
+// runs traced, so it stops there): the rusage of a forked child would also
+// count the pages it shared with this process until its exec.
 int64_t PeakOfList(const std::string& path) {
     pid_t child = fork();
     if (child == 0) {
         if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(3);
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(5);
         std::string kvhost = KvhostPath();
         execl(kvhost.c_str(), kvhost.c_str(), "list", path.c_str(), static_cast<char*>(nullptr));
         _exit(4);
     }
+    if (child < 0) return -1;
     int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return -1;
+    // The first stop is the exec's.
+    if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) return -1;
+    ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+    ptrace(PTRACE_CONT, child, nullptr, nullptr);
+    int64_t peak = -1;
+    while (waitpid(child, &status, 0) == child && WIFSTOPPED(status)) {
+        intptr_t signal = 0;
+        if ((status >> 8) == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
+            peak = HighWaterMark(child);
+        else
+            signal = WSTOPSIG(status);  // the job's own signal goes on to it
+        ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(signal));
     }
-    return static_cast<int64_t>(usage.ru_maxrss) * 1024;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return peak;
 }
 
 struct Figure {

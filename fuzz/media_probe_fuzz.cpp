@@ -53,6 +53,13 @@ FuzzSession& Session() {
 #ifdef MEDIA_FUZZ_LSAN
         __lsan_disable();
 #endif
+        // The FFmpeg layer loads before the first input, so that its code
+        // counts for the fuzzer from the start; without it the run stops
+        // rather than fuzz the built-in readers alone.
+        if (std::string why = kv::FfmpegLayerError(); !why.empty()) {
+            std::fprintf(stderr, "media_probe_fuzz: %s\n", why.c_str());
+            std::abort();
+        }
         kv::HostOptions options;
         options.screenWidth = 200;
         options.screenHeight = 150;

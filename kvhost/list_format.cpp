@@ -94,9 +94,13 @@ void FormatEntry(std::string& out, const EntryRecord& entry, size_t depth) {
 
 }  // namespace
 
-// Pre-order over the tree, with an explicit stack however deep the folders go.
-std::string FormatTree(Handle top) {
-    std::string out;
+namespace {
+
+// Pre-order over the tree, with an explicit stack however deep the folders
+// go; each entry's line is handed to `line` as soon as it is made.
+template <typename Line>
+void WalkTree(Handle top, Line line) {
+    std::string text;
     struct Level {
         Handle list;
         int32_t next;
@@ -108,13 +112,25 @@ std::string FormatTree(Handle top) {
             levels.pop_back();
             continue;
         }
-        FormatEntry(out, entry, levels.size() - 1);
+        text.clear();
+        FormatEntry(text, entry, levels.size() - 1);
+        line(text);
         if (entry.kind != 0 && entry.subItems) levels.push_back({entry.subItems, 0});
     }
+}
+
+}  // namespace
+
+std::string FormatTree(Handle top) {
+    std::string out;
+    WalkTree(top, [&out](const std::string& line) { out += line; });
     return out;
 }
 
-void PrintTree(Handle top) { std::fputs(FormatTree(top).c_str(), stdout); }
+// Line by line, so a large library's listing is never held whole in memory.
+void PrintTree(Handle top) {
+    WalkTree(top, [](const std::string& line) { std::fwrite(line.data(), 1, line.size(), stdout); });
+}
 
 std::string FormatViewLine(HWND window) {
     std::vector<uint8_t> settings = WindowViewSettings(window);

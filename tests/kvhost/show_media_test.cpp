@@ -6,6 +6,7 @@
 
 #include <kelvarin/draw_state.h>
 #include <kelvarin/library_writer.h>
+#include <kelvarin/media_writer.h>
 
 #include <cairo.h>
 
@@ -193,6 +194,64 @@ TEST(KvhostCacheLimit, ValuesThatAreNotAByteCountAreRefused) {
         KvhostResult r = RunKvhost({"--cache-limit", good, "info"});
         EXPECT_EQ(r.status, 0) << r.err;
     }
+}
+
+// Without the host's FFmpeg layer the files it reads show the grey box and
+// the reason is on stderr; the built-in WAV still shows its waveform, and
+// nothing of the unread files goes to the disk cache, so a run with the
+// layer reads them whole.
+TEST(KvhostShowMedia, WithoutTheFfmpegLayerItsFilesShowGreyAndStayUncached) {
+    if (std::system("ffmpeg -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "the ffmpeg program is not installed";
+    TempDir dir;
+    const std::string picture = "-f lavfi -i testsrc=size=64x48:rate=10:duration=0.5 ";
+    ASSERT_TRUE(Encode(picture + "-c:v mpeg4", dir.file("a.mkv")));
+    kv::WaveSpec tone;
+    tone.seconds = 0.5;
+    ASSERT_TRUE(kv::WriteWaveFile(dir.file("b.wav"), tone));
+
+    kv::LibraryDescription library;
+    uint16_t id = 1;
+    for (const char* name : {"a.mkv", "b.wav"}) {
+        kv::LibraryMediaFile file;
+        file.fileId = id;
+        file.path = dir.file(name);
+        file.type = HostDetectFileType(file.path.c_str());
+        kv::MakeFileStamp(file.path, &file.stamp);
+        library.files.push_back(file);
+        kv::LibraryClip clip;
+        clip.clipId = id;
+        clip.fileId = id;
+        clip.markers[0] = 0;
+        clip.markers[1] = 240;
+        library.clips.push_back(clip);
+        library.items.push_back(kv::ClipItem(id));
+        ++id;
+    }
+    const std::string path = dir.file("media.lib");
+    ASSERT_TRUE(kv::WriteLibraryFile(path, library));
+
+    TempDir cache;
+    ScopedEnv cacheHome("XDG_CACHE_HOME", cache.path());
+    const std::string cached = cache.path() + "/h-proj/media";
+    {
+        ScopedEnv layer("KELVARIN_FFMPEG_LAYER", dir.file("no-such-layer.so"));
+        KvhostResult r = RunKvhost({"show", "--size", "600x400", path, "--png", dir.file("without.png")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("kelvarin: the FFmpeg media layer could not be loaded"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("no-such-layer.so"), std::string::npos) << r.err;
+        Counts c = CountPictureColumn(dir.file("without.png"));
+        EXPECT_GT(c.grey, 64 * 40) << "the movie's grey box";
+        EXPECT_LT(c.other, 64 * 40) << "no thumbnail";
+        EXPECT_GT(c.wave, 10) << "the WAV's waveform";
+        EXPECT_TRUE(!std::filesystem::exists(cached) || std::filesystem::is_empty(cached));
+    }
+    KvhostResult r = RunKvhost({"show", "--size", "600x400", path, "--png", dir.file("with.png")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("FFmpeg media layer"), std::string::npos) << r.err;
+    Counts c = CountPictureColumn(dir.file("with.png"));
+    EXPECT_GT(c.other, 64 * 40) << "the movie's thumbnail";
+    EXPECT_LT(c.grey, 64 * 40);
+    EXPECT_FALSE(std::filesystem::is_empty(cached));
 }
 
 }  // namespace

@@ -44,4 +44,10 @@ struct MediaReadBounds {
 void SetMediaReadBounds(const MediaReadBounds& bounds);
 MediaReadBounds GetMediaReadBounds();
 
+// FFmpeg is reached through a layer of its own, loaded the first time a file
+// needs it from the file KELVARIN_FFMPEG_LAYER names, else kelvarin-ffmpeg.so
+// beside libkelvarin. Loads it if nothing tried yet; "" once it is loaded,
+// else why it could not be.
+std::string FfmpegLayerError();
+
 }  // namespace kv

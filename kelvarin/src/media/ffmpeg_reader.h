@@ -2,7 +2,10 @@
 // picture at a time and the peaks of its sound, all in one bounded reading.
 // Every reading has a deadline (an interrupt callback and the read callback
 // check it), a budget of bytes read and of packets, and limits on picture
-// sizes; a reading that passes a limit ends with what it has.
+// sizes; a reading that passes a limit ends with what it has. The calls go
+// through the FFmpeg layer (media/ffmpeg_layer.h), loaded on the first one;
+// without it a reading gives kErrBadMedia and is not complete, a picture is
+// not scaled and nothing is detected.
 #pragma once
 
 #include "media/decoded_media.h"

@@ -1,5 +1,6 @@
 #include "internal/handles.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace w16 {
@@ -11,8 +12,11 @@ struct Slot {
     void* object = nullptr;
 };
 
+constexpr size_t kHandleSlots = 0x10000;
+
 struct HandleTable {
-    std::vector<Slot> slots = std::vector<Slot>(0x10000);
+    // Grown as handles are given out, up to every 16-bit handle.
+    std::vector<Slot> slots;
     // Handles are issued in rising order and only reused after a wrap, so a
     // stale handle rarely names a new object.
     uint32_t next = kFirstHandle;
@@ -24,6 +28,11 @@ HandleTable& Table() {
     return table;
 }
 
+const Slot* Find(HANDLE handle) {
+    const HandleTable& t = Table();
+    return handle < t.slots.size() ? &t.slots[handle] : nullptr;
+}
+
 }  // namespace
 
 HANDLE NewHandle(ObjectKind kind, void* object) {
@@ -31,6 +40,7 @@ HANDLE NewHandle(ObjectKind kind, void* object) {
     for (uint32_t tries = 0; tries < 0x10000; ++tries) {
         uint32_t h = t.next;
         t.next = (t.next >= 0xFFFF) ? kFirstHandle : t.next + 1;
+        if (h >= t.slots.size()) t.slots.resize(std::min(kHandleSlots, std::max<size_t>(h + 1, t.slots.size() * 2)));
         if (t.slots[h].kind == ObjectKind::None) {
             t.slots[h] = {kind, object};
             ++t.counts[static_cast<int>(kind)];
@@ -42,24 +52,28 @@ HANDLE NewHandle(ObjectKind kind, void* object) {
 
 void FreeHandle(HANDLE handle) {
     HandleTable& t = Table();
+    if (handle >= t.slots.size()) return;
     Slot& s = t.slots[handle];
     if (s.kind == ObjectKind::None) return;
     --t.counts[static_cast<int>(s.kind)];
     s = {};
 }
 
-ObjectKind KindOf(HANDLE handle) { return Table().slots[handle].kind; }
+ObjectKind KindOf(HANDLE handle) {
+    const Slot* s = Find(handle);
+    return s ? s->kind : ObjectKind::None;
+}
 
 void* ObjectOf(HANDLE handle, ObjectKind kind) {
-    const Slot& s = Table().slots[handle];
-    return s.kind == kind ? s.object : nullptr;
+    const Slot* s = Find(handle);
+    return s && s->kind == kind ? s->object : nullptr;
 }
 
 int CountHandles(ObjectKind kind) { return Table().counts[static_cast<int>(kind)]; }
 
 void ResetHandles() {
     HandleTable& t = Table();
-    for (Slot& s : t.slots) s = {};
+    t.slots.clear();
     for (int& c : t.counts) c = 0;
     t.next = kFirstHandle;
 }

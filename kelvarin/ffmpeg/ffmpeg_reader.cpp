@@ -1,14 +1,17 @@
-// One bounded reading of a media file through libavformat and libavcodec.
+// The FFmpeg layer (media/ffmpeg_layer.h): one bounded reading of a media
+// file through libavformat and libavcodec, scaling, and detection.
 //
 // The file is read through our own I/O callbacks, so the byte budget and
 // the deadline are checked on every read, and libavformat's interrupt
 // callback checks the deadline inside its own loops. Decoders run on one
 // thread with a limit on picture size. The first video stream (not a cover
 // picture) and the first sound stream are the ones taken.
-#include "media/ffmpeg_reader.h"
+#include "ffmpeg_names.h"
 
-#include "media/ffmpeg_names.h"
+#include "media/ffmpeg_layer.h"
 #include "media/media_file.h"
+
+#include <kelvarin/media_cache.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -410,17 +413,7 @@ bool CutShort(const AVFormatContext* f, int64_t firstStart, int64_t lastEnd) {
     return span + std::max<int64_t>(kCutShortTicks, declared / 10) < declared;
 }
 
-MediaReadBounds& Deadlines() {
-    static MediaReadBounds bounds;
-    return bounds;
-}
-
-}  // namespace
-
-void SetMediaReadBounds(const MediaReadBounds& bounds) { Deadlines() = bounds; }
-MediaReadBounds GetMediaReadBounds() { return Deadlines(); }
-
-HostErr ReadWithFfmpeg(const std::string& path, const FfmpegWants& wants, FfmpegResult* result) {
+HostErr Read(const std::string& path, const FfmpegWants& wants, FfmpegResult* result) {
     QuietLibraries();
     *result = FfmpegResult{};
     Reading r(path);
@@ -486,7 +479,7 @@ HostErr ReadWithFfmpeg(const std::string& path, const FfmpegWants& wants, Ffmpeg
     return kErrNone;
 }
 
-std::shared_ptr<const DecodedFrame> ScalePicture(const RgbPicture& picture, int width, int height) {
+std::shared_ptr<const DecodedFrame> Scale(const RgbPicture& picture, int width, int height) {
     if (picture.width < 1 || picture.height < 1 || width < 1 || height < 1) return nullptr;
     auto frame = NewTopDownDib(width, height);
     SwsContext* scaler = sws_getContext(picture.width, picture.height, AV_PIX_FMT_BGR24, width, height,
@@ -501,7 +494,7 @@ std::shared_ptr<const DecodedFrame> ScalePicture(const RgbPicture& picture, int 
     return rows == height ? frame : nullptr;
 }
 
-TypeCode DetectWithFfmpeg(const std::string& path) {
+TypeCode Detect(const std::string& path) {
     QuietLibraries();
     MediaFile file(path);
     if (!file.isOpen() || file.size() == 0) return 0;
@@ -518,4 +511,10 @@ TypeCode DetectWithFfmpeg(const std::string& path) {
     return FileTypeOfDemuxer(format->name, head.data(), n);
 }
 
+constexpr FfmpegLayer kLayer = {kFfmpegLayerVersion, Read, Scale, Detect};
+
+}  // namespace
+
 }  // namespace kv
+
+extern "C" __attribute__((visibility("default"))) const kv::FfmpegLayer* KelvarinFfmpegLayer() { return &kv::kLayer; }

@@ -1,4 +1,4 @@
-#include "media/ffmpeg_names.h"
+#include "ffmpeg_names.h"
 
 #include "data/tables.h"
 
