@@ -295,6 +295,7 @@ constexpr UINT SC_MINIMIZE = 0xF020;
 constexpr UINT SC_MAXIMIZE = 0xF030;
 constexpr UINT SC_NEXTWINDOW = 0xF040;
 constexpr UINT SC_CLOSE = 0xF060;
+constexpr UINT SC_KEYMENU = 0xF100;  // lParam: the character typed with Alt, 0 for Alt or F10 alone
 constexpr UINT SC_RESTORE = 0xF120;
 
 // WM_MOUSEACTIVATE results and hit-test codes.
@@ -355,6 +356,7 @@ constexpr int VK_ADD = 0x6B;
 constexpr int VK_SUBTRACT = 0x6D;
 constexpr int VK_F1 = 0x70;
 constexpr int VK_F4 = 0x73;
+constexpr int VK_F10 = 0x79;
 
 // System colours (GetSysColor, class brushes as COLOR_x + 1).
 constexpr int COLOR_SCROLLBAR = 0;

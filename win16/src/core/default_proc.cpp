@@ -16,6 +16,11 @@ namespace {
 
 HCURSOR ArrowCursor() { return LoadCursor(0, IDC_ARROW); }
 
+HWND TopLevelHandle(Window* w) {
+    Window* top = TopLevelOf(w);
+    return top ? top->handle : w->handle;
+}
+
 // A click on a scroll bar: arrows scroll a line, the trough a page, the thumb follows the pointer.
 void TrackScrollBar(HWND hwnd, bool vertical, POINT screen) {
     Window* w = GetWindowRecord(hwnd);
@@ -255,6 +260,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
                 case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); return 0;
                 case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+                case SC_KEYMENU:
+                    if (!(w->style & WS_CHILD) && !(w->style & WS_DISABLED))
+                        menus::TrackMenuKeys(hwnd, static_cast<int>(lParam & 0xFF));
+                    return 0;
                 case SC_MOVE:
                     if ((wParam & 0x0F) == HTCAPTION) TrackMoveOrSize(hwnd, HTCAPTION);
                     return 0;
@@ -263,8 +272,23 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                     return 0;
                 default: return 0;
             }
-        case WM_SYSKEYDOWN:
-            if (wParam == VK_F4 && (lParam & (1 << 29))) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        // The keys of the window manager go to the top-level window, whichever child has the focus:
+        // Alt+F4 closes it; F10, or Alt pressed and let go alone, enters its menu bar; Alt with a
+        // character opens the menu that letter underlines (Alt+Space: the control menu).
+        case WM_SYSKEYDOWN: {
+            const bool repeat = (static_cast<DWORD>(lParam) & (1u << 30)) != 0;
+            if (wParam == VK_F4 && (lParam & (1 << 29))) {
+                SendMessage(TopLevelHandle(w), WM_SYSCOMMAND, SC_CLOSE, 0);
+            } else if (wParam == VK_F10 && !repeat) {
+                SendMessage(TopLevelHandle(w), WM_SYSCOMMAND, SC_KEYMENU, 0);
+            }
+            return 0;
+        }
+        case WM_SYSKEYUP:
+            if (wParam == VK_MENU && MenuKeyReleasedAlone()) SendMessage(TopLevelHandle(w), WM_SYSCOMMAND, SC_KEYMENU, 0);
+            return 0;
+        case WM_SYSCHAR:
+            if (wParam != 0) SendMessage(TopLevelHandle(w), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam & 0xFF));
             return 0;
         case WM_WINDOWPOSCHANGED: {
             auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);

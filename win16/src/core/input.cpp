@@ -31,6 +31,8 @@ struct InputState {
     bool async[256] = {};
     bool sync[256] = {};
     bool toggled[256] = {};
+    bool menuKeyAlone = false;      // Alt is down and nothing else went down since
+    bool menuKeyReleasedAlone = false;
 };
 
 InputState& State() {
@@ -149,7 +151,7 @@ void DeliverKey(int vk, bool down) {
     bool was = st.async[vk & 0xFF];
     st.async[vk & 0xFF] = down;
     bool alt = st.async[VK_MENU] && !st.async[VK_CONTROL];
-    UINT message = down ? (alt || vk == 0x79 ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt || vk == VK_MENU ? WM_SYSKEYUP : WM_KEYUP);
+    UINT message = down ? (alt || vk == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt || vk == VK_MENU ? WM_SYSKEYUP : WM_KEYUP);
     HWND target = GetFocus();
     if (!target) target = GetActiveWindow();
     if (!target) {
@@ -235,25 +237,47 @@ void NoteInputMessage(const MSG& msg) {
         if (down && !st.sync[vk]) st.toggled[vk] = !st.toggled[vk];
         st.sync[vk] = down;
     };
+    const int vk = static_cast<int>(msg.wParam & 0xFF);
+    if (msg.message >= WM_KEYDOWN && msg.message <= WM_SYSCHAR) st.menuKeyReleasedAlone = false;
     switch (msg.message) {
         case WM_KEYDOWN:
-        case WM_SYSKEYDOWN: set(msg.wParam & 0xFF, true); break;
+        case WM_SYSKEYDOWN:
+            if (vk != VK_MENU)
+                st.menuKeyAlone = false;
+            else if (!st.sync[VK_MENU])
+                st.menuKeyAlone = !st.sync[VK_CONTROL] && !st.sync[VK_SHIFT];
+            set(vk, true);
+            break;
         case WM_KEYUP:
-        case WM_SYSKEYUP: set(msg.wParam & 0xFF, false); break;
+        case WM_SYSKEYUP:
+            if (vk == VK_MENU) {
+                st.menuKeyReleasedAlone = st.menuKeyAlone;
+                st.menuKeyAlone = false;
+            }
+            set(vk, false);
+            break;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         case WM_NCLBUTTONDOWN:
-        case WM_NCLBUTTONDBLCLK: set(VK_LBUTTON, true); break;
+        case WM_NCLBUTTONDBLCLK:
+            st.menuKeyAlone = false;
+            set(VK_LBUTTON, true);
+            break;
         case WM_LBUTTONUP:
         case WM_NCLBUTTONUP: set(VK_LBUTTON, false); break;
         case WM_RBUTTONDOWN:
         case WM_RBUTTONDBLCLK:
-        case WM_NCRBUTTONDOWN: set(VK_RBUTTON, true); break;
+        case WM_NCRBUTTONDOWN:
+            st.menuKeyAlone = false;
+            set(VK_RBUTTON, true);
+            break;
         case WM_RBUTTONUP:
         case WM_NCRBUTTONUP: set(VK_RBUTTON, false); break;
         default: break;
     }
 }
+
+bool MenuKeyReleasedAlone() { return State().menuKeyReleasedAlone; }
 
 void ResetInputState() { State() = InputState{}; }
 bool KeyHeld(int vk) { return State().async[vk & 0xFF]; }

@@ -19,25 +19,48 @@ std::vector<MenuBarItem> LayoutMenuBar(const Window* w) {
     int x = m.left + 8;
     int count = GetMenuItemCount(w->menu);
     for (int i = 0; i < count; ++i) {
-        std::string text = MenuLabel(w->menu, static_cast<UINT>(i), MF_BYPOSITION).first;
-        int width = DeviceTextWidth(font, text.c_str(), static_cast<int>(text.size()));
-        items.push_back({IRect{x - 6, m.top, x + width + 6, m.bottom - 1}, std::move(text)});
+        MenuLabelParts label = ReadMenuLabel(w->menu, static_cast<UINT>(i), MF_BYPOSITION);
+        int width = DeviceTextWidth(font, label.text.c_str(), static_cast<int>(label.text.size()));
+        items.push_back({IRect{x - 6, m.top, x + width + 6, m.bottom - 1}, std::move(label.text), label.mnemonic});
         x += width + 16;
     }
     return items;
 }
 
-std::pair<std::string, std::string> MenuLabel(HMENU menu, UINT item, UINT flags) {
+MenuLabelParts ReadMenuLabel(HMENU menu, UINT item, UINT flags) {
     char buffer[128] = {};
-    int n = GetMenuString(menu, item, buffer, sizeof buffer, flags);
-    std::pair<std::string, std::string> label;
+    const int n = GetMenuString(menu, item, buffer, sizeof buffer, flags);
+    MenuLabelParts label;
     int k = 0;
     for (; k < n && buffer[k] != '\t'; ++k) {
-        if (buffer[k] == '&' && buffer[k + 1] != '&') continue;
-        label.first += buffer[k];
+        if (buffer[k] != '&') {
+            label.text += buffer[k];
+        } else if (k + 1 < n && buffer[k + 1] == '&') {
+            label.text += '&';
+            ++k;
+        } else if (label.mnemonic < 0 && k + 1 < n && buffer[k + 1] != '\t') {
+            label.mnemonic = static_cast<int>(label.text.size());
+        }
     }
-    if (k < n) label.second.assign(buffer + k + 1, buffer + n);
+    if (k < n) label.key.assign(buffer + k + 1, buffer + n);
     return label;
+}
+
+std::pair<std::string, std::string> MenuLabel(HMENU menu, UINT item, UINT flags) {
+    MenuLabelParts label = ReadMenuLabel(menu, item, flags);
+    return {std::move(label.text), std::move(label.key)};
+}
+
+void DrawMenuText(DeviceContext* dc, int x, int y, const std::string& text, int mnemonic, const IRect* clip) {
+    const int n = static_cast<int>(text.size());
+    DrawTextLine(dc, x, y, text.c_str(), n, clip);
+    if (mnemonic < 0 || mnemonic >= n) return;
+    // As DrawText underlines the character after a prefix &: along the baseline, the glyph's width.
+    const FontMetrics font = DeviceFont(dc);
+    const int ux = x + DeviceTextWidth(font, text.c_str(), mnemonic);
+    const int uw = DeviceTextWidth(font, text.c_str() + mnemonic, 1) - font.scale;
+    FillDevice(dc, {ux, y + font.ascent, ux + uw, y + font.ascent + font.scale}, ResolveColor(dc, dc->s.textColor),
+               R2_COPYPEN, clip);
 }
 
 namespace {
@@ -121,8 +144,8 @@ void PaintMenuBar(DeviceContext* dc, const Window* w) {
         const bool lit = index++ == open;
         if (lit) FillRectWith(dc, item.box, GetSysColor(COLOR_HIGHLIGHT));
         dc->s.textColor = GetSysColor(lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
-        DrawTextLine(dc, item.box.left + 6, m.top + (kMenuBarHeight - 1 - font.height) / 2, item.text.c_str(),
-                     static_cast<int>(item.text.size()), &m);
+        DrawMenuText(dc, item.box.left + 6, m.top + (kMenuBarHeight - 1 - font.height) / 2, item.text, item.mnemonic,
+                     &m);
     }
 }
 

@@ -158,10 +158,22 @@ void PaintNonClient(Window* w);
 struct MenuBarItem {
     IRect box;
     std::string text;
+    int mnemonic = -1;  // the underlined character of text, or -1
 };
 std::vector<MenuBarItem> LayoutMenuBar(const Window* w);
-// A menu item's text without its & marks, and the key named after its tab.
+// A menu item's text as drawn: without its & marks ("&&" is one &), the key
+// named after its tab, and the index in text of the character after a single
+// &, its mnemonic (drawn underlined), or -1.
+struct MenuLabelParts {
+    std::string text;
+    std::string key;
+    int mnemonic = -1;
+};
+MenuLabelParts ReadMenuLabel(HMENU menu, UINT item, UINT flags);
 std::pair<std::string, std::string> MenuLabel(HMENU menu, UINT item, UINT flags);
+// Draws a menu text with its top left at device (x, y) in the DC's text colour, the mnemonic underlined.
+struct DeviceContext;
+void DrawMenuText(DeviceContext* dc, int x, int y, const std::string& text, int mnemonic, const IRect* clip);
 // The title of the window's menu bar whose popup is open now, or -1 (menus/).
 int OpenMenuBarItem(HWND window);
 void PaintCaption(Window* w, bool active);
@@ -191,6 +203,9 @@ HWND SysModalWindow();
 HWND WindowAtPoint(POINT screen, bool includeDisabledTop);
 // Records the key and button state a removed input message carries (GetKeyState).
 void NoteInputMessage(const MSG& msg);
+// Whether the key-up removed last released Alt pressed on its own: no other
+// key or button went down while it was held (it then enters the menu bar).
+bool MenuKeyReleasedAlone();
 void ResetInputState();
 bool KeyHeld(int vk);
 // The next step of the script, as PollInput takes it but never waiting for a
