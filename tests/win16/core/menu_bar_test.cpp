@@ -1,5 +1,6 @@
-// Choosing from a menu bar with the pointer and the keys, the popup on the
-// screen while it is open, and the Ctrl keys that menu items name.
+// Choosing from a menu bar with the pointer and the keys, entering it from the
+// keyboard (Alt, F10, mnemonics), the popup on the screen while it is open,
+// and the Ctrl keys that menu items name.
 #include "win16_fixture.h"
 
 namespace {
@@ -43,6 +44,10 @@ protected:
     static POINT At(int x, int y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
 
     void Key(int vk) { w16::QueueInput({w16::KeyDownStep(vk), w16::KeyUpStep(vk)}); }
+    // A key pressed with Alt held, as a person types Alt+F.
+    void AltKey(int vk) {
+        w16::QueueInput({w16::KeyDownStep(VK_MENU), w16::KeyDownStep(vk), w16::KeyUpStep(vk), w16::KeyUpStep(VK_MENU)});
+    }
 
     HWND window_ = 0;
     std::vector<std::pair<WPARAM, LPARAM>> commands_;
@@ -193,6 +198,181 @@ TEST_F(MenuBarTest, TheSystemMenuIsTheWindowsOwnCopyAndSendsSysCommands) {
     EXPECT_TRUE(commands_.empty()) << "a system menu item is no WM_COMMAND";
     EXPECT_EQ(GetSystemMenu(window_, TRUE), 0);
     EXPECT_NE(GetSystemMenu(window_, FALSE), menu) << "reverted: a fresh copy next time";
+}
+
+// Keys as a person gives them: kAlt is Alt pressed and let go on its own,
+// kAltWith + 'F' is Alt+F, kClick a click in the client area.
+constexpr int kAlt = 0x1000, kAltWith = 0x2000, kClick = 0x4000;
+
+TEST_F(MenuBarTest, TheKeysEnterTheMenuBarAndChooseFromIt) {
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        std::vector<WPARAM> chosen;
+        int beeps = 0;
+    };
+    const Case cases[] = {
+        {"Alt, Down opens File with Open lit", {kAlt, VK_DOWN, VK_RETURN}, {kOpen}},
+        {"F10, Right, Down: Edit's first item", {VK_F10, VK_RIGHT, VK_DOWN, VK_RETURN}, {kCopy}},
+        {"Enter opens the lit title", {kAlt, VK_RETURN, VK_RETURN}, {kOpen}},
+        {"Up opens it with the last item lit", {kAlt, VK_UP, VK_RETURN}, {kQuit}},
+        {"Left goes round the titles", {kAlt, VK_LEFT, VK_DOWN, VK_RETURN}, {kCopy}},
+        {"the greyed Save is lit, not chosen", {kAlt, VK_DOWN, VK_DOWN, VK_RETURN}, {}},
+        {"Down skips the separator", {kAlt, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, {kQuit}},
+        {"Right in an open popup opens the next", {kAlt, VK_DOWN, VK_RIGHT, VK_RETURN}, {kCopy}},
+        {"Alt+E opens Edit with Copy lit", {kAltWith + 'E', VK_RETURN}, {kCopy}},
+        {"a title's letter on the bar", {kAlt, 'E', VK_RETURN}, {kCopy}},
+        {"an item's letter chooses it", {kAltWith + 'F', 'Q'}, {kQuit}},
+        {"the letter of a greyed item lights it only", {kAltWith + 'F', 'S', VK_RETURN}, {}},
+        {"a letter no item has beeps", {kAltWith + 'F', 'Z', VK_DOWN, VK_RETURN}, {}, 1},
+        {"Alt with a letter no title has beeps", {kAltWith + 'X', VK_DOWN, VK_RETURN}, {}, 1},
+        {"Escape goes back to the bar", {kAlt, VK_DOWN, VK_ESCAPE, VK_RIGHT, VK_DOWN, VK_RETURN}, {kCopy}},
+        {"a second Escape leaves it", {kAlt, VK_DOWN, VK_ESCAPE, VK_ESCAPE, VK_DOWN, VK_RETURN}, {}},
+        {"Escape from Alt+F leaves File's title lit", {kAltWith + 'F', VK_ESCAPE, VK_DOWN, VK_RETURN}, {kOpen}},
+        {"Alt again leaves the bar", {kAlt, kAlt, VK_DOWN, VK_RETURN}, {}},
+        {"F10 again leaves it", {VK_F10, VK_F10, VK_DOWN, VK_RETURN}, {}},
+        {"Alt held through a click is no menu key", {kClick, VK_DOWN, VK_RETURN}, {}},
+    };
+    for (const Case& c : cases) {
+        commands_.clear();
+        SetFocus(window_);
+        const int beeps = w16::BeepCount();
+        for (int k : c.keys) {
+            if (k == kAlt) {
+                Key(VK_MENU);
+            } else if (k == kClick) {
+                w16::QueueInput({w16::KeyDownStep(VK_MENU), w16::Press(200, 150), w16::Release(200, 150),
+                                 w16::KeyUpStep(VK_MENU)});
+            } else if (k & kAltWith) {
+                AltKey(k & 0xFF);
+            } else {
+                Key(k);
+            }
+        }
+        w16::PumpMessages();
+        std::vector<WPARAM> chosen;
+        for (auto& [id, _] : commands_) chosen.push_back(id);
+        EXPECT_EQ(chosen, c.chosen) << c.name;
+        EXPECT_EQ(w16::BeepCount() - beeps, c.beeps) << c.name;
+        EXPECT_EQ(w16::Count().windows, 1) << c.name << ": no popup is left";
+        EXPECT_EQ(GetCapture(), 0) << c.name;
+        EXPECT_EQ(Pixel(w16::kFrameBorder + 3, w16::kFrameBorder + w16::kCaptionHeight + 2), GetSysColor(COLOR_MENU))
+            << c.name << ": no title stays lit";
+    }
+}
+
+TEST_F(MenuBarTest, FromAChildWithTheFocusTheKeysReachTheTopLevelWindow) {
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 10, 10, 100, 60, window_);
+    SetFocus(child);
+    commands_.clear();
+    Key(VK_MENU);
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    AltKey('F');
+    Key('Q');
+    w16::PumpMessages();
+    std::vector<WPARAM> chosen;
+    for (auto& [id, _] : commands_) chosen.push_back(id);
+    EXPECT_EQ(chosen, (std::vector<WPARAM>{kOpen, kQuit}));
+    EXPECT_TRUE(IsWindow(child));
+    // Alt+F4 in the child closes the top-level window, not the child.
+    std::vector<WPARAM> sys;
+    Handle(window_, [&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_SYSCOMMAND) sys.push_back(wParam);
+        return std::nullopt;
+    });
+    SetFocus(child);
+    AltKey(VK_F4);
+    w16::PumpMessages();
+    EXPECT_EQ(sys, std::vector<WPARAM>{SC_CLOSE});
+    EXPECT_FALSE(IsWindow(window_));
+}
+
+// What the desktop sees at each wait of a menu entered from the keys.
+struct KeyedLook {
+    COLORREF title = 0, underline = 0, belowUnderline = 0, popup = 0, firstRow = 0;
+};
+std::vector<KeyedLook> keyedLooks;
+std::vector<int> keyedAnswers;  // the key the desktop presses at each wait
+bool LookThenPress(int) {
+    const int bar = w16::kFrameBorder + w16::kCaptionHeight;
+    KeyedLook look;
+    look.title = w16::ScreenPixel(w16::kFrameBorder + 3, bar + 2);
+    // "File": the F at x 12, its text 2 below the bar's top, the underline on the baseline (ascent 9).
+    look.underline = w16::ScreenPixel(13, bar + 2 + 9);
+    look.belowUnderline = w16::ScreenPixel(13, bar + 2 + 10);
+    look.popup = w16::ScreenPixel(150, 50);
+    look.firstRow = w16::ScreenPixel(12, bar + 18 + 2 + 3);
+    keyedLooks.push_back(look);
+    if (keyedLooks.size() > keyedAnswers.size()) return false;
+    const int vk = keyedAnswers[keyedLooks.size() - 1];
+    w16::QueueInput({w16::KeyDownStep(vk), w16::KeyUpStep(vk)});
+    return true;
+}
+
+TEST_F(MenuBarTest, FromTheKeysTheTitleIsLitThenItsPopupWithTheFirstItem) {
+    const COLORREF under = Pixel(150, 50);
+    const int bar = w16::kFrameBorder + w16::kCaptionHeight;
+    EXPECT_EQ(Pixel(13, bar + 2 + 9), GetSysColor(COLOR_MENUTEXT)) << "File's F is underlined on the bar";
+    EXPECT_EQ(Pixel(13, bar + 2 + 10), GetSysColor(COLOR_MENU));
+    keyedLooks.clear();
+    keyedAnswers = {VK_DOWN, VK_ESCAPE, VK_ESCAPE};
+    w16::AttachDesktop(LookThenPress);
+    SetFocus(window_);
+    Key(VK_MENU);
+    w16::PumpMessages();
+    w16::AttachDesktop(nullptr);
+    ASSERT_EQ(keyedLooks.size(), 3u) << "lit title, open popup, lit title again; the second Escape leaves";
+    // Alt: File's title lit, no popup.
+    EXPECT_EQ(keyedLooks[0].title, GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(keyedLooks[0].underline, GetSysColor(COLOR_HIGHLIGHTTEXT)) << "the underline in the lit title's ink";
+    EXPECT_EQ(keyedLooks[0].belowUnderline, GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(keyedLooks[0].popup, under);
+    // Down: the popup, its first row lit.
+    EXPECT_EQ(keyedLooks[1].title, GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(keyedLooks[1].popup, GetSysColor(COLOR_MENU));
+    EXPECT_EQ(keyedLooks[1].firstRow, GetSysColor(COLOR_HIGHLIGHT));
+    // Escape: back to the lit title, the popup gone.
+    EXPECT_EQ(keyedLooks[2].title, GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(keyedLooks[2].popup, under);
+    EXPECT_TRUE(commands_.empty());
+    EXPECT_EQ(Pixel(w16::kFrameBorder + 3, bar + 2), GetSysColor(COLOR_MENU));
+}
+
+TEST_F(MenuBarTest, AltSpaceOpensTheControlMenuOfTheWindowWithTheFocus) {
+    struct Case {
+        const char* name;
+        bool inChild;
+        std::vector<int> keys;
+        std::vector<WPARAM> childSys, topSys;
+    };
+    const Case cases[] = {
+        {"the active document window's", true, {VK_RETURN}, {SC_RESTORE}, {}},
+        {"its Close by letter", true, {'C'}, {SC_CLOSE}, {}},
+        {"the top-level window's own", false, {VK_DOWN, VK_RETURN}, {}, {SC_MOVE}},
+        {"Escape closes it", true, {VK_ESCAPE, VK_RETURN}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        HWND child = Make(WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 20, 20, 200, 120, window_);
+        std::vector<WPARAM> childSys, topSys;
+        auto watch = [](std::vector<WPARAM>* into) {
+            return [into](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+                if (message != WM_SYSCOMMAND || wParam == SC_KEYMENU) return std::nullopt;
+                into->push_back(wParam);
+                return 0;
+            };
+        };
+        Handle(child, watch(&childSys));
+        Handle(window_, watch(&topSys));
+        SetFocus(c.inChild ? child : window_);
+        AltKey(VK_SPACE);
+        for (int k : c.keys) Key(k);
+        w16::PumpMessages();
+        EXPECT_EQ(childSys, c.childSys) << c.name;
+        EXPECT_EQ(topSys, c.topSys) << c.name;
+        EXPECT_EQ(w16::Count().windows, 2) << c.name;
+        DestroyWindow(child);
+    }
 }
 
 }  // namespace
