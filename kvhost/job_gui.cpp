@@ -6,8 +6,8 @@
 //
 // With --headless --png OUT [--steps STEPS] the same session runs without a
 // desktop: STEPS ("click X,Y; ctrl-click X,Y; move X,Y; drag X,Y,X2,Y2;
-// type TEXT; resize W,H") go through the input script (a resize as the
-// desktop window's would) and the
+// type TEXT; key KEYS; resize W,H") go through the input script (a resize as
+// the desktop window's would) and the
 // screen is saved as PNG: what the desktop window would show for that
 // input, pixel for pixel.
 #include "jobs.h"
@@ -19,6 +19,7 @@
 #include <kelvarin/host.h>
 #include <win16/headless.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -32,7 +33,9 @@ constexpr int kLargestZoom = 4;
 void Usage() {
     std::fprintf(stderr,
                  "usage: kvhost gui [--media-dir DIR] [--zoom N] [--size WxH] [LIBRARY...]\n"
-                 "       kvhost gui --headless --png OUT [--steps STEPS] [--size WxH] [LIBRARY...]\n");
+                 "       kvhost gui --headless --png OUT [--steps STEPS] [--size WxH] [LIBRARY...]\n"
+                 "       STEPS: \"click X,Y; ctrl-click X,Y; move X,Y; drag X,Y,X2,Y2; type TEXT; key KEYS; "
+                 "resize W,H\"\n");
 }
 
 bool ParseSize(const std::string& text, int* width, int* height) {
@@ -52,6 +55,44 @@ constexpr int kDragMoves = 8;  // pointer moves between a drag's press and relea
 
 // "click X,Y; ctrl-click X,Y; move X,Y; drag X,Y,X2,Y2; type TEXT; resize W,H";
 // false on anything else.
+// A key by name: a letter or digit, f1 to f12, or one of the names below.
+int NamedKey(const std::string& name) {
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+        return std::toupper(static_cast<unsigned char>(name[0]));
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f' && std::isdigit(static_cast<unsigned char>(name[1]))) {
+        const int n = std::atoi(name.c_str() + 1);
+        return n >= 1 && n <= 12 ? VK_F1 + n - 1 : 0;
+    }
+    static const struct {
+        const char* name;
+        int vk;
+    } kNames[] = {{"alt", VK_MENU},     {"ctrl", VK_CONTROL}, {"shift", VK_SHIFT}, {"enter", VK_RETURN},
+                  {"escape", VK_ESCAPE}, {"space", VK_SPACE},  {"tab", VK_TAB},     {"up", VK_UP},
+                  {"down", VK_DOWN},     {"left", VK_LEFT},    {"right", VK_RIGHT}, {"home", VK_HOME},
+                  {"end", VK_END},       {"delete", VK_DELETE}, {"backspace", VK_BACK}};
+    for (const auto& k : kNames) {
+        if (name == k.name) return k.vk;
+    }
+    return 0;
+}
+
+// "alt", "down", "alt+f", "ctrl+shift+n": the keys before the last are held
+// while it is pressed and let go; false for a name that is no key.
+bool KeySteps(const std::string& keys, std::vector<w16::InputStep>* steps) {
+    std::vector<int> held;
+    std::stringstream all(keys);
+    std::string one;
+    while (std::getline(all, one, '+')) {
+        const int vk = NamedKey(one);
+        if (!vk) return false;
+        held.push_back(vk);
+    }
+    if (held.empty()) return false;
+    for (int vk : held) steps->push_back(w16::KeyDownStep(vk));
+    for (auto vk = held.rbegin(); vk != held.rend(); ++vk) steps->push_back(w16::KeyUpStep(*vk));
+    return true;
+}
+
 bool ParseSteps(const std::string& text, std::vector<Action>* actions) {
     std::stringstream all(text);
     std::string one;
@@ -66,6 +107,14 @@ bool ParseSteps(const std::string& text, std::vector<Action>* actions) {
             if (*rest != ' ') return false;
             if (actions->empty() || actions->back().width != 0) actions->push_back({});
             for (const char* c = rest + 1; *c; ++c) actions->back().input.push_back(w16::CharStep(*c));
+            continue;
+        }
+        if (v == "key") {
+            char keys[64] = "";
+            char extra = 0;
+            if (std::sscanf(rest, " %63[a-z0-9+] %c", keys, &extra) != 1) return false;
+            if (actions->empty() || actions->back().width != 0) actions->push_back({});
+            if (!KeySteps(keys, &actions->back().input)) return false;
             continue;
         }
         const int numbers = std::sscanf(rest, " %d , %d , %d , %d", &x, &y, &x2, &y2);
@@ -113,6 +162,21 @@ bool OpenLibraries(const JobArgs& paths) {
 
 bool DesktopWait(int timeoutMs) { return gui::WaitForEvents(timeoutMs); }
 
+// Dispatches what is queued as the desktop's loop does (the Ctrl keys of the
+// menus first), then lets the main window's title follow the active
+// document. false once the session quits.
+bool DispatchQueued(HWND frame) {
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) return false;
+        if (w16::TranslateMenuAccelerator(frame, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    kv::UpdateFrameTitle();
+    return true;
+}
+
 int RunDesktop(int width, int height, int zoom) {
     gui::DesktopOptions options;
     options.width = width;
@@ -123,16 +187,7 @@ int RunDesktop(int width, int height, int zoom) {
     gui::StartProgressLine();
     HWND frame = HostGetFrameWindow();
     for (bool running = true; running;) {
-        MSG msg;
-        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                running = false;
-                break;
-            }
-            if (w16::TranslateMenuAccelerator(frame, &msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
+        running = DispatchQueued(frame);
         gui::EndProgressLine();
         if (running && !gui::WaitForEvents(-1)) running = false;
     }
@@ -177,7 +232,7 @@ int RunGuiJob(const JobArgs& input) {
     if (!ParseSteps(stepsText, &steps)) {
         std::fprintf(stderr,
                      "kvhost: --steps wants \"click X,Y; ctrl-click X,Y; move X,Y; drag X,Y,X2,Y2; type TEXT; "
-                     "resize W,H\"\n");
+                     "key KEYS (alt+f, down, ctrl+f4); resize W,H\"\n");
         bad = true;
     }
     if (headless != !png.empty() || (!headless && !steps.empty())) bad = true;
@@ -195,15 +250,16 @@ int RunGuiJob(const JobArgs& input) {
     options.screenHeight = height;
     if (!StartSession(options)) return 2;
     int status = OpenLibraries(args) ? 0 : 1;
-    w16::PumpMessages();
+    bool running = DispatchQueued(HostGetFrameWindow());
     if (headless) {
         for (const Action& a : steps) {
+            if (!running) break;
             if (a.width != 0 && !ResizeHostScreen(a.width, a.height)) {
                 std::fprintf(stderr, "kvhost: the screen cannot be %dx%d\n", a.width, a.height);
                 status = 1;
             }
             w16::QueueInput(a.input);
-            w16::PumpMessages();
+            running = DispatchQueued(HostGetFrameWindow());
         }
         if (!w16::SaveScreenPng(png)) {
             std::fprintf(stderr, "kvhost: could not write %s\n", png.c_str());

@@ -4,7 +4,8 @@
 // is a square of one colour). Keys become key steps with their virtual key
 // (win16 turns character keys into WM_CHAR itself); text input adds only
 // what no key of a US keyboard gives (accented letters). F11 zooms in,
-// Shift+F11 out; neither reaches win16.
+// Shift+F11 out; neither reaches win16. The window's title follows the host's
+// main window's.
 #include "gui/desktop_window.h"
 
 #include "session.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace gui {
@@ -35,6 +37,7 @@ struct Desktop {
     int height = 0;
     int zoom = 1;
     bool needsCopy = true;
+    std::string title;  // the main window's, which the desktop window's follows
 };
 Desktop g;
 
@@ -251,6 +254,15 @@ void Handle(const SDL_Event& e) {
     }
 }
 
+// The desktop window is titled as the host's main window is ("H-PROJ - sample.lib").
+void FollowTitle() {
+    char text[512] = "";
+    if (HWND frame = HostGetFrameWindow()) GetWindowText(frame, text, sizeof text);
+    if (!text[0] || g.title == text) return;
+    g.title = text;
+    SDL_SetWindowTitle(g.window, text);
+}
+
 }  // namespace
 
 bool OpenDesktopWindow(const DesktopOptions& options) {
@@ -270,7 +282,7 @@ bool OpenDesktopWindow(const DesktopOptions& options) {
         height = std::max(kMinScreen, std::min(height, usable.h));
         if (width != options.width || height != options.height) ResizeHostScreen(width, height);
     }
-    g.window = SDL_CreateWindow("H-PROJ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * g.zoom,
+    g.window = SDL_CreateWindow(kv::kFrameTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * g.zoom,
                                 height * g.zoom, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (g.window) g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
     if (!g.window || !g.renderer || !MakeTexture()) {
@@ -293,6 +305,7 @@ void CloseDesktopWindow() {
 
 void PresentScreen() {
     if (!g.renderer) return;
+    FollowTitle();
     w16::ScreenPixels screen = w16::ScreenImage();
     if (screen.width != g.width || screen.height != g.height) MakeTexture();
     std::vector<RECT> damage = w16::TakeScreenDamage();

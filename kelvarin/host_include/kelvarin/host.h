@@ -93,6 +93,12 @@ constexpr uint16_t kCommandOpenLibrary = 503;
 constexpr uint16_t kCommandQuit = 599;    // closes every document, then posts WM_QUIT
 // Runs one of those (the main window does on WM_COMMAND); false for any other command.
 bool RunFileCommand(uint16_t command);
+// The main window's title: kFrameTitle, and " - " with the active document's
+// name when there is one ("H-PROJ - sample.lib"). A host's loop calls
+// UpdateFrameTitle when it has dispatched what was queued; it sets the title
+// only when it changed.
+constexpr char kFrameTitle[] = "H-PROJ";
+void UpdateFrameTitle();
 // Closes every library and project window, asking first about unsaved
 // changes; false when the person cancelled (what is left stays open).
 bool CloseAllDocuments();

@@ -367,6 +367,8 @@ int16_t HostPreFilterWindowMessage(HWND window, UINT message, WPARAM wParam, LPA
     if (result) *result = 0;
     // The module's commands in its windows' control menus.
     if (message == WM_SYSCOMMAND && kv::RunControlMenuCommand(window, wParam)) return 1;
+    // Closing a document from its control box asks about unsaved changes as File > Close does.
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE && kv::CloseDocumentBySystemCommand(window)) return 1;
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // The host's own File commands: a new or an opened library, closing the
-// active document and quitting. Closing or quitting asks first about a
+// active document and quitting, and the main window's title, which names the
+// active document. Closing or quitting asks first about a
 // document with unsaved changes (kMsgIsModified answers non-zero): Yes saves it
 // (kCmdSave; a save that does not happen keeps it open), No closes it
 // as it is, Cancel keeps everything open.
@@ -85,6 +86,35 @@ void OpenLibrary() {
 }
 
 }  // namespace
+
+bool CloseDocumentBySystemCommand(HWND window) {
+    if (!IsModuleWindow(window) || !IsRootDocument(window)) return false;
+    CloseDocument(window);
+    return true;
+}
+
+std::string FrameTitle() {
+    std::string title = kFrameTitle;
+    HWND document = ActiveDocument();
+    if (!document) return title;
+    char name[kNameLength] = "";
+    HandlerMessage m{};
+    m.code = kMsgDocumentName;
+    m.p1 = reinterpret_cast<intptr_t>(name);
+    HostSendWindowRecordMessage(document, &m);
+    name[sizeof name - 1] = '\0';
+    if (name[0]) title += std::string(" - ") + name;
+    return title;
+}
+
+void UpdateFrameTitle() {
+    HWND frame = Host().frameWindow;
+    if (!frame || !IsWindow(frame)) return;
+    const std::string title = FrameTitle();
+    char now[kNameLength + sizeof kFrameTitle + 3] = "";
+    GetWindowText(frame, now, sizeof now);
+    if (title != now) SetWindowText(frame, title.c_str());
+}
 
 bool CloseAllDocuments() {
     for (;;) {

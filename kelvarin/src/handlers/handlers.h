@@ -56,6 +56,10 @@ void InstallControlMenu(HWND window);
 // A command chosen from a module window's control menu, sent to it as message 13;
 // false for the window manager's own (SC_MOVE, SC_CLOSE, ...).
 bool RunControlMenuCommand(HWND window, WPARAM command);
+// SC_CLOSE on a library or project window (its control box, Ctrl+F4): closed as
+// the File menu's Close does, asking first about unsaved changes. false for
+// any other window, which closes as the window manager closes it.
+bool CloseDocumentBySystemCommand(HWND window);
 
 void ResetHandlers();
 void ResetHide();

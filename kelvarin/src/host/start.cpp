@@ -188,7 +188,7 @@ bool StartHost(const HostOptions& options) {
     RegisterHostDialogTemplates();
 
     h.menuBar = MakeMenuBar();
-    h.frameWindow = CreateWindow(kFrameWindowClass, "H-PROJ", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
+    h.frameWindow = CreateWindow(kFrameWindowClass, kFrameTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
                                  options.screenWidth, options.screenHeight, 0, h.menuBar, kHostInstance, nullptr);
     if (!h.frameWindow) {
         w16::Stop();

@@ -44,9 +44,12 @@ desktop_kvhost() { ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks
 
 desktop_kvhost gui --size 800x600 "$lib" >"$work/gui.out" 2>&1 &
 gui=$!
-window=$(timeout 20 xdotool search --sync --name '^H-PROJ$' | head -1)
+window=$(timeout 20 xdotool search --sync --name '^H-PROJ' | head -1)
 [ -n "$window" ] || fail "no desktop window"
 sleep 0.5
+# The desktop window is titled as the main window: after the library it shows.
+title=$(xdotool getwindowname "$window")
+[ "$title" = "H-PROJ - Sample.lib" ] || fail "the desktop window is titled \"$title\""
 
 # The input that the headless rendering below replays: a click on a row and
 # Ctrl+click on another (on their names), a clip dragged by its picture onto a
@@ -166,7 +169,7 @@ echo "the dragged clip and the typed comment were saved"
 # Zoomed by 2: every screen pixel is a square of 2 x 2 on the desktop.
 desktop_kvhost gui --size 400x320 --zoom 2 "$lib" >"$work/zoom.out" 2>&1 &
 gui=$!
-window=$(timeout 20 xdotool search --sync --name '^H-PROJ$' | head -1)
+window=$(timeout 20 xdotool search --sync --name '^H-PROJ' | head -1)
 [ -n "$window" ] || fail "no zoomed window"
 sleep 0.5
 xdotool mousemove --window "$window" 600 300 click 1

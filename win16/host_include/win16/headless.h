@@ -49,6 +49,9 @@ int PumpMessages(int limit = 1000000);
 // after a tab ("&Save\tCtrl+S") runs that item as if chosen (WM_INITMENU,
 // then WM_COMMAND when enabled); true when the key was used so.
 bool TranslateMenuAccelerator(HWND window, const MSG* msg);
+// PumpMessages as a host's own loop runs it: each key is first offered to
+// TranslateMenuAccelerator for the main window.
+int PumpMessagesWithMenuKeys(HWND mainWindow, int limit = 1000000);
 
 // ---------------------------------------------------------------------------
 // Screen

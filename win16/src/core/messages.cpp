@@ -239,16 +239,19 @@ LRESULT DispatchMessage(const MSG* msg) {
 
 namespace w16 {
 
-int PumpMessages(int limit) {
+int PumpMessagesWithMenuKeys(HWND mainWindow, int limit) {
     int count = 0;
     MSG msg;
     while (count < limit && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
         ++count;
         if (msg.message == WM_QUIT) break;
+        if (mainWindow && TranslateMenuAccelerator(mainWindow, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
     return count;
 }
+
+int PumpMessages(int limit) { return PumpMessagesWithMenuKeys(0, limit); }
 
 }  // namespace w16
