@@ -180,8 +180,39 @@ convert "$work/headless-small.png" -scale 200% "$work/headless-zoomed.png"
 differing=$(compare -metric AE "$work/zoomed.png" "$work/headless-zoomed.png" "$work/difference-zoomed.png" 2>&1)
 [ "$differing" = "0" ] || fail "zoomed, $differing pixels differ from the headless screen scaled by 2"
 echo "zoomed by 2, the window is the headless screen scaled by 2"
+# The menus from the keyboard: a click on a row's name (which closes the
+# comment cell opened above), Alt+E opens Edit, A chooses Select All; then Alt
+# alone, Right, Escape twice leave the bar as it was.
+xdotool mousemove --window "$window" 280 300 click 1
+sleep 0.3
+xdotool key alt+e
+sleep 0.3
+xdotool key a
+sleep 0.3
+xdotool key alt
+sleep 0.2
+xdotool key Right Escape Escape
+sleep 0.5
+xwd -silent -id "$window" -out "$work/keys.xwd" && convert "xwd:$work/keys.xwd" "$work/keys.png" || fail "no capture"
+"$bin/kvhost" gui --headless --size 400x320 --steps "click 300,150; click 140,150" --png "$work/headless-row.png" "$lib" \
+    || fail "no rendering"
+"$bin/kvhost" gui --headless --size 400x320 \
+    --steps "click 300,150; click 140,150; key alt+e; key a; key alt; key right; key escape; key escape" \
+    --png "$work/headless-keys.png" "$lib" || fail "no rendering"
+convert "$work/headless-keys.png" -scale 200% "$work/headless-keys-zoomed.png"
+differing=$(compare -metric AE "$work/keys.png" "$work/headless-keys-zoomed.png" "$work/difference-keys.png" 2>&1)
+[ "$differing" = "0" ] || fail "after Alt+E, A, $differing pixels differ from the headless screen"
+cmp -s "$work/headless-keys.png" "$work/headless-row.png" && fail "Select All from the keys changed nothing"
+echo "Alt+E, A selected every row, as the headless screen shows"
+# The comment cell closed above counts as a change: quitting asks, and Enter (Yes) saves.
 xdotool key ctrl+q
+for _ in 1 2 3; do
+    sleep 0.5
+    kill -0 "$gui" 2>/dev/null || break
+    xdotool key Return
+done
 for _ in $(seq 50); do kill -0 "$gui" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$gui" 2>/dev/null && { capture not-quit-zoomed; fail "the zoomed kvhost gui did not quit"; }
 wait "$gui" || fail "the zoomed kvhost gui did not quit cleanly"
 gui=0
 grep -q 'city-night' "$work/list.txt" || fail "the library lost its entries"
