@@ -42,6 +42,25 @@ TEST(KvhostGui, HeadlessItRendersTheScreenForTheStepsGiven) {
     EXPECT_EQ(InspectPng(smaller).height, 480u);
 }
 
+TEST(KvhostGui, HeadlessKeyStepsReachTheMenus) {
+    TempDir dir;
+    ASSERT_EQ(RunKvhost({"demo", dir.file("demo")}).status, 0);
+    const std::string lib = dir.file("demo/sample.lib");
+    const std::string row = dir.file("row.png"), all = dir.file("all.png"), left = dir.file("left.png");
+    ASSERT_EQ(RunKvhost({"gui", "--headless", "--size", "800x600", "--steps", "click 140,150", "--png", row, lib}).status, 0);
+    // Edit > Select All by its letters: the first row's information cell turns dark too.
+    KvhostResult r =
+        RunKvhost({"gui", "--headless", "--size", "800x600", "--steps", "click 140,150; key alt+e; key a", "--png", all, lib});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(PngPixel(row, 200, 120), 0xFFFFFF);
+    EXPECT_EQ(PngPixel(all, 200, 120), 0x000000);
+    // Alt, Down and Escape twice leave the menus without choosing anything.
+    r = RunKvhost({"gui", "--headless", "--size", "800x600", "--steps",
+                   "click 140,150; key alt; key down; key escape; key escape", "--png", left, lib});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(FileText(left), FileText(row)) << "the screen as it was";
+}
+
 TEST(KvhostGui, BadUsageSaysHow) {
     const std::vector<std::vector<std::string>> cases = {
         {"gui", "--zoom", "9"},
@@ -52,6 +71,9 @@ TEST(KvhostGui, BadUsageSaysHow) {
         {"gui", "--png", "x.png"},
         {"gui", "--headless", "--png", "x.png", "--steps", "wiggle 1,2"},
         {"gui", "--headless", "--png", "x.png", "--steps", "drag 1,2"},
+        {"gui", "--headless", "--png", "x.png", "--steps", "key"},
+        {"gui", "--headless", "--png", "x.png", "--steps", "key alt+nosuchkey"},
+        {"gui", "--headless", "--png", "x.png", "--steps", "key f13"},
         {"gui", "--bogus"},
     };
     for (const auto& args : cases) {
