@@ -79,6 +79,7 @@ TEST_F(MenuKeysTest, TheKeysChooseFromTheHostsMenusWhatTheActiveWindowOffers) {
         std::vector<int> keys;
         std::vector<intptr_t> commands;  // the message 13s the module hears
         size_t windows;                  // module windows after
+        bool barMenus = true;            // the host's menu bar, which asks the window first (message 12)
     };
     const Case cases[] = {
         {"Alt, Down, Enter: File's first item opens a new library", {kAlt, VK_DOWN, VK_RETURN}, {}, 2},
@@ -89,6 +90,10 @@ TEST_F(MenuKeysTest, TheKeysChooseFromTheHostsMenusWhatTheActiveWindowOffers) {
         {"Alt, E, Up, Up, Up: Select All, over the separator", {kAlt, 'E', VK_UP, VK_UP, VK_RETURN}, {kCmdSelectAll}, 1},
         {"Alt+C, R: Rename, greyed with nothing selected", {kAltWith + 'C', 'R', VK_RETURN}, {}, 1},
         {"Alt+E, Escape, Escape: nothing", {kAltWith + 'E', VK_ESCAPE, VK_ESCAPE, VK_RETURN}, {}, 1},
+        {"Alt+Space, Enter: the window's control menu, Options", {kAltWith + VK_SPACE, VK_RETURN},
+         {kCmdWindowOptions},
+         1,
+         false},
     };
     for (const Case& c : cases) {
         commands.clear();
@@ -97,7 +102,9 @@ TEST_F(MenuKeysTest, TheKeysChooseFromTheHostsMenusWhatTheActiveWindowOffers) {
         Keys(c.keys);
         Pump();
         EXPECT_EQ(commands, c.commands) << c.name;
-        EXPECT_GE(menuStates, 1) << c.name << ": the menus asked the window what it offers";
+        if (c.barMenus) {
+            EXPECT_GE(menuStates, 1) << c.name << ": the menus asked the window what it offers";
+        }
         EXPECT_EQ(kv::ModuleWindows().size(), c.windows) << c.name;
         for (HWND w : kv::ModuleWindows()) {
             if (w != window_) HostCloseWindow(w);
