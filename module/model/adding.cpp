@@ -37,7 +37,7 @@ bool NewClipRecord(ClipId clip, const char* comment, ListItem* record) {
 }
 
 // What every added clip goes through: the host's consent (a refused clip is given up), its media facts, and its slot by name.
-bool AskAndPlace(ClipId clip, int16_t hostValue, Handle list, int16_t* slot) {
+bool AskAndPlace(ClipId clip, int16_t hostValue, Handle list, int16_t* slot, NameSlotFinder* slots = nullptr) {
     if (HostSendHandlerMessage(kTypeHIDE, kMsgMayAddClip, clip, 0, hostValue, 0) == 0) {
         HostDisposeClip(clip);
         return false;
@@ -48,7 +48,13 @@ bool AskAndPlace(ClipId clip, int16_t hostValue, Handle list, int16_t* slot) {
     HostGetClipName(clip, name, &flag);
     MediaInfo info{};
     HostGetMediaInfo(file, &info, 0);
-    *slot = FindNameSlot(name, list);
+    // A full list sends the record to its overflow folder, not to the slot.
+    if (slots && RecordCount(list) < kListCapacity) {
+        *slot = slots->Find(name, list);
+    } else {
+        if (slots) slots->Forget();
+        *slot = FindNameSlot(name, list);
+    }
     return true;
 }
 
@@ -163,11 +169,11 @@ Handle AppendNewFolder(const char* name, Handle list) {
 }
 
 bool AddClipToWindow(ClipId clip, Handle list, int16_t hostValue, const char* comment, HWND window,
-                     WindowInstance* instance, bool* outOfMemory) {
+                     WindowInstance* instance, bool* outOfMemory, NameSlotFinder* slots) {
     if (outOfMemory) *outOfMemory = false;
     CloseCommentEditor(window, instance);
     int16_t slot = 0;
-    if (!AskAndPlace(clip, hostValue, list, &slot)) return true;
+    if (!AskAndPlace(clip, hostValue, list, &slot, slots)) return true;
     ListItem record;
     if (!NewClipRecord(clip, comment, &record)) {
         HostDisposeClip(clip);
