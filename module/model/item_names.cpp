@@ -94,6 +94,13 @@ int16_t NameSlotFinder::Rescan(const char* name, Handle list) {
 int16_t NameSlotFinder::Halve(const char* name, Handle list) const {
     int16_t low = 0;
     int16_t high = count_;
+    // Names mostly come in the order the directory gives them: try the end first.
+    if (high > 0) {
+        char lastName[kNameBufferSize];
+        GetItemNameAt(static_cast<int16_t>(high - 1), lastName, nullptr, list);
+        if (lstrcmpi(lastName, name) <= 0) return high;
+        --high;
+    }
     while (low < high) {
         int16_t middle = static_cast<int16_t>(low + (high - low) / 2);
         char itemName[kNameBufferSize];
