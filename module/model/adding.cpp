@@ -60,14 +60,20 @@ bool AskAndPlace(ClipId clip, int16_t hostValue, Handle list, int16_t* slot, Nam
 
 }  // namespace
 
-ItemPlacer::ItemPlacer() { HostString(kOverflowFolderName, overflowName_); }
+ItemPlacer::ItemPlacer() = default;
+
+// Fetched when first needed: most placements never meet the overflow folder.
+const char* ItemPlacer::OverflowName() {
+    if (!overflowName_[0]) HostString(kOverflowFolderName, overflowName_);
+    return overflowName_;
+}
 
 ItemPlacer::Overflow& ItemPlacer::OverflowBelow(Handle list, HWND window) {
     auto it = overflow_.find(list);
     if (it != overflow_.end()) return it->second;
     Overflow found;
     found.exists =
-        FindFolderByName(overflowName_, list, window, FolderMatch::OwnList, nullptr, &found.list, &found.window);
+        FindFolderByName(OverflowName(), list, window, FolderMatch::OwnList, nullptr, &found.list, &found.window);
     return overflow_[list] = found;
 }
 
@@ -77,7 +83,7 @@ bool ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND 
         char name[kNameBufferSize];
         uint8_t flag = 0;
         GetItemName(&record, name, &flag);
-        if (HostTextEqual(name, overflowName_)) overflow_.clear();
+        if (HostTextEqual(name, OverflowName())) overflow_.clear();
     }
     int16_t count = RecordCount(list);
     // Below the capacity the overflow folder changes nothing: no search for it.
@@ -93,7 +99,7 @@ bool ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND 
     }
     HWND target = window;
     if (!overflow.exists) {
-        overflow.list = AppendNewFolder(overflowName_, list);
+        overflow.list = AppendNewFolder(OverflowName(), list);
         if (!overflow.list) {
             ReleaseItemContents(record);
             return false;

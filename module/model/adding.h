@@ -56,7 +56,9 @@ private:
     Overflow& OverflowBelow(Handle list, HWND window);
     void Note(HWND window, Handle list, int16_t row, bool grew);
 
-    char overflowName_[256];
+    const char* OverflowName();
+
+    char overflowName_[256] = {};
     std::map<Handle, Overflow> overflow_;
     std::vector<Touched> touched_;
 };
