@@ -23,9 +23,10 @@ int16_t FindNameSlot(const char* name, Handle list);
 // FindNameSlot for a run of entries that one caller places into one list,
 // each at the slot it was given. A list in name order stays in name order
 // under such placements, and there the first greater name is found by
-// halving instead of by a scan: the slot is the same. The finder checks at
-// every call that the list holds what it last placed (or is unchanged) and
-// starts over otherwise, so any change it did not see only costs a scan.
+// halving instead of by a scan: the slot is the same. It is for a caller that
+// alone changes the list between two calls; at every call the finder checks
+// that the list grew by the entry it placed last, or not at all, and starts
+// over with a scan when it did not.
 class NameSlotFinder {
 public:
     int16_t Find(const char* name, Handle list);
