@@ -159,6 +159,8 @@ void BM_ImportDirectory(benchmark::State& state) {
         state.PauseTiming();
         while (RecordCount(instance->items) > 0) RemoveItemAt(0, session.window, instance);
         w16::PumpMessages();
+        // The journal is the tests' record of the session: a long run would otherwise time its growth.
+        kv::ClearJournal();
         state.ResumeTiming();
     }
     state.counters["files"] = files;

@@ -37,7 +37,7 @@ bool NewClipRecord(ClipId clip, const char* comment, ListItem* record) {
 }
 
 // What every added clip goes through: the host's consent (a refused clip is given up), its media facts, and its slot by name.
-bool AskAndPlace(ClipId clip, int16_t hostValue, Handle list, int16_t* slot) {
+bool AskAndPlace(ClipId clip, int16_t hostValue, Handle list, int16_t* slot, NameSlotFinder* slots = nullptr) {
     if (HostSendHandlerMessage(kTypeHIDE, kMsgMayAddClip, clip, 0, hostValue, 0) == 0) {
         HostDisposeClip(clip);
         return false;
@@ -48,20 +48,32 @@ bool AskAndPlace(ClipId clip, int16_t hostValue, Handle list, int16_t* slot) {
     HostGetClipName(clip, name, &flag);
     MediaInfo info{};
     HostGetMediaInfo(file, &info, 0);
-    *slot = FindNameSlot(name, list);
+    // A full list sends the record to its overflow folder, not to the slot.
+    if (slots && RecordCount(list) < kListCapacity) {
+        *slot = slots->Find(name, list);
+    } else {
+        if (slots) slots->Forget();
+        *slot = FindNameSlot(name, list);
+    }
     return true;
 }
 
 }  // namespace
 
-ItemPlacer::ItemPlacer() { HostString(kOverflowFolderName, overflowName_); }
+ItemPlacer::ItemPlacer() = default;
+
+// Fetched when first needed: most placements never meet the overflow folder.
+const char* ItemPlacer::OverflowName() {
+    if (!overflowName_[0]) HostString(kOverflowFolderName, overflowName_);
+    return overflowName_;
+}
 
 ItemPlacer::Overflow& ItemPlacer::OverflowBelow(Handle list, HWND window) {
     auto it = overflow_.find(list);
     if (it != overflow_.end()) return it->second;
     Overflow found;
     found.exists =
-        FindFolderByName(overflowName_, list, window, FolderMatch::OwnList, nullptr, &found.list, &found.window);
+        FindFolderByName(OverflowName(), list, window, FolderMatch::OwnList, nullptr, &found.list, &found.window);
     return overflow_[list] = found;
 }
 
@@ -71,7 +83,7 @@ bool ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND 
         char name[kNameBufferSize];
         uint8_t flag = 0;
         GetItemName(&record, name, &flag);
-        if (HostTextEqual(name, overflowName_)) overflow_.clear();
+        if (HostTextEqual(name, OverflowName())) overflow_.clear();
     }
     int16_t count = RecordCount(list);
     // Below the capacity the overflow folder changes nothing: no search for it.
@@ -87,7 +99,7 @@ bool ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND 
     }
     HWND target = window;
     if (!overflow.exists) {
-        overflow.list = AppendNewFolder(overflowName_, list);
+        overflow.list = AppendNewFolder(OverflowName(), list);
         if (!overflow.list) {
             ReleaseItemContents(record);
             return false;
@@ -163,11 +175,11 @@ Handle AppendNewFolder(const char* name, Handle list) {
 }
 
 bool AddClipToWindow(ClipId clip, Handle list, int16_t hostValue, const char* comment, HWND window,
-                     WindowInstance* instance, bool* outOfMemory) {
+                     WindowInstance* instance, bool* outOfMemory, NameSlotFinder* slots) {
     if (outOfMemory) *outOfMemory = false;
     CloseCommentEditor(window, instance);
     int16_t slot = 0;
-    if (!AskAndPlace(clip, hostValue, list, &slot)) return true;
+    if (!AskAndPlace(clip, hostValue, list, &slot, slots)) return true;
     ListItem record;
     if (!NewClipRecord(clip, comment, &record)) {
         HostDisposeClip(clip);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/window_instance.h"
+#include "model/item_texts.h"
 #include "model/list_item.h"
 
 #include <kelvarin/kelvarin.h>
@@ -55,16 +56,19 @@ private:
     Overflow& OverflowBelow(Handle list, HWND window);
     void Note(HWND window, Handle list, int16_t row, bool grew);
 
-    char overflowName_[256];
+    const char* OverflowName();
+
+    char overflowName_[256] = {};
     std::map<Handle, Overflow> overflow_;
     std::vector<Touched> touched_;
 };
 // Appends a new closed folder (no capacity test, no window update); its own list, or 0.
 Handle AppendNewFolder(const char* name, Handle list);
 // True when the clip was not added (its reference is then given up): the
-// host refused it or, when *outOfMemory is set, there was no memory for its record.
+// host refused it or, when *outOfMemory is set, there was no memory for its
+// record. A caller adding many clips to one list passes one finder for them all.
 bool AddClipToWindow(ClipId clip, Handle list, int16_t hostValue, const char* comment, HWND window,
-                     WindowInstance* instance, bool* outOfMemory = nullptr);
+                     WindowInstance* instance, bool* outOfMemory = nullptr, NameSlotFinder* slots = nullptr);
 // The same for a list no window shows.
 bool AddClipToList(ClipId clip, int16_t hostValue, Handle list, const char* comment);
 // Host message 14: the clip that was added.

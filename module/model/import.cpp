@@ -98,7 +98,8 @@ FileRef OpenMedia(const char* path, TypeCode type, MediaInfo* media, HostErr* er
 enum class Added { Yes, Refused, NoMemory };
 
 // Adds a clip of the probed file to the list.
-Added AddMedia(FileRef file, const MediaInfo& media, Handle list, HWND window, WindowInstance* instance) {
+Added AddMedia(FileRef file, const MediaInfo& media, Handle list, HWND window, WindowInstance* instance,
+               NameSlotFinder* slots) {
     int32_t markers[12];
     ClipTimes(file, media, instance, markers);
     // The clip takes the new reference over.
@@ -108,7 +109,7 @@ Added AddMedia(FileRef file, const MediaInfo& media, Handle list, HWND window, W
         return Added::NoMemory;  // the host has no room for another clip
     }
     bool outOfMemory = false;
-    if (!AddClipToWindow(clip, list, 0, nullptr, window, instance, &outOfMemory)) return Added::Yes;
+    if (!AddClipToWindow(clip, list, 0, nullptr, window, instance, &outOfMemory, slots)) return Added::Yes;
     return outOfMemory ? Added::NoMemory : Added::Refused;
 }
 
@@ -181,6 +182,7 @@ void ImportFiles(HWND window, WindowInstance* instance) {
     SetRowRedraw(window, FALSE);
     HostSetCursor(kCursorBusy);
     bool added = false;
+    NameSlotFinder slots;
     char path[kSelectedPathSize];
     while (HostNextSelectedFile(selection.data(), path)) {
         TypeCode type = chosen ? chosen : HostDetectFileType(path);
@@ -191,7 +193,7 @@ void ImportFiles(HWND window, WindowInstance* instance) {
             HostAlertWithText(0, 0, kAlertStrings, kCannotReadFile, kErrorStrings, error, path);
             break;
         }
-        Added result = AddMedia(file, media, instance->items, window, instance);
+        Added result = AddMedia(file, media, instance->items, window, instance, &slots);
         if (!IsWindow(window)) return;
         added = added || result == Added::Yes;
         if (result == Added::NoMemory) {
@@ -241,6 +243,7 @@ void ImportDirectory(HWND window, WindowInstance* instance) {
     bool added = false;
     bool cancelled = false;
     bool searching = false;
+    NameSlotFinder slots;
     for (;;) {
         if (HostAbortRequested()) {
             cancelled = true;
@@ -277,7 +280,7 @@ void ImportDirectory(HWND window, WindowInstance* instance) {
                 stopping = true;
             }
         } else {
-            Added result = AddMedia(ref, media, folderList, window, instance);
+            Added result = AddMedia(ref, media, folderList, window, instance, &slots);
             if (!IsWindow(window)) return;
             added = added || result == Added::Yes;
             if (result == Added::NoMemory) {

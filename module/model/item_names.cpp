@@ -57,3 +57,74 @@ int16_t FindNameSlot(const char* name, Handle list) {
     }
     return RecordCount(list);
 }
+
+bool NameSlotFinder::Follows(Handle list) {
+    if (!list_ || list != list_) return false;
+    int16_t count = RecordCount(list);
+    if (count == count_) return true;  // nothing was placed at the last slot
+    if (count != count_ + 1) return false;
+    // The entry last asked for must stand at its slot.
+    char placed[kNameBufferSize];
+    GetItemNameAt(slot_, placed, nullptr, list);
+    if (std::strcmp(placed, name_) != 0) return false;
+    count_ = count;
+    return true;
+}
+
+int16_t NameSlotFinder::Rescan(const char* name, Handle list) {
+    list_ = list;
+    count_ = RecordCount(list);
+    inOrder_ = true;
+    int16_t slot = -1;
+    char previous[kNameBufferSize] = {};
+    ItemWalk walk(list, walkFolders);
+    ListItem item;
+    while (walk.Next(&item)) {
+        char itemName[kNameBufferSize];
+        uint8_t flag = 0;
+        GetItemName(&item, itemName, &flag);
+        if (slot < 0 && lstrcmpi(itemName, name) > 0) slot = walk.localIndex();
+        if (walk.localIndex() > 0 && lstrcmpi(previous, itemName) > 0) inOrder_ = false;
+        if (slot >= 0 && !inOrder_) break;  // the answer is known and no halving will follow
+        std::memcpy(previous, itemName, sizeof previous);
+    }
+    return slot >= 0 ? slot : count_;
+}
+
+int16_t NameSlotFinder::Halve(const char* name, Handle list) const {
+    int16_t low = 0;
+    int16_t high = count_;
+    // Names mostly come in the order the directory gives them: try the end first.
+    if (high > 0) {
+        char lastName[kNameBufferSize];
+        GetItemNameAt(static_cast<int16_t>(high - 1), lastName, nullptr, list);
+        if (lstrcmpi(lastName, name) <= 0) return high;
+        --high;
+    }
+    while (low < high) {
+        int16_t middle = static_cast<int16_t>(low + (high - low) / 2);
+        char itemName[kNameBufferSize];
+        GetItemNameAt(middle, itemName, nullptr, list);
+        if (lstrcmpi(itemName, name) > 0) {
+            high = middle;
+        } else {
+            low = static_cast<int16_t>(middle + 1);
+        }
+    }
+    return low;
+}
+
+int16_t NameSlotFinder::Find(const char* name, Handle list) {
+    int16_t slot;
+    if (!Follows(list)) {
+        slot = Rescan(name, list);
+    } else if (inOrder_) {
+        slot = Halve(name, list);
+    } else {
+        slot = FindNameSlot(name, list);
+    }
+    slot_ = slot;
+    std::memset(name_, 0, sizeof name_);
+    std::strncpy(name_, name, sizeof name_ - 1);
+    return slot;
+}

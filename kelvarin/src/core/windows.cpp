@@ -172,7 +172,10 @@ using kv::KnownWindow;
 
 HWND HostFindHandlerWindow(TypeCode type) {
     if (type == 0) return 0;
-    for (HWND w : kv::FrameChildren()) {
+    // Asked for every handler message: the frame's children are walked in place, nothing is copied.
+    HWND frame = kv::Host().frameWindow;
+    if (!frame || !IsWindow(frame)) return 0;
+    for (HWND w = GetTopWindow(frame); w; w = GetWindow(w, GW_HWNDNEXT)) {
         if (kv::WindowType(w) == type) return w;
     }
     return 0;

@@ -124,6 +124,56 @@ TEST_F(ImportTest, ChosenFilesBecomeClipsInNameOrder) {
     }
 }
 
+TEST_F(ImportTest, ChosenFilesTakeTheirSlotsByNameWhateverTheListsOrder) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> before;  // imported first, in name order
+        bool moveLastToFront;             // then the list is put out of name order
+        std::vector<std::string> chosen;
+        const char* names;
+    };
+    const Case cases[] = {
+        // Each chosen file goes before the first greater name, equal names after their equals.
+        {"in order", {}, false, {"m", "c", "x", "a", "b", "C", "m"}, "a,b,c,C,m,m,x"},
+        {"in order, added to", {"d", "k"}, false, {"e", "a", "z", "K"}, "a,d,e,k,K,z"},
+        // Out of order: the first greater name is not where halving would look.
+        {"out of order", {"c", "m", "x"}, true, {"d", "b", "y", "a"}, "a,b,d,x,c,m,y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        while (RecordCount(I()->items) > 0) RemoveItemAt(0, window_, I());
+        std::vector<std::string> before;
+        std::string first = Dir(std::string(c.label) + " first");
+        for (const std::string& n : c.before) {
+            before.push_back(first + "/" + n + ".wav");
+            ASSERT_TRUE(kv::WriteWaveFile(before.back(), {}));
+        }
+        if (!before.empty()) {
+            AnswerFiles(before);
+            ImportFiles(window_, I());
+        }
+        if (c.moveLastToFront) {
+            int16_t last = static_cast<int16_t>(RecordCount(I()->items) - 1);
+            ListItem item;
+            ASSERT_TRUE(ReadRecord(I()->items, last, &item));
+            HostRemoveRecord(last, I()->items, kListItemSize);
+            HostInsertRecord(0, I()->items, kListItemSize, &item);
+        }
+        std::vector<std::string> chosen;
+        for (size_t i = 0; i < c.chosen.size(); ++i) {
+            // Files of one name in two directories.
+            std::string sub = Dir(std::string(c.label) + std::to_string(i));
+            std::string path = sub + "/" + c.chosen[i] + ".wav";
+            ASSERT_TRUE(kv::WriteWaveFile(path, {}));
+            chosen.push_back(path);
+        }
+        AnswerFiles(chosen);
+        ImportFiles(window_, I());
+        w16::PumpMessages();
+        EXPECT_EQ(Names(I()->items), c.names);
+    }
+}
+
 TEST_F(ImportTest, AnUnreadableFileStopsTheWholeImport) {
     std::string a = MakeWave("a.wav");
     std::string bad = Garbage(dir_.file("bad.wav"));

@@ -101,4 +101,73 @@ TEST_F(ModelTest, NameSlotIsBeforeTheFirstGreaterNameCaseBlind) {
     }
 }
 
+// The finder must give the scan's slot at every step of a run of placements,
+// also when the list changes behind its back between two of them.
+TEST_F(ModelTest, TheSlotFinderGivesTheScansSlotAtEveryStep) {
+    enum class Meddle { None, Remove, Insert, Rename, SkipPlacing };
+    struct Case {
+        const char* label;
+        std::vector<std::string> start;  // "[x]" is a folder named x
+        std::vector<std::string> placed;
+        Meddle meddle = Meddle::None;    // done before the third placement
+    };
+    const Case cases[] = {
+        {"empty, increasing", {}, {"a", "b", "c", "d"}},
+        {"empty, any order", {}, {"m", "c", "x", "a", "b", "C", "m", "c"}},
+        {"sorted start", {"b", "[d]", "f"}, {"a", "e", "g", "D", "c"}},
+        {"unsorted start", {"x", "c", "m"}, {"d", "b", "y", "a", "n"}},
+        {"unsorted at the end", {"a", "b", "c", "d", "e", "f", "g", "h", "C"}, {"ca", "b", "i"}},
+        {"a record removed", {"a", "c", "e", "g"}, {"b", "d", "f", "h", "ca", "ea", "ga", "aa"}, Meddle::Remove},
+        {"a record put out of order", {"a", "c", "e", "g"}, {"b", "d", "f", "h", "ca", "ea", "ga", "aa"}, Meddle::Insert},
+        {"a name changed", {"a", "c", "e", "g"}, {"b", "d", "f", "h", "ca", "ea", "ga", "aa"}, Meddle::Rename},
+        {"a slot not taken", {"a", "c", "e", "g"}, {"b", "d", "f", "h", "ca", "ea", "ga", "aa"}, Meddle::SkipPlacing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Handle list = Tree({});
+        for (const std::string& n : c.start) {
+            ListItem r = n[0] == '[' ? Folder(n.substr(1, n.size() - 2)) : Clip(n);
+            HostInsertRecord(kAppendIndex, list, kListItemSize, &r);
+        }
+        NameSlotFinder finder;
+        for (size_t i = 0; i < c.placed.size(); ++i) {
+            SCOPED_TRACE(c.placed[i]);
+            bool place = true;
+            if (i == 2) {
+                switch (c.meddle) {
+                case Meddle::None: break;
+                case Meddle::Remove: {
+                    ListItem gone = RecordAt(list, 1);
+                    HostRemoveRecord(1, list, kListItemSize);
+                    ReleaseItemContents(gone);
+                    break;
+                }
+                case Meddle::Insert: {
+                    ListItem late = Clip("zz");
+                    HostInsertRecord(1, list, kListItemSize, &late);
+                    break;
+                }
+                case Meddle::Rename: {
+                    // The record the finder placed last now stands under another name.
+                    ListItem renamed = Folder("zz");
+                    int16_t at = FindNameSlot(c.placed[1].c_str(), list) - 1;
+                    ListItem old = RecordAt(list, at);
+                    HostRemoveRecord(at, list, kListItemSize);
+                    ReleaseItemContents(old);
+                    HostInsertRecord(at, list, kListItemSize, &renamed);
+                    break;
+                }
+                case Meddle::SkipPlacing: place = false; break;
+                }
+            }
+            int16_t expected = FindNameSlot(c.placed[i].c_str(), list);
+            int16_t slot = finder.Find(c.placed[i].c_str(), list);
+            EXPECT_EQ(slot, expected);
+            if (!place) continue;
+            ListItem r = Clip(c.placed[i]);
+            HostInsertRecord(slot, list, kListItemSize, &r);
+        }
+    }
+}
+
 }  // namespace
