@@ -182,7 +182,9 @@ differing=$(compare -metric AE "$work/zoomed.png" "$work/headless-zoomed.png" "$
 echo "zoomed by 2, the window is the headless screen scaled by 2"
 # The menus from the keyboard: a click on a row's name (which closes the
 # comment cell opened above), Alt+E opens Edit, A chooses Select All; then Alt
-# alone, Right, Escape twice leave the bar as it was.
+# alone lights File's title, Down opens it with its first item lit, and
+# Escape twice leave the bar as it was.
+pixel() { convert "$work/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
 xdotool mousemove --window "$window" 280 300 click 1
 sleep 0.3
 xdotool key alt+e
@@ -190,14 +192,23 @@ sleep 0.3
 xdotool key a
 sleep 0.3
 xdotool key alt
-sleep 0.2
-xdotool key Right Escape Escape
+sleep 0.3
+capture alt-lit
+xdotool key Down
+sleep 0.3
+capture file-open
+xdotool key Escape Escape
 sleep 0.5
+# File's title at screen (7,24), the popup's first row at (9,44); each a 2 x 2 square here.
+navy=$(convert xc:'rgb(0,0,128)' -format '%[pixel:p{0,0}]' info:)
+[ "$(pixel alt-lit 14 48)" = "$navy" ] || fail "Alt did not light File's title (see alt-lit.png)"
+[ "$(pixel alt-lit 18 88)" != "$navy" ] || fail "Alt alone opened a popup (see alt-lit.png)"
+[ "$(pixel file-open 18 88)" = "$navy" ] || fail "Down did not open File with its first item lit (see file-open.png)"
 xwd -silent -id "$window" -out "$work/keys.xwd" && convert "xwd:$work/keys.xwd" "$work/keys.png" || fail "no capture"
 "$bin/kvhost" gui --headless --size 400x320 --steps "click 300,150; click 140,150" --png "$work/headless-row.png" "$lib" \
     || fail "no rendering"
 "$bin/kvhost" gui --headless --size 400x320 \
-    --steps "click 300,150; click 140,150; key alt+e; key a; key alt; key right; key escape; key escape" \
+    --steps "click 300,150; click 140,150; key alt+e; key a; key alt; key down; key escape; key escape" \
     --png "$work/headless-keys.png" "$lib" || fail "no rendering"
 convert "$work/headless-keys.png" -scale 200% "$work/headless-keys-zoomed.png"
 differing=$(compare -metric AE "$work/keys.png" "$work/headless-keys-zoomed.png" "$work/difference-keys.png" 2>&1)
