@@ -115,7 +115,8 @@ void BM_LibavformatProbe(benchmark::State& state) {
 }
 BENCHMARK(BM_LibavformatProbe)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_OpenWithEmptyCache(benchmark::State& state) {
+// Each timed open starts with no cache on disk and nothing decoded in memory.
+void OpenWithEmptyCacheEachTime(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::error_code error;
@@ -125,20 +126,17 @@ void BM_OpenWithEmptyCache(benchmark::State& state) {
         OpenPaintClose();
     }
 }
+
+void BM_OpenWithEmptyCache(benchmark::State& state) {
+    OpenWithEmptyCacheEachTime(state);
+}
 BENCHMARK(BM_OpenWithEmptyCache)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A limit that holds about a hundred of the files' entries: the stores past it evict.
 void BM_OpenWithEmptyCacheAtATightLimit(benchmark::State& state) {
     kv::SetMediaCacheLimit(1u << 20);
     kv::ResetMediaStats();
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::error_code error;
-        std::filesystem::remove_all(session.dir + "/cache", error);
-        kv::ForgetDecodedMedia();
-        state.ResumeTiming();
-        OpenPaintClose();
-    }
+    OpenWithEmptyCacheEachTime(state);
     if (kv::GetMediaStats().cacheEvictions == 0) state.SkipWithError("nothing was evicted");
     state.counters["evictions"] = kv::GetMediaStats().cacheEvictions;
     state.counters["listings"] = kv::GetMediaStats().cacheScans;

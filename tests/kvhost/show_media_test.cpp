@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 
 namespace {
 
@@ -54,20 +55,11 @@ Counts CountPictureColumn(const std::string& png) {
     return c;
 }
 
-// A library of two movies, two sounds and a damaged file, made in dir; "" when ffmpeg failed.
-std::string MakeMediaLibrary(const TempDir& dir) {
-    const std::string picture = "-f lavfi -i testsrc=size=64x48:rate=10:duration=0.5 ";
-    const std::string tone = "-f lavfi -i sine=frequency=440:sample_rate=22050:duration=0.5 ";
-    if (!Encode(picture + tone + "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest", dir.file("a.mp4")) ||
-        !Encode(picture + tone + "-c:v mpeg4 -c:a flac -shortest", dir.file("b.mkv")) ||
-        !Encode(tone + "-c:a libmp3lame", dir.file("c.mp3")) || !Encode(tone + "-c:a flac", dir.file("d.flac")))
-        return "";
-    std::vector<uint8_t> cut(100, 0x5A);
-    if (!kv::WriteBytesToFile(dir.file("e.mp4"), cut)) return "";
-
+// media.lib in DIR: one clip of 240 ticks per named file of DIR, in that order.
+std::string LibraryOfFiles(const TempDir& dir, std::initializer_list<const char*> names) {
     kv::LibraryDescription library;
     uint16_t id = 1;
-    for (const char* name : {"a.mp4", "b.mkv", "c.mp3", "d.flac", "e.mp4"}) {
+    for (const char* name : names) {
         kv::LibraryMediaFile file;
         file.fileId = id;
         file.path = dir.file(name);
@@ -85,6 +77,20 @@ std::string MakeMediaLibrary(const TempDir& dir) {
     }
     const std::string path = dir.file("media.lib");
     return kv::WriteLibraryFile(path, library) ? path : "";
+}
+
+// A library of two movies, two sounds and a damaged file, made in dir; "" when ffmpeg failed.
+std::string MakeMediaLibrary(const TempDir& dir) {
+    const std::string picture = "-f lavfi -i testsrc=size=64x48:rate=10:duration=0.5 ";
+    const std::string tone = "-f lavfi -i sine=frequency=440:sample_rate=22050:duration=0.5 ";
+    if (!Encode(picture + tone + "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest", dir.file("a.mp4")) ||
+        !Encode(picture + tone + "-c:v mpeg4 -c:a flac -shortest", dir.file("b.mkv")) ||
+        !Encode(tone + "-c:a libmp3lame", dir.file("c.mp3")) || !Encode(tone + "-c:a flac", dir.file("d.flac")))
+        return "";
+    std::vector<uint8_t> cut(100, 0x5A);
+    if (!kv::WriteBytesToFile(dir.file("e.mp4"), cut)) return "";
+
+    return LibraryOfFiles(dir, {"a.mp4", "b.mkv", "c.mp3", "d.flac", "e.mp4"});
 }
 
 bool HaveFfmpeg() { return std::system("ffmpeg -version >/dev/null 2>&1") == 0; }
@@ -209,26 +215,8 @@ TEST(KvhostShowMedia, WithoutTheFfmpegLayerItsFilesShowGreyAndStayUncached) {
     tone.seconds = 0.5;
     ASSERT_TRUE(kv::WriteWaveFile(dir.file("b.wav"), tone));
 
-    kv::LibraryDescription library;
-    uint16_t id = 1;
-    for (const char* name : {"a.mkv", "b.wav"}) {
-        kv::LibraryMediaFile file;
-        file.fileId = id;
-        file.path = dir.file(name);
-        file.type = HostDetectFileType(file.path.c_str());
-        kv::MakeFileStamp(file.path, &file.stamp);
-        library.files.push_back(file);
-        kv::LibraryClip clip;
-        clip.clipId = id;
-        clip.fileId = id;
-        clip.markers[0] = 0;
-        clip.markers[1] = 240;
-        library.clips.push_back(clip);
-        library.items.push_back(kv::ClipItem(id));
-        ++id;
-    }
-    const std::string path = dir.file("media.lib");
-    ASSERT_TRUE(kv::WriteLibraryFile(path, library));
+    const std::string path = LibraryOfFiles(dir, {"a.mkv", "b.wav"});
+    ASSERT_NE(path, "");
 
     TempDir cache;
     ScopedEnv cacheHome("XDG_CACHE_HOME", cache.path());

@@ -45,19 +45,23 @@ HWND ActiveDocument() {
     return 0;
 }
 
-bool IsModified(HWND document) { return HostSendWindowMessage(document, kMsgIsModified, 0, 0, 0, 0) != 0; }
-
-// true when the document may close: saved, not modified, or the person said No.
-bool OfferToSave(HWND document) {
-    if (!IsModified(document)) return true;
-    // The document's name as the module gives it ("Sample.lib", "Untitled").
+// The document's name as the module gives it ("Sample.lib", "Untitled").
+std::string DocumentName(HWND document) {
     char name[kNameLength] = "";
     HandlerMessage m{};
     m.code = kMsgDocumentName;
     m.p1 = reinterpret_cast<intptr_t>(name);
     HostSendWindowRecordMessage(document, &m);
     name[sizeof name - 1] = '\0';
-    std::string text = std::string("Save the changes to \"") + name + "\" before closing?";
+    return name;
+}
+
+bool IsModified(HWND document) { return HostSendWindowMessage(document, kMsgIsModified, 0, 0, 0, 0) != 0; }
+
+// true when the document may close: saved, not modified, or the person said No.
+bool OfferToSave(HWND document) {
+    if (!IsModified(document)) return true;
+    std::string text = "Save the changes to \"" + DocumentName(document) + "\" before closing?";
     switch (AskYesNoCancel(text)) {
     case IDYES:
         SetActiveModuleWindow(document);
@@ -97,13 +101,8 @@ std::string FrameTitle() {
     std::string title = kFrameTitle;
     HWND document = ActiveDocument();
     if (!document) return title;
-    char name[kNameLength] = "";
-    HandlerMessage m{};
-    m.code = kMsgDocumentName;
-    m.p1 = reinterpret_cast<intptr_t>(name);
-    HostSendWindowRecordMessage(document, &m);
-    name[sizeof name - 1] = '\0';
-    if (name[0]) title += std::string(" - ") + name;
+    std::string name = DocumentName(document);
+    if (!name.empty()) title += " - " + name;
     return title;
 }
 
