@@ -44,10 +44,6 @@ int16_t ForwardedResult(int32_t code, int16_t parentResult) {
     return (code == kMsgIsModified || code == kMsgWindowInTree) ? parentResult : 0;
 }
 
-void InvalidateRows(HWND window) {
-    if (HWND listBox = ListBoxOf(window)) InvalidateRect(listBox, nullptr, FALSE);
-}
-
 void OnClipChanged(HWND window, WindowInstance* instance, ClipId clip) {
     ItemWalk walk(instance->items, walkFolders);
     ListItem item;

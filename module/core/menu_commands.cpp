@@ -76,10 +76,6 @@ void SetOptionsCommandText(HWND window) {
     HostSetMenuItemText(HostMenu(), kCmdWindowOptions, text);
 }
 
-void InvalidateRows(HWND window) {
-    if (HWND listBox = ListBoxOf(window)) InvalidateRect(listBox, nullptr, FALSE);
-}
-
 // Every folder window among the main window's children gets the record.
 void SendToFolderWindows(HandlerMessage* message) {
     std::vector<HWND> folders;

@@ -24,6 +24,10 @@ const int16_t* ThumbTable(int16_t frameRate) {
 
 HWND ListBoxOf(HWND window) { return GetDlgItem(window, kListBoxId); }
 
+void InvalidateRows(HWND window) {
+    if (HWND listBox = ListBoxOf(window)) InvalidateRect(listBox, nullptr, FALSE);
+}
+
 int16_t HeaderHeight() { return static_cast<int16_t>(HostGetGlobals()->headerTextHeight + 6); }
 
 RECT ListArea(HWND window, const WindowInstance* instance) {

@@ -44,3 +44,5 @@ void SizeListBox(HWND window, const WindowInstance* instance);
 
 // The list box (child 1) of a list window.
 HWND ListBoxOf(HWND window);
+// Redraws the rows of a list window without erasing them first.
+void InvalidateRows(HWND window);

@@ -23,10 +23,6 @@ Handle TextBlock(const char* text) {
     return HostNewHandleFromData(text, static_cast<int32_t>(std::strlen(text)));
 }
 
-void InvalidateRows(HWND window) {
-    if (HWND listBox = ListBoxOf(window)) InvalidateRect(listBox, nullptr, FALSE);
-}
-
 // The clip record a new entry starts from; 0 comments when the block cannot be made.
 bool NewClipRecord(ClipId clip, const char* comment, ListItem* record) {
     std::memset(record, 0, sizeof *record);

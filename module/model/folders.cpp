@@ -88,10 +88,6 @@ BOOL NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void InvalidateRows(HWND window) {
-    if (HWND listBox = ListBoxOf(window)) InvalidateRect(listBox, nullptr, FALSE);
-}
-
 // The folder record whose name block is the given one, anywhere below list.
 Handle ListOfFolderNamed(Handle list, Handle nameBlock) {
     ItemWalk walk(list, walkFolders | walkNested);

@@ -19,10 +19,6 @@ constexpr uint16_t kUndoDelete = 1;
 
 bool UsedInConstruction(ClipId clip) { return HostSendHandlerMessage(kTypeCOMP, kMsgHoldsClip, clip, 0, 0, 0) != 0; }
 
-void InvalidateRows(HWND window) {
-    if (HWND listBox = ListBoxOf(window)) InvalidateRect(listBox, nullptr, FALSE);
-}
-
 // Library trees keep their clips to themselves: the construction window is not asked about them.
 bool IsLibraryTree(HWND window, const WindowInstance* instance) {
     if (instance->windowType == kTypeLIBR) return true;

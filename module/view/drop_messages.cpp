@@ -33,10 +33,6 @@ void OnDragOver(HWND window, WindowInstance* instance, const HandlerMessage* mes
     if (target != instance->dropHighlight) MoveDropFrame(target, window, instance);
 }
 
-void InvalidateRows(HWND window) {
-    if (HWND listBox = ListBoxOf(window)) InvalidateRect(listBox, nullptr, FALSE);
-}
-
 void OnClipDrop(HWND window, WindowInstance* instance, const HandlerMessage* message) {
     TakeUndoSnapshot(kUndoDrop, instance);
     MoveDropFrame(kNoDropTarget, window, instance);

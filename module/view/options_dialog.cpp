@@ -101,7 +101,7 @@ void Apply(HWND dialog) {
     if (noPictures != instance->noPictures) {
         instance->noPictures = noPictures;
         InvalidateRect(instance->dialogWindow, nullptr, FALSE);
-        if (HWND listBox = ListBoxOf(instance->dialogWindow)) InvalidateRect(listBox, nullptr, FALSE);
+        InvalidateRows(instance->dialogWindow);
     }
 }
 
