@@ -48,31 +48,16 @@ void MessageOpenFolder(const ListItem& folder) {
     }
 }
 
-// Removes the unused clips of a list no window shows, and of the closed folders in it.
-void PurgeList(Handle list) {
-    std::vector<Handle> pending{list};
-    while (!pending.empty()) {
-        Handle current = pending.back();
-        pending.pop_back();
-        for (int16_t i = static_cast<int16_t>(RecordCount(current) - 1); i >= 0; --i) {
-            ListItem item;
-            if (!ReadRecord(current, i, &item)) continue;
-            if (IsFolder(item)) {
-                if (item.kind == kKindOpenFolder && LiveFolderWindow(item.folderWindow, item.subItems)) {
-                    MessageOpenFolder(item);
-                } else if (item.subItems) {
-                    pending.push_back(Handle{item.subItems});
-                }
-            } else if (!UsedInConstruction(item.clipId)) {
-                ReleaseItemContents(item);
-                HostRemoveRecord(i, current, kListItemSize);
-            }
-        }
-    }
+// A folder record whose window is open and still shows its list.
+bool IsShownFolder(const ListItem& item) {
+    return item.kind == kKindOpenFolder && LiveFolderWindow(item.folderWindow, item.subItems);
 }
 
-// Removes the clips of a file from a list no window shows (no rows); true when any went.
-bool RemoveFileClipsFromList(FileRef file, Handle list) {
+// Removes the clips goes(item) picks from a list no window shows (no rows) and
+// from the closed folders in it; each open folder met is handed to atOpenFolder.
+// True when any went.
+template <typename Goes, typename AtOpenFolder>
+bool RemoveFromUnshownLists(Handle list, Goes goes, AtOpenFolder atOpenFolder) {
     bool removed = false;
     std::vector<Handle> pending{list};
     while (!pending.empty()) {
@@ -82,9 +67,12 @@ bool RemoveFileClipsFromList(FileRef file, Handle list) {
             ListItem item;
             if (!ReadRecord(current, i, &item)) continue;
             if (IsFolder(item)) {
-                bool open = item.kind == kKindOpenFolder && LiveFolderWindow(item.folderWindow, item.subItems);
-                if (!open && item.subItems) pending.push_back(Handle{item.subItems});
-            } else if (item.clipId && HostGetClipFile(item.clipId) == file) {
+                if (IsShownFolder(item)) {
+                    atOpenFolder(item);
+                } else if (item.subItems) {
+                    pending.push_back(Handle{item.subItems});
+                }
+            } else if (goes(item)) {
                 ReleaseItemContents(item);
                 HostRemoveRecord(i, current, kListItemSize);
                 removed = true;
@@ -92,6 +80,17 @@ bool RemoveFileClipsFromList(FileRef file, Handle list) {
         }
     }
     return removed;
+}
+
+void PurgeList(Handle list) {
+    RemoveFromUnshownLists(
+        list, [](const ListItem& item) { return !UsedInConstruction(item.clipId); }, MessageOpenFolder);
+}
+
+bool RemoveFileClipsFromList(FileRef file, Handle list) {
+    return RemoveFromUnshownLists(
+        list, [file](const ListItem& item) { return item.clipId && HostGetClipFile(item.clipId) == file; },
+        [](const ListItem&) {});
 }
 
 }  // namespace
@@ -201,7 +200,7 @@ void RemoveClipsNotInUse(HWND window, WindowInstance* instance) {
         ListItem item;
         if (!ReadRecord(instance->items, i, &item)) continue;
         if (IsFolder(item)) {
-            if (item.kind == kKindOpenFolder && LiveFolderWindow(item.folderWindow, item.subItems)) {
+            if (IsShownFolder(item)) {
                 MessageOpenFolder(item);
             } else if (item.subItems) {
                 PurgeList(item.subItems);
@@ -221,8 +220,7 @@ void RemoveClipsOfFile(FileRef file, HWND window, WindowInstance* instance) {
         ListItem item;
         if (!ReadRecord(instance->items, i, &item)) continue;
         if (IsFolder(item)) {
-            bool open = item.kind == kKindOpenFolder && LiveFolderWindow(item.folderWindow, item.subItems);
-            if (!open && item.subItems && RemoveFileClipsFromList(file, item.subItems)) removed = true;
+            if (!IsShownFolder(item) && item.subItems && RemoveFileClipsFromList(file, item.subItems)) removed = true;
         } else if (item.clipId && HostGetClipFile(item.clipId) == file) {
             ReleaseItemContents(item);
             HostRemoveRecord(i, instance->items, kListItemSize);
