@@ -49,6 +49,12 @@ int32_t TextLength(Handle text) {
 
 }  // namespace
 
+std::string_view CommentTextView(Handle textList, int16_t n) {
+    Span span = StringOf(textList, n);
+    if (span.end <= span.start) return {};
+    return {static_cast<const char*>(HostHandlePtr(textList)) + span.start, static_cast<size_t>(span.end - span.start)};
+}
+
 Handle GetCommentText(Handle textList, int16_t n) {
     Span span = StringOf(textList, n);
     Handle text = HostNewHandle(span.end - span.start);

@@ -7,11 +7,14 @@
 #include <kelvarin/kelvarin.h>
 
 #include <cstdint>
+#include <string_view>
 
 constexpr int kNameBufferSize = 32;  // every name buffer holds at least this much
 
 // A new block with the characters of string n (no NUL), or 0 when it cannot be allocated.
 Handle GetCommentText(Handle textList, int16_t n);
+// String n read in place (no NUL; empty when the block does not reach it), good until the block changes.
+std::string_view CommentTextView(Handle textList, int16_t n);
 // Replaces string n; the list then holds exactly three strings. *textList may change.
 void ReplaceCommentText(Handle* textList, int16_t n, Handle newText);
 // The entry's display name into a buffer of kNameBufferSize bytes; the flag is set for clips only.

@@ -40,28 +40,6 @@ bool TextContains(FindQuery* query, Handle text) {
     return TextContains(query, static_cast<const char*>(HostHandlePtr(text)), static_cast<size_t>(size));
 }
 
-namespace {
-
-// String n of a comment list, read in place: its start and length.
-bool CommentSpan(Handle comments, int16_t n, const char** text, size_t* length) {
-    int32_t size = HostGetHandleSize(comments);
-    if (size <= 0) return false;
-    const char* bytes = static_cast<const char*>(HostHandlePtr(comments));
-    const char* end = bytes + size;
-    const char* p = bytes;
-    for (int16_t i = 0; i < n; ++i) {
-        const void* nul = std::memchr(p, 0, static_cast<size_t>(end - p));
-        if (!nul) return false;
-        p = static_cast<const char*>(nul) + 1;
-    }
-    const void* nul = std::memchr(p, 0, static_cast<size_t>(end - p));
-    *text = p;
-    *length = static_cast<size_t>((nul ? static_cast<const char*>(nul) : end) - p);
-    return true;
-}
-
-}  // namespace
-
 bool ItemMatches(const ListItem& record, FindQuery* query) {
     if (query->options & kFindNames) {
         char name[kNameBufferSize];
@@ -71,9 +49,8 @@ bool ItemMatches(const ListItem& record, FindQuery* query) {
     }
     for (int16_t column = 0; column < 3; ++column) {
         if (!(query->options & (kFindComment1 << column))) continue;
-        const char* text = nullptr;
-        size_t length = 0;
-        if (CommentSpan(record.comments, column, &text, &length) && TextContains(query, text, length)) return true;
+        std::string_view text = CommentTextView(record.comments, column);
+        if (TextContains(query, text.data(), text.size())) return true;
     }
     return false;
 }
