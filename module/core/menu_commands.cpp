@@ -337,7 +337,7 @@ void Rename(HWND window, WindowInstance* instance, const Selection& s) {
             WriteRecord(instance->items, s.first, record);
         }
         if (!RunNameDialog(record.folderName, instance) || !IsWindow(window)) return;
-        if (record.kind == kKindOpenFolder && LiveFolderWindow(record.folderWindow, record.subItems)) {
+        if (IsShownFolder(record)) {
             HostSendWindowMessage(record.folderWindow, kMsgNewFolderName, static_cast<intptr_t>(record.folderName), 0,
                                   0, 0);
         }

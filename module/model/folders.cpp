@@ -107,6 +107,10 @@ HWND LiveFolderWindow(HWND window, Handle list) {
     return window;
 }
 
+bool IsShownFolder(const ListItem& folder) {
+    return folder.kind == kKindOpenFolder && LiveFolderWindow(folder.folderWindow, folder.subItems);
+}
+
 static Handle PlaceNewFolder(Handle name, HWND window, WindowInstance* instance, int16_t* indexOut) {
     CloseCommentEditor(window, instance);
     char text[256];

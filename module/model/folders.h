@@ -41,6 +41,8 @@ bool SelectionHoldsWindow(HWND window, WindowInstance* instance);
 bool AskWindowInTree(HWND window, HWND asked);
 // The window when it is an open folder window showing list, else 0.
 HWND LiveFolderWindow(HWND window, Handle list);
+// A folder record marked open whose window still shows its list.
+bool IsShownFolder(const ListItem& folder);
 
 void DeselectAll(HWND window, Handle list);
 void DeselectTree(HWND window);

@@ -48,11 +48,6 @@ void MessageOpenFolder(const ListItem& folder) {
     }
 }
 
-// A folder record whose window is open and still shows its list.
-bool IsShownFolder(const ListItem& item) {
-    return item.kind == kKindOpenFolder && LiveFolderWindow(item.folderWindow, item.subItems);
-}
-
 // Removes the clips goes(item) picks from a list no window shows (no rows) and
 // from the closed folders in it; each open folder met is handed to atOpenFolder.
 // True when any went.

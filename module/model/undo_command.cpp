@@ -106,7 +106,7 @@ void OwnSnapshotLists(Handle snapshot, const std::set<Handle>& liveLists) {
         for (int16_t i = 0; i < RecordCount(list); ++i) {
             ListItem item;
             if (!ReadRecord(list, i, &item) || !IsFolder(item) || !item.subItems) continue;
-            if (item.kind == kKindOpenFolder && LiveFolderWindow(item.folderWindow, item.subItems)) continue;
+            if (IsShownFolder(item)) continue;
             bool changed = false;
             if (item.kind == kKindOpenFolder || item.folderWindow) {
                 item.kind = kKindFolder;
