@@ -55,19 +55,10 @@ bool MakeMedia() {
         std::string path = session.dir + name;
         if (i > 0) std::filesystem::copy_file(first, path, std::filesystem::copy_options::overwrite_existing);
         session.media.push_back(path);
-        kv::LibraryMediaFile file;
-        file.fileId = static_cast<uint16_t>(i + 1);
-        file.path = path;
-        file.type = HostDetectFileType(path.c_str());
-        kv::MakeFileStamp(path, &file.stamp);
-        library.files.push_back(file);
-        kv::LibraryClip clip;
-        clip.clipId = static_cast<uint16_t>(i + 1);
-        clip.fileId = file.fileId;
-        clip.markers[0] = 0;
-        clip.markers[1] = 240;
-        library.clips.push_back(clip);
-        library.items.push_back(kv::ClipItem(clip.clipId));
+        const uint16_t id = static_cast<uint16_t>(i + 1);
+        kv::AddMediaFile(library, id, path, HostDetectFileType(path.c_str()));
+        kv::AddClipOfFile(library, id, id, 0, 240);
+        library.items.push_back(kv::ClipItem(id));
     }
     library.placement = kv::LibraryPlacement{0, 0, 700, 700, 1, 0};
     session.library = session.dir + "/clips.lib";

@@ -9,18 +9,8 @@
 inline kv::LibraryDescription RowLibrary(const std::string& media, int32_t clipOut, int rows, const char* comment1,
                                          const char* comment2, const char* comment3) {
     kv::LibraryDescription library;
-    kv::LibraryMediaFile mediaFile;
-    mediaFile.fileId = 1;
-    mediaFile.path = media;
-    mediaFile.type = kTypeAVIV;
-    kv::MakeFileStamp(media, &mediaFile.stamp);
-    library.files.push_back(mediaFile);
-    kv::LibraryClip clip;
-    clip.clipId = 1;
-    clip.fileId = 1;
-    clip.markers[0] = 0;
-    clip.markers[1] = clipOut;
-    library.clips.push_back(clip);
+    kv::AddMediaFile(library, 1, media, kTypeAVIV);
+    kv::AddClipOfFile(library, 1, 1, 0, clipOut);
     for (int i = 0; i < rows; ++i)
         library.items.push_back(kv::ClipItem(1, kv::CommentBlock(comment1, comment2, comment3)));
     return library;

@@ -48,6 +48,21 @@ inline KvhostResult RunKvhost(const std::vector<std::string>& args, const std::s
     return result;
 }
 
+// A test beside the sample library of `kvhost demo`, with scripts run on it.
+class DemoSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KvhostResult demo = RunKvhost({"demo", dir_.path()});
+        ASSERT_EQ(demo.status, 0) << demo.err;
+    }
+    // Writes a script beside the sample library and runs it.
+    KvhostResult Run(const std::string& script) {
+        std::ofstream(dir_.file("script.kvs")) << script;
+        return RunKvhost({"run", dir_.file("script.kvs")});
+    }
+    TempDir dir_;
+};
+
 // Sets an environment variable (which kvhost inherits) for the scope, and puts back what was there.
 class ScopedEnv {
 public:

@@ -7,14 +7,12 @@
 
 namespace {
 
-class KvhostPrint : public ::testing::Test {
+class KvhostPrint : public DemoSessionTest {
 protected:
     void SetUp() override {
-        KvhostResult demo = RunKvhost({"demo", dir_.path()});
-        ASSERT_EQ(demo.status, 0) << demo.err;
+        DemoSessionTest::SetUp();
         library_ = dir_.file("sample.lib");
     }
-    TempDir dir_;
     std::string library_;
 };
 

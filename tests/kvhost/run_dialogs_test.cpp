@@ -16,18 +16,7 @@ std::string Field(const std::string& line, int n) {
     return line.substr(start, line.find('\t', start) - start);
 }
 
-class KvhostRunDialogs : public ::testing::Test {
-protected:
-    void SetUp() override {
-        KvhostResult demo = RunKvhost({"demo", dir_.path()});
-        ASSERT_EQ(demo.status, 0) << demo.err;
-    }
-    KvhostResult Run(const std::string& script) {
-        std::ofstream(dir_.file("script.kvs")) << script;
-        return RunKvhost({"run", dir_.file("script.kvs")});
-    }
-    TempDir dir_;
-};
+using KvhostRunDialogs = DemoSessionTest;
 
 TEST_F(KvhostRunDialogs, TheExampleFindsPrintsAndExports) {
     std::filesystem::path example = std::filesystem::path(HPROJ_SOURCE_DIR) / "examples" / "run" / "find_and_print.kvs";

@@ -9,14 +9,8 @@
 
 namespace {
 
-class KvhostRunInteract : public ::testing::Test {
+class KvhostRunInteract : public DemoSessionTest {
 protected:
-    void SetUp() override { ASSERT_EQ(RunKvhost({"demo", dir_.path()}).status, 0); }
-
-    KvhostResult Run(const std::string& script) {
-        std::ofstream(dir_.file("script.kvs")) << script;
-        return RunKvhost({"run", dir_.file("script.kvs")});
-    }
     // Listing lines with the session's directory taken out.
     std::vector<std::string> Listing(const std::string& out) {
         std::vector<std::string> lines;
@@ -27,7 +21,6 @@ protected:
         }
         return lines;
     }
-    TempDir dir_;
 };
 
 TEST_F(KvhostRunInteract, TheExampleSessionGivesTheListingItsStepsShould) {

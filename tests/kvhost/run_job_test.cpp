@@ -7,17 +7,8 @@
 
 namespace {
 
-class KvhostRun : public ::testing::Test {
+class KvhostRun : public DemoSessionTest {
 protected:
-    void SetUp() override {
-        KvhostResult demo = RunKvhost({"demo", dir_.path()});
-        ASSERT_EQ(demo.status, 0) << demo.err;
-    }
-    // Writes a script beside the sample library and runs it.
-    KvhostResult Run(const std::string& script) {
-        std::ofstream(dir_.file("script.kvs")) << script;
-        return RunKvhost({"run", dir_.file("script.kvs")});
-    }
     KvhostResult RunExample(const std::string& name) {
         std::filesystem::path example = std::filesystem::path(HPROJ_SOURCE_DIR) / "examples" / "run" / name;
         std::filesystem::copy_file(example, dir_.file(name), std::filesystem::copy_options::overwrite_existing);
@@ -34,7 +25,6 @@ protected:
         }
         return entries;
     }
-    TempDir dir_;
 };
 
 TEST_F(KvhostRun, TheOrganiseExampleMovesTwoClipsIntoANewFolderAndSaves) {

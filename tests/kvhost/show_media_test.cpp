@@ -60,18 +60,9 @@ std::string LibraryOfFiles(const TempDir& dir, std::initializer_list<const char*
     kv::LibraryDescription library;
     uint16_t id = 1;
     for (const char* name : names) {
-        kv::LibraryMediaFile file;
-        file.fileId = id;
-        file.path = dir.file(name);
-        file.type = HostDetectFileType(file.path.c_str());
-        kv::MakeFileStamp(file.path, &file.stamp);
-        library.files.push_back(file);
-        kv::LibraryClip clip;
-        clip.clipId = id;
-        clip.fileId = id;
-        clip.markers[0] = 0;
-        clip.markers[1] = 240;
-        library.clips.push_back(clip);
+        const std::string media = dir.file(name);
+        kv::AddMediaFile(library, id, media, HostDetectFileType(media.c_str()));
+        kv::AddClipOfFile(library, id, id, 0, 240);
         library.items.push_back(kv::ClipItem(id));
         ++id;
     }

@@ -19,17 +19,7 @@
 class EditTest : public ModuleTest {
 protected:
     // A clip named name, holding one reference that the caller hands on (to a record, or gives up).
-    ClipId NamedClip(const std::string& name) {
-        FileRef file = HostOpenFileRef(name.c_str(), ++identity_, 0, kTypeCOLR);
-        EXPECT_NE(file, 0) << name;
-        int32_t markers[12];
-        for (int32_t& m : markers) m = -1;
-        markers[0] = 0;
-        markers[1] = 600;
-        ClipId clip = HostCreateClip(file, markers);
-        EXPECT_NE(clip, 0) << name;
-        return clip;
-    }
+    ClipId NamedClip(const std::string& name) { return SyntheticClip(name, ++identity_); }
     // Appends a clip record that owns a new clip of that name.
     ClipId AppendNamed(Handle list, const std::string& name) {
         ClipId clip = NamedClip(name);

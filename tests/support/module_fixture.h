@@ -9,6 +9,7 @@
 #include "core/entry_points.h"
 #include "base/window_instance.h"
 #include "model/item_list.h"
+#include "model/item_texts.h"
 #include "resources/module_resources.h"
 #include "layout/layout.h"
 #include "view/painting.h"
@@ -77,6 +78,34 @@ protected:
         EXPECT_NE(clip, 0);
         clips_.push_back(clip);
         return clip;
+    }
+
+    // A clip of a synthetic file named as asked, holding one reference that the caller hands on.
+    static ClipId SyntheticClip(const std::string& name, int32_t identity) {
+        FileRef file = HostOpenFileRef(name.c_str(), identity, 0, kTypeCOLR);
+        EXPECT_NE(file, 0) << name;
+        int32_t markers[12];
+        for (int32_t& m : markers) m = -1;
+        markers[0] = 0;
+        markers[1] = 600;
+        ClipId clip = HostCreateClip(file, markers);
+        EXPECT_NE(clip, 0) << name;
+        return clip;
+    }
+
+    // The names of a list's records, folders in brackets: "a,b,[Zoo]".
+    static std::string JoinedNames(Handle list) {
+        std::string out;
+        for (int16_t i = 0; i < RecordCount(list); ++i) {
+            ListItem item;
+            ReadRecord(list, i, &item);
+            char name[kNameBufferSize];
+            uint8_t flag = 0;
+            GetItemName(&item, name, &flag);
+            if (!out.empty()) out += ",";
+            out += IsFolder(item) ? "[" + std::string(name) + "]" : std::string(name);
+        }
+        return out;
     }
 
     // Appends a clip record holding one more reference to the clip.

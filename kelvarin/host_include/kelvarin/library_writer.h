@@ -164,6 +164,11 @@ struct LibraryDescription {
     std::vector<LibraryExtraChunk> extraChunks;
 };
 
+// The FILE record of the file at path, stamped from the disk, as file fileId.
+void AddMediaFile(LibraryDescription& library, uint16_t fileId, const std::string& path, TypeCode type);
+// Clip clipId of file fileId, from markers in to out (1/600 s), every other marker unset.
+void AddClipOfFile(LibraryDescription& library, uint16_t clipId, uint16_t fileId, int32_t in, int32_t out);
+
 // ---------------------------------------------------------------------------
 // Describing live host objects (the host's save)
 // ---------------------------------------------------------------------------

@@ -181,6 +181,24 @@ bool MakeFileStamp(const std::string& path, FileStamp* stamp) {
     return true;
 }
 
+void AddMediaFile(LibraryDescription& library, uint16_t fileId, const std::string& path, TypeCode type) {
+    LibraryMediaFile file;
+    file.fileId = fileId;
+    file.path = path;
+    file.type = type;
+    MakeFileStamp(path, &file.stamp);
+    library.files.push_back(file);
+}
+
+void AddClipOfFile(LibraryDescription& library, uint16_t clipId, uint16_t fileId, int32_t in, int32_t out) {
+    LibraryClip clip;
+    clip.clipId = clipId;
+    clip.fileId = fileId;
+    clip.markers[0] = in;
+    clip.markers[1] = out;
+    library.clips.push_back(clip);
+}
+
 LibraryItem ClipItem(uint16_t clipId, LibraryBlock comments) {
     LibraryItem item;
     item.clipId = clipId;

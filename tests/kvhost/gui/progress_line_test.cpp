@@ -18,18 +18,8 @@ protected:
         kv::LibraryDescription library;
         for (uint16_t i = 1; i <= kClips; ++i) {
             std::string media = MakeWave("take" + std::to_string(i) + ".wav");
-            kv::LibraryMediaFile file;
-            file.fileId = i;
-            file.path = media;
-            file.type = kTypeWAVE;
-            kv::MakeFileStamp(media, &file.stamp);
-            library.files.push_back(file);
-            kv::LibraryClip clip;
-            clip.clipId = i;
-            clip.fileId = i;
-            clip.markers[0] = 0;
-            clip.markers[1] = 10;
-            library.clips.push_back(clip);
+            kv::AddMediaFile(library, i, media, kTypeWAVE);
+            kv::AddClipOfFile(library, i, i, 0, 10);
             library.items.push_back(kv::ClipItem(i, kv::CommentBlock("a", "b", "c")));
         }
         std::string path = dir_.file("big.lib");

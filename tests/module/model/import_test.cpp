@@ -44,19 +44,6 @@ protected:
         std::ofstream(path) << text;
         return path;
     }
-    static std::string Names(Handle list) {
-        std::string out;
-        for (int16_t i = 0; i < RecordCount(list); ++i) {
-            ListItem item;
-            ReadRecord(list, i, &item);
-            char name[kNameBufferSize];
-            uint8_t flag = 0;
-            GetItemName(&item, name, &flag);
-            if (!out.empty()) out += ",";
-            out += IsFolder(item) ? "[" + std::string(name) + "]" : std::string(name);
-        }
-        return out;
-    }
     Handle FolderList(int16_t index) {
         ListItem item;
         EXPECT_TRUE(ReadRecord(I()->items, index, &item));
@@ -98,7 +85,7 @@ TEST_F(ImportTest, ChosenFilesBecomeClipsInNameOrder) {
     AnswerFiles({b, a, c});
     ImportFiles(window_, I());
     w16::PumpMessages();
-    EXPECT_EQ(Names(I()->items), "a,b,c");
+    EXPECT_EQ(JoinedNames(I()->items), "a,b,c");
     EXPECT_EQ(SendMessage(ListBox(window_), LB_GETCOUNT, 0, 0), 3);
     EXPECT_FALSE(RanUnexpected());
     EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgContinueReading).size(), 1u);
@@ -170,7 +157,7 @@ TEST_F(ImportTest, ChosenFilesTakeTheirSlotsByNameWhateverTheListsOrder) {
         AnswerFiles(chosen);
         ImportFiles(window_, I());
         w16::PumpMessages();
-        EXPECT_EQ(Names(I()->items), c.names);
+        EXPECT_EQ(JoinedNames(I()->items), c.names);
     }
 }
 
@@ -182,7 +169,7 @@ TEST_F(ImportTest, AnUnreadableFileStopsTheWholeImport) {
     w16::ScriptDialog(kAlertOk, {w16::PressAction(IDOK)});
     ImportFiles(window_, I());
     w16::PumpMessages();
-    EXPECT_EQ(Names(I()->items), "a");
+    EXPECT_EQ(JoinedNames(I()->items), "a");
     std::vector<kv::JournalEntry> alerts = Alerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].code, 1007);
@@ -224,8 +211,8 @@ TEST_F(ImportTest, ADirectoryGivesAFolderOfItsImportableFilesOnly) {
     AnswerDirectory(media);
     ImportDirectory(window_, I());
     w16::PumpMessages();
-    EXPECT_EQ(Names(I()->items), "[Media]");
-    EXPECT_EQ(Names(FolderList(0)), "a long name that is not 8.3,b");
+    EXPECT_EQ(JoinedNames(I()->items), "[Media]");
+    EXPECT_EQ(JoinedNames(FolderList(0)), "a long name that is not 8.3,b");
     EXPECT_TRUE(Alerts().empty());
     EXPECT_EQ(w16::OpenDosSearches(), 0u);
     EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgContinueReading).size(), 2u);
@@ -238,14 +225,14 @@ TEST_F(ImportTest, ADirectoryImportIsUndoneAndRedoneWhole) {
     AnswerDirectory(media);
     ImportDirectory(window_, I());
     w16::PumpMessages();
-    ASSERT_EQ(Names(I()->items), "[Media]");
+    ASSERT_EQ(JoinedNames(I()->items), "[Media]");
     UndoCommand(window_, I());
     w16::PumpMessages();
-    EXPECT_EQ(Names(I()->items), "");
+    EXPECT_EQ(JoinedNames(I()->items), "");
     UndoCommand(window_, I());
     w16::PumpMessages();
-    ASSERT_EQ(Names(I()->items), "[Media]");
-    EXPECT_EQ(Names(FolderList(0)), "a,b");
+    ASSERT_EQ(JoinedNames(I()->items), "[Media]");
+    EXPECT_EQ(JoinedNames(FolderList(0)), "a,b");
 }
 
 TEST_F(ImportTest, ADirectoryWithoutMediaLeavesAnEmptyFolderAndSaysSo) {
@@ -255,7 +242,7 @@ TEST_F(ImportTest, ADirectoryWithoutMediaLeavesAnEmptyFolderAndSaysSo) {
     AnswerDirectory(empty);
     ImportDirectory(window_, I());
     w16::PumpMessages();
-    EXPECT_EQ(Names(I()->items), "[Empty]");
+    EXPECT_EQ(JoinedNames(I()->items), "[Empty]");
     EXPECT_EQ(RecordCount(FolderList(0)), 0);
     std::vector<kv::JournalEntry> alerts = Alerts();
     ASSERT_EQ(alerts.size(), 1u);
@@ -271,7 +258,7 @@ TEST_F(ImportTest, EscapeStopsADirectoryImportWithoutComplaint) {
     ImportDirectory(window_, I());
     w16::QueueInput(w16::KeyUpStep(VK_ESCAPE));
     w16::PumpMessages();
-    EXPECT_EQ(Names(I()->items), "[Media]");
+    EXPECT_EQ(JoinedNames(I()->items), "[Media]");
     EXPECT_EQ(RecordCount(FolderList(0)), 0);
     EXPECT_TRUE(Alerts().empty()) << "a stop asked for is no empty directory";
     EXPECT_EQ(w16::OpenDosSearches(), 0u);
@@ -294,7 +281,7 @@ TEST_F(ImportTest, AnUnreadableFileInADirectoryAsksWhetherToGoOn) {
         ImportDirectory(window_, I());
         w16::PumpMessages();
         int16_t folder = c.answer == IDOK ? 0 : 1;
-        EXPECT_EQ(Names(FolderList(folder)), c.names);
+        EXPECT_EQ(JoinedNames(FolderList(folder)), c.names);
         std::vector<kv::JournalEntry> alerts = Alerts();
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0].p[0], 60);
@@ -323,11 +310,11 @@ TEST_F(ImportTest, AProjectFileComesInAsAFolderInTheChosenMode) {
         std::vector<kv::JournalEntry> reads = kv::JournalMessages(kTypeCOMP, kMsgReadProject);
         ASSERT_EQ(reads.size(), 1u);
         EXPECT_EQ(reads[0].p[2], c.mode);
-        EXPECT_EQ(Names(FolderList(0)), c.names) << c.mode;
+        EXPECT_EQ(JoinedNames(FolderList(0)), c.names) << c.mode;
         EXPECT_EQ(kv::JournalMessages(kTypeCOMP, kMsgProjectChanged).size(), 1u);
         EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), 1u);
         // Each import makes one more folder named after the file.
-        EXPECT_EQ(Names(I()->items).substr(0, 6), "[Show]");
+        EXPECT_EQ(JoinedNames(I()->items).substr(0, 6), "[Show]");
         RemoveItemAt(0, window_, I());
     }
     // Cancelling dialog 1072 imports nothing.
@@ -343,18 +330,8 @@ TEST_F(ImportTest, AProjectFileComesInAsAFolderInTheChosenMode) {
 TEST_F(ImportTest, ALibraryFileComesInWithoutDialog1072InMode12) {
     std::string wave = MakeWave("sound.wav");
     kv::LibraryDescription library;
-    kv::LibraryMediaFile file;
-    file.fileId = 1;
-    file.path = wave;
-    file.type = kTypeWAVE;
-    kv::MakeFileStamp(wave, &file.stamp);
-    library.files.push_back(file);
-    kv::LibraryClip clip;
-    clip.clipId = 1;
-    clip.fileId = 1;
-    clip.markers[0] = 0;
-    clip.markers[1] = 300;
-    library.clips.push_back(clip);
+    kv::AddMediaFile(library, 1, wave, kTypeWAVE);
+    kv::AddClipOfFile(library, 1, 1, 0, 300);
     library.items.push_back(kv::FolderItem("Inner", {kv::ClipItem(1, kv::CommentBlock("a", "b", "c"))}));
     std::string path = dir_.file("Archive.lib");
     ASSERT_TRUE(kv::WriteLibraryFile(path, library));
@@ -364,8 +341,8 @@ TEST_F(ImportTest, ALibraryFileComesInWithoutDialog1072InMode12) {
     std::vector<kv::JournalEntry> reads = kv::JournalMessages(kTypeCOMP, kMsgReadProject);
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0].p[2], 12);
-    EXPECT_EQ(Names(I()->items), "[Archive]");
-    EXPECT_EQ(Names(FolderList(0)), "[Inner]");
+    EXPECT_EQ(JoinedNames(I()->items), "[Archive]");
+    EXPECT_EQ(JoinedNames(FolderList(0)), "[Inner]");
     EXPECT_FALSE(RanUnexpected()) << "no dialog 1072 for a library";
 }
 
@@ -383,7 +360,7 @@ TEST_F(ImportTest, ALibraryFileTheHostCannotReadWholeIsSaidAndItsFolderStays) {
     w16::ScriptDialog(kv::kOpenFileDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
     ImportProjectFile(window_, I());
     w16::PumpMessages();
-    EXPECT_EQ(Names(I()->items), "[Short]");
+    EXPECT_EQ(JoinedNames(I()->items), "[Short]");
     std::vector<kv::JournalEntry> alerts = Alerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].code, 1007);
@@ -399,7 +376,7 @@ TEST_F(ImportTest, ADriveRootNamesItsFolderWithTheHostsWord) {
     AnswerDirectory("/");
     ImportDirectory(window_, I());
     w16::PumpMessages();
-    EXPECT_EQ(Names(I()->items), "[" + std::string(root) + "]");
+    EXPECT_EQ(JoinedNames(I()->items), "[" + std::string(root) + "]");
     EXPECT_EQ(w16::OpenDosSearches(), 0u);
 }
 

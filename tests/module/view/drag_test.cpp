@@ -33,19 +33,6 @@ protected:
         Refill(window_);
     }
 
-    std::string Names(Handle list) {
-        std::string out;
-        for (int16_t i = 0; i < RecordCount(list); ++i) {
-            ListItem item;
-            ReadRecord(list, i, &item);
-            char name[kNameBufferSize];
-            uint8_t flag = 0;
-            GetItemName(&item, name, &flag);
-            if (!out.empty()) out += ",";
-            out += IsFolder(item) ? "[" + std::string(name) + "]" : std::string(name);
-        }
-        return out;
-    }
     Handle FolderList(HWND window, int16_t row) {
         ListItem item;
         ReadRecord(Instance(window)->items, row, &item);
@@ -85,8 +72,8 @@ TEST_F(DragTest, MovementWithinTheThresholdIsAPlainClick) {
 TEST_F(DragTest, ACopyIntoAnotherDocumentKeepsTheSource) {
     Select({0, 1});
     Drag(window_, RowPoint(window_, 1, kZoneVideo), other_, Empty(other_));
-    EXPECT_EQ(Names(Items()), "v,w,v,[Zoo]");
-    EXPECT_EQ(Names(Instance(other_)->items), "v,w");
+    EXPECT_EQ(JoinedNames(Items()), "v,w,v,[Zoo]");
+    EXPECT_EQ(JoinedNames(Instance(other_)->items), "v,w");
     ListItem copy;
     ReadRecord(Instance(other_)->items, 0, &copy);
     EXPECT_NE(copy.clipId, video_) << "a copy gets its own clip";
@@ -97,7 +84,7 @@ TEST_F(DragTest, AFolderCopiedIntoAnotherDocumentAndUndoneLeavesNothingBehind) {
     AppendFolder(FolderList(window_, 3), "inner");
     Select({3});
     Drag(window_, RowPoint(window_, 3, kZoneVideo), other_, Empty(other_));
-    ASSERT_EQ(Names(Instance(other_)->items), "[Zoo]");
+    ASSERT_EQ(JoinedNames(Instance(other_)->items), "[Zoo]");
     HostSendWindowMessage(other_, kMsgMenuCommand, kCmdUndo, 0, 0, 0);
     EXPECT_EQ(RecordCount(Instance(other_)->items), 1) << "a drop of folders cannot be undone, as Paste";
     EXPECT_EQ(Instance(other_)->undoItems, 0u);
@@ -106,15 +93,15 @@ TEST_F(DragTest, AFolderCopiedIntoAnotherDocumentAndUndoneLeavesNothingBehind) {
 TEST_F(DragTest, AnUnselectedRowIsDraggedAlone) {
     Select({0, 1});
     Drag(window_, RowPoint(window_, 2, kZoneVideo), other_, Empty(other_));
-    EXPECT_EQ(Names(Instance(other_)->items), "v");
+    EXPECT_EQ(JoinedNames(Instance(other_)->items), "v");
     EXPECT_EQ(SelectedRows(window_), std::vector<int>{2});
 }
 
 TEST_F(DragTest, DroppedOnAFolderRowOfTheSameWindowTheyMoveIn) {
     Select({0, 1});
     Drag(window_, RowPoint(window_, 0, kZoneVideo), window_, RowPoint(window_, 3, kZoneInfo));
-    EXPECT_EQ(Names(Items()), "v,[Zoo]");
-    EXPECT_EQ(Names(FolderList(window_, 1)), "v,w");
+    EXPECT_EQ(JoinedNames(Items()), "v,[Zoo]");
+    EXPECT_EQ(JoinedNames(FolderList(window_, 1)), "v,w");
     EXPECT_EQ(SelectedRows(window_), std::vector<int>{1});
     EXPECT_EQ(I()->dropHighlight, kNoDropTarget);
 }
@@ -123,7 +110,7 @@ TEST_F(DragTest, OntoItsOwnListOrItsOwnFolderNothingHappens) {
     Select({3});
     Drag(window_, RowPoint(window_, 3, kZoneVideo), window_, RowPoint(window_, 3, kZoneInfo));
     Drag(window_, RowPoint(window_, 3, kZoneVideo), window_, Empty(window_));
-    EXPECT_EQ(Names(Items()), "v,w,v,[Zoo]");
+    EXPECT_EQ(JoinedNames(Items()), "v,w,v,[Zoo]");
     EXPECT_EQ(RecordCount(FolderList(window_, 3)), 0);
 }
 
@@ -133,12 +120,12 @@ TEST_F(DragTest, IntoAFolderWindowOfTheSameDocumentTheyMove) {
     w16::PumpMessages();
     Select({1});
     Drag(window_, RowPoint(window_, 1, kZoneAudio), folder, Empty(folder));
-    EXPECT_EQ(Names(Items()), "v,v,[Zoo]");
-    EXPECT_EQ(Names(Instance(folder)->items), "w");
+    EXPECT_EQ(JoinedNames(Items()), "v,v,[Zoo]");
+    EXPECT_EQ(JoinedNames(Instance(folder)->items), "w");
     // Its own folder window is no target for a folder of the selection.
     Select({2});
     Drag(window_, RowPoint(window_, 2, kZoneVideo), folder, Empty(folder));
-    EXPECT_EQ(Names(Items()), "v,v,[Zoo]");
+    EXPECT_EQ(JoinedNames(Items()), "v,v,[Zoo]");
     HostCloseWindow(folder);
 }
 
@@ -160,8 +147,8 @@ TEST_F(DragTest, ShiftAltDragsOnlyTheClipsOfThePicturesKind) {
         Drag(window_, RowPoint(window_, c.zone == kZoneVideo ? 2 : 1, c.zone), window_,
              RowPoint(window_, 3, kZoneInfo));
         ReleaseKeys({VK_MENU, VK_SHIFT});
-        EXPECT_EQ(Names(FolderList(window_, RecordCount(Items()) - 1)), c.copied);
-        EXPECT_EQ(Names(Items()), c.left);
+        EXPECT_EQ(JoinedNames(FolderList(window_, RecordCount(Items()) - 1)), c.copied);
+        EXPECT_EQ(JoinedNames(Items()), c.left);
     }
 }
 
@@ -194,7 +181,7 @@ TEST_F(DragTest, TheOutlineAndFramesLeaveTheScreenAsItWas) {
     EXPECT_TRUE(before == after);
     EXPECT_EQ(Instance(other_)->dropHighlight, kNoDropTarget);
     EXPECT_EQ(RecordCount(Instance(other_)->items), 0);
-    EXPECT_EQ(Names(Items()), "v,w,v,[Zoo]");
+    EXPECT_EQ(JoinedNames(Items()), "v,w,v,[Zoo]");
 }
 
 }  // namespace

@@ -27,13 +27,7 @@ protected:
 
     // A clip of a synthetic file named as asked; the fixture gives it up at the end.
     ClipId NamedClip(const std::string& name) {
-        FileRef file = HostOpenFileRef(name.c_str(), ++identity_, 0, kTypeCOLR);
-        EXPECT_NE(file, 0) << name;
-        int32_t markers[12];
-        for (int32_t& m : markers) m = -1;
-        markers[0] = 0;
-        markers[1] = 600;
-        ClipId clip = HostCreateClip(file, markers);
+        ClipId clip = SyntheticClip(name, ++identity_);
         clips_.push_back(clip);
         return clip;
     }
