@@ -38,12 +38,6 @@ void Usage() {
                  "resize W,H\"\n");
 }
 
-bool ParseSize(const std::string& text, int* width, int* height) {
-    char extra = 0;
-    return std::sscanf(text.c_str(), "%dx%d%c", width, height, &extra) == 2 && *width >= kMinScreen &&
-           *height >= kMinScreen && *width <= w16::kLargestScreen && *height <= w16::kLargestScreen;
-}
-
 // What --steps asks for, in order: input for the script, or a new screen size.
 struct Action {
     std::vector<w16::InputStep> input;
@@ -217,7 +211,7 @@ int RunGuiJob(const JobArgs& input) {
         }
     }
     int width = 1024, height = 720, zoom = 1;
-    if (!size.empty() && !ParseSize(size, &width, &height)) {
+    if (!size.empty() && !ParseSize(size, kMinScreen, w16::kLargestScreen, &width, &height)) {
         std::fprintf(stderr, "kvhost: --size wants WIDTHxHEIGHT between %d and %d\n", kMinScreen, w16::kLargestScreen);
         bad = true;
     }

@@ -22,12 +22,6 @@ constexpr int kHighestDpi = 1200;
 constexpr int16_t kReaderAlertList = 1007;
 constexpr int16_t kReaderAlertIndex = 5;
 
-bool ParsePage(const std::string& text, int* width, int* height) {
-    char extra = 0;
-    return std::sscanf(text.c_str(), "%dx%d%c", width, height, &extra) == 2 && *width >= kSmallestPage &&
-           *height >= kSmallestPage && *width <= kLargestPage && *height <= kLargestPage;
-}
-
 bool ParseDpi(const std::string& text, int* dpi) {
     char extra = 0;
     return std::sscanf(text.c_str(), "%d%c", dpi, &extra) == 1 && *dpi >= kLowestDpi && *dpi <= kHighestDpi;
@@ -55,7 +49,7 @@ int RunPrintJob(const JobArgs& input) {
     TakeOption(args, "--dpi", &dpiText, &bad);
     TakeOption(args, "--pdf", &pdf, &bad);
     int width = 612, height = 792, dpi = 72;
-    if (!page.empty() && !ParsePage(page, &width, &height)) {
+    if (!page.empty() && !ParseSize(page, kSmallestPage, kLargestPage, &width, &height)) {
         std::fprintf(stderr, "kvhost: --page wants WxH in points, each from %d to %d\n", kSmallestPage, kLargestPage);
         bad = true;
     }

@@ -181,3 +181,16 @@ bool ParseNumber(const std::string& text, long* value) {
     *value = v;
     return true;
 }
+
+HWND ListBoxOf(HWND window) { return GetDlgItem(window, kListBoxId); }
+
+void PumpInput() {
+    constexpr int kPumpLimit = 10000;
+    for (int i = 0; i < kPumpLimit && w16::PendingInput() != 0; ++i) w16::PumpMessages();
+    w16::PumpMessages();
+}
+
+void PlayInput(const std::vector<w16::InputStep>& steps) {
+    w16::QueueInput(steps);
+    PumpInput();
+}

@@ -18,12 +18,6 @@ constexpr int kMinClient = 100;
 constexpr int kMaxClient = 4000;
 constexpr int16_t kLargestViewSize = 4;
 
-bool ParseSize(const std::string& text, int* width, int* height) {
-    char extra = 0;
-    return std::sscanf(text.c_str(), "%dx%d%c", width, height, &extra) == 2 && *width >= kMinClient &&
-           *height >= kMinClient && *width <= kMaxClient && *height <= kMaxClient;
-}
-
 void Usage() {
     std::fprintf(stderr, "usage: kvhost show [--media-dir DIR] [--size WxH] [--view-size N] [LIBRARY] --png OUT\n");
 }
@@ -39,7 +33,7 @@ int RunShowJob(const JobArgs& input) {
     TakeOption(args, "--view-size", &viewSizeText, &bad);
     TakeOption(args, "--png", &png, &bad);
     int width = 640, height = 400;
-    if (!size.empty() && !ParseSize(size, &width, &height)) {
+    if (!size.empty() && !ParseSize(size, kMinClient, kMaxClient, &width, &height)) {
         std::fprintf(stderr, "kvhost: --size wants WIDTHxHEIGHT between %d and %d\n", kMinClient, kMaxClient);
         bad = true;
     }

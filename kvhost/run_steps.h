@@ -6,6 +6,7 @@
 #pragma once
 
 #include <kelvarin/kelvarin.h>
+#include <win16/headless.h>
 
 #include <cstddef>
 #include <string>
@@ -53,3 +54,11 @@ void NoteWindows(RunSession& session);
 void Activate(RunSession& session, HWND window);
 // A whole decimal number; false when the text is not one.
 bool ParseNumber(const std::string& text, long* value);
+
+// The list box every module window shows its rows in.
+constexpr int kListBoxId = 1;
+HWND ListBoxOf(HWND window);
+// Pumps messages until the queued input has been played (within a bound), then once more.
+void PumpInput();
+// Queues the input steps and plays them.
+void PlayInput(const std::vector<w16::InputStep>& steps);

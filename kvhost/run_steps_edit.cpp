@@ -17,11 +17,6 @@
 
 namespace {
 
-constexpr int kListBoxId = 1;
-constexpr int kPumpLimit = 10000;
-
-HWND ListBoxOf(HWND window) { return GetDlgItem(window, kListBoxId); }
-
 int RowCount(HWND window) { return static_cast<int>(SendMessage(ListBoxOf(window), LB_GETCOUNT, 0, 0)); }
 
 HWND RootOf(HWND window) {
@@ -350,9 +345,7 @@ bool StepInput(RunSession& s, const StepArgs& a) {
     } else {
         return Fail(s, "not an input step: " + kind);
     }
-    w16::QueueInput(steps);
-    for (int i = 0; i < kPumpLimit && w16::PendingInput() != 0; ++i) w16::PumpMessages();
-    w16::PumpMessages();
+    PlayInput(steps);
     return true;
 }
 

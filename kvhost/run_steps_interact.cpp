@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kListBoxId = 1;
-constexpr int kPumpLimit = 10000;
 constexpr int kDragSteps = 8;
 constexpr int16_t kCursorPicture = 10;
 constexpr int16_t kCursorText = 17;
@@ -34,18 +32,6 @@ constexpr int kFirstModeRadio = 10;
 constexpr int kLastModeRadio = 12;
 constexpr int kLibraryMode = 12;
 constexpr int kEditorId = 100;
-
-HWND ListBoxOf(HWND window) { return GetDlgItem(window, kListBoxId); }
-
-void Pump() {
-    for (int i = 0; i < kPumpLimit && w16::PendingInput() != 0; ++i) w16::PumpMessages();
-    w16::PumpMessages();
-}
-
-void Play(const std::vector<w16::InputStep>& steps) {
-    w16::QueueInput(steps);
-    Pump();
-}
 
 bool WindowNumber(RunSession& s, const std::string& word, HWND* window) {
     long n = 0;
@@ -70,7 +56,7 @@ bool RowRect(RunSession& s, HWND window, const std::string& word, RECT* rect, bo
     if (rect->top < 0 || rect->bottom > client.bottom) {
         if (!scroll) return Fail(s, "rows " + word + " and the other are too far apart to drag between in this window");
         SendMessage(listBox, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
-        Pump();
+        PumpInput();
         SendMessage(listBox, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(rect));
     }
     MapWindowPoints(listBox, 0, reinterpret_cast<POINT*>(rect), 2);
@@ -80,7 +66,7 @@ bool RowRect(RunSession& s, HWND window, const std::string& word, RECT* rect, bo
 // The cursor the window under a screen point shows there, asked as Windows asks on a move.
 int16_t CursorAt(int x, int y) {
     HostSetCursor(0);
-    Play({w16::MoveTo(x, y)});
+    PlayInput({w16::MoveTo(x, y)});
     POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
     HWND under = WindowFromPoint(p);
     if (under) SendMessage(under, WM_SETCURSOR, under, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
@@ -197,13 +183,13 @@ bool Modifiers(RunSession& s, const StepArgs& a, size_t from, std::vector<int>* 
 void Hold(const std::vector<int>& keys, bool down) {
     std::vector<w16::InputStep> steps;
     for (int k : keys) steps.push_back(down ? w16::KeyDownStep(k) : w16::KeyUpStep(k));
-    Play(steps);
+    PlayInput(steps);
 }
 
 bool RunCommand(RunSession& s, HWND window, int32_t command, int dialog) {
     HostSelectWindow(window);
     HostSendWindowMessage(window, kMsgMenuCommand, command, 0, 0, 0);
-    Pump();
+    PumpInput();
     NoteWindows(s);
     if (w16::PendingDialogScripts(dialog) != 0) {
         w16::ClearDialogScripts();
@@ -287,7 +273,7 @@ void PlaceBeside(HWND from, HWND to) {
     POINT origin{static_cast<int16_t>(left), b.top};
     ScreenToClient(GetParent(to), &origin);
     SetWindowPos(to, 0, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Pump();
+    PumpInput();
 }
 
 // A point of the row or the list under which entries are dropped.
@@ -329,7 +315,7 @@ bool StepDrag(RunSession& s, const StepArgs& a) {
             w16::MoveTo(start.x + (end.x - start.x) * i / kDragSteps, start.y + (end.y - start.y) * i / kDragSteps));
     }
     steps.push_back(w16::Release(end.x, end.y));
-    Play(steps);
+    PlayInput(steps);
     Hold(keys, false);
     NoteWindows(s);
     return true;
@@ -366,7 +352,7 @@ bool StepClick(RunSession& s, const StepArgs& a) {
     }
     int button = right ? 1 : 0;
     Hold(keys, true);
-    Play({w16::MoveTo(p.x, p.y), w16::Press(p.x, p.y, button), w16::Release(p.x, p.y, button)});
+    PlayInput({w16::MoveTo(p.x, p.y), w16::Press(p.x, p.y, button), w16::Release(p.x, p.y, button)});
     Hold(keys, false);
     NoteWindows(s);
     return true;
@@ -377,7 +363,7 @@ bool StepType(RunSession&, const StepArgs& a) {
     for (size_t i = 0; i < a.size(); ++i) text += (i ? " " : "") + a[i];
     std::vector<w16::InputStep> steps;
     for (char c : text) steps.push_back(w16::CharStep(c));
-    Play(steps);
+    PlayInput(steps);
     return true;
 }
 
@@ -402,7 +388,7 @@ bool StepKey(RunSession& s, const StepArgs& a) {
         key = std::toupper(static_cast<unsigned char>(a[0][0]));
     }
     if (!key) return Fail(s, "not a key: " + a[0]);
-    Play({w16::KeyDownStep(key), w16::KeyUpStep(key)});
+    PlayInput({w16::KeyDownStep(key), w16::KeyUpStep(key)});
     NoteWindows(s);
     return true;
 }
@@ -416,21 +402,21 @@ bool StepEdit(RunSession& s, const StepArgs& a) {
     RECT row;
     POINT p{};
     if (!RowRect(s, window, a[0], &row) || !ZonePoint(s, window, row, "comment" + a[1], &p)) return false;
-    Play({w16::MoveTo(p.x, p.y), w16::Press(p.x, p.y), w16::Release(p.x, p.y)});
+    PlayInput({w16::MoveTo(p.x, p.y), w16::Press(p.x, p.y), w16::Release(p.x, p.y)});
     HWND editor = GetDlgItem(ListBoxOf(window), kEditorId);
     if (!editor) return Fail(s, "no editor opened in the cell");
     SendMessage(editor, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
     std::string text;
     for (size_t i = 2; i < a.size(); ++i) text += (i > 2 ? " " : "") + a[i];
     if (text.empty()) {
-        Play({w16::CharStep('\b')});
+        PlayInput({w16::CharStep('\b')});
     } else {
         std::vector<w16::InputStep> steps;
         for (char c : text) steps.push_back(w16::CharStep(c));
-        Play(steps);
+        PlayInput(steps);
     }
     HostSendWindowMessage(window, kMsgFinishCommentEdit, 0, 0, 0, 0);
-    Pump();
+    PumpInput();
     return true;
 }
 

@@ -127,3 +127,9 @@ bool TakeOption(JobArgs& args, const std::string& name, std::string* value, bool
     }
     return false;
 }
+
+bool ParseSize(const std::string& text, int least, int most, int* width, int* height) {
+    char extra = 0;
+    return std::sscanf(text.c_str(), "%dx%d%c", width, height, &extra) == 2 && *width >= least && *height >= least &&
+           *width <= most && *height <= most;
+}

@@ -54,3 +54,5 @@ bool ResizeHostScreen(int width, int height);
 // Removes "--name VALUE" from args; true when it was there. A missing value
 // is reported and sets *bad.
 bool TakeOption(JobArgs& args, const std::string& name, std::string* value, bool* bad);
+// Reads "WIDTHxHEIGHT" with each from least to most; false for anything else.
+bool ParseSize(const std::string& text, int least, int most, int* width, int* height);

@@ -26,6 +26,13 @@ bool IsRootDocument(HWND window) {
     return type == kTypeLIBR || type == kTypePROJ;
 }
 
+HWND FirstRootDocument() {
+    for (HWND w : ModuleWindows()) {
+        if (IsRootDocument(w)) return w;
+    }
+    return 0;
+}
+
 HWND ActiveDocument() {
     HWND active = ActiveModuleWindow();
     if (active && IsModuleWindow(active)) {
@@ -39,10 +46,7 @@ HWND ActiveDocument() {
         }
         if (IsRootDocument(active)) return active;
     }
-    for (HWND w : ModuleWindows()) {
-        if (IsRootDocument(w)) return w;
-    }
-    return 0;
+    return FirstRootDocument();
 }
 
 // The document's name as the module gives it ("Sample.lib", "Untitled").
@@ -116,17 +120,10 @@ void UpdateFrameTitle() {
 }
 
 bool CloseAllDocuments() {
-    for (;;) {
-        HWND next = 0;
-        for (HWND w : ModuleWindows()) {
-            if (IsRootDocument(w)) {
-                next = w;
-                break;
-            }
-        }
-        if (!next) return true;
+    while (HWND next = FirstRootDocument()) {
         if (!CloseDocument(next)) return false;
     }
+    return true;
 }
 
 bool RunFileCommand(uint16_t command) {

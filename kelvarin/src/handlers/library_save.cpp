@@ -215,13 +215,11 @@ int16_t SaveLibraryWindow(const HandlerMessage& m, bool askPath) {
     HWND window = static_cast<HWND>(m.p3 & 0xFFFF);
     FileRef file = static_cast<FileRef>(m.p2);
     if (!IsModuleWindow(window)) return 0;
+    const bool hasFile = file != kNoFile && file != 0;
+    const std::string filePath = hasFile ? PathOf(file) : std::string();
     auto remembered = State().untitledPaths.find(window);
-    std::string path;
-    if (file != kNoFile && file != 0) {
-        path = PathOf(file);
-    } else if (remembered != State().untitledPaths.end()) {
-        path = remembered->second;
-    }
+    std::string path = filePath;
+    if (!hasFile && remembered != State().untitledPaths.end()) path = remembered->second;
     if (askPath || path.empty()) {
         char name[sizeof(FileSpec::path)] = {};
         std::snprintf(name, sizeof name, "%s", path.c_str());
@@ -239,8 +237,8 @@ int16_t SaveLibraryWindow(const HandlerMessage& m, bool askPath) {
         HostAlertWithText(0, 0, kSaveAlerts, kSaveFailed, kFileErrors, error, path.c_str());
         return 0;
     }
-    bool renamed = path != (file != kNoFile && file != 0 ? PathOf(file) : std::string());
-    if (file != kNoFile && file != 0) {
+    bool renamed = path != filePath;
+    if (hasFile) {
         if (renamed) {
             FileSpec spec{};
             std::snprintf(spec.path, sizeof spec.path, "%s", target.c_str());

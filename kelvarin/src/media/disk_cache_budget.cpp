@@ -108,25 +108,17 @@ void TouchCacheEntry(const std::string& file) { ::utimensat(AT_FDCWD, file.c_str
 void NoteCacheEntryStored(const std::string& directory, const std::string& file, uint64_t oldBytes,
                           uint64_t newBytes) {
     Budget& b = TheBudget();
-    std::vector<Entry> entries;
-    bool listed = false;
-    if (b.directory != directory || ++b.storesSinceListing >= kStoresPerListing) {
-        entries = ListEntries(directory);
-        listed = true;
-        b.directory = directory;
-        b.total = TotalOf(entries);
-        b.storesSinceListing = 0;
-    } else {
+    if (b.directory == directory && ++b.storesSinceListing < kStoresPerListing) {
         b.total = b.total - std::min(b.total, oldBytes) + newBytes;
-    }
-    if (b.total <= b.limit) return;
-    if (!listed) {
-        // The running total may have drifted (another process, a person emptying the directory).
-        entries = ListEntries(directory);
-        b.total = TotalOf(entries);
-        b.storesSinceListing = 0;
         if (b.total <= b.limit) return;
+        // Over the limit: the running total may have drifted (another process, a
+        // person emptying the directory), so the listing below counts afresh.
     }
+    std::vector<Entry> entries = ListEntries(directory);
+    b.directory = directory;
+    b.total = TotalOf(entries);
+    b.storesSinceListing = 0;
+    if (b.total <= b.limit) return;
     Evict(b, std::move(entries), file);
 }
 

@@ -68,6 +68,13 @@ Tracking* g_tracking = nullptr;
 
 bool Choosable(const Row& row) { return !row.separator && !(row.state & (MF_GRAYED | MF_DISABLED | MF_POPUP)); }
 
+// The command of the row when it can be chosen, else 0 (go on).
+int ChosenCommand(const Tracking& t, int row) {
+    if (row < 0 || row >= static_cast<int>(t.rows.size())) return 0;
+    const Row& r = t.rows[static_cast<size_t>(row)];
+    return Choosable(r) ? static_cast<int>(r.id) : 0;
+}
+
 void PaintPopup(HWND hwnd) {
     PAINTSTRUCT ps;
     BeginPaint(hwnd, &ps);
@@ -249,9 +256,10 @@ int RowAt(const Tracking& t, POINT screen) {
     return -1;
 }
 
-int TitleAt(const Tracking& t, POINT screen) {
-    Window* w = GetWindowRecord(t.owner);
-    if (!w || t.system) return -1;
+// The title of the window's menu bar under the screen point, or -1.
+int TitleAt(HWND owner, POINT screen) {
+    Window* w = GetWindowRecord(owner);
+    if (!w) return -1;
     IRect frame = WindowRectScreen(w);
     std::vector<MenuBarItem> titles = LayoutMenuBar(w);
     for (size_t i = 0; i < titles.size(); ++i) {
@@ -281,7 +289,7 @@ int HandleMouse(Tracking& t, const MSG& msg) {
             static_cast<int16_t>(HIWORD(static_cast<DWORD>(msg.lParam)))};
     if (msg.hwnd) ClientToScreen(msg.hwnd, &p);
     const int row = RowAt(t, p);
-    const int title = TitleAt(t, p);
+    const int title = t.system ? -1 : TitleAt(t.owner, p);
     const bool dropped = t.popupWindow != 0;
     switch (msg.message) {
     case WM_MOUSEMOVE:
@@ -305,9 +313,7 @@ int HandleMouse(Tracking& t, const MSG& msg) {
         return -1;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-        if (row >= 0 && Choosable(t.rows[static_cast<size_t>(row)]))
-            return static_cast<int>(t.rows[static_cast<size_t>(row)].id);
-        return 0;
+        return ChosenCommand(t, row);
     default:
         return 0;
     }
@@ -324,10 +330,10 @@ int Upper(const std::string& text, int index) {
     return std::toupper(static_cast<unsigned char>(text[static_cast<size_t>(index)]));
 }
 
-// The title of the bar that underlines the letter, or -1.
-int TitleWithMnemonic(const Tracking& t, int letter) {
-    Window* w = GetWindowRecord(t.owner);
-    if (!w || t.system || !letter) return -1;
+// The title of the window's menu bar that underlines the letter, or -1.
+int TitleWithMnemonic(HWND owner, int letter) {
+    Window* w = GetWindowRecord(owner);
+    if (!w || !letter) return -1;
     std::vector<MenuBarItem> titles = LayoutMenuBar(w);
     for (size_t i = 0; i < titles.size(); ++i) {
         if (Upper(titles[i].text, titles[i].mnemonic) == letter) return static_cast<int>(i);
@@ -353,8 +359,7 @@ int PopupMnemonic(Tracking& t, int letter) {
         return 0;
     }
     Light(t, matches.front());
-    const Row& row = t.rows[static_cast<size_t>(matches.front())];
-    return Choosable(row) ? static_cast<int>(row.id) : 0;
+    return ChosenCommand(t, matches.front());
 }
 
 bool IsRepeat(const MSG& msg) { return (static_cast<DWORD>(msg.lParam) & (1u << 30)) != 0; }
@@ -398,16 +403,14 @@ int HandleKey(Tracking& t, const MSG& msg) {
             Drop(t, t.open);
             return 0;
         }
-        if (t.lit >= 0 && Choosable(t.rows[static_cast<size_t>(t.lit)]))
-            return static_cast<int>(t.rows[static_cast<size_t>(t.lit)].id);
-        return 0;
+        return ChosenCommand(t, t.lit);
     default:
         break;
     }
     const int letter = KeyLetter(msg.wParam);
     if (!letter) return 0;
     if (dropped) return PopupMnemonic(t, letter);
-    const int title = TitleWithMnemonic(t, letter);
+    const int title = t.system ? -1 : TitleWithMnemonic(t.owner, letter);
     if (title >= 0) {
         Drop(t, title);
     } else {
@@ -516,10 +519,7 @@ HWND ControlMenuWindow(HWND topLevel) {
 void TrackMenuBar(HWND window, POINT screen) {
     Window* w = GetWindowRecord(window);
     if (!w || !w->menu || g_tracking) return;
-    Tracking probe;
-    probe.owner = window;
-    probe.bar = w->menu;
-    RunMenuBar(window, TitleAt(probe, screen), false, false);
+    RunMenuBar(window, TitleAt(window, screen), false, false);
 }
 
 void TrackSystemMenu(HWND window) { RunSystemMenu(window, false); }
@@ -540,10 +540,7 @@ void TrackMenuKeys(HWND window, int character) {
         return;
     }
     // Alt with a title's letter: the bar entered from the keys, that title's popup open.
-    Tracking probe;
-    probe.owner = window;
-    probe.bar = w->menu;
-    const int title = TitleWithMnemonic(probe, std::toupper(character & 0xFF));
+    const int title = TitleWithMnemonic(window, std::toupper(character & 0xFF));
     if (title < 0) {
         MessageBeep(0);
         return;
