@@ -129,9 +129,10 @@ static Handle PlaceNewFolder(Handle name, HWND window, WindowInstance* instance,
         HostDisposeHandle(folder.folderName);
         return 0;
     }
-    if (!InsertItem(folder, instance->items, slot, window, instance) || !IsWindow(window)) return 0;
-    SelectRow(slot, true, window, instance);
-    if (indexOut) *indexOut = slot;
+    int16_t row = -1;
+    if (!InsertItem(folder, instance->items, slot, window, instance, &row) || !IsWindow(window)) return 0;
+    if (row >= 0) SelectRow(row, true, window, instance);
+    if (indexOut) *indexOut = row;
     return ListOfFolderNamed(instance->items, nameCopy);
 }
 
