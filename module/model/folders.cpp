@@ -213,6 +213,8 @@ bool OpenFolderWindow(Handle list, HWND* windowOut, HWND window) {
         WriteRecord(containing, index, folder);
     }
     if (found && IsWindow(parent)) InvalidateRows(parent);
+    // The new window is where the person works next, as an open one brought forward is.
+    HostSelectWindow(opened);
     if (windowOut) *windowOut = opened;
     return true;
 }

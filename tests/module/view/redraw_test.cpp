@@ -3,7 +3,9 @@
 // compared with the screen that a repaint of every window gives.
 #include "interaction_fixture.h"
 
+#include "core/window_prefs.h"
 #include "model/folders.h"
+#include "model/removing.h"
 #include "view/selection.h"
 
 #include <cstdio>
@@ -131,6 +133,53 @@ TEST_F(RedrawTest, ADropOntoAFolderRowOfAFolderWindowLeavesNoOutline) {
     EXPECT_EQ(RecordCount(old.subItems), 1) << "the clip went into Old versions";
     EXPECT_TRUE(AsRepainted("dropped"));
     HostCloseWindow(folder);
+}
+
+TEST_F(RedrawTest, AFolderWindowOpensFramedAndActiveOnADoubleClick) {
+    enum class Placement { Default, Stored };
+    for (Placement placement : {Placement::Default, Placement::Stored}) {
+        SCOPED_TRACE(static_cast<int>(placement));
+        while (RecordCount(Items()) > 0) RemoveItemAt(0, window_, I());
+        Handle reel = AppendFolder(Items(), "Reel");
+        AppendClip(reel, NamedClip("inside"));
+        if (placement == Placement::Stored) {
+            ListItem folder;
+            ReadRecord(Items(), 0, &folder);
+            folder.windowLeft = 40;
+            folder.windowTop = 430;
+            folder.windowWidth = 300;
+            folder.windowHeight = 180;
+            folder.folderView = PackFolderView(0, 2, 0, 0);
+            WriteRecord(Items(), 0, folder);
+        }
+        Refill(window_);
+        InvalidateRect(window_, nullptr, TRUE);
+        HostSelectWindow(window_);
+        POINT p = ToScreen(window_, RowPoint(window_, 0, kZoneVideo));
+        w16::QueueInput({w16::MoveTo(p.x, p.y), w16::DoubleClickAt(p.x, p.y)});
+        w16::PumpMessages();
+
+        ListItem opened;
+        ASSERT_TRUE(ReadRecord(Items(), 0, &opened));
+        HWND folder = opened.folderWindow;
+        ASSERT_TRUE(folder && IsWindow(folder)) << "the double-click opened no window";
+        EXPECT_TRUE(GetWindowLong(folder, GWL_STYLE) & WS_THICKFRAME);
+        RECT r;
+        GetWindowRect(folder, &r);
+        const int middle = (r.top + r.bottom) / 2;
+        EXPECT_EQ(w16::ScreenPixel(r.left, middle), RGB(0, 0, 0)) << "the frame's outer line";
+        EXPECT_EQ(w16::ScreenPixel(r.left + 1, middle), GetSysColor(COLOR_ACTIVEBORDER)) << "the sizing border";
+        // Left of the centred titles, right of the control-menu boxes.
+        auto captionPixel = [](HWND w) {
+            RECT c;
+            GetWindowRect(w, &c);
+            return w16::ScreenPixel(c.left + w16::kFrameBorder + 30, c.top + w16::kFrameBorder + 2);
+        };
+        EXPECT_EQ(captionPixel(folder), GetSysColor(COLOR_ACTIVECAPTION)) << "the new window is the active one";
+        EXPECT_EQ(captionPixel(window_), GetSysColor(COLOR_INACTIVECAPTION)) << "the library's caption";
+        EXPECT_TRUE(AsRepainted("folder-window"));
+        HostCloseWindow(folder);
+    }
 }
 
 }  // namespace
