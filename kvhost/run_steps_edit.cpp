@@ -233,10 +233,9 @@ bool StepClip(RunSession& s, const StepArgs& a) {
         if (file) HostReleaseFileRef(file);
         return Fail(s, "the host cannot read " + path);
     }
+    // The times an import gives the file: a still takes the default duration.
     int32_t markers[12];
-    for (int32_t& m : markers) m = -1;
-    markers[0] = 0;
-    markers[1] = media.length;
+    kv::NewClipTimes(file, markers);
     ClipId clip = HostCreateClip(file, markers);
     if (!clip) return Fail(s, "the host made no clip of " + path);
     HandlerMessage message{kMsgAddClip, clip, 0, 0, 0};
