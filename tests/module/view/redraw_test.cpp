@@ -110,29 +110,31 @@ TEST_F(RedrawTest, ADragOntoAFolderRowOfItsWindowRecountsTheHeader) {
 }
 
 TEST_F(RedrawTest, ADropOntoAFolderRowOfAFolderWindowLeavesNoOutline) {
-    Rows(3, {"Graphics"});
-    Handle graphics = 0;
-    {
-        ListItem folder;
-        ReadRecord(Items(), 3, &folder);
-        graphics = folder.subItems;
-    }
-    AppendClip(graphics, NamedClip("logo"));
-    AppendFolder(graphics, "Old versions");
-    Refill(window_);
-    HWND folder = 0;
-    ASSERT_TRUE(OpenFolderWindow(graphics, &folder, window_));
-    MoveWindow(folder, 20, 420, 330, 250, TRUE);
-    w16::PumpMessages();
-    ASSERT_TRUE(AsRepainted("folder-open"));
+    // The folder window below the library, and over it as a person leaves it after opening.
+    const POINT places[] = {{20, 420}, {250, 120}};
+    for (POINT place : places) {
+        SCOPED_TRACE(place.y);
+        while (RecordCount(Items()) > 0) RemoveItemAt(0, window_, I());
+        Rows(3, {"Graphics"});
+        ListItem record;
+        ReadRecord(Items(), 3, &record);
+        Handle graphics = record.subItems;
+        AppendClip(graphics, NamedClip("logo"));
+        AppendFolder(graphics, "Old versions");
+        HWND folder = 0;
+        ASSERT_TRUE(OpenFolderWindow(graphics, &folder, window_));
+        MoveWindow(folder, place.x, place.y, 330, 250, TRUE);
+        w16::PumpMessages();
+        ASSERT_TRUE(AsRepainted("folder-open"));
 
-    Select(window_, {1});
-    Drag(window_, RowPoint(window_, 1, kZoneVideo), folder, RowPoint(folder, 1, kZoneInfo));
-    ListItem old;
-    ASSERT_TRUE(ReadRecord(Instance(folder)->items, 1, &old));
-    EXPECT_EQ(RecordCount(old.subItems), 1) << "the clip went into Old versions";
-    EXPECT_TRUE(AsRepainted("dropped"));
-    HostCloseWindow(folder);
+        Select(window_, {1});
+        Drag(window_, RowPoint(window_, 1, kZoneVideo), folder, RowPoint(folder, 1, kZoneInfo));
+        ListItem old;
+        ASSERT_TRUE(ReadRecord(Instance(folder)->items, 1, &old));
+        EXPECT_EQ(RecordCount(old.subItems), 1) << "the clip went into Old versions";
+        EXPECT_TRUE(AsRepainted("dropped"));
+        HostCloseWindow(folder);
+    }
 }
 
 TEST_F(RedrawTest, AFolderWindowOpensFramedAndActiveOnADoubleClick) {
