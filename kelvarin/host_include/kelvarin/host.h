@@ -129,6 +129,13 @@ Census TakeCensus();
 // "" when nothing counted in now exceeds baseline; otherwise one line per kind.
 std::string LeakReport(const Census& baseline = {});
 
+// Whether a number names something alive now: a block the host issued and has
+// not freed, a clip, a file reference. A script checks what it is given with
+// these before it hands it on, since handing on anything else is a fault.
+bool IsLiveHandle(Handle h);
+bool IsLiveClip(ClipId clip);
+bool IsLiveFileRef(FileRef file);
+
 // ---------------------------------------------------------------------------
 // Journal: what the host saw
 // ---------------------------------------------------------------------------
