@@ -196,6 +196,7 @@ bool StepAnswer(RunSession& s, const StepArgs& a) {
     }
     long id = 0;
     if (a.size() < 2 || a[0] != "dialog" || !ParseNumber(a[1], &id)) return Fail(s, "alert ANSWER or dialog ID ...");
+    if (id < 1 || id > 0x7FFF) return Fail(s, "a dialog template is 1 to 32767");
     std::vector<w16::DialogAction> actions;
     for (size_t i = 2; i < a.size(); ++i) {
         const std::string& word = a[i];
@@ -214,6 +215,7 @@ bool StepAnswer(RunSession& s, const StepArgs& a) {
         } else {
             return Fail(s, "not a dialog action: " + word);
         }
+        if (item < 0 || item > 0xFFFF) return Fail(s, "a dialog item is 0 to 65535: " + word);
     }
     w16::ScriptDialog(static_cast<int>(id), actions);
     s.answeredDialogs.push_back(static_cast<int>(id));
