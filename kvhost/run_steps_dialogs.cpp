@@ -178,18 +178,25 @@ bool IsModuleWindow(long value) {
 // What is wrong with value as a parameter of the kind, or "" when it may go.
 std::string ParamProblem(Param kind, long value) {
     switch (kind) {
-    case Param::Number: return "";
+    case Param::Number:
+        return "";
     case Param::Clip:
         return value > 0 && value <= 0xFFFF && kv::IsLiveClip(static_cast<ClipId>(value)) ? "" : "is no clip";
     case Param::File:
         return value > 0 && value <= 0x7FFF && kv::IsLiveFileRef(static_cast<FileRef>(value)) ? ""
-                                                                                               : "is no file reference";
-    case Param::Window: return IsModuleWindow(value) ? "" : "is no open module window";
-    case Param::Closed: return IsModuleWindow(value) ? "is a window that is still open" : "";
-    case Param::Settings: return value == 0 ? "" : "is a view settings block, which a script cannot make (give 0)";
-    case Param::Address: return value == 0 ? "" : "is an address, which a script cannot give (give 0)";
-    case Param::Transfer: return "is a transfer block, which a script cannot make (drag entries instead)";
-    case Param::Tree: return "is the module's own: its windows send this one another";
+                                                                                              : "is no file reference";
+    case Param::Window:
+        return IsModuleWindow(value) ? "" : "is no open module window";
+    case Param::Closed:
+        return IsModuleWindow(value) ? "is a window that is still open" : "";
+    case Param::Settings:
+        return value == 0 ? "" : "is a view settings block, which a script cannot make (give 0)";
+    case Param::Address:
+        return value == 0 ? "" : "is an address, which a script cannot give (give 0)";
+    case Param::Transfer:
+        return "is a transfer block, which a script cannot make (drag entries instead)";
+    case Param::Tree:
+        return "is the module's own: its windows send this one another";
     }
     return "";
 }

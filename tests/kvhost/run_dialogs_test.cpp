@@ -114,10 +114,11 @@ TEST_F(KvhostRunDialogs, MessagesNameOnlyLiveClipsFilesAndWindows) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("kelvarin:"), std::string::npos) << r.err;  // no misuse report of the host's
     }
-    // What is alive goes through: the sample's first clip, the window itself,
-    // and a settings block the window makes is freed again.
-    KvhostResult r = Run(
-        "open sample.lib\nmessage 38 1\nmessage 14 1\nmessage 50\nmessage 10200 9999\nmessage 89\nlist\n");
+    // What may be named goes through: the sample's first clip, a window that
+    // is not open as the one that closed, no address; the settings block of
+    // message 50 is the step's to free.
+    KvhostResult r =
+        Run("open sample.lib\nmessage 38 1\nmessage 14 1\nmessage 50\nmessage 10200 9999\nmessage 89\nlist\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("message 38: 1\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("message 14: 1\n"), std::string::npos) << r.out;
