@@ -186,6 +186,13 @@ bool StepMenu(RunSession& s, const StepArgs& a) {
     return true;
 }
 
+bool HasItem(const DialogTemplate& dialog, long item) {
+    for (int16_t i = 0; i < dialog.controlCount; ++i) {
+        if (dialog.controls[i].id == item) return true;
+    }
+    return false;
+}
+
 // answer alert 1|2|ok|cancel, or answer dialog ID ITEM=TEXT... +ITEM -ITEM ok|cancel|press=ITEM
 bool StepAnswer(RunSession& s, const StepArgs& a) {
     if (a.size() == 2 && a[0] == "alert") {
@@ -196,7 +203,9 @@ bool StepAnswer(RunSession& s, const StepArgs& a) {
     }
     long id = 0;
     if (a.size() < 2 || a[0] != "dialog" || !ParseNumber(a[1], &id)) return Fail(s, "alert ANSWER or dialog ID ...");
-    if (id < 1 || id > 0x7FFF) return Fail(s, "a dialog template is 1 to 32767");
+    const DialogTemplate* dialog =
+        id >= 1 && id <= 0x7FFF ? w16::RegisteredDialogTemplate(HostGetInstance(), static_cast<int>(id)) : nullptr;
+    if (!dialog) return Fail(s, "the host has no dialog " + a[1]);
     std::vector<w16::DialogAction> actions;
     for (size_t i = 2; i < a.size(); ++i) {
         const std::string& word = a[i];
@@ -215,7 +224,9 @@ bool StepAnswer(RunSession& s, const StepArgs& a) {
         } else {
             return Fail(s, "not a dialog action: " + word);
         }
-        if (item < 0 || item > 0xFFFF) return Fail(s, "a dialog item is 0 to 65535: " + word);
+        if (word != "ok" && word != "cancel" && !HasItem(*dialog, item)) {
+            return Fail(s, "dialog " + a[1] + " has no item " + std::to_string(item) + " (" + word + ")");
+        }
     }
     w16::ScriptDialog(static_cast<int>(id), actions);
     s.answeredDialogs.push_back(static_cast<int>(id));

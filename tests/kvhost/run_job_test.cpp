@@ -78,9 +78,12 @@ TEST_F(KvhostRun, MistakesStopTheRunWithTheirLine) {
         {"open sample.lib\ninput press row -1\n", 2, "no row -1"},
         {"open sample.lib\ninput move 70000 10\n", 2, "16-bit"},
         {"open sample.lib\ninput move row 1 70000 3\n", 2, "16-bit"},
-        {"new\nanswer dialog 99999999999 ok\n", 2, "a dialog template is 1 to 32767"},
-        {"new\nanswer dialog 1058 4294967306=Reel ok\n", 2, "a dialog item is 0 to 65535"},
-        {"new\nanswer dialog 1058 press=-5\n", 2, "a dialog item is 0 to 65535"},
+        {"new\nanswer dialog 99999999999 ok\n", 2, "the host has no dialog 99999999999"},
+        {"new\nanswer dialog 4242 ok\n", 2, "the host has no dialog 4242"},
+        {"new\nanswer dialog 1058 4294967306=Reel ok\n", 2, "dialog 1058 has no item 4294967306"},
+        {"new\nanswer dialog 1058 11=Reel ok\n", 2, "dialog 1058 has no item 11"},
+        {"new\nanswer dialog 1058 press=-5\n", 2, "dialog 1058 has no item -5"},
+        {"new\nanswer dialog 1071 +99 ok\n", 2, "dialog 1071 has no item 99"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
