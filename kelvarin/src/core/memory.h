@@ -5,7 +5,6 @@
 // again, and then with a new generation, so a stale handle is caught.
 #pragma once
 
-#include <kelvarin/host.h>
 #include <kelvarin/kelvarin.h>
 
 #include <cstdint>
@@ -19,6 +18,7 @@ Handle NewHostBlock(int32_t size);
 Handle NewHostBlockFromData(const void* data, int32_t size);
 // Moves a block between the module's and the host's side of the census.
 void SetHostOwned(Handle h, bool owned);
+bool IsLiveHandle(Handle h);
 
 // Called by StartHost and StopHost: a clean table, and the moving mode.
 void StartMemory(bool moveBlocksOnResize);
