@@ -129,6 +129,12 @@ Census TakeCensus();
 // "" when nothing counted in now exceeds baseline; otherwise one line per kind.
 std::string LeakReport(const Census& baseline = {});
 
+// Whether a number names a live clip or file reference now. A script checks
+// what it is given with these before it hands it on, since handing on a dead
+// one is a fault.
+bool IsLiveClip(ClipId clip);
+bool IsLiveFileRef(FileRef file);
+
 // ---------------------------------------------------------------------------
 // Journal: what the host saw
 // ---------------------------------------------------------------------------
