@@ -5,6 +5,8 @@
 // and each HDLR resource, from 1000 on, names one window type.
 #include "loader/loader.h"
 
+#include "core/file_replace.h"
+#include "core/paths.h"
 #include "core/window_list.h"
 #include "host/journal.h"
 
@@ -215,6 +217,8 @@ uint8_t ModuleDispose(HWND window) { return State().loaded ? State().module.xdis
 uint8_t OpenModuleWindow(TypeCode type, const char* path, HWND* windowOut) {
     if (windowOut) *windowOut = 0;
     if (!IsModuleType(type)) return 1;
+    // A save of this library that died while it overwrote a hard-linked file is finished before the file is read.
+    if (path && *path) TidyDeadSaves(LinuxPath(path));
     HWND window = 0;
     uint8_t result = ModuleNew(path, type, &window);
     if (result == 0 && window && IsWindow(window))

@@ -39,7 +39,7 @@ TEST_F(WholeFileTest, FailuresLeaveNothingAndKeepWhatWasThere) {
     };
     const Case cases[] = {
         {dir_.file("missing/out.txt"), kErrPathNotFound},
-        {dir_.file("taken"), kErrWrite},
+        {dir_.file("taken"), kErrIsFolder},
         {"", kErrModule},
     };
     for (const Case& c : cases) {

@@ -67,6 +67,8 @@ protected:
         pid_t child = fork();
         if (child == 0) {
             close(pipeEnds[0]);
+            // The parent put the earlier bytes back: the file changed on the disk since it was read, and the save asks.
+            AnswerAlert(1);
             int64_t before = kv::SaveSteps();
             if (k > 0) kv::FaultNthSaveStep(k, kv::WriteFault::Stop);
             int16_t saved = Command(window, kCmdSave);
