@@ -34,10 +34,7 @@ void StopFileRefs();
 void SetFileCapacity(int32_t capacityLeft);
 
 // Open files (files.cpp).
-struct DiskStamp;
 int OpenFileCount();
-// The file at linuxPath as the reference last opened it (HostOpenFile); false when it was not opened at that path.
-bool ReadStampOf(FileRef file, const std::string& linuxPath, DiskStamp* stamp);
 void CloseFilesOf(FileRef file);
 void StopFiles();
 

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,16 +31,10 @@ struct OpenFile {
     std::vector<uint8_t> buffer;
 };
 
-struct ReadStamp {
-    std::string path;
-    DiskStamp stamp;
-};
-
 struct FilesState {
     OpenFile files[kMaxOpenFiles + 1];  // file numbers 1 to kMaxOpenFiles
     int open = 0;
     int64_t systemReads = 0;
-    std::map<FileRef, ReadStamp> readStamps;  // what each reference's file was when it was last opened
 };
 
 FilesState& State() {
@@ -65,13 +58,6 @@ void Close(OpenFile& f) {
 
 int OpenFileCount() { return State().open; }
 
-bool ReadStampOf(FileRef file, const std::string& linuxPath, DiskStamp* stamp) {
-    auto it = State().readStamps.find(file);
-    if (it == State().readStamps.end() || CanonicalPath(it->second.path.c_str()) != CanonicalPath(linuxPath.c_str()))
-        return false;
-    *stamp = it->second.stamp;
-    return true;
-}
 
 int64_t FileSystemReads() { return State().systemReads; }
 
@@ -85,7 +71,6 @@ void StopFiles() {
     for (OpenFile& f : State().files) {
         if (f.open) Close(f);
     }
-    State().readStamps.clear();
 }
 
 }  // namespace kv
@@ -112,7 +97,6 @@ int16_t HostOpenFile(FileRef file, int16_t mode) {
         ::close(fd);
         return -kErrFileNotFound;
     }
-    s.readStamps[file] = kv::ReadStamp{path, kv::StampOfOpenFile(fd)};
     kv::OpenFile& f = s.files[number];
     f.open = true;
     f.file = file;

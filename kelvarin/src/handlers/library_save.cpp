@@ -160,14 +160,12 @@ void Retitle(HWND window, const std::string& path) {
 }
 
 // The stamp of the document's file as this host last read or wrote it; false when it knows none.
-bool KnownStamp(HWND window, FileRef file, const std::string& target, DiskStamp* stamp) {
+bool KnownStamp(HWND window, const std::string& target, DiskStamp* stamp) {
     auto saved = State().saved.find(window);
-    if (saved != State().saved.end()) {
-        if (CanonicalPath(saved->second.path.c_str()) != CanonicalPath(target.c_str())) return false;
-        *stamp = saved->second.stamp;
-        return true;
-    }
-    return file > 0 && ReadStampOf(file, target, stamp);
+    if (saved == State().saved.end() || !saved->second.stamp.exists) return false;
+    if (CanonicalPath(saved->second.path.c_str()) != CanonicalPath(target.c_str())) return false;
+    *stamp = saved->second.stamp;
+    return true;
 }
 
 bool IsOwnFile(const std::string& documentPath, const std::string& target, const SaveTarget& inspected,
@@ -274,7 +272,7 @@ int16_t SaveLibraryWindow(const HandlerMessage& m, bool askPath) {
     }
     DiskStamp known;
     const std::string documentTarget = documentPath.empty() ? std::string() : LinuxPath(documentPath.c_str());
-    const bool knowsStamp = !documentTarget.empty() && KnownStamp(window, file, documentTarget, &known);
+    const bool knowsStamp = !documentTarget.empty() && KnownStamp(window, documentTarget, &known);
     const bool ownFile = IsOwnFile(documentTarget, target, InspectTarget(target), knowsStamp ? &known : nullptr);
     DiskStamp written;
     if (!WriteLibrary(path, target, BuildLibraryFile(library), ownFile, ownFile && knowsStamp ? &known : nullptr,
@@ -296,6 +294,10 @@ int16_t SaveLibraryWindow(const HandlerMessage& m, bool askPath) {
 }
 
 void ForgetSavedWindow(HWND window) { State().saved.erase(window); }
+
+void NoteDocumentRead(HWND window, const std::string& linuxPath, const DiskStamp& stamp) {
+    State().saved[window] = SavedAs{linuxPath, stamp};
+}
 
 void SimulateFullDisk(int64_t bytesLeft) { State().diskBytesLeft = bytesLeft; }
 

@@ -8,6 +8,7 @@
 #include "core/file_replace.h"
 #include "core/paths.h"
 #include "core/window_list.h"
+#include "handlers/handlers.h"
 #include "host/journal.h"
 
 #include <dlfcn.h>
@@ -218,9 +219,15 @@ uint8_t OpenModuleWindow(TypeCode type, const char* path, HWND* windowOut) {
     if (windowOut) *windowOut = 0;
     if (!IsModuleType(type)) return 1;
     // A save of this library that died while it overwrote a hard-linked file is finished before the file is read.
-    if (path && *path) TidyDeadSaves(LinuxPath(path));
+    // The file is looked at before it is read: a change in between makes the save ask, never miss it.
+    DiskStamp read;
+    if (path && *path) {
+        TidyDeadSaves(LinuxPath(path));
+        read = StampOfPath(LinuxPath(path));
+    }
     HWND window = 0;
     uint8_t result = ModuleNew(path, type, &window);
+    if (result == 0 && window && path && *path) NoteDocumentRead(window, LinuxPath(path), read);
     if (result == 0 && window && IsWindow(window))
         SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (windowOut) *windowOut = window;
