@@ -119,7 +119,7 @@ std::vector<UINT> WindowTypeCommands(TypeCode type) {
 // commands of the active window's MFLG list, then lets the window enable
 // (and check) what applies to it now. Save As stays enabled for every
 // document, changed or not.
-int16_t UpdateMenuState() {
+int16_t UpdateMenuState(MenuState which) {
     HMENU bar = Host().menuBar;
     for (int i = 0; bar && i < GetMenuItemCount(bar); ++i) {
         HMENU popup = GetSubMenu(bar, i);
@@ -138,7 +138,7 @@ int16_t UpdateMenuState() {
     for (UINT id : WindowTypeCommands(ModuleWindowType(target))) EnableMenuItem(bar, id, MF_BYCOMMAND | MF_ENABLED);
     int16_t answer = HostSendWindowMessage(target, kMsgMenuState, 0, 0, 0, 0);
     // The module offers Save As only for a changed document; the host also offers it for a copy of an unchanged one.
-    if (IsWindow(target)) EnableMenuItem(bar, kCmdSaveAs, MF_BYCOMMAND | MF_ENABLED);
+    if (which == MenuState::HostAndWindow && IsWindow(target)) EnableMenuItem(bar, kCmdSaveAs, MF_BYCOMMAND | MF_ENABLED);
     return answer;
 }
 
