@@ -22,7 +22,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -47,14 +46,14 @@ constexpr int16_t kProjectPrefix = 7;
 constexpr int16_t kAlertOk = 1;
 constexpr int kMostQuestions = 4;  // a file that keeps changing under the question is left alone
 
-// What a window's document was last saved as.
-struct SavedAs {
+// A window's document file as the window last read or wrote it.
+struct DocumentFile {
     std::string path;  // the path as the user gave it (a link stays a link)
-    DiskStamp stamp;   // the file written, as it was once written
+    DiskStamp stamp;   // the file then: the changed-on-disk check compares with it
 };
 
 struct SaveState {
-    std::map<HWND, SavedAs> saved;  // by window: untitled documents get their path here
+    std::map<HWND, DocumentFile> documents;  // by window; an untitled document saved under a name gets it here
     int64_t diskBytesLeft = -1;     // simulated free space; -1: the real disk
     int64_t steps = 0;              // file-system steps of every save so far
     int64_t faultStep = 0;          // the step that faults; 0: none
@@ -161,10 +160,10 @@ void Retitle(HWND window, const std::string& path) {
 
 // The stamp of the document's file as this host last read or wrote it; false when it knows none.
 bool KnownStamp(HWND window, const std::string& target, DiskStamp* stamp) {
-    auto saved = State().saved.find(window);
-    if (saved == State().saved.end() || !saved->second.stamp.exists) return false;
-    if (CanonicalPath(saved->second.path.c_str()) != CanonicalPath(target.c_str())) return false;
-    *stamp = saved->second.stamp;
+    auto known = State().documents.find(window);
+    if (known == State().documents.end() || !known->second.stamp.exists) return false;
+    if (CanonicalPath(known->second.path.c_str()) != CanonicalPath(target.c_str())) return false;
+    *stamp = known->second.stamp;
     return true;
 }
 
@@ -242,27 +241,50 @@ bool WriteLibrary(const std::string& path, const std::string& target, const std:
     }
 }
 
+// The path the document is saved under: its own, or the one the save dialog gives (askPath, or none yet).
+bool ChooseSavePath(HWND window, FileRef file, bool askPath, std::string* documentPath, std::string* path) {
+    const bool hasFile = file != kNoFile && file != 0;
+    *documentPath = hasFile ? PathOf(file) : std::string();
+    auto known = State().documents.find(window);
+    if (!hasFile && known != State().documents.end()) *documentPath = known->second.path;
+    *path = *documentPath;
+    if (!askPath && !path->empty()) return true;
+    char name[sizeof(FileSpec::path)] = {};
+    std::snprintf(name, sizeof name, "%s", path->c_str());
+    char prompt[256];
+    HostGetIndString(prompt, kSavePrompts, kLibraryPrompt);
+    TypeCode types[1] = {kTypeLIBR};
+    if (!HostFileDialog(1, types, name, prompt, kSaveDialog) || !name[0]) return false;
+    *path = name;
+    return true;
+}
+
+// The document is now the file at target: its name, title, stamp and modified state follow.
+void RememberSave(HWND window, FileRef file, const std::string& path, const std::string& target,
+                  const DiskStamp& written) {
+    const bool hasFile = file != kNoFile && file != 0;
+    const bool renamed = path != (hasFile ? PathOf(file) : std::string());
+    if (hasFile && renamed) {
+        FileSpec spec{};
+        std::snprintf(spec.path, sizeof spec.path, "%s", target.c_str());
+        HostSetFileSpec(file, &spec);
+    }
+    State().documents[window] = DocumentFile{target, written};
+    if (renamed) Retitle(window, target);
+    HostSetFileModified(file, 0);
+    RecordHostCall("SaveLibraryWindow", window);
+}
+
 }  // namespace
 
+// Choose the path, describe the window, check the target (and ask), write, remember. Any check of what the
+// window holds belongs between the description and the write: nothing is on the disk before it passes.
 int16_t SaveLibraryWindow(const HandlerMessage& m, bool askPath) {
     HWND window = static_cast<HWND>(m.p3 & 0xFFFF);
     FileRef file = static_cast<FileRef>(m.p2);
     if (!IsModuleWindow(window)) return 0;
-    const bool hasFile = file != kNoFile && file != 0;
-    const std::string filePath = hasFile ? PathOf(file) : std::string();
-    auto remembered = State().saved.find(window);
-    std::string documentPath = filePath;
-    if (!hasFile && remembered != State().saved.end()) documentPath = remembered->second.path;
-    std::string path = documentPath;
-    if (askPath || path.empty()) {
-        char name[sizeof(FileSpec::path)] = {};
-        std::snprintf(name, sizeof name, "%s", path.c_str());
-        char prompt[256];
-        HostGetIndString(prompt, kSavePrompts, kLibraryPrompt);
-        TypeCode types[1] = {kTypeLIBR};
-        if (!HostFileDialog(1, types, name, prompt, kSaveDialog) || !name[0]) return 0;
-        path = name;
-    }
+    std::string documentPath, path;
+    if (!ChooseSavePath(window, file, askPath, &documentPath, &path)) return 0;
     const std::string target = LinuxPath(path.c_str());
 
     LibraryDescription library;
@@ -270,6 +292,7 @@ int16_t SaveLibraryWindow(const HandlerMessage& m, bool askPath) {
         HostAlertWithText(0, 0, kSaveAlerts, kSaveFailed, kFileErrors, kErrModule, path.c_str());
         return 0;
     }
+
     DiskStamp known;
     const std::string documentTarget = documentPath.empty() ? std::string() : LinuxPath(documentPath.c_str());
     const bool knowsStamp = !documentTarget.empty() && KnownStamp(window, documentTarget, &known);
@@ -279,24 +302,14 @@ int16_t SaveLibraryWindow(const HandlerMessage& m, bool askPath) {
                       &written)) {
         return 0;
     }
-
-    bool renamed = path != filePath;
-    if (hasFile && renamed) {
-        FileSpec spec{};
-        std::snprintf(spec.path, sizeof spec.path, "%s", target.c_str());
-        HostSetFileSpec(file, &spec);
-    }
-    State().saved[window] = SavedAs{target, written};
-    if (renamed) Retitle(window, target);
-    HostSetFileModified(file, 0);
-    RecordHostCall("SaveLibraryWindow", window);
+    RememberSave(window, file, path, target, written);
     return 1;
 }
 
-void ForgetSavedWindow(HWND window) { State().saved.erase(window); }
+void ForgetSavedWindow(HWND window) { State().documents.erase(window); }
 
 void NoteDocumentRead(HWND window, const std::string& linuxPath, const DiskStamp& stamp) {
-    State().saved[window] = SavedAs{linuxPath, stamp};
+    State().documents[window] = DocumentFile{linuxPath, stamp};
 }
 
 void SimulateFullDisk(int64_t bytesLeft) { State().diskBytesLeft = bytesLeft; }
@@ -309,7 +322,7 @@ void FaultNthSaveStep(int64_t step, WriteFault fault) {
 int64_t SaveSteps() { return State().steps; }
 
 void ResetSaving() {
-    State().saved.clear();
+    State().documents.clear();
     State().diskBytesLeft = -1;
     State().faultStep = 0;
 }
