@@ -8,6 +8,8 @@
 
 #include <kelvarin/host.h>
 #include <kelvarin/library_writer.h>
+#include <win16/dialog_driver.h>
+#include <win16/headless.h>
 
 #include <fcntl.h>
 #include <filesystem>
@@ -258,6 +260,29 @@ TEST_F(SaveTargetTest, SaveAsOntoAnotherFileAsksFirst) {
     SaveAs(window, own);
     EXPECT_TRUE(Saved());
     EXPECT_EQ(Alerts(kSaveAlerts, kReplaceQuestion) + Alerts(kSaveAlerts, kChangedQuestion), 0);
+    HostCloseWindow(window);
+}
+
+TEST_F(SaveTargetTest, TheQuestionIsAnAlertWithOkAndCancelThatNamesTheFile) {
+    std::string other = WriteLibrary("other.lib");
+    HWND window = OpenLibrary();
+    Change(window, "mine");
+    std::string text;
+    bool buttons = false;
+    w16::ScriptDialog(kv::kAlertDialog + 1, {w16::CallAction([&](HWND alert) {
+                                                 char shown[512] = {};
+                                                 GetDlgItemText(alert, kv::kDialogMessageText, shown, sizeof shown);
+                                                 text = shown;
+                                                 buttons = GetDlgItem(alert, IDOK) && GetDlgItem(alert, IDCANCEL);
+                                                 fs::create_directories(BuildTreePath("pictures"));
+                                                 UpdateWindow(alert);
+                                                 w16::SaveWindowPng(alert, BuildTreePath("pictures/replace_question.png"));
+                                             }),
+                                             w16::PressAction(IDCANCEL)});
+    SaveAs(window, other);
+    EXPECT_NE(text.find("\"" + other + "\" already exists"), std::string::npos) << text;
+    EXPECT_TRUE(buttons);
+    HostSendWindowMessage(window, kMsgSetModified, 0, 0, 0, 0);
     HostCloseWindow(window);
 }
 
