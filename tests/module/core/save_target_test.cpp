@@ -29,7 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int16_t kSaveAlerts = 1100;
-constexpr int16_t kSaveFailed = 1;
 constexpr int16_t kNotAFile = 2;
 constexpr int16_t kIsAFolder = 3;
 constexpr int16_t kReplaceQuestion = 4;
@@ -368,6 +367,38 @@ TEST_F(SaveTargetTest, TwoHostsSavingOneLibraryLoseNothingWithoutAQuestion) {
     Command(window, kCmdSave);
     EXPECT_TRUE(Saved());
     EXPECT_NE(Tree(path).find("mine"), std::string::npos);
+    HostCloseWindow(window);
+}
+
+TEST_F(SaveTargetTest, ASaveWaitsForAnotherHostsSaveInTheFolderAndLooksAgain) {
+    std::string path = WriteLibrary("busy.lib");
+    HWND window = OpenLibrary(path.c_str());
+    Change(window, "mine");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    // Another host is saving in the folder: it holds the folder's save lock, changes the file, lets go.
+    pid_t other = fork();
+    if (other == 0) {
+        int dir = open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY);
+        flock(dir, LOCK_EX);
+        char c = 1;
+        (void)!write(ready[1], &c, 1);
+        usleep(300 * 1000);
+        std::ofstream(path, std::ios::binary | std::ios::app) << "their save";
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    kv::ClearJournal();
+    AnswerAlert(2);
+    Command(window, kCmdSave);  // asks nothing at first: the file is as it was read; then waits for the lock
+    waitpid(other, nullptr, 0);
+    EXPECT_EQ(Alerts(kSaveAlerts, kChangedQuestion), 1) << "what the other host wrote meanwhile is noticed";
+    EXPECT_FALSE(Saved());
+    EXPECT_NE(Bytes(path).find("their save"), std::string::npos) << "and kept on Cancel";
+    close(ready[0]);
+    close(ready[1]);
+    HostSendWindowMessage(window, kMsgSetModified, 0, 0, 0, 0);
     HostCloseWindow(window);
 }
 
