@@ -1,5 +1,8 @@
 #include "core/file_replace.h"
 
+#include <kelvarin/library_format.h>
+
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -21,7 +24,8 @@ constexpr int kMaxLinks = 40;                 // symbolic links followed, as the
 constexpr size_t kWriteBlock = 16 * 1024;     // each block is one step of a save
 constexpr const char* kSavingTag = ".saving-";
 constexpr const char* kRestoreTag = ".restore-";
-// A temporary file without a process number (an older host's) is taken for dead this long after it was last written.
+// A temporary file without a process number (an older host's library save) is taken for dead this long after it
+// was last written.
 constexpr int64_t kUnownedAgeSeconds = 600;
 constexpr auto kLockPatience = std::chrono::seconds(5);
 constexpr auto kLockRetry = std::chrono::milliseconds(20);
@@ -145,19 +149,57 @@ bool ReadWhole(int fd, std::vector<uint8_t>* bytes) {
     return true;
 }
 
-// The process number and (for a restore copy) the inode in a temporary
-// file's name after its tag: "PID-XXXXXX" or "PID-INODE-XXXXXX".
-bool ParseOwner(const char* rest, bool withInode, pid_t* pid, ino_t* inode) {
+// What a name beside a file is, after the file's own name: a save's temporary
+// file (".saving-PID-XXXXXX"), an older host's (".saving-XXXXXX"), a copy for
+// an overwrite in place (".restore-PID-INODE-XXXXXX"), or none of the host's
+// (a file of the user's, left alone).
+enum class LeftBy { Nobody, Save, OlderHost, Overwrite };
+
+bool TakeNumber(const char** at, unsigned long long* value) {
+    const char* p = *at;
+    if (*p < '0' || *p > '9') return false;
+    errno = 0;
     char* end = nullptr;
-    long number = std::strtol(rest, &end, 10);
-    if (end == rest || *end != '-' || number <= 0) return false;
-    *pid = static_cast<pid_t>(number);
-    if (!withInode) return true;
-    const char* next = end + 1;
-    unsigned long long value = std::strtoull(next, &end, 10);
-    if (end == next || *end != '-') return false;
-    *inode = static_cast<ino_t>(value);
+    *value = std::strtoull(p, &end, 10);
+    if (errno != 0 || *end != '-') return false;
+    *at = end + 1;
     return true;
+}
+
+bool IsUniquePart(const char* p) {
+    for (int i = 0; i < 6; ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(p[i]))) return false;
+    }
+    return p[6] == '\0';
+}
+
+LeftBy WhoLeft(const std::string& rest, pid_t* pid, ino_t* inode) {
+    unsigned long long number = 0, node = 0;
+    if (rest.rfind(kSavingTag, 0) == 0) {
+        const char* p = rest.c_str() + std::strlen(kSavingTag);
+        if (IsUniquePart(p)) return LeftBy::OlderHost;
+        if (!TakeNumber(&p, &number) || number == 0 || !IsUniquePart(p)) return LeftBy::Nobody;
+        *pid = static_cast<pid_t>(number);
+        return LeftBy::Save;
+    }
+    if (rest.rfind(kRestoreTag, 0) == 0) {
+        const char* p = rest.c_str() + std::strlen(kRestoreTag);
+        if (!TakeNumber(&p, &number) || number == 0 || !TakeNumber(&p, &node) || !IsUniquePart(p))
+            return LeftBy::Nobody;
+        *pid = static_cast<pid_t>(number);
+        *inode = static_cast<ino_t>(node);
+        return LeftBy::Overwrite;
+    }
+    return LeftBy::Nobody;
+}
+
+// An older host's temporary file is a library's beginning: empty, or the library file's magic first.
+bool LooksLikeAPartLibrary(int fd, const struct stat& st) {
+    if (st.st_size == 0) return true;
+    uint8_t head[4] = {};
+    if (::pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) return false;
+    const uint32_t magic = head[0] | (head[1] << 8) | (head[2] << 16) | (static_cast<uint32_t>(head[3]) << 24);
+    return magic == kLibraryMagic;
 }
 
 bool ProcessAlive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
@@ -302,22 +344,20 @@ void TidyDeadSaves(const std::string& linuxPath) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const int64_t nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
     for (const std::string& entry : entries) {
-        const std::string rest = entry.substr(name.size());
-        const bool saving = rest.rfind(kSavingTag, 0) == 0;
-        const bool restore = rest.rfind(kRestoreTag, 0) == 0;
-        if (!saving && !restore) continue;
+        pid_t pid = 0;
+        ino_t inode = 0;
+        const LeftBy who = WhoLeft(entry.substr(name.size()), &pid, &inode);
+        if (who == LeftBy::Nobody) continue;
         const std::string path = directory + "/" + entry;
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
         struct stat st;
         // A live save holds its lock; a free lock with a live process is a save that is just starting.
         bool dead = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        pid_t pid = 0;
-        ino_t inode = 0;
-        bool owned = ParseOwner(rest.c_str() + std::strlen(saving ? kSavingTag : kRestoreTag), restore, &pid, &inode);
         // This process runs one save at a time: its own unlocked file is one a failed save left.
-        if (dead && owned) dead = pid == ::getpid() || !ProcessAlive(pid);
-        if (dead && !owned) dead = saving && nowSeconds - st.st_mtim.tv_sec > kUnownedAgeSeconds;
+        if (dead && who != LeftBy::OlderHost) dead = pid == ::getpid() || !ProcessAlive(pid);
+        if (dead && who == LeftBy::OlderHost)
+            dead = nowSeconds - st.st_mtim.tv_sec > kUnownedAgeSeconds && LooksLikeAPartLibrary(fd, st);
         struct stat still;
         // The name must still be the file that was locked.
         if (dead && (::lstat(path.c_str(), &still) != 0 || still.st_ino != st.st_ino || still.st_dev != st.st_dev))
@@ -326,7 +366,7 @@ void TidyDeadSaves(const std::string& linuxPath) {
             ::close(fd);
             continue;
         }
-        if (restore && target.kind == TargetKind::Regular && target.stamp.inode == inode) {
+        if (who == LeftBy::Overwrite && target.kind == TargetKind::Regular && target.stamp.inode == inode) {
             // A save died while it overwrote the file in place: finish it from its complete copy.
             std::vector<uint8_t> bytes;
             int file = ReadWhole(fd, &bytes) ? ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW) : -1;

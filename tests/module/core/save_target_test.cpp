@@ -429,9 +429,14 @@ TEST_F(SaveTargetTest, WhatDeadSavesLeftIsRemovedAndALiveSaveIsLeftAlone) {
     const std::string oldUnowned = name + ".saving-OLD000";
     const std::string freshUnowned = name + ".saving-NEW000";
     const std::string otherFile = "other.lib.saving-" + std::to_string(dead) + "-OTHER0";
-    for (const std::string& f : {deadTemp, oldUnowned, freshUnowned, otherFile}) std::ofstream(dir_.file(f)) << "part";
+    // Files of the user's whose names only look like the host's.
+    const std::string usersOwn = name + ".saving-backup";
+    const std::string usersCopy = name + ".restore-" + std::to_string(dead) + "-of-monday";
+    for (const std::string& f : {deadTemp, freshUnowned, otherFile, usersOwn, usersCopy})
+        std::ofstream(dir_.file(f)) << "part";
+    std::ofstream(dir_.file(oldUnowned), std::ios::binary) << Bytes(path).substr(0, 100);  // a library's beginning
     utimbuf longAgo{time(nullptr) - 3600, time(nullptr) - 3600};
-    utime(dir_.file(oldUnowned).c_str(), &longAgo);
+    for (const std::string& f : {oldUnowned, usersOwn, usersCopy}) utime(dir_.file(f).c_str(), &longAgo);
 
     HWND window = OpenLibrary(path.c_str());
     Change(window, "added");
@@ -441,6 +446,8 @@ TEST_F(SaveTargetTest, WhatDeadSavesLeftIsRemovedAndALiveSaveIsLeftAlone) {
     EXPECT_TRUE(fs::exists(dir_.file(freshUnowned))) << "a fresh one may be a save just starting";
     EXPECT_TRUE(fs::exists(dir_.file(live))) << "a live save's file stays";
     EXPECT_TRUE(fs::exists(dir_.file(otherFile))) << "another library's files are not this save's business";
+    EXPECT_TRUE(fs::exists(dir_.file(usersOwn))) << "named like an older host's, but no library: the user's";
+    EXPECT_TRUE(fs::exists(dir_.file(usersCopy)));
     ASSERT_EQ(write(finish[1], &c, 1), 1);
     waitpid(saver, nullptr, 0);
     for (int fd : {ready[0], ready[1], finish[0], finish[1]}) close(fd);
