@@ -13,8 +13,9 @@
 //   killed while overwriting leaves that copy, and TidyDeadSaves (called
 //   before every save and every open of a library) copies it in again.
 // - While a save runs, its temporary file is locked (flock); TidyDeadSaves
-//   removes only temporary files whose lock is free and whose process is
-//   gone, never those of a live save.
+//   removes only files named exactly as above whose lock is free and whose
+//   process is gone, never those of a live save (nor an older host's
+//   "NAME.saving-XXXXXX" unless it is old and a library's beginning).
 #pragma once
 
 #include <cstdint>
