@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -214,11 +213,6 @@ bool SameVersion(const DiskStamp& a, const DiskStamp& b) {
 DiskStamp StampOfPath(const std::string& linuxPath) {
     struct stat st;
     return ::stat(linuxPath.c_str(), &st) == 0 ? StampOf(st) : DiskStamp{};
-}
-
-DiskStamp StampOfOpenFile(int fd) {
-    struct stat st;
-    return ::fstat(fd, &st) == 0 ? StampOf(st) : DiskStamp{};
 }
 
 SaveTarget InspectTarget(const std::string& linuxPath) {

@@ -35,7 +35,6 @@ struct DiskStamp {
 };
 bool SameVersion(const DiskStamp& a, const DiskStamp& b);
 DiskStamp StampOfPath(const std::string& linuxPath);
-DiskStamp StampOfOpenFile(int fd);
 
 enum class TargetKind { Missing, Regular, Directory, Special, Unreachable };
 
