@@ -39,10 +39,15 @@ void MarkAsSoundEffect(FileRef file) {
     record->mediaFlags = 4;  // neither video nor audio
 }
 
-// Opens the reference for one file that is there (or has no disk file).
-HostErr AddFile(const LibraryFileRecord& record, const char* path, int32_t identity, TypeCode type, IdMap* fileMap) {
-    FileRef file = HostOpenFileRef(path, identity, 0, type);
-    if (file == 0) return kErrNone;  // the host could not take it: the file is dropped like a missing one
+// Opens the reference for one file that is there, has no disk file, or with
+// mode kOpenOffline is missing.
+HostErr AddFile(const LibraryFileRecord& record, const char* path, int32_t identity, TypeCode type, int16_t mode,
+                IdMap* fileMap, LeftOut* leftOut) {
+    FileRef file = HostOpenFileRef(path, identity, mode, type);
+    if (file == 0) {  // the host could not take it: its clips and entries are left out
+        ++leftOut->files;
+        return kErrNone;
+    }
     // The reading holds the file until its clips hold it; ReadLibraryFile lets go at the end.
     HostRetainFileRef(file);
     HostSetFileStamp(file, record.stamp);
@@ -57,13 +62,15 @@ HostErr AddFile(const LibraryFileRecord& record, const char* path, int32_t ident
 }
 
 HostErr ReadOneFile(FileReader* reader, Handle searchDirectories, uint32_t* placeholder, IdMap* fileMap,
-                    TypeCode notifyTarget) {
+                    TypeCode notifyTarget, LeftOut* leftOut) {
     LibraryFileRecord record;
     char path[kPathBufferSize];
     uint16_t nameLength = 0;
     HostErr err = ReadRecord(reader, &record);
     if (err == kErrNone) err = ReadFileName(reader, path, &nameLength);
     if (err != kErrNone) return err;
+    char written[kPathBufferSize];  // a skipped file stays offline under the path it had
+    std::memcpy(written, path, sizeof written);
 
     TypeCode type = record.fileType;
     int32_t identity = 0;
@@ -83,18 +90,22 @@ HostErr ReadOneFile(FileReader* reader, Handle searchDirectories, uint32_t* plac
         (HostGetTypeClass(type) & HostGetTypeClass(record.fileType) & kTypeClassMediaMask) == 0) {
         err = LocateMissingFile(path, searchDirectories, &type, notifyTarget);
     }
-    if (err == kErrNone) {
-        if (!exists && !IsSynthetic(type)) {
-            if (LocateMissingFile(path, searchDirectories, &type, notifyTarget) != kErrNone) return kErrNone;
-        }
-        err = AddFile(record, path, identity, type, fileMap);
+    if (err == kErrNone && !exists && !IsSynthetic(type))
+        err = LocateMissingFile(path, searchDirectories, &type, notifyTarget);
+    if (err != kErrNone && err != kErrFileSkipped) return err;
+    if (err == kErrNone && (IsSynthetic(type) || HostFileExists(path, 0, 0, 0))) {
+        if (!IsSynthetic(type)) identity = 0;  // a located file is a disk file, even where the record had no name
+        return AddFile(record, path, identity, type, 0, fileMap, leftOut);
     }
-    return err == kErrFileSkipped ? kErrNone : err;
+    // Skipped (or located where nothing is): the file, its clips and their
+    // entries stay, offline, as the library has them.
+    return AddFile(record, written, identity, record.fileType, kOpenOffline, fileMap, leftOut);
 }
 
 }  // namespace
 
-HostErr ReadFileChunk(FileReader* reader, const void* directory, IdMap* fileMap, TypeCode notifyTarget) {
+HostErr ReadFileChunk(FileReader* reader, const void* directory, IdMap* fileMap, TypeCode notifyTarget,
+                      LeftOut* leftOut) {
     int32_t offset = FindChunk(directory, kChunkFILE, 0);
     if (offset == 0) return kErrNone;
     uint32_t placeholder = GetTickCount();
@@ -108,11 +119,12 @@ HostErr ReadFileChunk(FileReader* reader, const void* directory, IdMap* fileMap,
     uint16_t read = 0;
     for (; read < count && err == kErrNone && HostGetCapacityLeft() >= kMinCapacityLeft; ++read) {
         HostBusyStep(0, 0);
-        err = ReadOneFile(reader, searchDirectories.get(), &placeholder, fileMap, notifyTarget);
+        err = ReadOneFile(reader, searchDirectories.get(), &placeholder, fileMap, notifyTarget, leftOut);
         if (err == kErrNone) err = HostSendHandlerMessage(kTypeHIDE, kMsgContinueReading, 0, 0, 0, 0);
     }
     // Only when files were left unread for want of capacity.
     if (err == kErrNone && read < count) {
+        leftOut->files += count - read;
         HostAlert(0, 0, kAlertList, kAlertTooManyFiles, 0, 0);
         HostSendHandlerMessage(notifyTarget, kMsgDocumentChanged, 0, 0, 0, 0);
     }

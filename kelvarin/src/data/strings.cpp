@@ -45,6 +45,7 @@ constexpr HostString kStrings[] = {
     {1003, 63, "New Project"},
     {1003, 69, "Folder"},
     {1003, 72, "Disk"},
+    {1003, 73, "File missing"},  // the format field of an offline clip
 
     {1007, 1, "The selected clip is used in the construction window. Remove it anyway?"},
     {1007, 5, "The library file could not be read. ^0"},
@@ -110,6 +111,19 @@ constexpr HostString kStrings[] = {
     {1101, 127, "&Redo Duplicate"},
     {1101, 128, "&Redo Clear"},
     {1100, 1, "The library \"^1\" could not be saved. ^0 The file on the disk is as it was before."},
+    // A save over a library whose reading left part of it out; ^0 is made of 4 to 11.
+    {1100, 2, "When \"^1\" was opened, part of it could not be read: ^0. Saving over the file would lose that "
+              "part for good. Press OK to save under another name with Save As, or Cancel to save nothing."},
+    {1100, 3, "When \"^1\" was opened, part of it could not be read: ^0. Replacing the file would lose that part "
+              "for good. Press OK to replace it all the same, or Cancel to keep the file as it is."},
+    {1100, 4, "one entry"},
+    {1100, 5, "^0 entries"},
+    {1100, 6, "the clips of one media file"},
+    {1100, 7, "the clips of ^0 media files"},
+    {1100, 8, "everything after a damaged part"},
+    {1100, 9, "all of it, as it is not a library file"},
+    {1100, 10, ", "},
+    {1100, 11, " and "},
 
     {1028, 1, "Import"},
 

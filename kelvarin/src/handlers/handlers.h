@@ -51,6 +51,15 @@ int16_t SaveLibraryWindow(const HandlerMessage& message, bool askPath);
 void ForgetSavedWindow(HWND window);
 void ResetSaving();
 
+// HIDE 116: the reading of the library p1 left part of the file out (p2
+// entries, p3 media files, p4 ReadingCut bits); noted with the file as it is.
+void NoteIncompleteReading(const HandlerMessage& message);
+// Whether a save of the document to target (a Linux path) may go on: a
+// target that is the file as its incomplete reading left it asks first.
+// Stop: the user kept the file; SaveAs: save under a name asked for instead.
+enum class SaveGuard { Go, SaveAs, Stop };
+SaveGuard GuardWhatWasRead(FileRef document, const std::string& target, bool pathAsked);
+
 // The module window's control box gets the module's control menu of its type.
 void InstallControlMenu(HWND window);
 // A command chosen from a module window's control menu, sent to it as message 13;

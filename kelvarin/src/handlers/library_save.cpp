@@ -230,6 +230,11 @@ int16_t SaveLibraryWindow(const HandlerMessage& m, bool askPath) {
         path = name;
     }
     std::string target = LinuxPath(path.c_str());
+    switch (GuardWhatWasRead(file, target, askPath)) {
+        case SaveGuard::Stop: return 0;
+        case SaveGuard::SaveAs: return SaveLibraryWindow(m, true);
+        case SaveGuard::Go: break;
+    }
 
     LibraryDescription library;
     HostErr error = Describe(window, &library) ? WriteReplacing(target, BuildLibraryFile(library)) : kErrModule;
