@@ -42,12 +42,11 @@ void MarkAsSoundEffect(FileRef file) {
 // Opens the reference for one file that is there, has no disk file, or with
 // mode kOpenOffline is missing.
 HostErr AddFile(const LibraryFileRecord& record, const char* path, int32_t identity, TypeCode type, int16_t mode,
-                IdMap* fileMap, LeftOut* leftOut) {
+                IdMap* fileMap) {
     FileRef file = HostOpenFileRef(path, identity, mode, type);
-    if (file == 0) {  // the host could not take it: its clips and entries are left out
-        ++leftOut->files;
-        return kErrNone;
-    }
+    // With room for more files checked before each one, a file the host
+    // cannot take means it ran out of memory: the reading stops and says so.
+    if (file == 0) return kErrNoMemory;
     // The reading holds the file until its clips hold it; ReadLibraryFile lets go at the end.
     HostRetainFileRef(file);
     HostSetFileStamp(file, record.stamp);
@@ -62,7 +61,7 @@ HostErr AddFile(const LibraryFileRecord& record, const char* path, int32_t ident
 }
 
 HostErr ReadOneFile(FileReader* reader, Handle searchDirectories, uint32_t* placeholder, IdMap* fileMap,
-                    TypeCode notifyTarget, LeftOut* leftOut) {
+                    TypeCode notifyTarget) {
     LibraryFileRecord record;
     char path[kPathBufferSize];
     uint16_t nameLength = 0;
@@ -95,11 +94,11 @@ HostErr ReadOneFile(FileReader* reader, Handle searchDirectories, uint32_t* plac
     if (err != kErrNone && err != kErrFileSkipped) return err;
     if (err == kErrNone && (IsSynthetic(type) || HostFileExists(path, 0, 0, 0))) {
         if (!IsSynthetic(type)) identity = 0;  // a located file is a disk file, even where the record had no name
-        return AddFile(record, path, identity, type, 0, fileMap, leftOut);
+        return AddFile(record, path, identity, type, 0, fileMap);
     }
     // Skipped (or located where nothing is): the file, its clips and their
     // entries stay, offline, as the library has them.
-    return AddFile(record, written, identity, record.fileType, kOpenOffline, fileMap, leftOut);
+    return AddFile(record, written, identity, record.fileType, kOpenOffline, fileMap);
 }
 
 }  // namespace
@@ -119,7 +118,7 @@ HostErr ReadFileChunk(FileReader* reader, const void* directory, IdMap* fileMap,
     uint16_t read = 0;
     for (; read < count && err == kErrNone && HostGetCapacityLeft() >= kMinCapacityLeft; ++read) {
         HostBusyStep(0, 0);
-        err = ReadOneFile(reader, searchDirectories.get(), &placeholder, fileMap, notifyTarget, leftOut);
+        err = ReadOneFile(reader, searchDirectories.get(), &placeholder, fileMap, notifyTarget);
         if (err == kErrNone) err = HostSendHandlerMessage(kTypeHIDE, kMsgContinueReading, 0, 0, 0, 0);
     }
     // Only when files were left unread for want of capacity.

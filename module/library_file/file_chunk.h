@@ -11,7 +11,7 @@
 // located, each holding one reference for the reading. A missing file that
 // is skipped stays as an offline reference to the path and type as written,
 // so that its clips and entries stay too. notifyTarget (the window type)
-// hears of located files. Files the host could not take are counted in
-// *leftOut. Returns 0 or the error that ends the reading.
+// hears of located files. Files left unread for want of the host's capacity
+// are counted in *leftOut. Returns 0 or the error that ends the reading.
 HostErr ReadFileChunk(FileReader* reader, const void* directory, IdMap* fileMap, TypeCode notifyTarget,
                       LeftOut* leftOut);
