@@ -14,13 +14,19 @@ class DeepFoldersTest : public EditTest {
 protected:
     // The deepest level of the tree (1: the window's own list) and its entries.
     static int Depth(Handle list, int* entries = nullptr) {
-        ItemWalk walk(list, walkFolders | walkNested);
-        ListItem item;
+        std::vector<std::pair<Handle, int>> lists{{list, 1}};
         int deepest = 0;
         int count = 0;
-        while (walk.Next(&item)) {
-            deepest = std::max<int>(deepest, walk.depth());
-            ++count;
+        while (!lists.empty()) {
+            auto [current, depth] = lists.back();
+            lists.pop_back();
+            for (int16_t i = 0; i < RecordCount(current); ++i) {
+                ListItem item;
+                ReadRecord(current, i, &item);
+                deepest = std::max(deepest, depth);
+                ++count;
+                if (IsFolder(item) && item.subItems) lists.push_back({item.subItems, depth + 1});
+            }
         }
         if (entries) *entries = count;
         return deepest;
@@ -75,10 +81,10 @@ TEST_F(DeepFoldersTest, FoldersNestedByCutNewFolderAndPasteComeBackWhole) {
     HostCloseWindow(reopened);
 }
 
-// Deeper than the host's writer and the reader used to go (4,096 and 256):
+// Deeper than the host's writer and the reader used to go (4,096 and 256), and past a 16-bit depth:
 // every level is written and read, with no recursion on the stack.
 TEST_F(DeepFoldersTest, AThousandsDeepTreeIsSavedAndReadWhole) {
-    constexpr int kLevels = 6000;
+    constexpr int kLevels = 40000;
     HWND window = OpenLibrary();
     Handle list = Instance(window)->items;
     for (int level = 0; level < kLevels; ++level) list = AppendFolder(list, ("f" + std::to_string(level)).c_str());
