@@ -52,7 +52,6 @@ constexpr HostString kStrings[] = {
     {1007, 9, "The file ^1 could not be imported. ^0"},
     {1007, 16, "The host cannot take more files. The rest of the library was not read."},
     {1007, 17, "A folder of the library holds more than 32,767 entries. The rest of its entries were not read."},
-    {1007, 18, "Folders of the library are nested more than 256 deep. The deeper folders were not read."},
     {1007, 23, "This is not available in this version."},
     {1007, 24, "The text listing could not be saved as ^1. ^0"},
     {1007, 25, "The printed list could not be written to ^1. ^0"},

@@ -76,7 +76,7 @@ TEST_F(DeepFoldersTest, FoldersNestedByCutNewFolderAndPasteComeBackWhole) {
     int reread = 0;
     EXPECT_EQ(Depth(Instance(reopened)->items, &reread), kLevels + 1) << "the deepest level is read back";
     EXPECT_EQ(reread, kLevels + 1);
-    EXPECT_EQ(Alerts(1007, 18), 0);
+    EXPECT_EQ(Alerts(1007, 5), 0);
     EXPECT_TRUE(kv::JournalMessages(kTypeHIDE, kMsgReadingIncomplete).empty()) << "nothing was left out";
     HostCloseWindow(reopened);
 }
