@@ -272,6 +272,9 @@ TEST_F(LibraryLongListTest, ListsLongerThanAListCanHoldKeepWhatFits) {
         char text[256];
         HostGetIndString(text, 1007, 17);
         EXPECT_NE(std::string(text).find("not read"), std::string::npos) << text;
+        std::vector<kv::JournalEntry> told = kv::JournalMessages(kTypeHIDE, kMsgReadingIncomplete);
+        ASSERT_EQ(told.size(), 1u) << "the host's save hears what was left out";
+        EXPECT_EQ(told[0].p[1], 5) << "the clip beyond the limit, the folder after it and the three entries it holds";
         HostCloseWindow(window);
         EXPECT_EQ(kv::LeakReport(baseline_), "");
     }
