@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -169,6 +171,54 @@ TEST_F(PrintTest, AbortDocAndDeletingTheDcCancelTheJob) {
         EXPECT_FALSE(std::filesystem::exists(dir_.file("out.pdf")));
         EXPECT_FALSE(std::filesystem::exists(dir_.file("out.pdf.partial")));
     }
+}
+
+// The job writes under a name of its own: files of the user's beside the
+// output, whatever their names, are left as they were.
+TEST_F(PrintTest, AJobTouchesNoOtherFileBesideItsOutput) {
+    const std::string mine = dir_.file("out.pdf.partial");
+    {
+        std::ofstream keep(mine);
+        keep << "the user's own file";
+    }
+    auto names = [&] {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+            found.insert(entry.path().filename().string());
+        return found;
+    };
+    struct Case {
+        const char* what;
+        bool finish;
+    };
+    for (Case c : {Case{"a finished job", true}, Case{"a cancelled job", false}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir_.file("out.pdf"));
+        HDC dc = PrinterDc();
+        DOCINFO di{static_cast<int16_t>(sizeof(DOCINFO)), "Library", nullptr};
+        ASSERT_GT(StartDoc(dc, &di), 0);
+        Box(dc);
+        EXPECT_EQ(Slurp(mine), "the user's own file") << "while the job runs";
+        if (c.finish) EXPECT_GT(EndDoc(dc), 0);
+        else EXPECT_GT(AbortDoc(dc), 0);
+        DeleteDC(dc);
+        EXPECT_EQ(Slurp(mine), "the user's own file");
+        std::set<std::string> expected{"out.pdf.partial"};
+        if (c.finish) expected.insert("out.pdf");
+        EXPECT_EQ(names(), expected) << "no temporary file is left";
+    }
+    // The document gets the mode a new file of the user's would get, not a private one.
+    const mode_t mask = umask(022);
+    std::filesystem::remove(dir_.file("out.pdf"));
+    HDC dc = PrinterDc();
+    DOCINFO di{static_cast<int16_t>(sizeof(DOCINFO)), "Library", nullptr};
+    ASSERT_GT(StartDoc(dc, &di), 0);
+    EXPECT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    umask(mask);
+    struct stat st {};
+    ASSERT_EQ(stat(dir_.file("out.pdf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 TEST_F(PrintTest, TheDocumentsOwnOutputPathWins) {

@@ -141,6 +141,20 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int sr
     uint32_t pattern = 0;
     BrushPixel(dc, dc->s.brush, &pattern);
     int tw = target.Width(), th = target.Height();
+    if (IsPrinterDc(dc) && RopUsesSource(rop)) {
+        // The picture goes to paper at its own resolution, whatever the printer's.
+        sw = std::min(sw, dib.width);
+        sh = std::min(sh, dib.height);
+        std::vector<uint32_t> pixels(static_cast<size_t>(sw) * static_cast<size_t>(sh));
+        for (int v = 0; v < sh; ++v) {
+            int row = std::clamp(dib.bottomUp ? sy0 + sh - 1 - v : sy0 + v, 0, dib.height - 1);
+            for (int i = 0; i < sw; ++i)
+                pixels[static_cast<size_t>(v) * sw + i] =
+                    ApplyRop3(rop, pattern, dib.At(std::clamp(sx0 + i, 0, dib.width - 1), row), 0xFFFFFF);
+        }
+        PrinterImage(dc, target, pixels.data(), sw, sh, mirrorX, mirrorY);
+        return th;
+    }
     BlitDevice(dc, target, rop, pattern, [&](int dx, int dy) -> uint32_t {
         int i = dx - target.left, j = dy - target.top;
         if (mirrorX) i = tw - 1 - i;

@@ -1,0 +1,179 @@
+// What a printer DC's drawing becomes in the PDF: fills are paths, text is
+// text in a scalable font, pictures are images at their own resolution. The
+// PDF's user space is the printer's device pixels, so every coordinate is the
+// one GDI computed; only text's glyphs come from another font, sized and
+// spaced to the cells of the bitmap font that measured it.
+#include "internal/gdi.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace w16 {
+
+namespace {
+
+// The base font's geometry in its own pixels (font.cpp): the baseline below
+// row 9 of 12, capitals 7 rows high.
+constexpr double kBaselineRows = 9;
+constexpr double kCapitalRows = 7;
+// The scalable font and its capital height as a fraction of its size.
+constexpr char kFontFamily[] = "DejaVu Sans";
+constexpr double kCapitalHeight = 0.729;
+// How far a line of text may be narrowed or widened to end where its cells end.
+constexpr double kNarrowest = 0.5;
+constexpr double kWidest = 2.0;
+
+cairo_t* Page(DeviceContext* dc) {
+    PrintJob* job = dc->job.get();
+    if (!job || !job->started || !job->cr) return nullptr;
+    job->pageDirty = true;
+    return job->cr;
+}
+
+void SetSource(cairo_t* cr, uint32_t pixel) {
+    cairo_set_source_rgb(cr, ((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0, (pixel & 0xFF) / 255.0);
+}
+
+// Clips cr to the DC's clipping within box (surface coordinates); false when nothing of box may be drawn.
+bool ClipTo(cairo_t* cr, DeviceContext* dc, const IRect& box) {
+    const Region& clip = DcClip(dc);
+    if (!clip.Intersects(box)) return false;
+    Region inside(box);
+    inside &= clip;
+    if (inside == Region(box)) return true;  // wholly inside: no clip path needed
+    inside.ForEachRect([&](const IRect& r) { cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height()); });
+    cairo_clip(cr);
+    return true;
+}
+
+// The text as UTF-8 with one character for each byte, and where each character's bytes start.
+std::string Utf8Of(const char* text, int count, std::vector<int>* starts) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        starts->push_back(static_cast<int>(out.size()));
+        uint32_t c = CharacterOf(static_cast<unsigned char>(text[i]));
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void PrinterFill(DeviceContext* dc, const IRect& r, uint32_t pixel) {
+    cairo_t* cr = Page(dc);
+    if (!cr || r.Empty()) return;
+    SetSource(cr, pixel);
+    cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+    cairo_fill(cr);
+}
+
+void PrinterImage(DeviceContext* dc, const IRect& deviceRect, const uint32_t* pixels, int width, int height,
+                  bool mirrorX, bool mirrorY) {
+    cairo_t* cr = Page(dc);
+    if (!cr || deviceRect.Empty() || width <= 0 || height <= 0) return;
+    PrepareDc(dc);
+    const IRect target = deviceRect.Offset(dc->originX, dc->originY);
+    cairo_save(cr);
+    if (!ClipTo(cr, dc, target)) {
+        cairo_restore(cr);
+        return;
+    }
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(image);
+        auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image));
+        const int stride = cairo_image_surface_get_stride(image) / 4;
+        for (int y = 0; y < height; ++y)
+            std::copy(pixels + static_cast<size_t>(y) * width, pixels + static_cast<size_t>(y + 1) * width,
+                      data + static_cast<size_t>(y) * stride);
+        cairo_surface_mark_dirty(image);
+        // The image's pixels stretched over the target, turned round where the blit mirrors.
+        cairo_translate(cr, mirrorX ? target.right : target.left, mirrorY ? target.bottom : target.top);
+        cairo_scale(cr, (mirrorX ? -1.0 : 1.0) * target.Width() / width, (mirrorY ? -1.0 : 1.0) * target.Height() / height);
+        cairo_set_source_surface(cr, image, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, 0, 0, width, height);
+        cairo_fill(cr);
+    }
+    cairo_surface_destroy(image);
+    cairo_restore(cr);
+}
+
+void PrinterText(DeviceContext* dc, int x, int y, const char* text, int count, const std::vector<int>& advances,
+                 const FontMetrics& f, uint32_t ink, const IRect* clip, bool underline) {
+    cairo_t* cr = Page(dc);
+    if (!cr || count <= 0) return;
+    PrepareDc(dc);
+    int total = 0;
+    for (int a : advances) total += a;
+    IRect box{std::min(x, x + total), y, std::max(x, x + total) + MaxCharWidth(f), y + f.height};
+    if (clip) box = box.Intersect(*clip);
+    box = box.Offset(dc->originX, dc->originY);
+    if (box.Empty()) return;
+    cairo_save(cr);
+    if (!ClipTo(cr, dc, box)) {
+        cairo_restore(cr);
+        return;
+    }
+    SetSource(cr, ink);
+    cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                           f.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    const double size = kCapitalRows * f.size / kCapitalHeight;
+    cairo_set_font_size(cr, size);
+
+    std::vector<int> starts;
+    const std::string utf8 = Utf8Of(text, count, &starts);
+    const double originX = x + dc->originX;
+    const double baseline = y + dc->originY + kBaselineRows * f.size;
+    cairo_text_extents_t natural;
+    cairo_text_extents(cr, utf8.c_str(), &natural);
+    // The line keeps the font's own spacing, narrowed or widened to end where its last cell ends.
+    double stretch = natural.x_advance > 0 ? std::clamp(total / natural.x_advance, kNarrowest, kWidest) : 1.0;
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, size * stretch, 0, 0, size, 0, 0);
+    cairo_set_font_matrix(cr, &matrix);
+
+    cairo_glyph_t* glyphs = nullptr;
+    int glyphCount = 0;
+    cairo_text_cluster_t* clusters = nullptr;
+    int clusterCount = 0;
+    cairo_text_cluster_flags_t flags{};
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+    if (cairo_scaled_font_text_to_glyphs(font, originX, baseline, utf8.c_str(), static_cast<int>(utf8.size()), &glyphs,
+                                         &glyphCount, &clusters, &clusterCount, &flags) == CAIRO_STATUS_SUCCESS) {
+        // Advances the caller gave (ExtTextOut's) place each character in its own cell.
+        bool given = false;
+        for (int i = 0; i < count && !given; ++i)
+            given = advances[static_cast<size_t>(i)] != CharAdvance(f, static_cast<unsigned char>(text[i]));
+        if (given && glyphCount == count) {
+            double cell = originX;
+            for (int i = 0; i < count; ++i) {
+                glyphs[i].x = cell;
+                cell += advances[static_cast<size_t>(i)];
+            }
+        }
+        cairo_show_text_glyphs(cr, utf8.c_str(), static_cast<int>(utf8.size()), glyphs, glyphCount, clusters,
+                               clusterCount, flags);
+        cairo_glyph_free(glyphs);
+        cairo_text_cluster_free(clusters);
+    }
+    if (underline) {
+        cairo_rectangle(cr, originX, baseline, total, std::max(1, f.scale));
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace w16
