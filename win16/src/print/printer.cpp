@@ -27,7 +27,7 @@ namespace w16 {
 
 namespace {
 
-constexpr int kLargestPage = 100000;
+constexpr int kLargestPage = 240000;  // device pixels: 200 inches at 1,200 dpi
 
 struct PrintState {
     PrinterSettings settings;
