@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace w16 {
@@ -116,6 +117,20 @@ struct PrintJob {
     bool pageDirty = false;
     bool started = false;
     bool aborted = false;
+    // Fills of one colour not yet filled (printer_pages.cpp).
+    bool gathering = false;
+    uint32_t gatheredColor = 0;
+    // Bytes on their way to the file, written in large pieces.
+    std::string pending;
+    // Pictures already in the document, by a hash of their pixels.
+    struct KeptImage {
+        int width;
+        int height;
+        std::string pixels;
+        cairo_surface_t* surface;
+    };
+    std::unordered_multimap<size_t, KeptImage> images;
+    size_t keptPixels = 0;
 };
 
 struct DcState {
@@ -269,6 +284,8 @@ void PrinterImage(DeviceContext* dc, const IRect& deviceRect, const uint32_t* pi
 // font's advances put it, so what is measured is what is printed.
 void PrinterText(DeviceContext* dc, int x, int y, const char* text, int count, const std::vector<int>& advances,
                  const FontMetrics& f, uint32_t ink, const IRect* clip, bool underline);
+// Fills what the page's drawing still holds back; before a page ends.
+void FinishPrinterDrawing(PrintJob& job);
 // A DC deleted in the middle of a job cancels it.
 void CancelPrintJob(DeviceContext* dc);
 HDC NewPrinterDc();

@@ -85,24 +85,42 @@ int CreateTemporary(const std::string& path, std::string* temporary) {
     return fd;
 }
 
-cairo_status_t WriteToJob(void* closure, const unsigned char* data, unsigned int length) {
-    auto* job = static_cast<PrintJob*>(closure);
-    while (length > 0 && !job->writeFailed) {
-        ssize_t n = write(job->fd, data, length);
+bool Flush(PrintJob& job) {
+    const char* data = job.pending.data();
+    size_t length = job.pending.size();
+    while (length > 0 && !job.writeFailed) {
+        ssize_t n = write(job.fd, data, length);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            job->writeFailed = true;
+            job.writeFailed = true;
             break;
         }
         data += n;
-        length -= static_cast<unsigned int>(n);
+        length -= static_cast<size_t>(n);
     }
-    return job->writeFailed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+    job.pending.clear();
+    return !job.writeFailed;
+}
+
+cairo_status_t WriteToJob(void* closure, const unsigned char* data, unsigned int length) {
+    constexpr size_t kWriteSize = 1 << 16;
+    auto* job = static_cast<PrintJob*>(closure);
+    if (job->writeFailed) return CAIRO_STATUS_WRITE_ERROR;
+    job->pending.append(reinterpret_cast<const char*>(data), length);
+    if (job->pending.size() >= kWriteSize && !Flush(*job)) return CAIRO_STATUS_WRITE_ERROR;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void ForgetImages(PrintJob& job) {
+    for (auto& [key, kept] : job.images) cairo_surface_destroy(kept.surface);
+    job.images.clear();
+    job.keptPixels = 0;
 }
 
 // Finishes the PDF and closes the temporary file; false when it could not be written completely.
 bool CloseSurface(PrintJob& job) {
     bool written = true;
+    FinishPrinterDrawing(job);
     if (job.cr) {
         written = cairo_status(job.cr) == CAIRO_STATUS_SUCCESS;
         cairo_destroy(job.cr);
@@ -114,7 +132,9 @@ bool CloseSurface(PrintJob& job) {
         cairo_surface_destroy(job.surface);
     }
     job.surface = nullptr;
+    ForgetImages(job);
     if (job.fd >= 0) {
+        Flush(job);
         written = written && fsync(job.fd) == 0;
         written = close(job.fd) == 0 && written;
     }
@@ -129,6 +149,7 @@ void RemoveTemporary(PrintJob& job) {
 
 // Ends the PDF's page; false when the file failed.
 bool EmitPage(PrintJob& job) {
+    FinishPrinterDrawing(job);
     cairo_show_page(job.cr);
     job.pageDirty = false;
     return cairo_status(job.cr) == CAIRO_STATUS_SUCCESS && !job.writeFailed;

@@ -8,7 +8,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace w16 {
@@ -31,6 +33,14 @@ cairo_t* Page(DeviceContext* dc) {
     if (!job || !job->started || !job->cr) return nullptr;
     job->pageDirty = true;
     return job->cr;
+}
+
+// Fills of one colour in a row gather into one path, filled when something
+// else is drawn: the PDF gets one operation for a waveform, not one a column.
+void FillGathered(PrintJob& job) {
+    if (!job.gathering) return;
+    cairo_fill(job.cr);
+    job.gathering = false;
 }
 
 void SetSource(cairo_t* cr, uint32_t pixel) {
@@ -69,14 +79,58 @@ std::string Utf8Of(const char* text, int count, std::vector<int>* starts) {
     return out;
 }
 
+// The image of the pixels: one the job already holds when the same picture
+// was printed before (a clip's frame on many rows goes into the PDF once),
+// else a new one the job keeps, within a bound on what it keeps.
+cairo_surface_t* JobImage(PrintJob& job, const uint32_t* pixels, int width, int height) {
+    constexpr size_t kKeptPixels = 4 << 20;  // 16 MiB of images
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const std::string_view bytes(reinterpret_cast<const char*>(pixels), count * sizeof(uint32_t));
+    const size_t key = std::hash<std::string_view>{}(bytes) ^ (static_cast<size_t>(width) << 1);
+    auto found = job.images.equal_range(key);
+    for (auto it = found.first; it != found.second; ++it) {
+        PrintJob::KeptImage& kept = it->second;
+        if (kept.width == width && kept.height == height && kept.pixels == bytes) return kept.surface;
+    }
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(image);
+        return nullptr;
+    }
+    cairo_surface_flush(image);
+    auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image));
+    const int stride = cairo_image_surface_get_stride(image) / 4;
+    for (int y = 0; y < height; ++y)
+        std::copy(pixels + static_cast<size_t>(y) * width, pixels + static_cast<size_t>(y + 1) * width,
+                  data + static_cast<size_t>(y) * stride);
+    cairo_surface_mark_dirty(image);
+    if (job.keptPixels + count > kKeptPixels) {
+        for (auto& [k, kept] : job.images) cairo_surface_destroy(kept.surface);
+        job.images.clear();
+        job.keptPixels = 0;
+    }
+    job.images.emplace(key, PrintJob::KeptImage{width, height, std::string(bytes), image});
+    job.keptPixels += count;
+    return image;
+}
+
 }  // namespace
 
 void PrinterFill(DeviceContext* dc, const IRect& r, uint32_t pixel) {
     cairo_t* cr = Page(dc);
     if (!cr || r.Empty()) return;
-    SetSource(cr, pixel);
+    PrintJob& job = *dc->job;
+    if (job.gathering && job.gatheredColor != pixel) FillGathered(job);
+    if (!job.gathering) {
+        SetSource(cr, pixel);
+        job.gathering = true;
+        job.gatheredColor = pixel;
+    }
     cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
-    cairo_fill(cr);
+}
+
+void FinishPrinterDrawing(PrintJob& job) {
+    if (job.cr) FillGathered(job);
 }
 
 void PrinterImage(DeviceContext* dc, const IRect& deviceRect, const uint32_t* pixels, int width, int height,
@@ -85,29 +139,23 @@ void PrinterImage(DeviceContext* dc, const IRect& deviceRect, const uint32_t* pi
     if (!cr || deviceRect.Empty() || width <= 0 || height <= 0) return;
     PrepareDc(dc);
     const IRect target = deviceRect.Offset(dc->originX, dc->originY);
+    FillGathered(*dc->job);
     cairo_save(cr);
     if (!ClipTo(cr, dc, target)) {
         cairo_restore(cr);
         return;
     }
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
-        cairo_surface_flush(image);
-        auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image));
-        const int stride = cairo_image_surface_get_stride(image) / 4;
-        for (int y = 0; y < height; ++y)
-            std::copy(pixels + static_cast<size_t>(y) * width, pixels + static_cast<size_t>(y + 1) * width,
-                      data + static_cast<size_t>(y) * stride);
-        cairo_surface_mark_dirty(image);
+    cairo_surface_t* image = JobImage(*dc->job, pixels, width, height);
+    if (image) {
         // The image's pixels stretched over the target, turned round where the blit mirrors.
+        cairo_rectangle(cr, target.left, target.top, target.Width(), target.Height());
+        cairo_clip(cr);
         cairo_translate(cr, mirrorX ? target.right : target.left, mirrorY ? target.bottom : target.top);
         cairo_scale(cr, (mirrorX ? -1.0 : 1.0) * target.Width() / width, (mirrorY ? -1.0 : 1.0) * target.Height() / height);
         cairo_set_source_surface(cr, image, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        cairo_rectangle(cr, 0, 0, width, height);
-        cairo_fill(cr);
+        cairo_paint(cr);
     }
-    cairo_surface_destroy(image);
     cairo_restore(cr);
 }
 
@@ -122,6 +170,7 @@ void PrinterText(DeviceContext* dc, int x, int y, const char* text, int count, c
     if (clip) box = box.Intersect(*clip);
     box = box.Offset(dc->originX, dc->originY);
     if (box.Empty()) return;
+    FillGathered(*dc->job);
     cairo_save(cr);
     if (!ClipTo(cr, dc, box)) {
         cairo_restore(cr);
