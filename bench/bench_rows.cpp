@@ -92,7 +92,6 @@ bool StartSession() {
         if (!session.rows[rows]) return false;
     }
     for (int clips : {kFewClips, kManyClips}) {
-        if (std::getenv("BENCH_ROWS_NO_ADDS")) break;
         HWND window = 0;
         kv::OpenModuleWindow(kTypeLIBR, nullptr, &window);
         if (!window) return false;
@@ -164,8 +163,9 @@ BENCHMARK(BM_FindAll)->Arg(kFewRows)->Arg(kManyRows)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_AddByMessage)->Arg(kFewClips)->Arg(kManyClips)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void PrintPerItem(const RatioReporter& r, const char* what, const std::string& name, int few, int many, int perRun) {
-    double small = r.Seconds(name + "/" + std::to_string(few));
-    double large = r.Seconds(name + "/" + std::to_string(many));
+    const std::string suffix = perRun ? "/iterations:5" : "";
+    double small = r.Seconds(name + "/" + std::to_string(few) + suffix);
+    double large = r.Seconds(name + "/" + std::to_string(many) + suffix);
     if (small <= 0 || large <= 0) return;
     double a = small / (perRun ? perRun : few), b = large / (perRun ? perRun : many);
     std::printf("%s: %.2f us each at %d, %.2f us at %d\n", what, a * 1e6, few, b * 1e6, many);
