@@ -30,7 +30,7 @@ namespace {
 constexpr int kFewRows = 1000;
 constexpr int kManyRows = 32767;
 constexpr int kFewClips = 2000;
-constexpr int kManyClips = 8000;
+constexpr int kManyClips = 20000;
 constexpr int kAddedPerRun = 200;
 constexpr int kFindDialog = 1059;
 
