@@ -3,6 +3,7 @@
 
 #include "support/host_fixture.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -219,6 +220,59 @@ TEST_F(PrintTest, AJobTouchesNoOtherFileBesideItsOutput) {
     struct stat st {};
     ASSERT_EQ(stat(dir_.file("out.pdf").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// The page as poppler draws it at the printer's resolution: one grey byte a pixel, rows from the top.
+struct GreyPage {
+    int width = 0, height = 0;
+    std::string pixels;
+    int At(int x, int y) const { return static_cast<unsigned char>(pixels[static_cast<size_t>(y) * width + x]); }
+};
+
+GreyPage RenderPage(const std::string& pdf, int dpi, const std::string& dir) {
+    GreyPage page;
+    std::string stem = dir + "/page";
+    std::string command = "pdftoppm -gray -singlefile -r " + std::to_string(dpi) + " '" + pdf + "' '" + stem + "'";
+    if (std::system(command.c_str()) != 0) return page;
+    std::ifstream in(stem + ".pgm", std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> page.width >> page.height >> maxValue;
+    in.get();
+    page.pixels.assign(static_cast<size_t>(page.width) * page.height, '\0');
+    in.read(page.pixels.data(), static_cast<std::streamsize>(page.pixels.size()));
+    if (magic != "P5" || !in) page = GreyPage{};
+    return page;
+}
+
+// Text goes into the PDF as text, yet stays inside the rectangle that clips it,
+// where the bitmap font's cells put it.
+TEST_F(PrintTest, ClippedTextStaysInsideItsRectangle) {
+    if (std::system("command -v pdftoppm >/dev/null") != 0) GTEST_SKIP() << "poppler-utils is not installed";
+    HDC dc = PrinterDc();
+    DOCINFO di{static_cast<int16_t>(sizeof(DOCINFO)), "Clipped", nullptr};
+    ASSERT_GT(StartDoc(dc, &di), 0);
+    RECT cell{20, 20, 60, 60};
+    ExtTextOut(dc, 20, 20, ETO_CLIPPED, &cell, "WWWWWWWWWWWW", 12, nullptr);
+    ExtTextOut(dc, 20, 100, 0, nullptr, "WWWWWWWWWWWW", 12, nullptr);
+    const int width = LOWORD(GetTextExtent(dc, "WWWWWWWWWWWW", 12));
+    EXPECT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    std::string pdf = Slurp(dir_.file("out.pdf"));
+    EXPECT_NE(pdf.find("FontFile"), std::string::npos) << "a font is embedded";
+    GreyPage page = RenderPage(dir_.file("out.pdf"), 100, dir_.path());
+    ASSERT_EQ(page.width, 300);
+    auto inkBetween = [&](int left, int right, int top, int bottom) {
+        int dark = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) dark += page.At(x, y) < 128;
+        return dark;
+    };
+    EXPECT_GT(inkBetween(20, 60, 20, 40), 0) << "the text inside its cell";
+    EXPECT_EQ(inkBetween(62, 300, 10, 60), 0) << "nothing past the cell";
+    // Unclipped, the line ends where the font measured it.
+    EXPECT_GT(inkBetween(20 + width - 8, 20 + width, 100, 112), 0);
+    EXPECT_EQ(inkBetween(20 + width + 2, 300, 95, 115), 0);
 }
 
 TEST_F(PrintTest, TheDocumentsOwnOutputPathWins) {

@@ -47,13 +47,15 @@ void SetSource(cairo_t* cr, uint32_t pixel) {
     cairo_set_source_rgb(cr, ((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0, (pixel & 0xFF) / 255.0);
 }
 
-// Clips cr to the DC's clipping within box (surface coordinates); false when nothing of box may be drawn.
-bool ClipTo(cairo_t* cr, DeviceContext* dc, const IRect& box) {
+// Clips cr to the DC's clipping within box (surface coordinates); false when
+// nothing of box may be drawn. What is drawn lies inside box when `within`
+// is set: a box wholly inside the DC's clipping then needs no clip path.
+bool ClipTo(cairo_t* cr, DeviceContext* dc, const IRect& box, bool within = false) {
     const Region& clip = DcClip(dc);
     if (!clip.Intersects(box)) return false;
     Region inside(box);
     inside &= clip;
-    if (inside == Region(box)) return true;  // wholly inside: no clip path needed
+    if (within && inside == Region(box)) return true;
     inside.ForEachRect([&](const IRect& r) { cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height()); });
     cairo_clip(cr);
     return true;
@@ -141,15 +143,13 @@ void PrinterImage(DeviceContext* dc, const IRect& deviceRect, const uint32_t* pi
     const IRect target = deviceRect.Offset(dc->originX, dc->originY);
     FillGathered(*dc->job);
     cairo_save(cr);
-    if (!ClipTo(cr, dc, target)) {
+    if (!ClipTo(cr, dc, target, true)) {
         cairo_restore(cr);
         return;
     }
     cairo_surface_t* image = JobImage(*dc->job, pixels, width, height);
     if (image) {
         // The image's pixels stretched over the target, turned round where the blit mirrors.
-        cairo_rectangle(cr, target.left, target.top, target.Width(), target.Height());
-        cairo_clip(cr);
         cairo_translate(cr, mirrorX ? target.right : target.left, mirrorY ? target.bottom : target.top);
         cairo_scale(cr, (mirrorX ? -1.0 : 1.0) * target.Width() / width, (mirrorY ? -1.0 : 1.0) * target.Height() / height);
         cairo_set_source_surface(cr, image, 0, 0);
@@ -166,13 +166,15 @@ void PrinterText(DeviceContext* dc, int x, int y, const char* text, int count, c
     PrepareDc(dc);
     int total = 0;
     for (int a : advances) total += a;
-    IRect box{std::min(x, x + total), y, std::max(x, x + total) + MaxCharWidth(f), y + f.height};
-    if (clip) box = box.Intersect(*clip);
-    box = box.Offset(dc->originX, dc->originY);
+    // Where the glyphs may reach; the clip rectangle cuts it, and a cut box must be clipped to.
+    const IRect whole =
+        IRect{std::min(x, x + total), y, std::max(x, x + total) + MaxCharWidth(f), y + f.height}.Offset(dc->originX,
+                                                                                                        dc->originY);
+    const IRect box = clip ? whole.Intersect(clip->Offset(dc->originX, dc->originY)) : whole;
     if (box.Empty()) return;
     FillGathered(*dc->job);
     cairo_save(cr);
-    if (!ClipTo(cr, dc, box)) {
+    if (!ClipTo(cr, dc, box, box == whole)) {
         cairo_restore(cr);
         return;
     }
