@@ -146,11 +146,20 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int sr
         sw = std::min(sw, dib.width);
         sh = std::min(sh, dib.height);
         std::vector<uint32_t> pixels(static_cast<size_t>(sw) * static_cast<size_t>(sh));
+        const bool copy = rop == SRCCOPY;
         for (int v = 0; v < sh; ++v) {
-            int row = std::clamp(dib.bottomUp ? sy0 + sh - 1 - v : sy0 + v, 0, dib.height - 1);
-            for (int i = 0; i < sw; ++i)
-                pixels[static_cast<size_t>(v) * sw + i] =
-                    ApplyRop3(rop, pattern, dib.At(std::clamp(sx0 + i, 0, dib.width - 1), row), 0xFFFFFF);
+            const int row = std::clamp(dib.bottomUp ? sy0 + sh - 1 - v : sy0 + v, 0, dib.height - 1);
+            uint32_t* out = pixels.data() + static_cast<size_t>(v) * sw;
+            if (dib.bits == 24 && sx0 >= 0 && sx0 + sw <= dib.width) {
+                // The common picture: three bytes a pixel, read straight along the row.
+                const uint8_t* in = dib.data + static_cast<size_t>(row) * dib.stride + static_cast<size_t>(sx0) * 3;
+                for (int i = 0; i < sw; ++i, in += 3)
+                    out[i] = (static_cast<uint32_t>(in[2]) << 16) | (static_cast<uint32_t>(in[1]) << 8) | in[0];
+            } else {
+                for (int i = 0; i < sw; ++i) out[i] = dib.At(std::clamp(sx0 + i, 0, dib.width - 1), row);
+            }
+            if (!copy)
+                for (int i = 0; i < sw; ++i) out[i] = ApplyRop3(rop, pattern, out[i], 0xFFFFFF);
         }
         PrinterImage(dc, target, pixels.data(), sw, sh, mirrorX, mirrorY);
         return th;

@@ -297,13 +297,15 @@ int CharAdvance(const FontMetrics& f, unsigned char c) { return Advance(c, f); }
 
 int AverageCharWidth(const FontMetrics& f) { return Advance('x', f); }
 
+// Advances grow with the glyph's width at every size, so the widest glyph of the base size is the widest of all.
 int MaxCharWidth(const FontMetrics& f) {
-    int widest = 0;
-    for (int c = 0x20; c < 0x100; ++c) {
-        int a = Advance(static_cast<unsigned char>(c), f);
-        if (a > widest) widest = a;
-    }
-    return widest;
+    static const unsigned char widest = [] {
+        int code = 0x20;
+        for (int c = 0x20; c < 0x100; ++c)
+            if (GlyphFor(static_cast<unsigned char>(c)).width > GlyphFor(static_cast<unsigned char>(code)).width) code = c;
+        return static_cast<unsigned char>(code);
+    }();
+    return Advance(widest, f);
 }
 
 void DrawGlyphRuns(DeviceContext* dc, int x, int y, unsigned char c, const FontMetrics& f, uint32_t pixel,

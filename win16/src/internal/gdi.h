@@ -120,6 +120,7 @@ struct PrintJob {
     // Fills of one colour not yet filled (printer_pages.cpp).
     bool gathering = false;
     uint32_t gatheredColor = 0;
+    std::vector<IRect> gathered;
     // Bytes on their way to the file, written in large pieces.
     std::string pending;
     // Pictures already in the document, by a hash of their pixels.

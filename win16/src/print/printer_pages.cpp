@@ -39,7 +39,9 @@ cairo_t* Page(DeviceContext* dc) {
 // else is drawn: the PDF gets one operation for a waveform, not one a column.
 void FillGathered(PrintJob& job) {
     if (!job.gathering) return;
+    for (const IRect& r : job.gathered) cairo_rectangle(job.cr, r.left, r.top, r.Width(), r.Height());
     cairo_fill(job.cr);
+    job.gathered.clear();
     job.gathering = false;
 }
 
@@ -88,7 +90,10 @@ cairo_surface_t* JobImage(PrintJob& job, const uint32_t* pixels, int width, int 
     constexpr size_t kKeptPixels = 4 << 20;  // 16 MiB of images
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     const std::string_view bytes(reinterpret_cast<const char*>(pixels), count * sizeof(uint32_t));
-    const size_t key = std::hash<std::string_view>{}(bytes) ^ (static_cast<size_t>(width) << 1);
+    // The key is made of the size and some pixels spread over the picture; a match is then compared whole.
+    constexpr size_t kSampled = 64;
+    size_t key = std::hash<size_t>{}(count) ^ (static_cast<size_t>(width) << 1);
+    for (size_t i = 0; i < kSampled; ++i) key = key * 1000003 ^ pixels[i * count / kSampled];
     auto found = job.images.equal_range(key);
     for (auto it = found.first; it != found.second; ++it) {
         PrintJob::KeptImage& kept = it->second;
@@ -128,7 +133,21 @@ void PrinterFill(DeviceContext* dc, const IRect& r, uint32_t pixel) {
         job.gathering = true;
         job.gatheredColor = pixel;
     }
-    cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+    // A rectangle that continues the last one along its row or column joins it.
+    if (!job.gathered.empty()) {
+        IRect& last = job.gathered.back();
+        if (last.top == r.top && last.bottom == r.bottom && r.left <= last.right && r.right >= last.left) {
+            last.left = std::min(last.left, r.left);
+            last.right = std::max(last.right, r.right);
+            return;
+        }
+        if (last.left == r.left && last.right == r.right && r.top <= last.bottom && r.bottom >= last.top) {
+            last.top = std::min(last.top, r.top);
+            last.bottom = std::max(last.bottom, r.bottom);
+            return;
+        }
+    }
+    job.gathered.push_back(r);
 }
 
 void FinishPrinterDrawing(PrintJob& job) {
