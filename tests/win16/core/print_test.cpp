@@ -275,6 +275,48 @@ TEST_F(PrintTest, ClippedTextStaysInsideItsRectangle) {
     EXPECT_EQ(inkBetween(20 + width + 2, 300, 95, 115), 0);
 }
 
+// Pictures go into the PDF at their own size however fine the printer, and
+// one picture printed again is the same image, while another is its own.
+TEST_F(PrintTest, PicturesArePrintedAtTheirOwnResolution) {
+    if (std::system("command -v pdftoppm >/dev/null") != 0) GTEST_SKIP() << "poppler-utils is not installed";
+    struct Colour {
+        uint8_t blue, green, red;
+    };
+    auto picture = [](Colour c, std::vector<uint8_t>* bits, BITMAPINFO* info) {
+        *info = BITMAPINFO{};
+        info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info->bmiHeader.biWidth = 4;
+        info->bmiHeader.biHeight = -2;
+        info->bmiHeader.biPlanes = 1;
+        info->bmiHeader.biBitCount = 24;
+        info->bmiHeader.biCompression = BI_RGB;
+        bits->clear();
+        for (int row = 0; row < 2; ++row)
+            for (int x = 0; x < 4; ++x) bits->insert(bits->end(), {c.blue, c.green, c.red});
+    };
+    HDC dc = PrinterDc();
+    DOCINFO di{static_cast<int16_t>(sizeof(DOCINFO)), "Pictures", nullptr};
+    ASSERT_GT(StartDoc(dc, &di), 0);
+    const Colour colours[] = {{0, 0, 255}, {0, 255, 0}, {0, 0, 255}, {255, 0, 0}};
+    std::vector<uint8_t> bits;
+    BITMAPINFO info;
+    for (int i = 0; i < 4; ++i) {
+        picture(colours[i], &bits, &info);
+        EXPECT_EQ(StretchDIBits(dc, 10 + 60 * i, 10, 40, 40, 0, 0, 4, 2, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY), 40);
+    }
+    EXPECT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    std::string pdf = Slurp(dir_.file("out.pdf"));
+    std::regex image("/Subtype\\s*/Image");
+    EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), image), std::sregex_iterator()), 3)
+        << "red, green and blue, each once";
+    GreyPage page = RenderPage(dir_.file("out.pdf"), 100, dir_.path());
+    ASSERT_EQ(page.width, 300);
+    const int grey[] = {76, 150, 76, 29};  // red, green, red, blue as grey
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(page.At(30 + 60 * i, 30), grey[i], 3) << "picture " << i;
+    EXPECT_EQ(page.At(5, 30), 255) << "paper around them";
+}
+
 TEST_F(PrintTest, TheDocumentsOwnOutputPathWins) {
     HDC dc = PrinterDc();
     std::string path = dir_.file("chosen.pdf");

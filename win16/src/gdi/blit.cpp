@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace w16 {
@@ -145,6 +147,15 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int sr
         // The picture goes to paper at its own resolution, whatever the printer's.
         sw = std::min(sw, dib.width);
         sh = std::min(sh, dib.height);
+        // The same bits as the last picture (a clip's frame row after row) need no converting again.
+        PrintJob::LastPicture& last = dc->job->lastPicture;
+        const std::string_view raw(reinterpret_cast<const char*>(dib.data), dib.stride * static_cast<size_t>(dib.height));
+        const std::vector<int> shape{dib.width, dib.height, dib.bits, dib.bottomUp, sx0, sy0, sw, sh,
+                                     static_cast<int>(rop), static_cast<int>(pattern)};
+        if (last.shape == shape && dib.colors == last.colors && last.bits == raw) {
+            PrinterImage(dc, target, last.pixels.data(), sw, sh, mirrorX, mirrorY, true);
+            return th;
+        }
         std::vector<uint32_t> pixels(static_cast<size_t>(sw) * static_cast<size_t>(sh));
         const bool copy = rop == SRCCOPY;
         for (int v = 0; v < sh; ++v) {
@@ -161,7 +172,13 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int sr
             if (!copy)
                 for (int i = 0; i < sw; ++i) out[i] = ApplyRop3(rop, pattern, out[i], 0xFFFFFF);
         }
-        PrinterImage(dc, target, pixels.data(), sw, sh, mirrorX, mirrorY);
+        constexpr size_t kLargestRemembered = 1 << 22;
+        if (PrinterImage(dc, target, pixels.data(), sw, sh, mirrorX, mirrorY) && raw.size() <= kLargestRemembered) {
+            last.shape = shape;
+            last.colors = dib.colors;
+            last.bits.assign(raw);
+            last.pixels = std::move(pixels);
+        }
         return th;
     }
     BlitDevice(dc, target, rop, pattern, [&](int dx, int dy) -> uint32_t {

@@ -132,6 +132,14 @@ struct PrintJob {
     };
     std::unordered_multimap<size_t, KeptImage> images;
     size_t keptPixels = 0;
+    // The last picture StretchDIBits converted: its bits as given, and as pixels.
+    struct LastPicture {
+        std::vector<int> shape;
+        std::vector<uint32_t> colors;
+        std::string bits;
+        std::vector<uint32_t> pixels;
+    } lastPicture;
+    cairo_surface_t* lastImage = nullptr;  // the image PrinterImage drew last (a reference of its own)
 };
 
 struct DcState {
@@ -279,8 +287,10 @@ void DrawDeviceText(DeviceContext* dc, int x, int y, const char* text, int count
 void PrinterFill(DeviceContext* dc, const IRect& deviceRect, uint32_t pixel);
 // A picture of width x height pixels (rows from the top) stretched over the
 // rectangle, mirrored as asked: it goes into the PDF at its own resolution.
-void PrinterImage(DeviceContext* dc, const IRect& deviceRect, const uint32_t* pixels, int width, int height,
-                  bool mirrorX = false, bool mirrorY = false);
+// `repeat`: the pixels are those of the image printed last. True when the
+// image is now the one printed last.
+bool PrinterImage(DeviceContext* dc, const IRect& deviceRect, const uint32_t* pixels, int width, int height,
+                  bool mirrorX = false, bool mirrorY = false, bool repeat = false);
 // A line of text as real text: each character's cell starts where the bitmap
 // font's advances put it, so what is measured is what is printed.
 void PrinterText(DeviceContext* dc, int x, int y, const char* text, int count, const std::vector<int>& advances,

@@ -115,6 +115,9 @@ void ForgetImages(PrintJob& job) {
     for (auto& [key, kept] : job.images) cairo_surface_destroy(kept.surface);
     job.images.clear();
     job.keptPixels = 0;
+    job.lastPicture = {};
+    if (job.lastImage) cairo_surface_destroy(job.lastImage);
+    job.lastImage = nullptr;
 }
 
 // Finishes the PDF and closes the temporary file; false when it could not be written completely.

@@ -154,20 +154,23 @@ void FinishPrinterDrawing(PrintJob& job) {
     if (job.cr) FillGathered(job);
 }
 
-void PrinterImage(DeviceContext* dc, const IRect& deviceRect, const uint32_t* pixels, int width, int height,
-                  bool mirrorX, bool mirrorY) {
+bool PrinterImage(DeviceContext* dc, const IRect& deviceRect, const uint32_t* pixels, int width, int height,
+                  bool mirrorX, bool mirrorY, bool repeat) {
+    if (dc->job) dc->job->lastPicture.shape.clear();  // StretchDIBits notes its bits again when this answers true
     cairo_t* cr = Page(dc);
-    if (!cr || deviceRect.Empty() || width <= 0 || height <= 0) return;
+    if (!cr || deviceRect.Empty() || width <= 0 || height <= 0) return false;
+    PrintJob& job = *dc->job;
+    cairo_surface_t* image = repeat && job.lastImage ? job.lastImage : JobImage(job, pixels, width, height);
+    if (!image) return false;
+    if (image != job.lastImage) {
+        if (job.lastImage) cairo_surface_destroy(job.lastImage);
+        job.lastImage = cairo_surface_reference(image);
+    }
     PrepareDc(dc);
     const IRect target = deviceRect.Offset(dc->originX, dc->originY);
-    FillGathered(*dc->job);
+    FillGathered(job);
     cairo_save(cr);
-    if (!ClipTo(cr, dc, target, true)) {
-        cairo_restore(cr);
-        return;
-    }
-    cairo_surface_t* image = JobImage(*dc->job, pixels, width, height);
-    if (image) {
+    if (ClipTo(cr, dc, target, true)) {
         // The image's pixels stretched over the target, turned round where the blit mirrors.
         cairo_translate(cr, mirrorX ? target.right : target.left, mirrorY ? target.bottom : target.top);
         cairo_scale(cr, (mirrorX ? -1.0 : 1.0) * target.Width() / width, (mirrorY ? -1.0 : 1.0) * target.Height() / height);
@@ -176,6 +179,7 @@ void PrinterImage(DeviceContext* dc, const IRect& deviceRect, const uint32_t* pi
         cairo_paint(cr);
     }
     cairo_restore(cr);
+    return true;
 }
 
 void PrinterText(DeviceContext* dc, int x, int y, const char* text, int count, const std::vector<int>& advances,
