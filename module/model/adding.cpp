@@ -70,10 +70,10 @@ const char* ItemPlacer::OverflowName() {
 // from costing a thousand record reads at every level.
 static bool FindOwnFolderNamed(const char* name, Handle list, Handle* listOut, HWND* windowOut) {
     const int32_t count = HostGetHandleSize(list) / kListItemSize;
+    LockedBlock<const uint8_t> records(list);
     for (int32_t i = 0; i < count; ++i) {
         ListItem item;
-        std::memcpy(&item, static_cast<const uint8_t*>(HostHandlePtr(list)) + static_cast<size_t>(i) * kListItemSize,
-                    sizeof item);
+        std::memcpy(&item, records.get() + static_cast<size_t>(i) * kListItemSize, sizeof item);
         if (!IsFolder(item) || !item.folderName) continue;
         char text[256] = {};
         const int32_t length = HostGetHandleSize(item.folderName);
