@@ -45,6 +45,15 @@ void FillGathered(PrintJob& job) {
     job.gathering = false;
 }
 
+// The scalable font's faces, made once.
+cairo_font_face_t* Face(bool bold) {
+    static cairo_font_face_t* const regular =
+        cairo_toy_font_face_create(kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    static cairo_font_face_t* const heavy =
+        cairo_toy_font_face_create(kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    return bold ? heavy : regular;
+}
+
 void SetSource(cairo_t* cr, uint32_t pixel) {
     cairo_set_source_rgb(cr, ((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0, (pixel & 0xFF) / 255.0);
 }
@@ -63,11 +72,10 @@ bool ClipTo(cairo_t* cr, DeviceContext* dc, const IRect& box, bool within = fals
     return true;
 }
 
-// The text as UTF-8 with one character for each byte, and where each character's bytes start.
-std::string Utf8Of(const char* text, int count, std::vector<int>* starts) {
+// The text as UTF-8, one character for each byte.
+std::string Utf8Of(const char* text, int count) {
     std::string out;
     for (int i = 0; i < count; ++i) {
-        starts->push_back(static_cast<int>(out.size()));
         uint32_t c = CharacterOf(static_cast<unsigned char>(text[i]));
         if (c < 0x80) {
             out += static_cast<char>(c);
@@ -202,31 +210,29 @@ void PrinterText(DeviceContext* dc, int x, int y, const char* text, int count, c
         return;
     }
     SetSource(cr, ink);
-    cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
-                           f.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_face(cr, Face(f.bold));
     const double size = kCapitalRows * f.size / kCapitalHeight;
     cairo_set_font_size(cr, size);
 
-    std::vector<int> starts;
-    const std::string utf8 = Utf8Of(text, count, &starts);
+    const std::string utf8 = Utf8Of(text, count);
     const double originX = x + dc->originX;
     const double baseline = y + dc->originY + kBaselineRows * f.size;
-    cairo_text_extents_t natural;
-    cairo_text_extents(cr, utf8.c_str(), &natural);
-    // The line keeps the font's own spacing, narrowed or widened to end where its last cell ends.
-    double stretch = natural.x_advance > 0 ? std::clamp(total / natural.x_advance, kNarrowest, kWidest) : 1.0;
-    cairo_matrix_t matrix;
-    cairo_matrix_init(&matrix, size * stretch, 0, 0, size, 0, 0);
-    cairo_set_font_matrix(cr, &matrix);
-
     cairo_glyph_t* glyphs = nullptr;
     int glyphCount = 0;
     cairo_text_cluster_t* clusters = nullptr;
     int clusterCount = 0;
     cairo_text_cluster_flags_t flags{};
-    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
-    if (cairo_scaled_font_text_to_glyphs(font, originX, baseline, utf8.c_str(), static_cast<int>(utf8.size()), &glyphs,
-                                         &glyphCount, &clusters, &clusterCount, &flags) == CAIRO_STATUS_SUCCESS) {
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), originX, baseline, utf8.c_str(),
+                                         static_cast<int>(utf8.size()), &glyphs, &glyphCount, &clusters, &clusterCount,
+                                         &flags) == CAIRO_STATUS_SUCCESS) {
+        // The line keeps the font's own spacing, narrowed or widened to end where its last cell ends.
+        cairo_text_extents_t natural;
+        cairo_scaled_font_glyph_extents(cairo_get_scaled_font(cr), glyphs, glyphCount, &natural);
+        const double stretch = natural.x_advance > 0 ? std::clamp(total / natural.x_advance, kNarrowest, kWidest) : 1.0;
+        cairo_matrix_t matrix;
+        cairo_matrix_init(&matrix, size * stretch, 0, 0, size, 0, 0);
+        cairo_set_font_matrix(cr, &matrix);
+        for (int i = 0; i < glyphCount; ++i) glyphs[i].x = originX + (glyphs[i].x - originX) * stretch;
         // Advances the caller gave (ExtTextOut's) place each character in its own cell.
         bool given = false;
         for (int i = 0; i < count && !given; ++i)
