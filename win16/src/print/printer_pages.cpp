@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ constexpr double kCapitalHeight = 0.729;
 // How far a line of text may be narrowed or widened to end where its cells end.
 constexpr double kNarrowest = 0.5;
 constexpr double kWidest = 2.0;
+constexpr double kStretchSteps = 128;
 
 cairo_t* Page(DeviceContext* dc) {
     PrintJob* job = dc->job.get();
@@ -228,7 +230,9 @@ void PrinterText(DeviceContext* dc, int x, int y, const char* text, int count, c
         // The line keeps the font's own spacing, narrowed or widened to end where its last cell ends.
         cairo_text_extents_t natural;
         cairo_scaled_font_glyph_extents(cairo_get_scaled_font(cr), glyphs, glyphCount, &natural);
-        const double stretch = natural.x_advance > 0 ? std::clamp(total / natural.x_advance, kNarrowest, kWidest) : 1.0;
+        // In steps of 1/128, so that lines share a few scaled fonts rather than each making its own.
+        double stretch = natural.x_advance > 0 ? std::clamp(total / natural.x_advance, kNarrowest, kWidest) : 1.0;
+        stretch = std::round(stretch * kStretchSteps) / kStretchSteps;
         cairo_matrix_t matrix;
         cairo_matrix_init(&matrix, size * stretch, 0, 0, size, 0, 0);
         cairo_set_font_matrix(cr, &matrix);
