@@ -97,7 +97,7 @@ std::string Utf8Of(const char* text, int count) {
 // was printed before (a clip's frame on many rows goes into the PDF once),
 // else a new one the job keeps, within a bound on what it keeps.
 cairo_surface_t* JobImage(PrintJob& job, const uint32_t* pixels, int width, int height) {
-    constexpr size_t kKeptPixels = 4 << 20;  // 16 MiB of images
+    constexpr size_t kKeptPixels = 1 << 20;  // 4 MiB of images
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     const std::string_view bytes(reinterpret_cast<const char*>(pixels), count * sizeof(uint32_t));
     // The key is made of the size and some pixels spread over the picture; a match is then compared whole.
