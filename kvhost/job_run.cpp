@@ -1,6 +1,7 @@
 // kvhost run [--media-dir DIR] SCRIPT: runs a session from a script, one
 // step a line. Blank lines and text after '#' are ignored; words are split
-// at blanks, and "double quotes" keep blanks (\" and \\ inside them). A
+// at blanks, and "double quotes" keep blanks (\" and \\ inside them; any
+// other backslash stays, as in a file name). A
 // step that fails stops the run with its line number on standard error and
 // exit status 2; so does a dialog or alert that no `answer` step answered.
 #include "jobs.h"
@@ -50,7 +51,8 @@ bool SplitWords(const std::string& line, std::vector<std::string>* words) {
                     closed = true;
                     break;
                 }
-                if (c == '\\' && i < line.size()) c = line[i++];
+                // Only \" and \\ are escapes: any other backslash is a character of the word (a file name's).
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) c = line[i++];
                 word += c;
             }
             if (!closed) return false;
@@ -71,6 +73,11 @@ size_t UnexpectedDialogs() {
 void Usage() { std::fprintf(stderr, "usage: kvhost run [--media-dir DIR] SCRIPT\n"); }
 
 int RunScript(const std::string& scriptPath) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(scriptPath, ec)) {
+        std::fprintf(stderr, "kvhost: the script %s is a directory\n", scriptPath.c_str());
+        return 2;
+    }
     std::ifstream in(scriptPath);
     if (!in) {
         std::fprintf(stderr, "kvhost: cannot read the script %s\n", scriptPath.c_str());
@@ -106,6 +113,15 @@ int RunScript(const std::string& scriptPath) {
         unexpected = now;
     }
     std::fflush(stdout);
+    if (in.bad()) {
+        std::fprintf(stderr, "kvhost: the script %s could not be read to its end\n", scriptPath.c_str());
+        return 2;
+    }
+    for (int dialog : session.answeredDialogs) {
+        if (w16::PendingDialogScripts(dialog) == 0) continue;
+        std::fprintf(stderr, "%s: an answer was given for dialog %d, which never came\n", scriptPath.c_str(), dialog);
+        return 2;
+    }
     if (kv::PendingAlertAnswers() != 0) {
         std::fprintf(stderr, "%s: an answer was given for an alert that never came\n", scriptPath.c_str());
         return 2;

@@ -17,6 +17,7 @@ struct RunSession {
     std::vector<HWND> windows;    // the module windows in opening order (closed ones are dropped)
     HWND active = 0;              // the window the steps act on
     std::string error;            // what went wrong in the current step
+    std::vector<int> answeredDialogs;  // dialog templates an answer step named, checked at the end
 };
 
 using StepArgs = std::vector<std::string>;

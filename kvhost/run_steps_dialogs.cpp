@@ -9,6 +9,7 @@
 #include <win16/dialog_driver.h>
 #include <win16/headless.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -127,6 +128,79 @@ bool StepExport(RunSession& s, const StepArgs& a) {
     return true;
 }
 
+// What each parameter of a host message to a module window holds, so that the
+// message step hands on only what names something alive: a message given a
+// dead clip, block or window would be a fault of the host's, not the module's.
+enum class Param {
+    Number,    // a value, a position or a flag
+    Clip,      // a live clip
+    File,      // a live file reference
+    Window,    // an open module window
+    Closed,    // a window that has closed: no open module window
+    Settings,  // a view settings block (none from a script: 0)
+    Address,   // an address in the host's memory: a script has none, so 0
+    Transfer,  // a transfer block of a drag: none from a script (drag makes one)
+    Tree       // what the module's own windows tell one another of their tree
+};
+
+struct MessageParams {
+    int32_t code;
+    Param p[4];
+};
+
+constexpr Param N = Param::Number;
+constexpr MessageParams kMessageParams[] = {
+    {kMsgClipDrop, {N, Param::Clip, N, N}},
+    {kMsgAddClip, {Param::Clip, N, Param::Address, N}},
+    {kMsgAddClipCopy, {Param::Clip, N, N, N}},
+    {kMsgClipChanged, {Param::Clip, N, N, N}},
+    {kMsgFileClipsGone, {Param::File, N, N, N}},
+    {kMsgHoldsClip, {Param::Clip, N, N, N}},
+    {kMsgShowsFile, {Param::File, N, N, N}},
+    {kMsgShowClip, {Param::Clip, N, N, N}},
+    {kMsgApplyViewSettings, {Param::Settings, N, N, N}},
+    {kMsgDocumentName, {Param::Address, N, N, N}},
+    {kMsgItemsDrop, {N, Param::Transfer, Param::Window, N}},
+    {kMsgItemsDropShared, {N, Param::Transfer, Param::Window, N}},
+    {kMsgFolderClosed, {Param::Closed, Param::Address, N, N}},
+    {kMsgNewParent, {Param::Tree, N, N, N}},
+    {kMsgNewFolderName, {Param::Tree, N, N, N}},
+    {kMsgFillPrefs, {Param::Address, N, N, N}},
+    {kMsgWindowInTree, {Param::Window, N, N, N}},
+    {kMsgFolderChanged, {Param::Window, N, N, N}},
+};
+
+bool IsModuleWindow(long value) {
+    std::vector<HWND> open = kv::ModuleWindows();
+    return value > 0 && value <= 0xFFFF && std::find(open.begin(), open.end(), static_cast<HWND>(value)) != open.end();
+}
+
+// What is wrong with value as a parameter of the kind, or "" when it may go.
+std::string ParamProblem(Param kind, long value) {
+    switch (kind) {
+    case Param::Number:
+        return "";
+    case Param::Clip:
+        return value > 0 && value <= 0xFFFF && kv::IsLiveClip(static_cast<ClipId>(value)) ? "" : "is no clip";
+    case Param::File:
+        return value > 0 && value <= 0x7FFF && kv::IsLiveFileRef(static_cast<FileRef>(value)) ? ""
+                                                                                              : "is no file reference";
+    case Param::Window:
+        return IsModuleWindow(value) ? "" : "is no open module window";
+    case Param::Closed:
+        return IsModuleWindow(value) ? "is a window that is still open" : "";
+    case Param::Settings:
+        return value == 0 ? "" : "is a view settings block, which a script cannot make (give 0)";
+    case Param::Address:
+        return value == 0 ? "" : "is an address, which a script cannot give (give 0)";
+    case Param::Transfer:
+        return "is a transfer block, which a script cannot make (drag entries instead)";
+    case Param::Tree:
+        return "is the module's own: its windows send this one another";
+    }
+    return "";
+}
+
 bool StepMessage(RunSession& s, const StepArgs& a) {
     HWND window = 0;
     long values[5] = {};
@@ -135,8 +209,19 @@ bool StepMessage(RunSession& s, const StepArgs& a) {
         if (!ParseNumber(a[i], &values[i])) return Fail(s, "not a number: " + a[i]);
     }
     if (!ActiveWindow(s, &window)) return false;
-    int16_t result =
-        HostSendWindowMessage(window, static_cast<int32_t>(values[0]), values[1], values[2], values[3], values[4]);
+    for (const MessageParams& m : kMessageParams) {
+        if (m.code != values[0]) continue;
+        for (size_t i = 0; i < 4; ++i) {
+            std::string problem = ParamProblem(m.p[i], values[i + 1]);
+            if (problem.empty()) continue;
+            std::string given = i + 1 < a.size() ? a[i + 1] : "0";
+            return Fail(s, "p" + std::to_string(i + 1) + " = " + given + " of message " + a[0] + " " + problem);
+        }
+    }
+    HandlerMessage message{static_cast<int32_t>(values[0]), values[1], values[2], values[3], values[4]};
+    int16_t result = HostSendWindowRecordMessage(window, &message);
+    // The view settings block the window made is the sender's to free.
+    if (values[0] == kMsgMakeViewSettings && message.p1) HostDisposeHandle(static_cast<Handle>(message.p1));
     NoteWindows(s);
     std::printf("message %ld: %d\n", values[0], result);
     std::fflush(stdout);

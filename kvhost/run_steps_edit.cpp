@@ -9,6 +9,7 @@
 #include <win16/dialog_driver.h>
 #include <win16/headless.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -185,6 +186,13 @@ bool StepMenu(RunSession& s, const StepArgs& a) {
     return true;
 }
 
+bool HasItem(const DialogTemplate& dialog, long item) {
+    for (int16_t i = 0; i < dialog.controlCount; ++i) {
+        if (dialog.controls[i].id == item) return true;
+    }
+    return false;
+}
+
 // answer alert 1|2|ok|cancel, or answer dialog ID ITEM=TEXT... +ITEM -ITEM ok|cancel|press=ITEM
 bool StepAnswer(RunSession& s, const StepArgs& a) {
     if (a.size() == 2 && a[0] == "alert") {
@@ -195,6 +203,9 @@ bool StepAnswer(RunSession& s, const StepArgs& a) {
     }
     long id = 0;
     if (a.size() < 2 || a[0] != "dialog" || !ParseNumber(a[1], &id)) return Fail(s, "alert ANSWER or dialog ID ...");
+    const DialogTemplate* dialog =
+        id >= 1 && id <= 0x7FFF ? w16::RegisteredDialogTemplate(HostGetInstance(), static_cast<int>(id)) : nullptr;
+    if (!dialog) return Fail(s, "the host has no dialog " + a[1]);
     std::vector<w16::DialogAction> actions;
     for (size_t i = 2; i < a.size(); ++i) {
         const std::string& word = a[i];
@@ -213,8 +224,12 @@ bool StepAnswer(RunSession& s, const StepArgs& a) {
         } else {
             return Fail(s, "not a dialog action: " + word);
         }
+        if (word != "ok" && word != "cancel" && !HasItem(*dialog, item)) {
+            return Fail(s, "dialog " + a[1] + " has no item " + std::to_string(item) + " (" + word + ")");
+        }
     }
     w16::ScriptDialog(static_cast<int>(id), actions);
+    s.answeredDialogs.push_back(static_cast<int>(id));
     return true;
 }
 
@@ -233,10 +248,9 @@ bool StepClip(RunSession& s, const StepArgs& a) {
         if (file) HostReleaseFileRef(file);
         return Fail(s, "the host cannot read " + path);
     }
+    // The times an import gives the file: a still takes the default duration.
     int32_t markers[12];
-    for (int32_t& m : markers) m = -1;
-    markers[0] = 0;
-    markers[1] = media.length;
+    kv::NewClipTimes(file, markers);
     ClipId clip = HostCreateClip(file, markers);
     if (!clip) return Fail(s, "the host made no clip of " + path);
     HandlerMessage message{kMsgAddClip, clip, 0, 0, 0};
@@ -258,10 +272,25 @@ bool StepList(RunSession& s, const StepArgs& a) {
     return true;
 }
 
+// The host's save of the step: it wrote the file, or the alert it showed (the reason) in *why.
+bool HostWroteLibrary(size_t journalFrom, std::string* why) {
+    constexpr int16_t kSaveAlerts = 1100;
+    const std::vector<kv::JournalEntry>& journal = kv::Journal();
+    bool wrote = false;
+    for (size_t i = journalFrom; i < journal.size(); ++i) {
+        const kv::JournalEntry& e = journal[i];
+        if (e.kind == kv::JournalKind::HostCall && e.text == "SaveLibraryWindow") wrote = true;
+        if (e.kind == kv::JournalKind::Alert && e.code == kSaveAlerts) *why = e.text;
+    }
+    return wrote;
+}
+
+// Fails whenever the library was not written, whether the document had changes or not.
 bool StepSave(RunSession& s, const StepArgs& a) {
     HWND window = 0;
     if (a.size() > 1) return Fail(s, "at most one path");
     if (!ActiveWindow(s, &window)) return false;
+    size_t journalFrom = kv::Journal().size();
     if (a.empty()) {
         HostSendWindowMessage(window, kMsgMenuCommand, kCmdSave, 0, 0, 0);
     } else {
@@ -273,6 +302,8 @@ bool StepSave(RunSession& s, const StepArgs& a) {
             return Fail(s, "the window asked for no path");
         }
     }
+    std::string why;
+    if (!HostWroteLibrary(journalFrom, &why)) return Fail(s, why.empty() ? "the library was not saved" : why);
     if (IsWindow(window) && HostSendWindowMessage(window, kMsgIsModified, 0, 0, 0, 0) != 0) {
         return Fail(s, "the library was not saved");
     }
@@ -293,12 +324,18 @@ bool ParsePoint(RunSession& s, const StepArgs& a, size_t at, POINT* point, size_
         HWND window = 0;
         long row = 0, dx = 3, dy = 3;
         if (at + 1 >= a.size() || !ParseNumber(a[at + 1], &row)) return Fail(s, "row R [DX DY]");
+        if (!ActiveWindow(s, &window)) return false;
+        if (row < 0 || row >= RowCount(window)) {
+            return Fail(s, "no row " + a[at + 1] + " (the window has " + std::to_string(RowCount(window)) + ")");
+        }
         *used = 2;
         if (at + 3 < a.size() + 1 && at + 2 < a.size() && ParseNumber(a[at + 2], &dx)) {
             if (at + 3 >= a.size() || !ParseNumber(a[at + 3], &dy)) return Fail(s, "row R [DX DY]");
+            if (dx < INT16_MIN || dx > INT16_MAX || dy < INT16_MIN || dy > INT16_MAX) {
+                return Fail(s, "an offset in a row is 16-bit");
+            }
             *used = 4;
         }
-        if (!ActiveWindow(s, &window)) return false;
         RECT rect{};
         if (SendMessage(ListBoxOf(window), LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect)) ==
             LB_ERR) {
@@ -310,11 +347,14 @@ bool ParsePoint(RunSession& s, const StepArgs& a, size_t at, POINT* point, size_
         return true;
     }
     if (at + 1 >= a.size() || !ParseNumber(a[at], &x) || !ParseNumber(a[at + 1], &y)) return Fail(s, "X Y or row R");
+    if (x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX) return Fail(s, "a screen point is 16-bit");
     *used = 2;
     point->x = static_cast<int16_t>(x);
     point->y = static_cast<int16_t>(y);
     return true;
 }
+
+constexpr long kLastVirtualKey = 0xFE;
 
 bool StepInput(RunSession& s, const StepArgs& a) {
     if (a.empty()) return Fail(s, "move|press|release|double POINT [right], key|keyup VK, or char C");
@@ -337,7 +377,7 @@ bool StepInput(RunSession& s, const StepArgs& a) {
         if (kind == "double") steps.push_back(w16::DoubleClickAt(p.x, p.y));
     } else if ((kind == "key" || kind == "keyup") && a.size() == 2) {
         long key = 0;
-        if (!ParseNumber(a[1], &key)) return Fail(s, "a virtual key number");
+        if (!ParseNumber(a[1], &key) || key < 1 || key > kLastVirtualKey) return Fail(s, "a virtual key is 1 to 254");
         steps.push_back(kind == "key" ? w16::KeyDownStep(static_cast<int>(key))
                                       : w16::KeyUpStep(static_cast<int>(key)));
     } else if (kind == "char" && a.size() == 2 && a[1].size() == 1) {

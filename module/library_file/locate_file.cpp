@@ -12,7 +12,7 @@ constexpr int kChosenPathSize = 2 * kPathBufferSize;
 
 int32_t SlotCount(Handle searchDirectories) { return HostGetHandleSize(searchDirectories) / kSearchDirectorySize; }
 
-// Copies the slot's directory + "\" + name into path when it fits and the file is there.
+// Copies the slot's directory + "/" + name into path when it fits and the file is there.
 bool FoundInSlot(Handle searchDirectories, int32_t slot, const char* name, char* path) {
     char candidate[kPathBufferSize];
     const char* directory = static_cast<const char*>(HostHandlePtr(searchDirectories)) + slot * kSearchDirectorySize;
@@ -22,7 +22,7 @@ bool FoundInSlot(Handle searchDirectories, int32_t slot, const char* name, char*
         directoryLength + 1 + nameLength >= sizeof candidate)
         return false;
     std::memcpy(candidate, directory, directoryLength);
-    candidate[directoryLength] = '\\';
+    candidate[directoryLength] = '/';
     std::memcpy(candidate + directoryLength + 1, name, nameLength + 1);
     if (!HostFileExists(candidate, 0, 0, 0)) return false;
     std::memcpy(path, candidate, sizeof candidate);

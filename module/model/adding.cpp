@@ -99,7 +99,8 @@ ItemPlacer::Overflow& ItemPlacer::OverflowBelow(Handle list, HWND window) {
     return overflow_[list] = found;
 }
 
-bool ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND window) {
+bool ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND window, int16_t* placedRow) {
+    if (placedRow) *placedRow = -1;
     if (IsFolder(record) && record.folderName) {
         // A folder of the overflow folder's name changes where records go.
         char name[kNameBufferSize];
@@ -116,7 +117,9 @@ bool ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND 
             ReleaseItemContents(record);  // no room: what the record owns goes with it
             return false;
         }
-        Note(window, list, index > count ? count : index, true);
+        int16_t row = index > count ? count : index;
+        Note(window, list, row, true);
+        if (placedRow) *placedRow = row;
         return true;
     }
     HWND target = window;
@@ -129,7 +132,8 @@ bool ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND 
         overflow.exists = true;
         overflow.window = 0;
         overflow_[list] = overflow;
-        Note(window, list, count, true);
+        // The new folder's row, but nothing selected there: the record is not in this list.
+        Note(window, list, -1, true);
     } else {
         if (HWND open = LiveFolderWindow(overflow.window, overflow.list)) target = open;
         Note(window, list, -1, false);
@@ -172,9 +176,10 @@ void ItemPlacer::Finish() {
     touched_.clear();
 }
 
-bool InsertItem(const ListItem& record, Handle list, int16_t index, HWND window, WindowInstance*) {
+bool InsertItem(const ListItem& record, Handle list, int16_t index, HWND window, WindowInstance*,
+                int16_t* placedRow) {
     ItemPlacer placer;
-    bool placed = placer.Place(record, list, index, window);
+    bool placed = placer.Place(record, list, index, window, placedRow);
     placer.Finish();
     return placed;
 }
@@ -208,13 +213,15 @@ bool AddClipToWindow(ClipId clip, Handle list, int16_t hostValue, const char* co
         if (outOfMemory) *outOfMemory = true;
         return true;
     }
-    if (!InsertItem(record, list, slot, window, instance)) {
+    int16_t row = -1;
+    if (!InsertItem(record, list, slot, window, instance, &row)) {
         if (outOfMemory) *outOfMemory = true;
         return true;
     }
     if (!IsWindow(window)) return false;
     WindowInstance* shown = GetInstance(window);
-    if (shown && list == shown->items) SelectRow(slot, true, window, shown);
+    // Spilled into the overflow folder, the clip has no row here; its window (if open) selected it.
+    if (shown && list == shown->items && row >= 0) SelectRow(row, true, window, shown);
     int16_t frameRate = shown ? shown->frameRate : (instance ? instance->frameRate : 0);
     HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, clip, 0, 0, frameRate);
     return false;

@@ -26,8 +26,10 @@ constexpr int16_t kOverflowFolderName = 3;
 
 // Places one record at index of list (into the overflow folder when the list
 // is full) and updates the window that shows the list. False when memory ran
-// out: the record was not placed and what it owned is given up.
-bool InsertItem(const ListItem& record, Handle list, int16_t index, HWND window, WindowInstance* instance);
+// out: the record was not placed and what it owned is given up. *placedRow is
+// the record's row of list, or -1 when it went into the overflow folder.
+bool InsertItem(const ListItem& record, Handle list, int16_t index, HWND window, WindowInstance* instance,
+                int16_t* placedRow = nullptr);
 
 // InsertItem for many records at once: each record is placed as InsertItem
 // places it, and the windows that show the lists are brought up to date once
@@ -38,7 +40,8 @@ class ItemPlacer {
 public:
     ItemPlacer();
     // False when memory ran out: the record was not placed and what it owned is given up.
-    bool Place(const ListItem& record, Handle list, int16_t index, HWND window);
+    // *placedRow as for InsertItem.
+    bool Place(const ListItem& record, Handle list, int16_t index, HWND window, int16_t* placedRow = nullptr);
     void Finish();
 
 private:

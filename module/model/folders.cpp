@@ -129,9 +129,10 @@ static Handle PlaceNewFolder(Handle name, HWND window, WindowInstance* instance,
         HostDisposeHandle(folder.folderName);
         return 0;
     }
-    if (!InsertItem(folder, instance->items, slot, window, instance) || !IsWindow(window)) return 0;
-    SelectRow(slot, true, window, instance);
-    if (indexOut) *indexOut = slot;
+    int16_t row = -1;
+    if (!InsertItem(folder, instance->items, slot, window, instance, &row) || !IsWindow(window)) return 0;
+    if (row >= 0) SelectRow(row, true, window, instance);
+    if (indexOut) *indexOut = row;
     return ListOfFolderNamed(instance->items, nameCopy);
 }
 
@@ -212,6 +213,8 @@ bool OpenFolderWindow(Handle list, HWND* windowOut, HWND window) {
         WriteRecord(containing, index, folder);
     }
     if (found && IsWindow(parent)) InvalidateRows(parent);
+    // The new window is where the person works next, as an open one brought forward is.
+    HostSelectWindow(opened);
     if (windowOut) *windowOut = opened;
     return true;
 }

@@ -19,7 +19,8 @@ constexpr int16_t kNameDialogField = 10;
 
 enum class FolderMatch { ContainingList, OwnList };
 
-// Places a new closed folder named by a copy of the block at its name slot; the local index it took.
+// Places a new closed folder named by a copy of the block at its name slot; the local index it
+// took, or -1 when it went into the overflow folder of a full list (or was not placed).
 int16_t CreateFolder(Handle name, HWND window, WindowInstance* instance);
 // The same, answering the new folder's own list wherever it went (an overflow folder when full), or 0.
 Handle CreateFolderList(Handle name, HWND window, WindowInstance* instance);

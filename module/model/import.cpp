@@ -131,7 +131,7 @@ void SetRowRedraw(HWND window, BOOL on) {
 
 bool EndsWithSeparator(const char* path) {
     size_t n = std::strlen(path);
-    return n > 0 && (path[n - 1] == '\\' || path[n - 1] == '/');
+    return n > 0 && path[n - 1] == '/';
 }
 
 BOOL Dialog1072Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
@@ -234,8 +234,8 @@ void ImportDirectory(HWND window, WindowInstance* instance) {
         return;
     }
 
-    // A DOS path takes '\', a path of this system's own form keeps its '/'.
-    const char separator[2] = {std::strchr(path.data(), '/') && !std::strchr(path.data(), '\\') ? '/' : '\\', '\0'};
+    // '/' is this system's only separator; a '\' is a character of a name.
+    const char separator[2] = "/";
     if (!EndsWithSeparator(path.data())) std::strcat(path.data(), separator);
     std::strcat(path.data(), "*.*");
     find_t found{};

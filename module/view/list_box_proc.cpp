@@ -8,6 +8,7 @@
 #include "view/mouse.h"
 #include "view/type_ahead.h"
 #include "view/selection.h"
+#include "view/window_keys.h"
 
 #include <kelvarin/kelvarin.h>
 
@@ -69,6 +70,8 @@ LRESULT ItemListBoxProc(HWND listBox, UINT message, WPARAM wParam, LPARAM lParam
         // Only the character of a key selects by letter: its key-down and key-up carry
         // virtual keys (function keys among them) that would step the selection again.
         if (message == WM_CHAR && TypeAhead(listBox, instance, wParam)) return 0;
+        // The window's keys (Delete among them) work after a click has given the rows the focus.
+        if (message == WM_KEYDOWN && RunWindowKey(window, wParam, instance)) return 0;
         return OwnProc(instance, listBox, message, wParam, lParam);
 
     case WM_COMMAND:

@@ -25,6 +25,19 @@ void DrawHeaderText(HDC dc, const char* text, const RECT& cell) {
     HostDrawTextInRect(dc, text, static_cast<int16_t>(std::strlen(text)), &cell, 0);
 }
 
+// The texts are drawn on a transparent background: what an earlier paint
+// drew (another count, a title in the other font) goes first, up to the
+// two lines under the header.
+void EraseHeaderCells(HWND window, HDC dc) {
+    RECT client;
+    GetClientRect(window, &client);
+    RECT band{0, 0, client.right, static_cast<int16_t>(HeaderHeight() - 3)};
+    HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+    if (!brush) return;
+    FillRect(dc, &band, brush);
+    DeleteObject(brush);
+}
+
 }  // namespace
 
 void PaintHeader(HWND window, HDC dc, WindowInstance* instance) {
@@ -36,6 +49,7 @@ void PaintHeader(HWND window, HDC dc, WindowInstance* instance) {
     }
     HGDIOBJ previousFont = SelectObject(dc, HostGetFont(kFontNormal));
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    EraseHeaderCells(window, dc);
 
     // The item count above the pictures, worded for the picture size.
     char text[300];

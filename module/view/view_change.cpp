@@ -10,6 +10,29 @@
 
 #include <kelvarin/kelvarin.h>
 
+namespace {
+
+// Drawing is off while the rows are rebuilt. A window not shown yet (XNEW sets
+// one up hidden) is left as it is: switching drawing on would show it without
+// its frame, and its showing would then draw nothing.
+class DrawingOff {
+public:
+    explicit DrawingOff(HWND window)
+        : window_((GetWindowLong(window, GWL_STYLE) & WS_VISIBLE) ? window : 0) {
+        if (window_) SendMessage(window_, WM_SETREDRAW, FALSE, 0);
+    }
+    ~DrawingOff() {
+        if (window_ && IsWindow(window_)) SendMessage(window_, WM_SETREDRAW, TRUE, 0);
+    }
+    DrawingOff(const DrawingOff&) = delete;
+    DrawingOff& operator=(const DrawingOff&) = delete;
+
+private:
+    HWND window_;
+};
+
+}  // namespace
+
 void ApplyViewChange(HWND window, int16_t viewMode, int16_t viewSize) {
     WindowInstance* instance = GetInstance(window);
     if (!instance) return;
@@ -35,21 +58,21 @@ void ApplyViewChange(HWND window, int16_t viewMode, int16_t viewSize) {
     for (int16_t i = 0; i < count; ++i) SendMessage(listBox, LB_DELETESTRING, 0, 0);
 
     InvalidateRect(window, nullptr, TRUE);
-    SendMessage(window, WM_SETREDRAW, FALSE, 0);
-    FillRows(window, instance);
+    {
+        DrawingOff drawingOff(window);
+        FillRows(window, instance);
 
-    if (saved) {
-        for (int16_t i = 0; i < count; ++i) {
-            if (!saved[static_cast<size_t>(i)]) continue;
-            SendMessage(listBox, LB_SETSEL, TRUE, i);
-            ListItem item;
-            if (ReadRecord(instance->items, i, &item)) {
-                item.selected = 1;
-                WriteRecord(instance->items, i, item);
+        if (saved) {
+            for (int16_t i = 0; i < count; ++i) {
+                if (!saved[static_cast<size_t>(i)]) continue;
+                SendMessage(listBox, LB_SETSEL, TRUE, i);
+                ListItem item;
+                if (ReadRecord(instance->items, i, &item)) {
+                    item.selected = 1;
+                    WriteRecord(instance->items, i, item);
+                }
             }
         }
     }
-
-    SendMessage(window, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(window, nullptr, TRUE);
 }

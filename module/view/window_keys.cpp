@@ -14,14 +14,7 @@ constexpr int16_t kLargestViewSize = 4;
 
 }  // namespace
 
-void HandleWindowKey(HWND window, UINT message, WPARAM key, LPARAM lParam, WindowInstance* instance) {
-    HWND listBox = ListBoxOf(window);
-    if (instance->editing) {
-        SendMessage(listBox, message, key, lParam);
-        return;
-    }
-    if (message != WM_KEYDOWN) return;
-
+bool RunWindowKey(HWND window, WPARAM key, WindowInstance* instance) {
     int16_t command = HostTranslateKey(static_cast<int16_t>(key), kKeyTable);
     if (command == kCmdBiggerPictures || command == kCmdSmallerPictures) {
         int16_t size = instance->viewSize;
@@ -32,14 +25,33 @@ void HandleWindowKey(HWND window, UINT message, WPARAM key, LPARAM lParam, Windo
         }
         ApplyViewChange(window, instance->viewMode, size);
         MarkModified(window);
-        return;
+        return true;
     }
-    if (command != -1) return;
+    if (command != -1) return false;  // the host's own command
     if (key == VK_DELETE || key == VK_BACK) {
         DeleteSelection(window, instance);
-    } else if (key == VK_RETURN) {
-        HostSendHandlerMessage(kTypeCOMP, kMsgMenuCommand, kCmdOpenConstruction, 0, 0, 0);
-    } else {
-        SendMessage(listBox, message, key, lParam);
+        return true;
     }
+    if (key == VK_RETURN) {
+        HostSendHandlerMessage(kTypeCOMP, kMsgMenuCommand, kCmdOpenConstruction, 0, 0, 0);
+        return true;
+    }
+    return false;
+}
+
+void HandleWindowKey(HWND window, UINT message, WPARAM key, LPARAM lParam, WindowInstance* instance) {
+    HWND listBox = ListBoxOf(window);
+    if (instance->editing) {
+        SendMessage(listBox, message, key, lParam);
+        return;
+    }
+    // Characters select by letter in the list box, as its own focus would have them.
+    if (message == WM_CHAR) {
+        SendMessage(listBox, message, key, lParam);
+        return;
+    }
+    if (message != WM_KEYDOWN) return;
+    if (RunWindowKey(window, key, instance)) return;
+    // A key bound to another of the host's commands does nothing here.
+    if (HostTranslateKey(static_cast<int16_t>(key), kKeyTable) == -1) SendMessage(listBox, message, key, lParam);
 }

@@ -57,7 +57,7 @@ TEST(KvhostList, PrintsEveryEntryInPreOrder) {
     KvhostResult r = RunKvhost({"list", "--media-dir", media.path(), path});
     EXPECT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines = Lines(r.out);
-    std::string movedPath = media.path() + "\\\\moved.wav";  // found as "<media>\\moved.wav", the backslash escaped
+    std::string movedPath = media.path() + "/moved.wav";  // found in the media directory, joined with '/'
     // The window sorts its own list by comment 1: the clip ("tab...") after the folder ("folder note").
     std::vector<std::string> expected = {
         "#view\tviewMode=0\tviewSize=2\tsortKey=1\tnoPictures=1\tframeRate=25",

@@ -78,4 +78,51 @@ TEST_F(KvhostRunDialogs, MistakesStopTheRunWithTheirLine) {
     }
 }
 
+// The message step hands the window only what names something alive: a
+// clip, a file reference or a window that is not there stops the run with
+// the line and the reason, where it used to abort the host.
+TEST_F(KvhostRunDialogs, MessagesNameOnlyLiveClipsFilesAndWindows) {
+    struct Case {
+        const char* step;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"message 14 9999", "p1 = 9999 of message 14 is no clip"},
+        {"message 14 0", "is no clip"},
+        {"message 14 65537", "is no clip"},  // a 16-bit id, not its low bits
+        {"message 15 -3", "is no clip"},
+        {"message 8 0 9999 0 1", "p2 = 9999 of message 8 is no clip"},
+        {"message 40 777", "is no clip"},
+        {"message 29 9999", "is no file reference"},
+        {"message 39 4000", "is no file reference"},
+        {"message 51 12345", "view settings block"},
+        {"message 14 1 0 4096", "p3 = 4096 of message 14 is an address"},
+        {"message 89 4096", "is an address"},
+        {"message 10203 8", "is an address"},
+        {"message 94 0 12345 0 1", "is a transfer block"},
+        {"message 10206 0 77 0 128", "is a transfer block"},
+        {"message 10201 77", "the module's own"},
+        {"message 10202 1234", "the module's own"},
+        {"message 10205 77", "is no open module window"},
+        {"message 10211 9", "is no open module window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        KvhostResult r = Run(std::string("open sample.lib\n") + c.step + "\nlist\n");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("script.kvs:2: message: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("kelvarin:"), std::string::npos) << r.err;  // no misuse report of the host's
+    }
+    // What may be named goes through: the sample's first clip, a window that
+    // is not open as the one that closed, no address; the settings block of
+    // message 50 is the step's to free.
+    KvhostResult r =
+        Run("open sample.lib\nmessage 38 1\nmessage 14 1\nmessage 50\nmessage 10200 9999\nmessage 89\nlist\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("message 38: 1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("message 14: 1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("message 50: 1\n"), std::string::npos) << r.out;
+}
+
 }  // namespace

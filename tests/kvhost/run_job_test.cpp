@@ -3,7 +3,9 @@
 #include "kvhost_run.h"
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -72,6 +74,18 @@ TEST_F(KvhostRun, MistakesStopTheRunWithTheirLine) {
         {"new\nanswer dialog 1058 10=Reel ok\ncommand 593\ncommand 512\n", 4, "no answer step"},
         {"open sample.lib\nfolder Nowhere\n", 2, "no folder Nowhere"},
         {"new\nanswer dialog 1058 \"10=unclosed\n", 2, "quote"},
+        {"open sample.lib\ninput key 300\n", 2, "a virtual key is 1 to 254"},
+        {"open sample.lib\ninput key 0\n", 2, "a virtual key is 1 to 254"},
+        {"open sample.lib\ninput press row 8\n", 2, "no row 8 (the window has 8)"},
+        {"open sample.lib\ninput press row -1\n", 2, "no row -1"},
+        {"open sample.lib\ninput move 70000 10\n", 2, "16-bit"},
+        {"open sample.lib\ninput move row 1 70000 3\n", 2, "16-bit"},
+        {"new\nanswer dialog 99999999999 ok\n", 2, "the host has no dialog 99999999999"},
+        {"new\nanswer dialog 4242 ok\n", 2, "the host has no dialog 4242"},
+        {"new\nanswer dialog 1058 4294967306=Reel ok\n", 2, "dialog 1058 has no item 4294967306"},
+        {"new\nanswer dialog 1058 11=Reel ok\n", 2, "dialog 1058 has no item 11"},
+        {"new\nanswer dialog 1058 press=-5\n", 2, "dialog 1058 has no item -5"},
+        {"new\nanswer dialog 1071 +99 ok\n", 2, "dialog 1071 has no item 99"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -80,6 +94,44 @@ TEST_F(KvhostRun, MistakesStopTheRunWithTheirLine) {
         EXPECT_NE(r.err.find("script.kvs:" + std::to_string(c.line) + ":"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
+}
+
+TEST_F(KvhostRun, SaveFailsWheneverNothingWasWrittenAndTheReplaceQuestionIsAnswered) {
+    ASSERT_EQ(mkfifo(dir_.file("pipe.lib").c_str(), 0644), 0);
+    std::filesystem::create_directories(dir_.file("folder.lib"));
+    struct Case {
+        const char* name;
+        const char* script;  // after "open sample.lib": the document is unchanged
+        int status;
+        const char* says;    // on standard error
+        bool otherReplaced;  // other.lib holds the sample library afterwards
+    };
+    const Case cases[] = {
+        {"onto a pipe", "save pipe.lib\n", 2, "special file", false},
+        {"onto a folder", "save folder.lib\n", 2, "is a folder", false},
+        {"onto another library, unanswered", "save other.lib\n", 2, "already exists", false},
+        {"onto another library, Cancel", "answer alert cancel\nsave other.lib\n", 2, "already exists", false},
+        {"onto another library, OK", "answer alert ok\nsave other.lib\n", 0, "", true},
+        {"its own file", "save\n", 0, "", false},
+    };
+    const std::string other = "a file of the user's";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir_.file("other.lib"), std::ios::trunc) << other;
+        KvhostResult r = Run(std::string("open sample.lib\n") + c.script);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        if (c.status == 2) {
+            std::string line = std::to_string(1 + std::count(c.script, c.script + std::strlen(c.script), '\n'));
+            EXPECT_NE(r.err.find("script.kvs:" + line + ": save:"), std::string::npos) << r.err;
+        }
+        std::ifstream in(dir_.file("other.lib"), std::ios::binary);
+        std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(now != other, c.otherReplaced);
+    }
+    EXPECT_EQ(std::filesystem::status(dir_.file("pipe.lib")).type(), std::filesystem::file_type::fifo);
+    KvhostResult listed = RunKvhost({"list", dir_.file("sample.lib")});
+    EXPECT_EQ(listed.status, 0) << listed.err;
 }
 
 TEST_F(KvhostRun, InputAtRowCoordinatesAndAnsweredDialogsDriveTheWindow) {
@@ -96,6 +148,31 @@ TEST_F(KvhostRun, InputAtRowCoordinatesAndAnsweredDialogsDriveTheWindow) {
     std::vector<std::string> entries = Entries(r.out);
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tclip\tcity-night"), 2);
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tfolder\tMade by a script"), 1);
+}
+
+// A script that is no file to read, or an answer for a dialog that never
+// came, is a failed run, as a mistake in a step is.
+TEST_F(KvhostRun, ADirectoryOrAnUnusedDialogAnswerFailsTheRun) {
+    KvhostResult directory = RunKvhost({"run", dir_.path()});
+    EXPECT_EQ(directory.status, 2);
+    EXPECT_NE(directory.err.find("is a directory"), std::string::npos) << directory.err;
+
+    KvhostResult unused = Run("new\nanswer dialog 1058 10=Reel ok\nlist\n");
+    EXPECT_EQ(unused.status, 2);
+    EXPECT_NE(unused.err.find("an answer was given for dialog 1058, which never came"), std::string::npos)
+        << unused.err;
+}
+
+// In a quoted word only \" and \\ are escapes: every other backslash is a
+// character of the name, as it is of a Linux file name.
+TEST_F(KvhostRun, QuotedPathsKeepTheirBackslashes) {
+    std::filesystem::copy_file(dir_.file("sample.lib"), dir_.file("old\\cut.lib"));
+    for (const char* step : {"open \"old\\cut.lib\"\n", "open \"old\\\\cut.lib\"\n", "open old\\cut.lib\n"}) {
+        SCOPED_TRACE(step);
+        KvhostResult r = Run(std::string(step) + "list\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("\tcity-night\t"), std::string::npos) << r.out;
+    }
 }
 
 }  // namespace

@@ -213,6 +213,8 @@ ClipId HostDuplicateClip(ClipId clip) {
 
 HostClipRecord* HostGetClipRecord(ClipId clip) { return kv::Record(clip); }
 
+bool kv::IsLiveClip(ClipId clip) { return kv::Record(clip) != nullptr; }
+
 uint16_t HostGetClipFlags(ClipId clip) {
     HostClipRecord* r = kv::Record(clip);
     return r ? r->flags : 0;

@@ -20,7 +20,6 @@ namespace kv {
 constexpr FileRef kNoFile = -1;  // a document without a file
 
 HostFileInfo* FileInfo(FileRef file);  // null when the reference is not live
-bool IsLiveFileRef(FileRef file);
 // The Linux path of the reference's file; "" for a file without a disk file.
 std::string FilePath(FileRef file);
 // The media information, probed on first use.

@@ -3,6 +3,7 @@
 
 #include <kelvarin/kelvarin.h>
 
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -36,16 +37,17 @@ std::string CaseBlindEntry(const std::string& directory, const std::string& name
 
 }  // namespace
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsDosPath(const char* path) {
+    return path && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) && path[1] == ':';
+}
+
+bool IsSeparator(const char* path, char c) { return c == '/' || (c == '\\' && IsDosPath(path)); }
 
 std::string LinuxPath(const char* path) {
     if (!path) return "";
-    const char* p = path;
-    if (((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z')) && p[1] == ':') p += 2;
-    std::string written(p);
-    for (char& c : written) {
-        if (c == '\\') c = '/';
-    }
+    const bool dos = IsDosPath(path);
+    std::string written(dos ? path + 2 : path);
+    if (dos) std::replace(written.begin(), written.end(), '\\', '/');
     if (written.empty() || Exists(written)) return written;
 
     // Walk the components; repair each one that is missing as written.
@@ -107,10 +109,9 @@ BOOL HostFileExists(const char* path, int32_t, int32_t, int32_t) {
 
 const char* HostPathFileName(const char* path) {
     if (!path) return "";
-    const char* name = path;
-    if (((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) && path[1] == ':') name = path + 2;
+    const char* name = kv::IsDosPath(path) ? path + 2 : path;
     for (const char* p = name; *p; ++p) {
-        if (kv::IsSeparator(*p)) name = p + 1;
+        if (kv::IsSeparator(path, *p)) name = p + 1;
     }
     return name;
 }
@@ -126,7 +127,7 @@ void HostPathDirectory(const char* path, char* out) {
         return;
     }
     // Without the final separator, but a drive or the root keeps its own.
-    if (length > 1 && kv::IsSeparator(path[length - 1]) && path[length - 2] != ':') --length;
+    if (length > 1 && kv::IsSeparator(path, path[length - 1]) && path[length - 2] != ':') --length;
     if (length >= 260) length = 259;
     std::memcpy(out, path, length);
     out[length] = '\0';
@@ -147,6 +148,6 @@ void HostStripFileName(char* path) {
         return;
     }
     char* cut = name;
-    if (kv::IsSeparator(cut[-1])) --cut;
+    if (kv::IsSeparator(path, cut[-1])) --cut;
     *cut = '\0';
 }

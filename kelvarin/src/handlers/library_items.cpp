@@ -43,6 +43,7 @@ public:
     }
     bool Bytes(void* out, size_t n) {
         if (n > bytes_.size() - at_) return false;
+        if (n == 0) return true;  // an empty block's storage may be null, which memcpy must not see
         std::memcpy(out, bytes_.data() + at_, n);
         at_ += n;
         return true;

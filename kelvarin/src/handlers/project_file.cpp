@@ -19,6 +19,7 @@
 #include <kelvarin/item_record.h>
 
 #include "core/file_refs.h"
+#include "core/paths.h"
 #include "host/host_state.h"
 
 #include <cstdio>
@@ -63,13 +64,11 @@ std::string Unescape(const std::string& text) {
 }
 
 std::string Directory(const std::string& path) {
-    size_t slash = path.find_last_of("/\\");
+    size_t slash = path.find_last_of(IsDosPath(path.c_str()) ? "/\\" : "/");
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool IsAbsolute(const std::string& path) {
-    return !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));
-}
+bool IsAbsolute(const std::string& path) { return !path.empty() && (path[0] == '/' || IsDosPath(path.c_str())); }
 
 Handle TextBlock(const std::string& text) {
     return HostNewHandleFromData(text.c_str(), static_cast<int32_t>(text.size() + 1));

@@ -80,6 +80,7 @@ public:
     Reader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
     bool bytes(void* out, size_t n) {
         if (!ok_ || n > n_ - at_) return ok_ = false;
+        if (n == 0) return true;  // an empty vector's storage may be null, which memcpy must not see
         std::memcpy(out, p_ + at_, n);
         at_ += n;
         return true;

@@ -19,6 +19,7 @@ protected:
         HostTest::SetUp();
         std::filesystem::create_directories(dir_.path() + "/Media/Sub");
         std::ofstream(dir_.file("Media/Sub/Take One.WAV")) << "x";
+        std::ofstream(dir_.file("Media/Sub/old\\take.wav")) << "x";
     }
     // dir_'s path in DOS form: backslashes and a drive letter.
     std::string Dos(const std::string& linux) {
@@ -40,7 +41,11 @@ TEST_F(FilesTest, PathsTakeBothSeparatorsADriveLetterAndAnyCase) {
     const Case cases[] = {
         {root + "/Media/Sub/Take One.WAV", true},
         {Dos(root + "/Media/Sub/Take One.WAV"), true},
-        {root + "\\Media\\Sub/Take One.WAV", true},
+        // Without a drive letter a path is this system's own: '\' is part of a name.
+        {root + "\\Media\\Sub/Take One.WAV", false},
+        {root + "/Media/Sub/old\\take.wav", true},
+        {root + "/Media/Sub/OLD\\Take.WAV", true},
+        {root + "/Media/Sub/old/take.wav", false},
         {root + "/Media/Sub/take one.wav", true},
         {root + "/media/sub/TAKE ONE.wav", true},
         {"c:" + root + "/Media/Sub/Take One.WAV", true},
@@ -51,7 +56,7 @@ TEST_F(FilesTest, PathsTakeBothSeparatorsADriveLetterAndAnyCase) {
     for (const Case& c : cases) EXPECT_EQ(HostFileExists(c.path.c_str(), 0, 0, 0) != 0, c.exists) << c.path;
 }
 
-TEST_F(FilesTest, PathPartsAreCutAtEitherSeparator) {
+TEST_F(FilesTest, PathPartsAreCutAtTheSeparatorsOfTheirForm) {
     struct Case {
         const char* path;
         const char* fileName;
@@ -67,6 +72,10 @@ TEST_F(FilesTest, PathPartsAreCutAtEitherSeparator) {
         {"C:\\DIR\\*.*", "*.*", "C:\\DIR", "C:\\DIR\\*", "C:\\DIR"},
         {"dir.d/file", "file", "dir.d", "dir.d/file", "dir.d"},
         {"/x/.hidden", ".hidden", "/x", "/x/.hidden", "/x"},
+        // '\' separates only in a DOS path: elsewhere it is a character of the name.
+        {"/tmp/old\\take.wav", "old\\take.wav", "/tmp", "/tmp/old\\take", "/tmp"},
+        {"moved\\drone.mkv", "moved\\drone.mkv", ".", "moved\\drone", ""},
+        {"/tmp/dir\\", "dir\\", "/tmp", "/tmp/dir\\", "/tmp"},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(HostPathFileName(c.path), c.fileName) << c.path;

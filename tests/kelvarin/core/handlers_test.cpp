@@ -337,6 +337,33 @@ TEST_F(HandlersTest, TheConstructionHandlerReadsALibraryFileIntoAList) {
     HostReleaseFileRef(file);
 }
 
+// A block of no bytes (a comments block an editor emptied) is a block like
+// any other: read without a copy from nowhere (the sanitizer preset stops on one).
+TEST_F(HandlersTest, ZeroLengthBlocksOfALibraryAreReadAsEmptyBlocks) {
+    TempDir dir;
+    kv::WaveSpec spec;
+    ASSERT_TRUE(kv::WriteWaveFile(dir.file("a.wav"), spec));
+    kv::LibraryDescription library;
+    library.files = {{1, dir.file("a.wav"), kTypeWAVE, {}, 0}};
+    kv::LibraryClip clip;
+    clip.clipId = 5;
+    clip.fileId = 1;
+    library.clips = {clip};
+    library.items = {kv::ClipItem(5, std::vector<uint8_t>{}),
+                     kv::FolderItem("F", {kv::ClipItem(5)}, std::vector<uint8_t>{})};
+    ASSERT_TRUE(kv::WriteLibraryFile(dir.file("empty-blocks.lib"), library));
+    FileRef file = HostOpenFileRef(dir.file("empty-blocks.lib").c_str(), 0, 0, kTypeLIBR);
+    Handle list = HostNewHandle(0);
+    EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, kMsgReadProject, list, file, 12, 0), kErrNone);
+    ASSERT_EQ(HostGetHandleSize(list), 2 * 58);
+    ItemRecordView first;
+    std::memcpy(&first, HostHandlePtr(list), 58);
+    ASSERT_NE(first.comments, 0u);
+    EXPECT_EQ(HostGetHandleSize(first.comments), 0);
+    Release(list);
+    HostReleaseFileRef(file);
+}
+
 TEST_F(HandlersTest, ATruncatedLibraryGivesWhatWasReadAndNoLeak) {
     TempDir dir;
     kv::WaveSpec spec;

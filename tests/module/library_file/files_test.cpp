@@ -51,7 +51,7 @@ TEST_F(LibraryFilesTest, MissingFileIsFoundInTheDefaultMediaDirectory) {
     HWND window = Open(WriteLibrary(ClipsOf({"C:\\OLDMEDIA\\TAKE1.WAV"})));
     EXPECT_EQ(Tree(Items(window)), std::vector<std::string>{"TAKE1"});
     ASSERT_EQ(ClipFiles(window).size(), 1u);
-    EXPECT_EQ(ClipFiles(window)[0], media_.path() + "\\TAKE1.WAV");
+    EXPECT_EQ(ClipFiles(window)[0], media_.path() + "/TAKE1.WAV");  // joined with this system's '/'
     EXPECT_TRUE(HostFileExists(ClipFiles(window)[0].c_str(), 0, 0, 0));
     EXPECT_EQ(LocateDialogRuns(), 0);
     HostCloseWindow(window);

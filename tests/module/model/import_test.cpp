@@ -218,6 +218,22 @@ TEST_F(ImportTest, ADirectoryGivesAFolderOfItsImportableFilesOnly) {
     EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgContinueReading).size(), 2u);
 }
 
+// '\\' is a character of a Linux file name: such a file is imported with the
+// others, under its whole name, and a directory whose name ends with one is
+// no drive root.
+TEST_F(ImportTest, ADirectoryTakesFilesWhoseNamesHoldABackslash) {
+    std::string media = Dir("Old\\media\\");
+    kv::WriteWaveFile(media + "/take\\one.wav", {});
+    kv::WriteWaveFile(media + "/b.wav", {});
+    AnswerDirectory(media);
+    ImportDirectory(window_, I());
+    w16::PumpMessages();
+    EXPECT_EQ(JoinedNames(I()->items), "[Old\\media\\]");
+    EXPECT_EQ(JoinedNames(FolderList(0)), "b,take\\one");
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_EQ(w16::OpenDosSearches(), 0u);
+}
+
 TEST_F(ImportTest, ADirectoryImportIsUndoneAndRedoneWhole) {
     std::string media = Dir("Media");
     kv::WriteWaveFile(media + "/a.wav", {});
@@ -404,7 +420,7 @@ TEST_F(ImportTest, RelinkAsksOncePerFileAndControlCancelStops) {
     EXPECT_EQ(w16::PendingDialogScripts(kv::kLocateFileDialog), 0u);
     FileSpec spec{};
     HostGetFileSpec(HostGetClipFile(cb), &spec);
-    EXPECT_NE(std::string(spec.path).find("moved"), std::string::npos) << spec.path;
+    EXPECT_EQ(std::string(spec.path), moved + "/b.wav") << "found beside a.wav, joined with '/'";
 
     // Ctrl+cancel of the locate dialog stops asking.
     std::string gone = Dir("gone");

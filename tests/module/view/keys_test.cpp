@@ -3,6 +3,7 @@
 #include "interaction_fixture.h"
 
 #include "layout/layout.h"
+#include "model/removing.h"
 #include "view/selection.h"
 #include "view/type_ahead.h"
 #include "view/view_change.h"
@@ -100,6 +101,35 @@ TEST_F(KeysTest, DeleteRemovesTheSelectionAndReturnAsksTheConstructionWindow) {
     std::vector<kv::JournalEntry> sent = kv::JournalMessages(kTypeCOMP, kMsgMenuCommand);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].p[0], kCmdOpenConstruction);
+}
+
+TEST_F(KeysTest, LettersSelectWhileTheListWindowItselfHasTheFocus) {
+    Fill({"apple", "bear", "bee", "cherry"});
+    HostSelectWindow(window_);  // as open, new, window N and a click on a title leave it
+    ASSERT_EQ(GetFocus(), window_);
+    Type("b");
+    EXPECT_EQ(Current(), 1);
+    EXPECT_EQ(SelectedRows(window_), std::vector<int>{1});
+    // A letter's key-down makes its character: still one step per press.
+    w16::QueueInput({w16::KeyDownStep('B'), w16::KeyUpStep('B')});
+    w16::PumpMessages();
+    EXPECT_EQ(Current(), 2);
+    EXPECT_EQ(SelectedRows(window_), std::vector<int>{2});
+}
+
+TEST_F(KeysTest, DeleteAndBackspaceAfterAClickOnARowRemoveTheSelection) {
+    for (int key : {VK_DELETE, VK_BACK}) {
+        SCOPED_TRACE(key);
+        Fill({"apple", "bear"});
+        Click(window_, RowPoint(window_, 1, kZoneInfo));
+        ASSERT_EQ(GetFocus(), ListBox(window_));
+        ASSERT_EQ(SelectedRows(window_), std::vector<int>{1});
+        HoldKeys({key});
+        ReleaseKeys({key});
+        EXPECT_EQ(JoinedNames(Items()), "apple");
+        while (RecordCount(Items()) > 0) RemoveItemAt(0, window_, I());
+        Refill(window_);
+    }
 }
 
 }  // namespace

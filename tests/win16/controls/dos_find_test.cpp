@@ -74,6 +74,11 @@ TEST_F(DosFindTest, PatternsAndAttributes) {
     for (const Case& c : cases) EXPECT_EQ(Find(Dos(c.pattern), c.attributes), c.expected) << c.pattern;
     EXPECT_EQ(Find(dir_.path() + "/Media/*.*"), Names{"inner.wav"});
     EXPECT_EQ(Find(dir_.path() + "/missing/*.*"), Names{});
+    // Without a drive letter '\\' is a character of a name: of the directory's and of the files'.
+    mkdir(dir_.file("Old\\takes").c_str(), 0755);
+    Write("Old\\takes/one\\two.wav", "");
+    EXPECT_EQ(Find(dir_.path() + "/Old\\takes/*.*"), Names{"one\\two.wav"});
+    EXPECT_EQ(Find(dir_.path() + "/old\\TAKES/ONE\\*"), Names{"one\\two.wav"});
 }
 
 TEST_F(DosFindTest, FillsSizeDateAndTime) {

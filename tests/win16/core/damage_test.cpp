@@ -79,6 +79,25 @@ TEST_F(DamageTest, DrawingDamagesWhatItTouchesAndLittleElse) {
     DestroyWindow(w);
 }
 
+// A drag's dotted outline is drawn and taken away by inverting every other
+// pixel: a presenter must hear of both, or it keeps showing the outline.
+TEST_F(DamageTest, ADottedFrameDamagesItsEdgesWhenDrawnAndWhenTakenAway) {
+    HDC screen = GetDC(0);
+    RECT outline{200, 150, 260, 217};
+    for (const char* what : {"drawn", "taken away"}) {
+        SCOPED_TRACE(what);
+        DrawFocusRect(screen, &outline);
+        std::vector<RECT> damage = w16::TakeScreenDamage();
+        for (int x = outline.left; x < outline.right; ++x) {
+            EXPECT_TRUE(Covers(damage, x, outline.top) && Covers(damage, x, outline.bottom - 1)) << x;
+        }
+        for (int y = outline.top; y < outline.bottom; ++y) {
+            EXPECT_TRUE(Covers(damage, outline.left, y) && Covers(damage, outline.right - 1, y)) << y;
+        }
+    }
+    ReleaseDC(0, screen);
+}
+
 TEST_F(DamageTest, ManySmallDrawingsStayAFewRectangles) {
     HDC screen = GetDC(0);
     for (int i = 0; i < 400; ++i) SetPixel(screen, (i * 37) % 640, (i * 91) % 480, RGB(255, 0, 0));

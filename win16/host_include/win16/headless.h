@@ -199,6 +199,8 @@ HCURSOR RegisterCursor(HINSTANCE instance, LPCSTR name);
 
 // Dialog templates a host owns, by number, for DialogBox and CreateDialog.
 void RegisterDialogTemplate(HINSTANCE instance, int id, const DialogTemplate* tmpl);
+// The template registered under instance and id, or null (a script checks the items it names).
+const DialogTemplate* RegisteredDialogTemplate(HINSTANCE instance, int id);
 void UnregisterDialogTemplates(HINSTANCE instance);
 
 }  // namespace w16

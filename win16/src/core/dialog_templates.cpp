@@ -32,11 +32,14 @@ void UnregisterDialogTemplates(HINSTANCE instance) {
     }
 }
 
-const DialogTemplate* FindDialogTemplate(HINSTANCE instance, LPCSTR name) {
-    if (!IS_INTRESOURCE(name)) return nullptr;
-    int id = static_cast<int>(reinterpret_cast<uintptr_t>(name));
+const DialogTemplate* RegisteredDialogTemplate(HINSTANCE instance, int id) {
     auto it = Templates().find({instance, id});
     return it == Templates().end() ? nullptr : it->second;
+}
+
+const DialogTemplate* FindDialogTemplate(HINSTANCE instance, LPCSTR name) {
+    if (!IS_INTRESOURCE(name)) return nullptr;
+    return RegisteredDialogTemplate(instance, static_cast<int>(reinterpret_cast<uintptr_t>(name)));
 }
 
 }  // namespace w16

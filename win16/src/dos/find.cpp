@@ -1,8 +1,10 @@
 // _dos_findfirst and _dos_findnext on the Linux file system.
 //
-// The path is a DOS path ("C:\MEDIA\*.*"): '\' and '/' both separate, a
-// drive letter is dropped, and a directory component that does not exist as
-// written is matched case-blind in its parent, as on a DOS disk. The last
+// The path is this system's own ("/media/*.*"): '/' separates and '\' is a
+// character of a name. A path that starts with a drive letter is a DOS path
+// ("C:\MEDIA\*.*"): the drive is dropped and '\' separates too. A directory
+// component that does not exist as written is matched case-blind in its
+// parent, as on a DOS disk. The last
 // component is the pattern: '*' matches any run of characters, '?' any one,
 // case-blind; "*.*" matches every name, and "NAME.*" also matches NAME
 // without an extension.
@@ -225,8 +227,10 @@ unsigned _dos_findfirst(const char* path, unsigned attributes, find_t* state) {
     if (!path) return kNoMoreFiles;
 
     std::string text = path;
-    std::replace(text.begin(), text.end(), '\\', '/');
-    if (text.size() >= 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0]))) text.erase(0, 2);
+    if (text.size() >= 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0]))) {
+        text.erase(0, 2);
+        std::replace(text.begin(), text.end(), '\\', '/');
+    }
     const bool absolute = !text.empty() && text[0] == '/';
     std::vector<std::string> components;
     size_t start = 0;

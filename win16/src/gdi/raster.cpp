@@ -133,6 +133,7 @@ void InvertDotsDevice(DeviceContext* dc, const IRect& r) {
     const Rop2Masks m = MasksOf(R2_NOT, 0);
     const uint32_t flip = m.a ^ m.b;
     DcClip(dc).ForEachRectIn(r.Offset(ox, oy).Intersect(s->Bounds()), [&](const IRect& part) {
+        s->NoteDrawn(part);
         for (int y = part.top; y < part.bottom; ++y) {
             uint32_t* row = s->pixels + y * s->stride;
             for (int x = part.left + (((part.left - ox) + (y - oy)) & 1); x < part.right; x += 2) {

@@ -41,12 +41,15 @@ PrintState& State() {
     return state;
 }
 
-// DOS paths reach the Linux file system with '/' and without a drive letter.
+// A DOS path (one with a drive letter) reaches the Linux file system with '/'
+// and without its drive; any other path is this system's own, '\' and all.
 std::string LinuxPath(const std::string& path) {
     std::string p = path;
-    if (p.size() >= 2 && p[1] == ':' && ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'))) p.erase(0, 2);
-    for (char& c : p)
-        if (c == '\\') c = '/';
+    if (p.size() >= 2 && p[1] == ':' && ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'))) {
+        p.erase(0, 2);
+        for (char& c : p)
+            if (c == '\\') c = '/';
+    }
     return p;
 }
 
