@@ -126,6 +126,21 @@ void OwnSnapshotLists(Handle snapshot, const std::set<Handle>& liveLists) {
 
 }  // namespace
 
+void DropOtherSnapshotsOfTree(HWND window) {
+    HWND root = GetRootWindow(window);
+    WindowInstance* rootInstance = GetInstance(root);
+    if (!rootInstance) return;
+    std::vector<HWND> windows{root};
+    ItemWalk walk(rootInstance->items, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (IsShownFolder(item)) windows.push_back(HWND{item.folderWindow});
+    }
+    for (HWND other : windows) {
+        if (other != window) DropUndoSnapshot(GetInstance(other));
+    }
+}
+
 void SwapWithSnapshot(WindowInstance* instance) {
     Handle temporary = instance->items;
     if (HostHandToHand(&temporary) != kErrNone || temporary == instance->items) return;
