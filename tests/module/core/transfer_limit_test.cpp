@@ -30,6 +30,11 @@ TEST_F(TransferLimitTest, MoreRecordsThanABlockCarriesAreRefusedBeforeAnythingCh
         kv::ClearJournal();
         Command(window, command);
         EXPECT_EQ(Alerts(kTransferAlerts, kTooManyToTransfer), 1);
+        for (const kv::JournalEntry& e : kv::Journal()) {
+            if (e.kind != kv::JournalKind::Alert) continue;
+            EXPECT_NE(e.text.find("holds 1001 entries"), std::string::npos) << e.text;
+            EXPECT_NE(e.text.find("at most 1000"), std::string::npos) << e.text;
+        }
         EXPECT_EQ(Names(Instance(window)->items), (std::vector<std::string>{"[big]", "loose"}));
         EXPECT_EQ(RecordCount(Big(window)), kTransferLimit - 1);
         EXPECT_EQ(RowCount(window), 2);

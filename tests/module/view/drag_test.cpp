@@ -143,6 +143,7 @@ TEST_F(DragTest, ASelectionOfMoreThanABlocksWorthIsNotDragged) {
         EXPECT_EQ(RecordCount(FolderList(window_, 3)), kTransferLimit - 1);
         EXPECT_EQ(RecordCount(FolderList(window_, 4)), 0);
         EXPECT_EQ(RecordCount(Instance(other_)->items), 0);
+        EXPECT_EQ(SelectedRows(window_), (std::vector<int>{0, 3})) << "the selection stays as it was";
         EXPECT_FALSE(I()->dragging);
     }
 }
