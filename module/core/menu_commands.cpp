@@ -32,6 +32,7 @@ constexpr uint16_t kUndoPaste = 17;
 constexpr uint16_t kUndoCut = 19;
 constexpr uint16_t kUndoDuplicate = 26;
 constexpr uint16_t kUndoClear = 27;
+constexpr uint16_t kUndoNewFolder = 0;  // the host names it plain "Undo"
 constexpr uint16_t kBothMedia = kClipHasVideo | kClipHasAudio;
 constexpr int16_t kMenuStrings = 1055;
 constexpr int16_t kFolderStrings = 1003;
@@ -368,7 +369,10 @@ void NewFolder(HWND window, WindowInstance* instance) {
     HostCopyDisplayName(name, name);
     TempHandle block(HostNewHandleFromData(name, static_cast<int32_t>(std::strlen(name))));
     if (!block) return;
-    if (RunNameDialog(block.get(), instance) && IsWindow(window)) CreateFolder(block.get(), window, instance);
+    if (!RunNameDialog(block.get(), instance) || !IsWindow(window)) return;
+    // A change of its own: an Undo takes the folder away, never an older change with it.
+    TakeUndoSnapshot(kUndoNewFolder, instance);
+    CreateFolder(block.get(), window, instance);
 }
 
 void Undo(HWND window, WindowInstance* instance) {

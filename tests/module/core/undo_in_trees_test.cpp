@@ -86,6 +86,27 @@ TEST_F(UndoInTreesTest, AClipTheHostAddsSupersedesTheSnapshotsOfTheOtherWindows)
     }
 }
 
+// A new folder is a change of its own: Undo takes it away and nothing older.
+TEST_F(UndoInTreesTest, UndoAfterNewFolderTakesAwayOnlyTheNewFolder) {
+    for (bool inFolderWindow : {false, true}) {
+        SCOPED_TRACE(inFolderWindow ? "in a folder window" : "in the root");
+        HWND root = Root(false);
+        SelectRows(root, {1});
+        Command(root, kCmdClear);
+        HWND folder = 0;
+        ASSERT_TRUE(OpenFolderWindow(Reel(root), &folder, root));
+        HWND where = inFolderWindow ? folder : root;
+        w16::ScriptDialog(kNameDialog, {w16::SetTextAction(kNameDialogField, "new"), w16::PressAction(IDOK)});
+        Command(where, kCmdNewFolder);
+        ASSERT_EQ(Folders(Instance(where)->items), inFolderWindow ? 1 : 2);
+        Command(where, kCmdUndo);
+        EXPECT_EQ(Names(Instance(root)->items), (std::vector<std::string>{"keep", "[reel]"})) << "the Clear stays";
+        EXPECT_EQ(Names(Reel(root)), std::vector<std::string>{"inside"});
+        EXPECT_TRUE(IsWindow(folder));
+        HostCloseWindow(root);
+    }
+}
+
 // Typing in the comment editor of a folder window is undone there, in a
 // library as in a project.
 TEST_F(UndoInTreesTest, UndoInAFolderWindowUndoesItsCommentTyping) {
