@@ -58,6 +58,8 @@ constexpr HostString kStrings[] = {
     {1007, 36, "Some of the selected clips are used in the construction window. Remove them anyway?"},
     {1007, 37, "Look for the media files of all clips again?"},
     {1007, 39, "The directory holds no file that can be imported."},
+    {1007, 45, "The selection holds ^0 entries, counting everything in its folders; at most ^1 can be cut, copied, "
+               "duplicated or dragged at once. Nothing was changed."},
     {1007, 58, "The selection holds folders. Remove them with everything in them?"},
     {1007, 60, "The file ^1 could not be read. ^0 Go on with the next file?"},
 

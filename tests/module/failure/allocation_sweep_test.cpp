@@ -374,6 +374,42 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              t.SelectRows(t.SampleWindow(), {0, 2});
          },
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdDuplicate); }},
+        {"PasteWithAFolder", 1,
+         [](AllocationSweep& t) {
+             HWND w = t.SampleWindow();
+             t.SelectRows(w, {0, 1});
+             t.Command(w, kCmdCopy);
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdPaste); },
+         [](AllocationSweep& t, bool completed) {
+             if (completed) {
+                 EXPECT_EQ(t.Instance(t.Front())->undoAction, 17) << "a paste of folders can be undone";
+             }
+         }},
+        {"UndoOfAPasteWithAFolder", 1,
+         [](AllocationSweep& t) {
+             HWND w = t.SampleWindow();
+             t.SelectRows(w, {0, 1});
+             t.Command(w, kCmdCopy);
+             t.Command(w, kCmdPaste);
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdUndo); },
+         [](AllocationSweep& t, bool completed) { t.BeepedUnlessDone(completed); }},
+        {"CutMoreThanABlockCarries", 1,
+         [](AllocationSweep& t) {
+             HWND w = t.OpenLibrary();
+             t.AppendMany(t.AppendFolder(t.Instance(w)->items, "big"), kTransferLimit - 1);
+             t.AppendNamed(t.Instance(w)->items, "loose");
+             t.Refill(w);
+             t.SelectRows(w, {0, 1});
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdCut); },
+         [](AllocationSweep&, bool completed) {
+             if (completed) {
+                 EXPECT_EQ(Alerts(kTransferAlerts, kTooManyToTransfer), 1);
+             }
+         },
+         nullptr, false},
         {"ClearUsedClipsWithConfirmation", 1,
          [](AllocationSweep& t) {
              HWND window = t.OpenProject();
