@@ -34,9 +34,7 @@ struct ClipState {
 };
 
 std::string NameKey(const char* name) {
-    std::string key;
-    for (const char* p = name; *p; ++p) key += FoldCase(*p);
-    return key;
+    return FoldCase(name);
 }
 
 ClipState& State() {

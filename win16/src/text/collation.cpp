@@ -1,5 +1,5 @@
-// lstrcmp and lstrcmpi: the sort order of the language driver for the ANSI
-// code page (Windows-1252).
+// lstrcmp and lstrcmpi: the sort order of the language driver, over the
+// characters of the UTF-8 code page (internal/code_page.h).
 //
 // Every byte is a collation element of three weights, compared level by level
 // over the whole string: first the primary weights (the letter, case and
@@ -20,15 +20,23 @@
 // tilde 4, diaeresis 5, ring 6, cedilla 7, stroke 8, caron 9, eth 10, hook 11,
 // ligature 12. Symbols (multiplication and division signs, ordinals,
 // superscript digits, currency signs) sort among the punctuation by code.
+//
+// A character Windows-1252 lacks sorts after every letter above, by the code
+// of its small letter (Greek, Cyrillic, CJK, ...), with its case as the
+// tertiary weight: so capital and small letters of every case pair compare
+// equal under lstrcmpi.
+#include "internal/code_page.h"
+
 #include <win16/windows.h>
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 struct Weights {
-    uint16_t primary = 0;
+    uint32_t primary = 0;
     uint8_t secondary = 0;
     uint8_t tertiary = 0;
     uint8_t expandsTo = 0;  // the second letter of a ligature, 0 for a single element
@@ -37,6 +45,7 @@ struct Weights {
 constexpr uint16_t kDigitBase = 300;
 constexpr uint16_t kLetterBase = 400;
 constexpr uint8_t kLigature = 12;
+constexpr uint32_t kBeyondWindows1252 = 1000;
 
 constexpr uint16_t LetterWeight(char lower) { return static_cast<uint16_t>(kLetterBase + 4 * (lower - 'a')); }
 
@@ -122,7 +131,7 @@ const std::array<Weights, 256>& WeightTable() {
 // Walks a string as collation elements, expanding ligatures into two.
 class ElementReader {
 public:
-    explicit ElementReader(LPCSTR text) : p_(reinterpret_cast<const uint8_t*>(text ? text : "")) {}
+    explicit ElementReader(LPCSTR text) : p_(text ? text : ""), end_(p_ + std::strlen(p_)) {}
 
     // false at the end of the string.
     bool Next(Weights* out) {
@@ -135,8 +144,16 @@ public:
             *out = second;
             return true;
         }
-        if (*p_ == 0) return false;
-        *out = table[*p_++];
+        if (p_ >= end_) return false;
+        const w16::Character c = w16::DecodeCharacter(p_, end_);
+        p_ += c.length;
+        const uint8_t byte = c.stray ? static_cast<uint8_t>(p_[-1]) : w16::Windows1252Byte(c.code);
+        if (byte == 0) {
+            const uint32_t small = w16::LowerCodePoint(c.code);
+            *out = {kBeyondWindows1252 + small, 0, static_cast<uint8_t>(small != c.code ? 1 : 0), 0};
+            return true;
+        }
+        *out = table[byte];
         if (out->expandsTo) {
             pending_ = out->expandsTo;
             pendingTertiary_ = out->tertiary;
@@ -145,7 +162,8 @@ public:
     }
 
 private:
-    const uint8_t* p_;
+    const char* p_;
+    const char* end_;
     uint8_t pending_ = 0;
     uint8_t pendingTertiary_ = 0;
 };
