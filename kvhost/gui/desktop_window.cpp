@@ -158,17 +158,20 @@ void Wheel(int notches) {
     }
 }
 
-// UTF-8 text to the characters of Windows-1252 that lie in Latin-1; ASCII is left to the keys.
+// UTF-8 text as the code page's characters: each character beyond ASCII goes
+// as its bytes, one WM_CHAR a byte, and the edit control puts them together.
+// ASCII is left to the keys; a malformed sequence is dropped.
 void Text(const char* utf8) {
     const auto* s = reinterpret_cast<const unsigned char*>(utf8);
     while (*s) {
-        unsigned c = *s++;
-        if (c >= 0xC2 && c <= 0xC3 && (*s & 0xC0) == 0x80) {
-            unsigned ch = ((c & 0x1F) << 6) | (*s++ & 0x3F);
-            if (ch >= 0xA0) w16::QueueInput(w16::CharStep(static_cast<char>(ch)));
-        } else if (c >= 0x80) {
-            while ((*s & 0xC0) == 0x80) ++s;  // outside the code page
+        const unsigned lead = *s;
+        const int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 1;
+        int whole = 1;
+        while (whole < length && (s[whole] & 0xC0) == 0x80) ++whole;
+        if (lead >= 0x80 && length > 1 && whole == length) {
+            for (int i = 0; i < length; ++i) w16::QueueInput(w16::CharStep(static_cast<char>(s[i])));
         }
+        s += whole;
     }
 }
 
