@@ -7,6 +7,7 @@
 // Shift+F11 out; neither reaches win16. The window's title follows the host's
 // main window's.
 #include "gui/desktop_window.h"
+#include "gui/typed_text.h"
 
 #include "session.h"
 
@@ -158,21 +159,8 @@ void Wheel(int notches) {
     }
 }
 
-// UTF-8 text as the code page's characters: each character beyond ASCII goes
-// as its bytes, one WM_CHAR a byte, and the edit control puts them together.
-// ASCII is left to the keys; a malformed sequence is dropped.
 void Text(const char* utf8) {
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
-    while (*s) {
-        const unsigned lead = *s;
-        const int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 1;
-        int whole = 1;
-        while (whole < length && (s[whole] & 0xC0) == 0x80) ++whole;
-        if (lead >= 0x80 && length > 1 && whole == length) {
-            for (int i = 0; i < length; ++i) w16::QueueInput(w16::CharStep(static_cast<char>(s[i])));
-        }
-        s += whole;
-    }
+    for (char byte : TypedBytes(utf8)) w16::QueueInput(w16::CharStep(byte));
 }
 
 void SetZoom(int zoom) {
