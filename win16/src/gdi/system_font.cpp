@@ -36,9 +36,10 @@ FcConfig* FontConfig() {
 
 // The font for code: a pattern fontconfig matched, or nullptr. Cached per code.
 FcPattern* FontPatternFor(uint32_t code) {
-    static std::map<uint32_t, FcPattern*> fonts;
-    auto known = fonts.find(code);
-    if (known != fonts.end()) return known->second;
+    // Never destroyed: the patterns live as long as the process (as fontconfig's own state does).
+    static auto* fonts = new std::map<uint32_t, FcPattern*>;
+    auto known = fonts->find(code);
+    if (known != fonts->end()) return known->second;
     FcPattern* found = nullptr;
     if (FcConfig* config = FontConfig()) {
         FcPattern* wanted = FcPatternCreate();
@@ -62,7 +63,7 @@ FcPattern* FontPatternFor(uint32_t code) {
         FcCharSetDestroy(chars);
         FcPatternDestroy(wanted);
     }
-    fonts[code] = found;
+    (*fonts)[code] = found;
     return found;
 }
 
@@ -138,11 +139,11 @@ bool IsWideCharacter(uint32_t code) {
 }
 
 const SystemGlyph& SystemGlyphFor(uint32_t code, int scale) {
-    static std::map<std::pair<uint32_t, int>, SystemGlyph> glyphs;
+    static auto* glyphs = new std::map<std::pair<uint32_t, int>, SystemGlyph>;  // as the fonts above
     std::lock_guard<std::mutex> guard(CacheLock());
     auto key = std::make_pair(code, scale);
-    auto known = glyphs.find(key);
-    if (known == glyphs.end()) known = glyphs.emplace(key, Render(code, scale)).first;
+    auto known = glyphs->find(key);
+    if (known == glyphs->end()) known = glyphs->emplace(key, Render(code, scale)).first;
     return known->second;
 }
 
