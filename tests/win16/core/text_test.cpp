@@ -105,7 +105,8 @@ TEST_F(TextTest, OtherCharactersDrawFromASystemFontOnTheGrid) {
         return n;
     };
     const std::vector<std::string> box = Draw("\x01");
-    const char* scripts[] = {"\xCE\xA9", "\xD0\x96", "\xE6\x97\xA5", "\xE2\x82\xAC"};  // Omega, Zhe, sun, euro
+    // Omega, Zhe, sun, euro, clapper board (an emoji)
+    const char* scripts[] = {"\xCE\xA9", "\xD0\x96", "\xE6\x97\xA5", "\xE2\x82\xAC", "\xF0\x9F\x8E\xAC"};
     for (const char* text : scripts) {
         const std::vector<std::string> art = Draw(text);
         EXPECT_GT(Ink(art), 8) << text;
