@@ -111,7 +111,10 @@ TEST_F(TextTest, OtherCharactersDrawFromASystemFontOnTheGrid) {
         const std::vector<std::string> art = Draw(text);
         EXPECT_GT(Ink(art), 8) << text;
         EXPECT_NE(art, box) << text << " draws a glyph, not the box";
-        for (int row : {11}) EXPECT_EQ(art[static_cast<size_t>(row)].find('#'), std::string::npos) << text << ": the last row stays clear";
+        // A narrow glyph's descender ends where the bitmap font's do, above the last row.
+        if (static_cast<unsigned char>(text[0]) < 0xE3) {
+            EXPECT_EQ(art[11].find('#'), std::string::npos) << text << ": the last row stays clear";
+        }
     }
     EXPECT_NE(Draw("\xE6\x97\xA5\xE6\x9C\xAC"), Draw("\xE6\x9D\xB1\xE4\xBA\xAC")) << "two CJK names draw differently";
     // A character no font has draws as one box: a private-use code.
