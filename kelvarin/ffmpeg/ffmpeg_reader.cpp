@@ -266,6 +266,34 @@ void FillFacts(const AVFormatContext* f, int v, int a, bool still, TypeCode fall
     info->format = format ? format : fallback;
 }
 
+// swscale reads and writes whole vector registers past the end of a row, and
+// so past the last byte of an image: it is handed only images FFmpeg
+// allocated itself, with their alignment and padding, and the rows are
+// copied to and from the host's own buffers.
+struct Image {
+    Image(int width, int height, AVPixelFormat format) : frame(av_frame_alloc()) {
+        if (!frame) return;
+        frame->width = width;
+        frame->height = height;
+        frame->format = format;
+        if (av_frame_get_buffer(frame, 0) < 0) {
+            av_frame_free(&frame);
+            return;
+        }
+        // What it reads of the padding must not make its output differ from run to run.
+        for (AVBufferRef* b : frame->buf)
+            if (b) std::memset(b->data, 0, b->size);
+    }
+    ~Image() { av_frame_free(&frame); }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    AVFrame* frame;
+};
+
+void CopyRows(const uint8_t* from, size_t fromStride, uint8_t* to, size_t toStride, size_t rowBytes, int rows) {
+    for (int y = 0; y < rows; ++y) std::memcpy(to + y * toStride, from + y * fromStride, rowBytes);
+}
+
 // The picture of a decoded frame, scaled to fit the poster bounds.
 std::shared_ptr<const RgbPicture> PictureOf(Reading& r, const AVFrame* frame) {
     if (!PictureSizeAllowed(frame->width, frame->height)) return nullptr;
@@ -278,11 +306,15 @@ std::shared_ptr<const RgbPicture> PictureOf(Reading& r, const AVFrame* frame) {
         sws_getCachedContext(r.scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                              picture->width, picture->height, AV_PIX_FMT_BGR24, SWS_AREA, nullptr, nullptr, nullptr);
     if (!r.scaler) return nullptr;
-    picture->bgr.resize(static_cast<size_t>(picture->width) * 3 * static_cast<size_t>(picture->height));
-    uint8_t* planes[4] = {picture->bgr.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {picture->width * 3, 0, 0, 0};
-    if (sws_scale(r.scaler, frame->data, frame->linesize, 0, frame->height, planes, strides) != picture->height)
+    Image out(picture->width, picture->height, AV_PIX_FMT_BGR24);
+    if (!out.frame) return nullptr;
+    if (sws_scale(r.scaler, frame->data, frame->linesize, 0, frame->height, out.frame->data, out.frame->linesize) !=
+        picture->height)
         return nullptr;
+    const size_t rowBytes = static_cast<size_t>(picture->width) * 3;
+    picture->bgr.resize(rowBytes * static_cast<size_t>(picture->height));
+    CopyRows(out.frame->data[0], static_cast<size_t>(out.frame->linesize[0]), picture->bgr.data(), rowBytes, rowBytes,
+             picture->height);
     return picture;
 }
 
@@ -481,17 +513,24 @@ HostErr Read(const std::string& path, const FfmpegWants& wants, FfmpegResult* re
 
 std::shared_ptr<const DecodedFrame> Scale(const RgbPicture& picture, int width, int height) {
     if (picture.width < 1 || picture.height < 1 || width < 1 || height < 1) return nullptr;
-    auto frame = NewTopDownDib(width, height);
+    const size_t sourceRow = static_cast<size_t>(picture.width) * 3;
+    if (picture.bgr.size() != sourceRow * static_cast<size_t>(picture.height)) return nullptr;
+    Image source(picture.width, picture.height, AV_PIX_FMT_BGR24);
+    Image target(width, height, AV_PIX_FMT_BGR24);
+    if (!source.frame || !target.frame) return nullptr;
+    CopyRows(picture.bgr.data(), sourceRow, source.frame->data[0], static_cast<size_t>(source.frame->linesize[0]),
+             sourceRow, picture.height);
     SwsContext* scaler = sws_getContext(picture.width, picture.height, AV_PIX_FMT_BGR24, width, height,
                                         AV_PIX_FMT_BGR24, SWS_AREA, nullptr, nullptr, nullptr);
     if (!scaler) return nullptr;
-    const uint8_t* source[4] = {picture.bgr.data(), nullptr, nullptr, nullptr};
-    int sourceStrides[4] = {picture.width * 3, 0, 0, 0};
-    uint8_t* target[4] = {frame->bits.data(), nullptr, nullptr, nullptr};
-    int targetStrides[4] = {static_cast<int>(frame->bits.size() / static_cast<size_t>(height)), 0, 0, 0};
-    int rows = sws_scale(scaler, source, sourceStrides, 0, picture.height, target, targetStrides);
+    int rows = sws_scale(scaler, source.frame->data, source.frame->linesize, 0, picture.height, target.frame->data,
+                         target.frame->linesize);
     sws_freeContext(scaler);
-    return rows == height ? frame : nullptr;
+    if (rows != height) return nullptr;
+    auto frame = NewTopDownDib(width, height);
+    CopyRows(target.frame->data[0], static_cast<size_t>(target.frame->linesize[0]), frame->bits.data(),
+             frame->bits.size() / static_cast<size_t>(height), static_cast<size_t>(width) * 3, height);
+    return frame;
 }
 
 TypeCode Detect(const std::string& path) {
