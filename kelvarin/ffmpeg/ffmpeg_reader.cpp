@@ -23,6 +23,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -49,11 +50,12 @@ void QuietLibraries() {
 
 struct Bounds {
     Clock::time_point deadline;
+    const std::atomic<bool>* stop = nullptr;
     uint64_t maxBytes = 0;
     uint64_t bytesRead = 0;
     bool timedOut = false;
     bool expired() {
-        if (!timedOut && Clock::now() > deadline) timedOut = true;
+        if (!timedOut && (Clock::now() > deadline || (stop && *stop))) timedOut = true;
         return timedOut;
     }
 };
@@ -142,7 +144,32 @@ bool StartsAsMpegAudio(const MediaFile& file, const AVInputFormat* container) {
     return b[0] == 0xFF && (name == "mp3" ? (b[1] & 0xE0) == 0xE0 : (b[1] & 0xF6) == 0xF0);
 }
 
-bool Open(Reading& r, const std::string& path) {
+// Containers whose header declares every stream's parameters, the length
+// and the frame rate: there the first frames need not be decoded twice, once
+// by avformat_find_stream_info's own decoders to learn what the header says
+// already and once by ours. The pixel format it would have found comes from
+// our own first picture.
+bool HeaderDeclaresStreams(const AVFormatContext* f) {
+    const std::string_view name = f->iformat->name;
+    if (name != "mov,mp4,m4a,3gp,3g2,mj2" && name != "matroska,webm") return false;
+    if ((f->ctx_flags & AVFMTCTX_NOHEADER) || f->duration == AV_NOPTS_VALUE || f->duration <= 0) return false;
+    for (unsigned i = 0; i < f->nb_streams; ++i) {
+        const AVStream* s = f->streams[i];
+        const AVCodecParameters* p = s->codecpar;
+        if (p->codec_type == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+            if (p->codec_id == AV_CODEC_ID_NONE || p->width <= 0 || p->height <= 0 || s->avg_frame_rate.num <= 0 ||
+                s->avg_frame_rate.den <= 0)
+                return false;
+        } else if (p->codec_type == AVMEDIA_TYPE_AUDIO) {
+            if (p->codec_id == AV_CODEC_ID_NONE || p->sample_rate <= 0 || p->ch_layout.nb_channels <= 0) return false;
+        }
+    }
+    return true;
+}
+
+enum class StreamInfo { AsDeclared, Found };
+
+bool Open(Reading& r, const std::string& path, StreamInfo* info) {
     if (!r.input.file.isOpen()) return false;
     auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferBytes));
     if (!buffer) return false;
@@ -165,6 +192,8 @@ bool Open(Reading& r, const std::string& path) {
     if (score <= AVPROBE_SCORE_RETRY && !StartsAsMpegAudio(r.input.file, container)) return false;
     // On failure avformat_open_input frees the context; our I/O context stays ours.
     if (avformat_open_input(&r.format, path.c_str(), container, nullptr) < 0) return false;
+    if (*info == StreamInfo::AsDeclared && HeaderDeclaresStreams(r.format)) return true;
+    *info = StreamInfo::Found;
     std::vector<AVDictionary*> options(r.format->nb_streams, nullptr);
     for (AVDictionary*& o : options) av_dict_set_int(&o, "max_pixels", kFfmpegMaxPixels, 0);
     int found = avformat_find_stream_info(r.format, options.data());
@@ -222,14 +251,17 @@ int32_t StreamLength(const AVFormatContext* f, const AVStream* s) {
     return t > 0 ? t : TicksOf(f->duration, AV_TIME_BASE_Q);
 }
 
-void FillFacts(const AVFormatContext* f, int v, int a, bool still, TypeCode fallback, MediaInfo* info) {
+// pixelFormat: of the first picture decoded, for a stream whose parameters do not name it (or -1).
+void FillFacts(const AVFormatContext* f, int v, int a, bool still, TypeCode fallback, int pixelFormat,
+               MediaInfo* info) {
     std::memset(info, 0, sizeof *info);
     TypeCode format = 0;
     if (v >= 0) {
         const AVStream* s = f->streams[v];
         const AVCodecParameters* p = s->codecpar;
         info->mediaFlags |= kClipHasVideo;
-        const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(p->format));
+        const AVPixFmtDescriptor* d =
+            av_pix_fmt_desc_get(static_cast<AVPixelFormat>(p->format != AV_PIX_FMT_NONE ? p->format : pixelFormat));
         info->colourDepth = d && (d->flags & AV_PIX_FMT_FLAG_ALPHA) ? 32 : 24;
         info->frameRect[2] = static_cast<int16_t>(p->width);
         info->frameRect[3] = static_cast<int16_t>(p->height);
@@ -318,44 +350,66 @@ std::shared_ptr<const RgbPicture> PictureOf(Reading& r, const AVFrame* frame) {
     return picture;
 }
 
-// Peaks of the mono mix per 1/600 s, from sample frames converted to packed 16-bit.
-struct PeakBuilder {
-    PeakTable table;
+// Peaks of the mono mix, from sample frames converted to packed 16-bit.
+struct SoundPeaks {
+    PeakBuilder builder;
     uint64_t samples = 0;
     int rate = 0;
     bool full = false;
     std::vector<int16_t> converted;
+    // What the resampler was set up for: it is set up again only when a frame differs.
+    int inFormat = -1;
+    int inRate = 0;
+    AVChannelLayout inLayout{};
+    ~SoundPeaks() { av_channel_layout_uninit(&inLayout); }
+
+    // The samples of one tick are gathered here and go to the builder together.
+    uint64_t tick = 0;
+    uint64_t tickEnd = 0;  // the first sample of the next tick
+    int16_t low = 0;
+    int16_t high = 0;
+    bool gathering = false;
 
     void add(const int16_t* data, int frames, int channels) {
+        const auto r = static_cast<uint64_t>(rate);
         for (int i = 0; i < frames && !full; ++i, ++samples) {
             int sum = 0;
             for (int c = 0; c < channels; ++c) sum += data[static_cast<size_t>(i) * channels + c];
             auto v = static_cast<int16_t>(sum / channels);
-            uint64_t t0 = samples * 600 / static_cast<uint64_t>(rate);
-            uint64_t t1 = std::max<uint64_t>(t0 + 1, (samples + 1) * 600 / static_cast<uint64_t>(rate));
-            for (uint64_t t = t0; t < t1; ++t) {
-                if (t >= kMaxPeakTicks) {
-                    full = true;
-                    break;
-                }
-                if (t >= table.ticks.size())
-                    table.ticks.push_back(
-                        Peak{std::numeric_limits<int16_t>::max(), std::numeric_limits<int16_t>::min()});
-                Peak& p = table.ticks[t];
-                p.low = std::min(p.low, v);
-                p.high = std::max(p.high, v);
+            if (r < 600) {
+                // A sample lasts a tick or more.
+                if (!builder.add(samples * 600 / r, (samples + 1) * 600 / r, v)) full = true;
+                continue;
             }
+            if (gathering && samples < tickEnd) {
+                low = std::min(low, v);
+                high = std::max(high, v);
+                continue;
+            }
+            flush();
+            tick = samples * 600 / r;
+            tickEnd = ((tick + 1) * r + 599) / 600;
+            low = high = v;
+            gathering = true;
         }
+    }
+    void flush() {
+        if (!gathering) return;
+        gathering = false;
+        if (!builder.add(tick, tick + 1, low) || !builder.add(tick, tick + 1, high)) full = true;
     }
 };
 
-bool AddSound(Reading& r, const AVFrame* frame, PeakBuilder& peaks) {
-    const int channels = frame->ch_layout.nb_channels;
-    if (channels <= 0 || frame->sample_rate <= 0 || frame->nb_samples <= 0) return false;
-    if (peaks.rate == 0) peaks.rate = frame->sample_rate;
+// A frame of more samples than this (after conversion) is damage, not sound.
+constexpr int kMaxFrameSamples = 1 << 20;
+
+bool SetUpResampler(Reading& r, const AVFrame* frame, SoundPeaks& peaks) {
+    const bool same = r.resampler && peaks.inFormat == frame->format && peaks.inRate == frame->sample_rate &&
+                      av_channel_layout_compare(&peaks.inLayout, &frame->ch_layout) == 0;
+    if (same) return true;
     AVChannelLayout layout{};
     if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&layout, channels);
+        av_channel_layout_default(&layout, frame->ch_layout.nb_channels);
     else if (av_channel_layout_copy(&layout, &frame->ch_layout) < 0)
         return false;
     // The sound keeps its own rate and channels; only the sample format changes.
@@ -363,8 +417,21 @@ bool AddSound(Reading& r, const AVFrame* frame, PeakBuilder& peaks) {
                                      static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&layout);
     if (failed < 0 || swr_init(r.resampler) < 0) return false;
+    av_channel_layout_uninit(&peaks.inLayout);
+    if (av_channel_layout_copy(&peaks.inLayout, &frame->ch_layout) < 0) return false;
+    peaks.inFormat = frame->format;
+    peaks.inRate = frame->sample_rate;
+    return true;
+}
+
+bool AddSound(Reading& r, const AVFrame* frame, SoundPeaks& peaks) {
+    const int channels = frame->ch_layout.nb_channels;
+    if (channels <= 0 || frame->sample_rate <= 0 || frame->nb_samples <= 0) return false;
+    if (peaks.rate == 0) peaks.rate = frame->sample_rate;
+    if (!SetUpResampler(r, frame, peaks)) return false;
     const int room = swr_get_out_samples(r.resampler, frame->nb_samples);
     if (room <= 0) return true;
+    if (room > kMaxFrameSamples) return false;
     peaks.converted.resize(static_cast<size_t>(room) * channels);
     auto* out = reinterpret_cast<uint8_t*>(peaks.converted.data());
     int frames =
@@ -379,7 +446,8 @@ struct Decoding {
     bool wantPicture = false;
     bool wantPeaks = false;
     std::shared_ptr<const RgbPicture> picture;
-    PeakBuilder peaks;
+    int pictureFormat = -1;
+    SoundPeaks peaks;
     bool soundFailed = false;
     bool reachedEnd = false;                                   // every packet of the file was read
     int64_t firstStart = std::numeric_limits<int64_t>::max();  // of the packets' times, 1/600 s
@@ -394,7 +462,10 @@ void Drain(Reading& r, AVCodecContext* c, Decoding& d) {
             // The first frame at or after the time; a frame without a time stamp is taken as it comes.
             if (pts == AV_NOPTS_VALUE || pts >= d.pictureTarget || !d.picture) {
                 auto picture = PictureOf(r, r.frame);
-                if (picture) d.picture = picture;
+                if (picture) {
+                    d.picture = picture;
+                    d.pictureFormat = r.frame->format;
+                }
                 if (pts == AV_NOPTS_VALUE || pts >= d.pictureTarget) d.wantPicture = false;
             }
         } else if (c == r.sound && d.wantPeaks) {
@@ -427,6 +498,12 @@ void Decode(Reading& r, int v, int a, Decoding& d, uint32_t maxPackets) {
         // A packet a decoder refuses is skipped, as a player skips a damaged one.
         if (c && avcodec_send_packet(c, r.packet) >= 0) Drain(r, c, d);
         av_packet_unref(r.packet);
+        // The picture is there: its decoder's frames need not wait for the sound's end.
+        if (r.video && !d.wantPicture) {
+            avcodec_free_context(&r.video);
+            sws_freeContext(r.scaler);
+            r.scaler = nullptr;
+        }
         if (r.input.bounds.expired()) return;
     }
     // The end of the file: what the decoders still hold.
@@ -454,7 +531,10 @@ HostErr Read(const std::string& path, const FfmpegWants& wants, FfmpegResult* re
     const MediaReadBounds deadlines = GetMediaReadBounds();
     r.input.bounds.deadline = start + std::chrono::seconds(deadlines.openSeconds);
     r.input.bounds.maxBytes = wants.peaks ? kFfmpegPeakBytes : kFfmpegPictureBytes;
-    if (!Open(r, path)) {
+    r.input.bounds.stop = wants.stop;
+    // A picture later in the file is sought through the times find_stream_info establishes.
+    StreamInfo streamInfo = wants.picture && wants.time > 0 ? StreamInfo::Found : StreamInfo::AsDeclared;
+    if (!Open(r, path, &streamInfo)) {
         result->complete = !r.input.bounds.timedOut;
         return kErrBadMedia;
     }
@@ -463,10 +543,6 @@ HostErr Read(const std::string& path, const FfmpegWants& wants, FfmpegResult* re
     if (v < 0 && a < 0) return kErrBadMedia;
     result->still = v >= 0 && IsStillDemuxer(r.format->iformat->name);
     if (result->still) a = -1;
-    uint8_t head[64] = {};
-    r.input.file.readAt(0, static_cast<size_t>(std::min<uint64_t>(sizeof head, r.input.file.size())), head);
-    FillFacts(r.format, v, a, result->still, FileTypeOfDemuxer(r.format->iformat->name, head, sizeof head),
-              &result->info);
 
     Decoding d;
     d.wantPicture = wants.picture && v >= 0;
@@ -490,14 +566,16 @@ HostErr Read(const std::string& path, const FfmpegWants& wants, FfmpegResult* re
     const bool peaksAsked = d.wantPeaks;
     Decode(r, v, a, d, peaksAsked ? kFfmpegPeakPackets : kFfmpegPicturePackets);
     result->complete = !r.input.bounds.timedOut;
+    uint8_t head[64] = {};
+    r.input.file.readAt(0, static_cast<size_t>(std::min<uint64_t>(sizeof head, r.input.file.size())), head);
+    FillFacts(r.format, v, a, result->still, FileTypeOfDemuxer(r.format->iformat->name, head, sizeof head),
+              d.pictureFormat, &result->info);
 
     // A stream that was to be decoded and gave nothing makes the file unreadable.
     if (pictureAsked && !d.picture) return kErrBadMedia;
     if (peaksAsked) {
-        if (d.soundFailed || d.peaks.table.ticks.empty()) return kErrBadMedia;
+        if (d.soundFailed || d.peaks.samples == 0) return kErrBadMedia;
         if (d.reachedEnd && CutShort(r.format, d.firstStart, d.lastEnd)) return kErrBadMedia;
-        for (Peak& p : d.peaks.table.ticks)
-            if (p.low > p.high) p = Peak{0, 0};
         // The decoded sound is the true length of a sound file, whatever its header says.
         if (result->complete && !d.peaks.full) {
             result->info.sampleFrames = static_cast<uint32_t>(std::min<uint64_t>(d.peaks.samples, UINT32_MAX));
@@ -505,7 +583,8 @@ HostErr Read(const std::string& path, const FfmpegWants& wants, FfmpegResult* re
                 result->info.length =
                     static_cast<int32_t>(std::min<uint64_t>(d.peaks.samples * 600 / d.peaks.rate, INT32_MAX));
         }
-        result->peaks = std::make_shared<PeakTable>(std::move(d.peaks.table));
+        d.peaks.flush();
+        result->peaks = std::make_shared<PeakTable>(d.peaks.builder.take());
     }
     result->picture = d.picture;
     return kErrNone;
