@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -48,11 +49,15 @@ Pool& ThePool() {
     return *pool;
 }
 
-int CoresToRunOn() {
+// One per core the process may run on, up to kMostWorkers; KELVARIN_PROBE_WORKERS
+// names another count (0 or 1: every file is probed where it is used).
+int WorkersWanted() {
+    if (const char* env = std::getenv("KELVARIN_PROBE_WORKERS"); env && *env)
+        return std::clamp(std::atoi(env), 0, kMostWorkers);
     cpu_set_t set;
     CPU_ZERO(&set);
     if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-    return CPU_COUNT(&set);
+    return std::min(CPU_COUNT(&set), kMostWorkers);
 }
 
 size_t Limit(const Pool& p) { return p.workers.size() * kOutcomesAheadPerWorker; }
@@ -89,7 +94,7 @@ void Work(Pool& p) {
 }
 
 void StartWorkers(Pool& p) {
-    const int count = std::min(CoresToRunOn(), kMostWorkers);
+    const int count = WorkersWanted();
     if (count < 2) return;
     for (int i = 0; i < count; ++i) p.workers.emplace_back(Work, std::ref(p));
 }
@@ -103,7 +108,7 @@ void Forget(Pool& p, const std::string& path) {
 }  // namespace
 
 int ProbeWorkerCount() {
-    const int count = std::min(CoresToRunOn(), kMostWorkers);
+    const int count = WorkersWanted();
     return count < 2 ? 0 : count;
 }
 

@@ -1,7 +1,8 @@
 // Probing ahead. When the host learns of many files at once (the files of a
 // library being read, the files chosen for an import, a directory being
 // imported), they are probed on a pool of workers, one per core the process
-// may run on, while the main thread goes on; the first use of each file
+// may run on up to six (or as KELVARIN_PROBE_WORKERS says), while the main
+// thread goes on; the first use of each file
 // (media/decoded_media.h) takes its own outcome, waiting for it when a
 // worker has it in hand and probing it itself when none has started it.
 //
