@@ -31,28 +31,11 @@ struct FileEntry {
 
 struct FileRefState {
     IdTable<FileEntry, 32767> entries;
-    std::unordered_map<std::string, FileRef> byPath;  // one reference per open disk file, by FileKeyOf
+    std::unordered_map<std::string, FileRef> byPath;  // one reference per open disk file
     int32_t limit = kMaxFileCapacity;
     int32_t capacity = kMaxFileCapacity;  // what the host was started with
     uint8_t untitledModified = 0;
 };
-
-// The key under which a path's reference is found: the identity (device and
-// inode) of the file it names, from one stat, so that a symbolic or hard link
-// finds the same reference without its path being resolved component by
-// component; a path that names no file keeps its absolute form.
-std::string FileKeyOf(const char* path) {
-    const std::string linux = LinuxPath(path);
-    if (linux.empty()) return "";
-    struct stat st;
-    if (::stat(linux.c_str(), &st) == 0) {
-        char key[48];
-        std::snprintf(key, sizeof key, "#%llx:%llx", static_cast<unsigned long long>(st.st_dev),
-                      static_cast<unsigned long long>(st.st_ino));
-        return key;
-    }
-    return CanonicalPath(path);
-}
 
 FileRefState& State() {
     static FileRefState state;
@@ -207,7 +190,7 @@ using kv::FileEntry;
 FileRef HostOpenFileRef(const char* path, int32_t identity, int16_t, TypeCode type) {
     kv::FileRefState& s = kv::State();
     if (identity == 0 && !HostFileExists(path, 0, 0, 0)) return 0;
-    std::string key = identity == 0 ? kv::FileKeyOf(path) : std::string();
+    std::string key = identity == 0 ? kv::CanonicalPath(path) : std::string();
     if (!key.empty()) {
         auto open = s.byPath.find(key);
         if (open != s.byPath.end()) {
@@ -276,7 +259,7 @@ void HostReleaseFileRef(FileRef file) {
 Handle HostFindOpenFile(const char* path, int32_t, int16_t, TypeCode type) {
     if (!path || !*path) return 0;
     kv::FileRefState& s = kv::State();
-    auto open = s.byPath.find(kv::FileKeyOf(path));
+    auto open = s.byPath.find(kv::CanonicalPath(path));
     if (open == s.byPath.end()) return 0;
     FileRef file = open->second;
     FileEntry& e = *kv::Entry(file);
@@ -309,7 +292,7 @@ void HostSetFileSpec(FileRef file, const void* spec) {
     // The reference now stands for the new path; a path opened under another
     // reference keeps that one.
     kv::Unlist(e.key, file);
-    e.key = kv::FileKeyOf(copy.path);
+    e.key = kv::CanonicalPath(copy.path);
     if (!kv::State().byPath.contains(e.key)) kv::State().byPath[e.key] = file;
     HostFileInfo* info = kv::InfoOf(e);
     info->spec = copy;
