@@ -144,6 +144,9 @@ bool StartsAsMpegAudio(const MediaFile& file, const AVInputFormat* container) {
     return b[0] == 0xFF && (name == "mp3" ? (b[1] & 0xE0) == 0xE0 : (b[1] & 0xF6) == 0xF0);
 }
 
+// The most pixels a picture of this reading may have.
+int64_t MaxPixels() { return std::clamp<int64_t>(GetMediaReadBounds().maxPixels, 1, kFfmpegMaxPixels); }
+
 // Containers whose header declares every stream's parameters, the length
 // and the frame rate: there the first frames need not be decoded twice, once
 // by avformat_find_stream_info's own decoders to learn what the header says
@@ -195,7 +198,7 @@ bool Open(Reading& r, const std::string& path, StreamInfo* info) {
     if (*info == StreamInfo::AsDeclared && HeaderDeclaresStreams(r.format)) return true;
     *info = StreamInfo::Found;
     std::vector<AVDictionary*> options(r.format->nb_streams, nullptr);
-    for (AVDictionary*& o : options) av_dict_set_int(&o, "max_pixels", kFfmpegMaxPixels, 0);
+    for (AVDictionary*& o : options) av_dict_set_int(&o, "max_pixels", MaxPixels(), 0);
     int found = avformat_find_stream_info(r.format, options.data());
     for (AVDictionary*& o : options) av_dict_free(&o);
     return found >= 0;
@@ -203,7 +206,7 @@ bool Open(Reading& r, const std::string& path, StreamInfo* info) {
 
 bool PictureSizeAllowed(int width, int height) {
     return width > 0 && height > 0 && width <= kMaxPictureDimension && height <= kMaxPictureDimension &&
-           static_cast<int64_t>(width) * height <= kFfmpegMaxPixels;
+           static_cast<int64_t>(width) * height <= MaxPixels();
 }
 
 int FindVideo(const AVFormatContext* f) {
@@ -232,7 +235,7 @@ AVCodecContext* OpenDecoder(const AVStream* stream) {
     AVCodecContext* c = avcodec_alloc_context3(codec);
     if (!c) return nullptr;
     c->thread_count = 1;
-    c->max_pixels = kFfmpegMaxPixels;
+    c->max_pixels = MaxPixels();
     if (avcodec_parameters_to_context(c, stream->codecpar) < 0 || avcodec_open2(c, codec, nullptr) < 0) {
         avcodec_free_context(&c);
         return nullptr;
