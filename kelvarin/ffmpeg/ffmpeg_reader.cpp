@@ -17,6 +17,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/mem.h>
 #include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -25,6 +26,7 @@ extern "C" {
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -46,6 +48,18 @@ constexpr int64_t kCutShortTicks = 60;  // the least loss that makes a file "cut
 void QuietLibraries() {
     static std::once_flag once;
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+// FFmpeg's limit on one allocation is the process's: it is set when the
+// bounds ask for another, under a lock because readings run on several threads.
+void LimitBlocks() {
+    static std::mutex lock;
+    static std::atomic<uint64_t> applied{0};
+    const uint64_t wanted = std::clamp<uint64_t>(GetMediaReadBounds().maxBlockBytes, 1u << 20, INT_MAX);
+    if (applied == wanted) return;
+    std::lock_guard hold(lock);
+    av_max_alloc(static_cast<size_t>(wanted));
+    applied = wanted;
 }
 
 struct Bounds {
@@ -527,6 +541,7 @@ bool CutShort(const AVFormatContext* f, int64_t firstStart, int64_t lastEnd) {
 
 HostErr Read(const std::string& path, const FfmpegWants& wants, FfmpegResult* result) {
     QuietLibraries();
+    LimitBlocks();
     *result = FfmpegResult{};
     Reading r(path);
     if (!r.input.file.isOpen()) return kErrFileNotFound;
@@ -617,6 +632,7 @@ std::shared_ptr<const DecodedFrame> Scale(const RgbPicture& picture, int width, 
 
 TypeCode Detect(const std::string& path) {
     QuietLibraries();
+    LimitBlocks();
     MediaFile file(path);
     if (!file.isOpen() || file.size() == 0) return 0;
     std::vector<uint8_t> head(kDetectBytes + AVPROBE_PADDING_SIZE, 0);

@@ -9,6 +9,7 @@
 #include <kelvarin/draw_state.h>
 
 #include <cstdlib>
+#include <sys/resource.h>
 #include <filesystem>
 
 namespace {
@@ -244,6 +245,25 @@ TEST_F(FfmpegProbeTest, ReadingsStayInsideTheirBounds) {
     std::string big = Make("big.png", "-f lavfi -i color=c=0x808080:s=4000x3000 -frames:v 1");
     EXPECT_EQ(Probe(big, &info), kErrNone);
     EXPECT_EQ(info.frameRect[2], 4000);
+}
+
+// A damaged header that makes FFmpeg ask for one block of gigabytes (found by
+// the media fuzzer: 1,259 bytes of an ADPCM WAVE file) is refused by FFmpeg's
+// block limit; the reading fails without the process growing.
+TEST_F(FfmpegProbeTest, AHeaderThatAsksForGigabytesDoesNotGrowTheProcess) {
+    const std::string path = (std::filesystem::path(HPROJ_SOURCE_DIR) / "fuzz" / "found-media_probe" /
+                              "header-asks-for-gigabytes.wav")
+                                 .string();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    MediaInfo info;
+    Probe(path, &info);
+    ClipId clip = ClipOf(path);
+    DrawClip(clip, RECT{10, 10, 74, 58});
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "KiB of peak resident size added";
 }
 
 // A cache entry stays under 1 MiB however long the media: a two-hour sound
