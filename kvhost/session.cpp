@@ -5,6 +5,7 @@
 #include <win16/headless.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <unistd.h>
@@ -42,6 +43,9 @@ bool StartSession(const SessionOptions& options) {
     host.screenWidth = options.screenWidth;
     host.screenHeight = options.screenHeight;
     host.mediaDirectory = options.mediaDirectory;
+    // KVHOST_OPEN_PROGRAM replaces the desktop's opener (tests give one that only notes its argument).
+    const char* opener = std::getenv("KVHOST_OPEN_PROGRAM");
+    host.openProgram = opener ? opener : "xdg-open";
     if (!kv::StartHost(host)) {
         std::fprintf(stderr, "kvhost: the host could not start\n");
         return false;

@@ -32,6 +32,10 @@ struct HostOptions {
     int32_t fileCapacity = kMaxFileCapacity;
     // The most bytes the disk cache of decoded media may take (0: no disk cache).
     uint64_t mediaCacheLimit = kDefaultMediaCacheLimit;
+    // The program that opens a media file in the desktop's default
+    // application (HIDE 75), run with the path as its one argument and no
+    // shell; empty: files are not opened. kvhost sets "xdg-open".
+    std::string openProgram;
 };
 
 // Starts win16, creates the main frame window (covering the screen), the
@@ -232,6 +236,18 @@ constexpr int kOpenFileDialog = 3101;       // HostOpenFileDialog: field 10, one
 constexpr int kDirectoryDialog = 3102;      // HostChooseDirectoryDialog: field 10, a directory
 constexpr int kLocateFileDialog = 3103;     // HostLocateFileDialog: field 10, the file's new path
 constexpr int kNewProjectDialog = 3104;     // HIDE 168: field 10 the name, radios 21-23 for 24, 25, 30 fps
+constexpr int kClipNameDialog = 3105;       // HIDE 146: field 10 the clip's new name
+constexpr int kClipPropertiesDialog = 3106; // HIDE 73: labels 100 + i and values 200 + i, OK
+constexpr int kClipSpeedDialog = 3107;      // HIDE 131: field 10 the speed in percent, static 12 the length
+constexpr int kClipFactLabel = 100;
+constexpr int kClipFactValue = 200;
+constexpr size_t kClipFactRows = 16;
+// The facts the properties dialog shows of a live clip, in its order.
+struct ClipFact {
+    std::string label;
+    std::string value;
+};
+std::vector<ClipFact> ClipFacts(ClipId clip);
 constexpr int kDialogPathField = 10;        // the edit field of the file dialogs
 constexpr int kDialogMessageText = 11;      // the static text of alerts and file dialogs
 constexpr int kDialogDirectoryText = 12;    // the open and directory dialogs: the directory shown

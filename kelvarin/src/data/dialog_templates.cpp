@@ -18,6 +18,9 @@
 //   3101   open file              static 11, static 12 the directory, list 13, edit 10, OK, Cancel
 //   3102   choose a directory     static 11, static 12 the directory, list 13 (its subdirectories), edit 10, OK, Cancel
 //   3103   locate a file          static 11 (the missing path), edit 10, OK, Cancel
+//   3105   rename a clip          static 11, edit 10 the name, OK, Cancel
+//   3106   clip properties        statics 100-115 labels and 200-215 values, OK
+//   3107   clip speed             edit 10 percent, static 12 the length, OK, Cancel
 //   3104   new project            static, edit 10 name, radios 21-23 (24, 25, 30 fps), OK, Cancel
 #include "core/dialogs.h"
 
@@ -152,6 +155,57 @@ const DialogControlTemplate kNewProject[] = {
     {K::PushButton, IDCANCEL, R(216, 96, 80, 24), "Cancel", 0},
 };
 
+const DialogControlTemplate kClipName[] = {
+    {K::Static, kDialogMessageText, R(12, 10, 276, 16), "&New name of the clip:", 0},
+    {K::Edit, kDialogPathField, R(12, 30, 276, 22), "", ES_AUTOHSCROLL},
+    {K::DefPushButton, IDOK, R(118, 64, 80, 24), "OK", 0},
+    {K::PushButton, IDCANCEL, R(208, 64, 80, 24), "Cancel", 0},
+};
+
+const DialogControlTemplate kClipProperties[] = {
+    {K::Static, kClipFactLabel + 0, R(12, 12, 90, 16), "", 0},
+    {K::Static, kClipFactValue + 0, R(106, 12, 362, 18), "", 0},
+    {K::Static, kClipFactLabel + 1, R(12, 32, 90, 16), "", 0},
+    {K::Static, kClipFactValue + 1, R(106, 32, 362, 34), "", 0},
+    {K::Static, kClipFactLabel + 2, R(12, 68, 90, 16), "", 0},
+    {K::Static, kClipFactValue + 2, R(106, 68, 362, 18), "", 0},
+    {K::Static, kClipFactLabel + 3, R(12, 88, 90, 16), "", 0},
+    {K::Static, kClipFactValue + 3, R(106, 88, 362, 18), "", 0},
+    {K::Static, kClipFactLabel + 4, R(12, 108, 90, 16), "", 0},
+    {K::Static, kClipFactValue + 4, R(106, 108, 362, 18), "", 0},
+    {K::Static, kClipFactLabel + 5, R(12, 128, 90, 16), "", 0},
+    {K::Static, kClipFactValue + 5, R(106, 128, 362, 18), "", 0},
+    {K::Static, kClipFactLabel + 6, R(12, 148, 90, 16), "", 0},
+    {K::Static, kClipFactValue + 6, R(106, 148, 362, 18), "", 0},
+    {K::Static, kClipFactLabel + 7, R(12, 168, 90, 16), "", 0},
+    {K::Static, kClipFactValue + 7, R(106, 168, 362, 18), "", 0},
+    {K::Static, kClipFactLabel + 8, R(12, 188, 90, 16), "", 0},
+    {K::Static, kClipFactValue + 8, R(106, 188, 362, 18), "", 0},
+    {K::Static, kClipFactLabel + 9, R(12, 208, 90, 16), "", 0},
+    {K::Static, kClipFactValue + 9, R(106, 208, 362, 18), "", 0},
+    {K::Static, kClipFactLabel + 10, R(12, 228, 90, 16), "", 0},
+    {K::Static, kClipFactValue + 10, R(106, 228, 362, 18), "", 0},
+    {K::Static, kClipFactLabel + 11, R(12, 248, 90, 16), "", 0},
+    {K::Static, kClipFactValue + 11, R(106, 248, 362, 18), "", 0},
+    {K::Static, kClipFactLabel + 12, R(12, 268, 90, 16), "", 0},
+    {K::Static, kClipFactValue + 12, R(106, 268, 362, 18), "", 0},
+    {K::Static, kClipFactLabel + 13, R(12, 288, 90, 16), "", 0},
+    {K::Static, kClipFactValue + 13, R(106, 288, 362, 18), "", 0},
+    {K::Static, kClipFactLabel + 14, R(12, 308, 90, 16), "", 0},
+    {K::Static, kClipFactValue + 14, R(106, 308, 362, 18), "", 0},
+    {K::Static, kClipFactLabel + 15, R(12, 328, 90, 16), "", 0},
+    {K::Static, kClipFactValue + 15, R(106, 328, 362, 18), "", 0},
+    {K::DefPushButton, IDOK, R(388, 354, 80, 24), "OK", 0},
+};
+
+const DialogControlTemplate kClipSpeed[] = {
+    {K::Static, -1, R(12, 12, 120, 16), "&Speed (percent):", 0},
+    {K::Edit, kDialogPathField, R(136, 10, 60, 22), "", 0},
+    {K::Static, 12, R(12, 40, 296, 34), "", 0},
+    {K::DefPushButton, IDOK, R(138, 82, 80, 24), "OK", 0},
+    {K::PushButton, IDCANCEL, R(228, 82, 80, 24), "Cancel", 0},
+};
+
 template <size_t N>
 constexpr DialogTemplate Make(const char* title, int width, int height, const DialogControlTemplate (&controls)[N],
                               DWORD extraStyle = 0) {
@@ -181,6 +235,9 @@ const HostTemplate kTemplates[] = {
     {kDirectoryDialog, Make("Choose a Directory", 400, 266, kBrowseOneDialog)},
     {kLocateFileDialog, Make("Locate File", 400, 114, kLinePathDialog)},
     {kNewProjectDialog, Make("New Project", 308, 130, kNewProject)},
+    {kClipNameDialog, Make("Rename Clip", 300, 98, kClipName)},
+    {kClipPropertiesDialog, Make("Clip Properties", 480, 388, kClipProperties)},
+    {kClipSpeedDialog, Make("Clip Speed", 320, 116, kClipSpeed)},
 };
 
 }  // namespace

@@ -109,6 +109,9 @@ constexpr HostString kStrings[] = {
     {1101, 123, "&Redo Import"},
     {1101, 127, "&Redo Duplicate"},
     {1101, 128, "&Redo Clear"},
+    // The HIDE handler's clip commands (clip_commands.cpp).
+    {1110, 1, "The media file ^1 could not be opened: it is not on the disk."},
+    {1110, 2, "The media file ^1 could not be handed to the program that opens files."},
     {1100, 1, "The library \"^1\" could not be saved. ^0 The file on the disk is as it was before."},
 
     {1028, 1, "Import"},

@@ -61,6 +61,9 @@ bool RunControlMenuCommand(HWND window, WPARAM command);
 // any other window, which closes as the window manager closes it.
 bool CloseDocumentBySystemCommand(HWND window);
 
+// HIDE 146, 81, 73, 131 and 75: the clip commands (clip_commands.cpp).
+int16_t RunClipCommand(const HandlerMessage& message);
+
 void ResetHandlers();
 void ResetHide();
 void ResetComp();
