@@ -83,6 +83,8 @@ uint8_t OpenModuleWindow(TypeCode type, const char* path, HWND* windowOut);
 std::vector<HWND> ModuleWindows();
 // The window type of a module window, or 0.
 TypeCode ModuleWindowType(HWND window);
+// True when the window took a placement stored with its document (HostWindowPlaced).
+bool TookStoredPlacement(HWND window);
 // From now on HostCloseWindow on this window answers "not closed" (tests).
 void RefuseClose(HWND window, bool refuse);
 // What the host does when the user opens a menu (message 12 to the active
