@@ -244,6 +244,24 @@ constexpr int kClipSpeedDialog = 3107;      // HIDE 131: field 10 the speed in p
 constexpr int kClipFactLabel = 100;
 constexpr int kClipFactValue = 200;
 constexpr size_t kClipFactRows = 16;
+// The clip viewer (HIDE 17 and the clip window's 17; kelvarin/src/handlers/viewer.cpp).
+// One viewer at a time: opening another clip reuses it; sound shows the waveform.
+bool OpenClipViewer(ClipId clip, bool sound);
+void CloseClipViewer();
+HWND ClipViewerWindow();
+ClipId ClipViewerClip();
+bool ViewerHasDecoder();
+int32_t ViewerTime();  // 1/600 s
+bool SeekViewer(int32_t time);
+bool StepViewer(int frames);
+void SetViewerPlaying(bool playing);
+bool ViewerPlaying();
+// Moves a playing viewer on by the time that passed; false when it does not play.
+bool AdvanceViewer(int64_t elapsedMs);
+// The frame shown, at the file's own size, as a binary PPM; false when none is shown.
+bool SaveViewerFramePpm(const std::string& path);
+std::string ViewerStatusLine();
+
 // The facts the properties dialog shows of a live clip, in its order.
 struct ClipFact {
     std::string label;

@@ -118,8 +118,16 @@ std::string FormatName(TypeCode code) {
     return CodeText(code);
 }
 
-// h:mm:ss:ff at the frame rate, from 1/600 s.
-std::string TimeText(int32_t ticks, int rate) {
+std::string TimeText(int32_t ticks, int rate) { return ClipTimeText(ticks, rate); }
+
+int ClipRate(const MediaInfo& media) {
+    int rate = (media.videoRate100 + 50) / 100;
+    return rate > 0 ? rate : Host().globals.projectFrameRate;
+}
+
+}  // namespace
+
+std::string ClipTimeText(int32_t ticks, int rate) {
     if (ticks < 0) return "-";
     if (rate <= 0) rate = 30;
     int64_t frames = int64_t{ticks} * rate / 600;
@@ -129,13 +137,6 @@ std::string TimeText(int32_t ticks, int rate) {
                   static_cast<long long>(frames % rate));
     return text;
 }
-
-int ClipRate(const MediaInfo& media) {
-    int rate = (media.videoRate100 + 50) / 100;
-    return rate > 0 ? rate : Host().globals.projectFrameRate;
-}
-
-}  // namespace
 
 std::vector<ClipFact> ClipFacts(ClipId clip) {
     std::vector<ClipFact> facts;

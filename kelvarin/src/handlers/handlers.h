@@ -64,6 +64,13 @@ bool CloseDocumentBySystemCommand(HWND window);
 // HIDE 146, 81, 73, 131 and 75: the clip commands (clip_commands.cpp).
 int16_t RunClipCommand(const HandlerMessage& message);
 
+// h:mm:ss:ff at the frame rate, from 1/600 s; "-" for an unset time (-1).
+std::string ClipTimeText(int32_t ticks, int rate);
+
+// The clip viewer's window class (viewer.cpp).
+void RegisterViewerClass();
+void UnregisterViewerClass();
+
 void ResetHandlers();
 void ResetHide();
 void ResetComp();

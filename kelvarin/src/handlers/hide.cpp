@@ -14,6 +14,7 @@
 //   113   store p4 bytes at p3 as preferences of type p1, key p2     0
 //   114   fill p3 with up to p4 bytes stored for type p1, key p2     0 when stored, 1 when not
 //   115   go on with a long job                                0 (go on)
+//   17    show clip p1 in the clip viewer (Open Selection)     1 shown, 0 not
 //   146   rename clip p1 in the host's rename dialog             1 renamed or kept, 0 cancelled
 //   81    clip p1's mark changed: its rows redraw               0
 //   73    the properties dialog of clip p1                     1
@@ -185,6 +186,7 @@ int16_t HideHandler(HWND, HandlerMessage* m) {
         case kMsgLoadPrefs: return LoadPrefs(*m);
         case kMsgContinueReading: return 0;
         case kMsgRunNewProject: return RunNewProject(*m);
+        case kMsgShowInClipWindow: return OpenClipViewer(static_cast<ClipId>(m->p1), false) ? 1 : 0;
         case kMsgRenameClip:
         case kMsgClipMarkChanged:
         case kMsgOpenClip:

@@ -70,9 +70,11 @@ void RegisterHostWindowClasses() {
     wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = kHostWindowClass;
     RegisterClass(&wc);
+    RegisterViewerClass();
 }
 
 void UnregisterHostWindowClasses() {
+    UnregisterViewerClass();
     UnregisterClass(kFrameWindowClass, kHostInstance);
     UnregisterClass(kHostWindowClass, kHostInstance);
 }
