@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -267,8 +268,22 @@ void FollowTitle() {
 
 bool OpenDesktopWindow(const DesktopOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // Without a display SDL may still start on a driver that shows nothing.
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) {
+        std::fprintf(stderr, "kvhost: no desktop display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                             "kvhost gui --headless --png OUT runs without one\n");
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "kvhost: no desktop window: %s\n", SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        std::fprintf(stderr, "kvhost: no desktop display (SDL found only its \"%s\" video driver)\n", driver ? driver : "none");
+        SDL_Quit();
         return false;
     }
     g = Desktop{};
