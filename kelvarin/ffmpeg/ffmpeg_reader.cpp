@@ -512,7 +512,8 @@ TypeCode Detect(const std::string& path) {
     return FileTypeOfDemuxer(format->name, head.data(), n);
 }
 
-constexpr FfmpegLayer kLayer = {kFfmpegLayerVersion, Read, Scale, Detect, OpenFrameDecoder, DecodeFrameAt, CloseFrameDecoder};
+constexpr FfmpegLayer kLayer = {kFfmpegLayerVersion, Read, Scale, Detect, OpenFrameDecoder, DecodeFrameAt, CloseFrameDecoder,
+                               DecodeViewerSound};
 
 }  // namespace
 

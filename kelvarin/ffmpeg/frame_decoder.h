@@ -4,10 +4,21 @@
 
 #include "media/ffmpeg_layer.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace kv {
 
 FfmpegFrameDecoder* OpenFrameDecoder(const std::string& path);
 bool DecodeFrameAt(FfmpegFrameDecoder* decoder, int32_t time, RgbPicture* picture);
 void CloseFrameDecoder(FfmpegFrameDecoder* decoder);
+
+}  // namespace kv
+
+namespace kv {
+
+// The first sound stream of the file as interleaved 16-bit stereo at
+// kViewerSoundRate, at most kViewerSoundSeconds of it; false when there is none.
+bool DecodeViewerSound(const std::string& path, std::vector<int16_t>* samples);
 
 }  // namespace kv

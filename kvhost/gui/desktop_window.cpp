@@ -7,6 +7,7 @@
 // Shift+F11 out; neither reaches win16. The window's title follows the host's
 // main window's.
 #include "gui/desktop_window.h"
+#include "gui/sound_output.h"
 
 #include "session.h"
 
@@ -306,11 +307,13 @@ bool OpenDesktopWindow(const DesktopOptions& options) {
         return false;
     }
     SDL_StartTextInput();
+    StartViewerSound();  // without a sound device the viewer plays its pictures alone
     PresentScreen();
     return true;
 }
 
 void CloseDesktopWindow() {
+    StopViewerSound();
     if (g.texture) SDL_DestroyTexture(g.texture);
     if (g.renderer) SDL_DestroyRenderer(g.renderer);
     if (g.window) SDL_DestroyWindow(g.window);

@@ -261,6 +261,15 @@ bool AdvanceViewer(int64_t elapsedMs);
 // The frame shown, at the file's own size, as a binary PPM; false when none is shown.
 bool SaveViewerFramePpm(const std::string& path);
 std::string ViewerStatusLine();
+// The viewer's sound for a desktop audio device (any thread): fills `frames`
+// sample frames of 16-bit stereo at kViewerSoundRate (silence where nothing
+// plays) and answers how many came from the clip, which ViewerSoundDelivered
+// counts. While a device is attached the playing picture follows its clock.
+constexpr int kViewerSoundRate = 44100;
+size_t PullViewerSound(int16_t* out, size_t frames);
+void AttachViewerSound(bool attached);
+int64_t ViewerSoundDelivered();
+bool ViewerHasSound();
 
 // The facts the properties dialog shows of a live clip, in its order.
 struct ClipFact {

@@ -23,7 +23,10 @@
 #include <win16/headless.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,6 +45,24 @@ constexpr COLORREF kPictureBackground = RGB(0, 0, 0);
 constexpr COLORREF kStripColour = RGB(192, 192, 192);
 constexpr COLORREF kMarkedColour = RGB(0, 0, 128);
 constexpr COLORREF kPlayheadColour = RGB(255, 0, 0);
+
+// What the desktop's audio thread reads: the clip's sound, where it plays
+// and whether it does, under one lock.
+struct ViewerSound {
+    std::mutex lock;
+    std::shared_ptr<const std::vector<int16_t>> samples;  // interleaved stereo
+    int64_t frame = 0;  // the next sample frame to play
+    bool playing = false;
+    std::atomic<int64_t> delivered{0};  // sample frames of the clip handed to the device
+    std::atomic<bool> attached{false};  // a device pulls the sound
+};
+
+ViewerSound& Sound() {
+    static ViewerSound sound;
+    return sound;
+}
+
+int64_t SoundFrameOf(int32_t ticks) { return int64_t{ticks} * kViewerSoundRate / 600; }
 
 struct Viewer {
     HWND window = 0;
@@ -103,6 +124,10 @@ void UpdateSlider(const Viewer& v) {
 
 void Show(Viewer& v, int32_t time) {
     v.time = std::clamp(time, 0, LastTime(v));
+    if (!v.playing) {
+        std::lock_guard<std::mutex> hold(Sound().lock);
+        Sound().frame = SoundFrameOf(v.time);
+    }
     if (!v.sound) Decode(v);
     if (v.window) {
         UpdateSlider(v);
@@ -226,6 +251,11 @@ void Scroll(Viewer& v, WPARAM code, LPARAM lParam) {
 // Ends what the viewer holds: playback, the decoder, the clip.
 void Release(Viewer& v) {
     v.playing = false;
+    {
+        std::lock_guard<std::mutex> hold(Sound().lock);
+        Sound().playing = false;
+        Sound().samples.reset();
+    }
     CloseFfmpegFrames(v.decoder);
     v.decoder = nullptr;
     v.haveFrame = false;
@@ -295,6 +325,13 @@ bool OpenClipViewer(ClipId clip, bool sound) {
     if (v.rate <= 0) v.rate = 30;
     v.length = std::max<int32_t>(r->length, FrameTicks(v));
     if (!v.sound) v.decoder = v.path.empty() ? nullptr : OpenFfmpegFrames(v.path);
+    if ((r->flags & kClipHasAudio) && !v.path.empty()) {
+        auto samples = std::make_shared<std::vector<int16_t>>();
+        if (DecodeFfmpegSound(v.path, samples.get())) {
+            std::lock_guard<std::mutex> hold(Sound().lock);
+            Sound().samples = std::move(samples);
+        }
+    }
     int32_t in = Marker(v, 0);
     v.time = in < 0 ? 0 : in;
     char name[32];
@@ -358,6 +395,11 @@ void SetViewerPlaying(bool playing) {
     v.playing = playing;
     v.playStart = v.time;
     v.playedMs = 0;
+    {
+        std::lock_guard<std::mutex> hold(Sound().lock);
+        Sound().playing = playing;
+        Sound().frame = SoundFrameOf(v.time);
+    }
     InvalidateRect(v.window, nullptr, FALSE);
 }
 
@@ -367,9 +409,20 @@ bool AdvanceViewer(int64_t elapsedMs) {
     v.playedMs += std::max<int64_t>(elapsedMs, 0);
     int32_t end = Marker(v, 1) < 0 ? LastTime(v) : std::min(Marker(v, 1), LastTime(v));
     int64_t t = v.playStart + v.playedMs * kTicks / 1000;
+    // With a device playing the sound, the picture follows the sound's clock.
+    if (Sound().attached) {
+        std::lock_guard<std::mutex> hold(Sound().lock);
+        if (Sound().samples) t = Sound().frame * kTicks / kViewerSoundRate;
+    }
     if (t >= end) {
-        Show(v, end);
+        // At the out mark the sound stops with the picture.
         v.playing = false;
+        {
+            std::lock_guard<std::mutex> hold(Sound().lock);
+            Sound().playing = false;
+        }
+        Show(v, end);
+        InvalidateRect(v.window, nullptr, FALSE);
         return true;
     }
     int32_t frame = static_cast<int32_t>(t) / FrameTicks(v) * FrameTicks(v);
@@ -396,6 +449,32 @@ bool SaveViewerFramePpm(const std::string& path) {
     }
     bool ok = std::fwrite(rgb.data(), 1, rgb.size(), out) == rgb.size();
     return std::fclose(out) == 0 && ok;
+}
+
+size_t PullViewerSound(int16_t* out, size_t frames) {
+    ViewerSound& sound = Sound();
+    std::lock_guard<std::mutex> hold(sound.lock);
+    size_t played = 0;
+    if (sound.playing && sound.samples) {
+        const size_t total = sound.samples->size() / 2;
+        if (sound.frame >= 0 && static_cast<size_t>(sound.frame) < total) {
+            played = std::min(frames, total - static_cast<size_t>(sound.frame));
+            std::memcpy(out, sound.samples->data() + static_cast<size_t>(sound.frame) * 2, played * 2 * sizeof(int16_t));
+        }
+        sound.frame += static_cast<int64_t>(frames);  // silence past the end keeps the clock going
+    }
+    std::fill(out + played * 2, out + frames * 2, int16_t{0});
+    sound.delivered += static_cast<int64_t>(played);
+    return played;
+}
+
+void AttachViewerSound(bool attached) { Sound().attached = attached; }
+
+int64_t ViewerSoundDelivered() { return Sound().delivered; }
+
+bool ViewerHasSound() {
+    std::lock_guard<std::mutex> hold(Sound().lock);
+    return Sound().samples != nullptr;
 }
 
 std::string ViewerStatusLine() {

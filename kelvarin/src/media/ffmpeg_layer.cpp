@@ -117,6 +117,11 @@ void CloseFfmpegFrames(FfmpegFrameDecoder* decoder) {
     if (const FfmpegLayer* layer = Layer()) layer->closeFrames(decoder);
 }
 
+bool DecodeFfmpegSound(const std::string& path, std::vector<int16_t>* samples) {
+    const FfmpegLayer* layer = Layer();
+    return layer && layer->sound(path, samples);
+}
+
 TypeCode DetectWithFfmpeg(const std::string& path) {
     const FfmpegLayer* layer = Layer();
     return layer ? layer->detect(path) : 0;

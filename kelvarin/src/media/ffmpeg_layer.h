@@ -25,6 +25,7 @@ struct FfmpegLayer {
     FfmpegFrameDecoder* (*openFrames)(const std::string& path);
     bool (*frameAt)(FfmpegFrameDecoder* decoder, int32_t time, RgbPicture* picture);  // time in 1/600 s
     void (*closeFrames)(FfmpegFrameDecoder* decoder);
+    bool (*sound)(const std::string& path, std::vector<int16_t>* samples);  // ffmpeg/sound_decoder.cpp
 };
 
 }  // namespace kv

@@ -67,6 +67,10 @@ struct FfmpegFrameDecoder;
 FfmpegFrameDecoder* OpenFfmpegFrames(const std::string& path);
 bool FfmpegFrameAt(FfmpegFrameDecoder* decoder, int32_t time, RgbPicture* picture);
 void CloseFfmpegFrames(FfmpegFrameDecoder* decoder);
+// The viewer's sound: interleaved 16-bit stereo at kViewerSoundRate, at most
+// kViewerSoundSeconds; false when the file has none (or there is no layer).
+constexpr int kViewerSoundSeconds = 30 * 60;
+bool DecodeFfmpegSound(const std::string& path, std::vector<int16_t>* samples);
 // The file type of a media file FFmpeg recognises from its first bytes, or 0.
 TypeCode DetectWithFfmpeg(const std::string& path);
 
