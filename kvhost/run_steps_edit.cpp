@@ -221,6 +221,13 @@ bool StepAnswer(RunSession& s, const StepArgs& a) {
             actions.push_back(w16::PressAction(IDOK));
         } else if (word == "cancel") {
             actions.push_back(w16::PressAction(IDCANCEL));
+        } else if (word.rfind("png=", 0) == 0 && word.size() > 4) {
+            // A picture of the dialog as it stands, its frame included.
+            std::string path = ScriptPath(s, word.substr(4));
+            actions.push_back(w16::CallAction([path](HWND dialog) {
+                w16::PumpMessages();
+                if (!w16::SaveWindowPng(dialog, path)) std::fprintf(stderr, "kvhost: could not write %s\n", path.c_str());
+            }));
         } else if (word.rfind("press=", 0) == 0 && ParseNumber(word.substr(6), &item)) {
             actions.push_back(w16::PressAction(static_cast<int>(item)));
         } else if ((word[0] == '+' || word[0] == '-') && ParseNumber(word.substr(1), &item)) {
@@ -376,7 +383,7 @@ const RunStep kSteps[] = {
     {"select", "ROW... | none | all", StepSelect},
     {"command", "ID", StepCommand},
     {"menu", "", StepMenu},
-    {"answer", "alert 1|2 | dialog ID [ITEM=TEXT] [+ITEM] [-ITEM] ok|cancel|press=ITEM", StepAnswer},
+    {"answer", "alert 1|2 | dialog ID [ITEM=TEXT] [+ITEM] [-ITEM] [png=PATH] ok|cancel|press=ITEM", StepAnswer},
     {"clip", "MEDIAFILE", StepClip},
     {"list", "", StepList},
     {"save", "[PATH]", StepSave},

@@ -171,7 +171,8 @@ std::vector<ClipFact> ClipFacts(ClipId clip) {
     std::snprintf(text, sizeof text, "%s (%.3f s)", TimeText(record.length, rate).c_str(), record.length / 600.0);
     add("Length", text);
     if (record.flags & kClipHasAudio) {
-        std::snprintf(text, sizeof text, "%u Hz, %s, %d bits", media.sampleRate,
+        // The rate is 16.16 fixed point.
+        std::snprintf(text, sizeof text, "%u Hz, %s, %d bits", media.sampleRate >> 16,
                       media.audioFlags & kAudioStereo ? "stereo" : "mono", media.audioFlags & kAudio16Bit ? 16 : 8);
         add("Sound", text);
     } else {

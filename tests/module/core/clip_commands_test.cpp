@@ -161,8 +161,21 @@ TEST_F(ClipCommandsTest, PropertiesShowWhatTheHostKnowsOfTheClipAndItsFile) {
         EXPECT_NE(values.find(expected), std::string::npos) << expected << " in\n" << values;
     }
     EXPECT_NE(values.find("Format: "), std::string::npos);
+    EXPECT_NE(values.find("Sound: none"), std::string::npos) << "an AVI without sound";
     EXPECT_NE(values.find("Modified: 20"), std::string::npos) << values;
     EXPECT_FALSE(Modified(lib.window)) << "looking changes nothing";
+}
+
+TEST_F(ClipCommandsTest, PropertiesOfASoundGiveItsRateInHertz) {
+    kv::WaveSpec spec;
+    spec.sampleRate = 22050;
+    spec.channels = 2;
+    ClipId clip = MakeClip(MakeWave("voice.wav", spec), kTypeWAVE);
+    std::string sound;
+    for (const kv::ClipFact& fact : kv::ClipFacts(clip)) {
+        if (fact.label == "Sound") sound = fact.value;
+    }
+    EXPECT_EQ(sound, "22050 Hz, stereo, 16 bits");
 }
 
 TEST_F(ClipCommandsTest, SpeedIsAskedCheckedAndSaved) {
