@@ -105,7 +105,7 @@ const DialogControlTemplate kBrowseManyDialog[] = {
     {K::Static, kDialogMessageText, R(12, 8, 376, 18), "", 0},
     {K::Static, kDialogDirectoryText, R(12, 28, 376, 18), "", 0},
     {K::ListBox, kDialogBrowseList, R(12, 48, 376, 150), "", LBS_HASSTRINGS | LBS_EXTENDEDSEL},
-    {K::Edit, kDialogPathField, R(12, 204, 376, 48), "", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN},
+    {K::Edit, kDialogPathField, R(12, 204, 376, 48), "", ES_MULTILINE | ES_AUTOVSCROLL},
     {K::DefPushButton, IDOK, R(216, 260, 80, 24), "OK", 0},
     {K::PushButton, IDCANCEL, R(306, 260, 80, 24), "Cancel", 0},
 };
