@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# kvhost gui on a real X server: a double-click on a clip's picture opens the
+# clip viewer in the window, showing the clip's frame (the test picture's
+# colour bars), and Space plays it. Exits 77 (skipped) when the X tools are missing.
+# usage: viewer_under_x.sh BINDIR WORKDIR
+set -uo pipefail
+bin=$1
+work=$2
+for tool in Xvfb xdotool xwd convert; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing (scripts/setup installs it)"; exit 77; }
+done
+rm -rf "$work" && mkdir -p "$work"
+
+fail() { echo "FAIL: $*"; exit 1; }
+xvfb=0 gui=0
+cleanup() {
+    [ "$gui" != 0 ] && kill "$gui" 2>/dev/null
+    [ "$xvfb" != 0 ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+
+"$bin/kvhost" demo "$work/demo" >/dev/null || fail "no sample library"
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -1 "$work/display")
+export SDL_AUDIODRIVER=dummy
+
+ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" "$bin/kvhost" gui --size 1024x720 "$work/demo/sample.lib" >"$work/gui.out" 2>&1 &
+gui=$!
+window=$(timeout 20 xdotool search --sync --name '^H-PROJ' | head -1)
+[ -n "$window" ] || fail "no desktop window"
+sleep 0.5
+capture() { xwd -silent -id "$window" -out "$work/$1.xwd" && convert "xwd:$work/$1.xwd" "$work/$1.png"; }
+# The pixel at X,Y of a capture as "R G B" (0 to 255).
+pixel() { convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
+red() { read -r r g b <<<"$(pixel "$1" "$2" "$3")"; [ "$r" -gt 200 ] && [ "$g" -lt 80 ] && [ "$b" -lt 80 ]; }
+
+capture before
+red before 100 300 && fail "the red bar is there before the viewer opened"
+# harbour, the fourth row: a double-click on its picture.
+xdotool mousemove --window "$window" 30 255 click --repeat 2 --delay 80 1
+sleep 1
+capture viewer
+red viewer 100 300 || fail "no viewer with the clip's frame at 100,300 ($(pixel viewer 100 300)); see viewer.png"
+echo "the viewer shows the clip's frame"
+xdotool key space
+sleep 1.5
+capture played
+cmp -s "$work/viewer.png" "$work/played.png" && fail "Space did not play: the picture stayed the same"
+echo "Space plays: the picture moved on"
+kill "$gui"
+wait "$gui" 2>/dev/null
+gui=0
+echo "ok"
