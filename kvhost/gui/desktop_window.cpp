@@ -40,6 +40,7 @@ struct Desktop {
     int zoom = 1;
     bool needsCopy = true;
     std::string title;  // the main window's, which the desktop window's follows
+    std::vector<std::string> dropped;  // the files of the drop under way
 };
 Desktop g;
 
@@ -251,6 +252,22 @@ void Handle(const SDL_Event& e) {
     case SDL_TEXTINPUT:
         Text(e.text.text);
         break;
+    case SDL_DROPBEGIN:
+        g.dropped.clear();
+        break;
+    case SDL_DROPFILE:
+        if (e.drop.file) g.dropped.emplace_back(e.drop.file);
+        SDL_free(e.drop.file);
+        break;
+    case SDL_DROPCOMPLETE: {
+        // Into the window under the pointer, where the file manager let go.
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        POINT p = ScreenPoint(x, y);
+        kv::DropFilesLater(p.x, p.y, g.dropped);
+        g.dropped.clear();
+        break;
+    }
     default:
         break;
     }

@@ -271,6 +271,12 @@ void AttachViewerSound(bool attached);
 int64_t ViewerSoundDelivered();
 bool ViewerHasSound();
 
+// Files dropped at screen point x, y: imported into the module window there
+// (else the active one) as Import Files imports; false when nothing took them.
+bool ImportDroppedFiles(int x, int y, const std::vector<std::string>& paths);
+// The same from the main window's message loop (the desktop's drop events).
+void DropFilesLater(int x, int y, const std::vector<std::string>& paths);
+
 // The facts the properties dialog shows of a live clip, in its order.
 struct ClipFact {
     std::string label;

@@ -3,6 +3,9 @@
 
 #include <kelvarin/host.h>
 
+#include <string>
+#include <vector>
+
 namespace kv {
 
 // Runs one of the host's templates modally (owner: the main window when 0)
@@ -13,6 +16,11 @@ void HostBeep();
 // From StartHost on, every dialog run (scripted or not) goes into the journal.
 void StartDialogs();
 void StopDialogs();
+
+// The next open-files dialog answers these paths (those that fit a
+// selection) without showing itself; false when none fit.
+bool GiveNextOpenFiles(const std::vector<std::string>& paths);
+void ForgetGivenOpenFiles();
 
 // Registers the host's dialog templates under HostGetInstance().
 void RegisterHostDialogTemplates();

@@ -317,9 +317,22 @@ void ChooseType(int16_t typeCount, const TypeCode* types, TypeCode* type, const 
     }
 }
 
+// Files given before the dialog would run (dropped on a window): the next
+// open-files dialog takes them without showing itself.
+std::string& GivenSelection() {
+    static std::string given;
+    return given;
+}
+
 int16_t OpenDialog(FileDialogKind kind, int templateId, int16_t typeCount, const TypeCode* types, TypeCode* chosenType,
                    char* selection, const char* title) {
     if (!selection) return 0;
+    if (kind == FileDialogKind::OpenMany && !GivenSelection().empty()) {
+        CopyOut(selection, GivenSelection(), kSelectionSize);
+        GivenSelection().clear();
+        if (chosenType) *chosenType = 0;
+        return 1;
+    }
     FileDialogRun run{kind, title ? title : "", "", "", "", {}, ""};
     for (int16_t i = 0; types && i < typeCount; ++i) run.types.push_back(types[i]);
     if (chosenType) *chosenType = 0;
@@ -332,6 +345,20 @@ int16_t OpenDialog(FileDialogKind kind, int templateId, int16_t typeCount, const
 }
 
 }  // namespace
+
+bool GiveNextOpenFiles(const std::vector<std::string>& paths) {
+    std::string selection;
+    for (const std::string& path : paths) {
+        if (path.empty() || path.size() >= kSelectedPathSize || path.find('\n') != std::string::npos) continue;
+        if (selection.size() + path.size() + 1 >= kSelectionSize) break;
+        selection += path + "\n";
+    }
+    GivenSelection() = selection;
+    return !selection.empty();
+}
+
+void ForgetGivenOpenFiles() { GivenSelection().clear(); }
+
 }  // namespace kv
 
 int16_t HostOpenFilesDialog(int16_t typeCount, const TypeCode* types, TypeCode* chosenType, char* selection,

@@ -30,6 +30,9 @@ LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
+        case kFrameImportDropped:
+            ImportPendingDrop();
+            return 0;
         case WM_CLOSE:
             // The host stops through StopHost; closing the main window is the File menu's Quit.
             RunFileCommand(kCommandQuit);
