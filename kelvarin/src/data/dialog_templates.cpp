@@ -47,39 +47,39 @@ const DialogControlTemplate kAbort[] = {
 
 const DialogControlTemplate kOptions[] = {
     {K::GroupBox, -1, R(8, 6, 220, 300), "Picture size", 0},
-    {K::RadioButton, 4, R(16, 28, 60, 16), "Small", WS_GROUP},
-    {K::RadioButton, 5, R(16, 78, 60, 16), "Medium", 0},
-    {K::RadioButton, 6, R(16, 140, 60, 16), "Large", 0},
-    {K::RadioButton, 7, R(16, 222, 60, 16), "Largest", 0},
+    {K::RadioButton, 4, R(16, 28, 60, 16), "&Small", WS_GROUP},
+    {K::RadioButton, 5, R(16, 78, 60, 16), "&Medium", 0},
+    {K::RadioButton, 6, R(16, 140, 60, 16), "&Large", 0},
+    {K::RadioButton, 7, R(16, 222, 60, 16), "Lar&gest", 0},
     {K::GroupBox, -1, R(236, 6, 196, 112), "Sort by", 0},
-    {K::RadioButton, 13, R(246, 26, 170, 16), "Name", WS_GROUP},
-    {K::RadioButton, 14, R(246, 48, 170, 16), "Comment 1", 0},
-    {K::RadioButton, 15, R(246, 70, 170, 16), "Comment 2", 0},
-    {K::RadioButton, 16, R(246, 92, 170, 16), "Comment 3", 0},
-    {K::CheckBox, 23, R(236, 128, 196, 16), "Mark added copies", WS_GROUP},
-    {K::CheckBox, 24, R(236, 150, 196, 16), "Collect added copies", 0},
-    {K::CheckBox, 25, R(236, 172, 196, 16), "Show pictures", 0},
+    {K::RadioButton, 13, R(246, 26, 170, 16), "&Name", WS_GROUP},
+    {K::RadioButton, 14, R(246, 48, 170, 16), "Comment &1", 0},
+    {K::RadioButton, 15, R(246, 70, 170, 16), "Comment &2", 0},
+    {K::RadioButton, 16, R(246, 92, 170, 16), "Comment &3", 0},
+    {K::CheckBox, 23, R(236, 128, 196, 16), "Mar&k added copies", WS_GROUP},
+    {K::CheckBox, 24, R(236, 150, 196, 16), "C&ollect added copies", 0},
+    {K::CheckBox, 25, R(236, 172, 196, 16), "Show &pictures", 0},
     {K::Static, 9, R(236, 198, 196, 64), "", 0},
     {K::DefPushButton, IDOK, R(256, 278, 80, 24), "OK", WS_GROUP},
     {K::PushButton, IDCANCEL, R(346, 278, 80, 24), "Cancel", 0},
 };
 
 const DialogControlTemplate kName[] = {
-    {K::Static, -1, R(12, 12, 236, 16), "Name:", 0},
+    {K::Static, -1, R(12, 12, 236, 16), "&Name:", 0},
     {K::Edit, 10, R(12, 32, 236, 22), "", ES_AUTOHSCROLL},
     {K::DefPushButton, IDOK, R(76, 66, 80, 24), "OK", 0},
     {K::PushButton, IDCANCEL, R(166, 66, 80, 24), "Cancel", 0},
 };
 
 const DialogControlTemplate kFind[] = {
-    {K::Static, -1, R(12, 12, 60, 16), "Find:", 0},
+    {K::Static, -1, R(12, 12, 60, 16), "F&ind:", 0},
     {K::Edit, 14, R(76, 10, 240, 22), "", ES_AUTOHSCROLL},
     {K::CheckBox, 10, R(12, 44, 140, 16), "Names", 0},
     {K::CheckBox, 11, R(12, 64, 140, 16), "Comment 1", 0},
     {K::CheckBox, 12, R(160, 44, 140, 16), "Comment 2", 0},
     {K::CheckBox, 13, R(160, 64, 140, 16), "Comment 3", 0},
-    {K::DefPushButton, IDOK, R(12, 94, 96, 24), "Find All", 0},
-    {K::PushButton, 15, R(116, 94, 96, 24), "Find Next", 0},
+    {K::DefPushButton, IDOK, R(12, 94, 96, 24), "Find &All", 0},
+    {K::PushButton, 15, R(116, 94, 96, 24), "Find N&ext", 0},
     {K::PushButton, IDCANCEL, R(220, 94, 96, 24), "Cancel", 0},
 };
 
@@ -139,13 +139,13 @@ const DialogControlTemplate kAlertOkCancel[] = {
 
 const DialogControlTemplate kAskYesNoCancel[] = {
     {K::Static, kDialogMessageText, R(12, 12, 336, 64), "", 0},
-    {K::DefPushButton, IDYES, R(88, 84, 80, 24), "Yes", 0},
-    {K::PushButton, IDNO, R(178, 84, 80, 24), "No", 0},
+    {K::DefPushButton, IDYES, R(88, 84, 80, 24), "&Yes", 0},
+    {K::PushButton, IDNO, R(178, 84, 80, 24), "&No", 0},
     {K::PushButton, IDCANCEL, R(268, 84, 80, 24), "Cancel", 0},
 };
 
 const DialogControlTemplate kNewProject[] = {
-    {K::Static, -1, R(12, 12, 80, 16), "Name:", 0},
+    {K::Static, -1, R(12, 12, 80, 16), "&Name:", 0},
     {K::Edit, kDialogPathField, R(96, 10, 200, 22), "", ES_AUTOHSCROLL},
     {K::GroupBox, -1, R(12, 40, 284, 46), "Frames per second", 0},
     {K::RadioButton, 21, R(24, 60, 80, 16), "24", WS_GROUP},

@@ -252,6 +252,24 @@ TEST_F(BrowseTest, ReturnInTheListEntersADirectoryOrTakesAFile) {
     EXPECT_EQ(Paths(selection), std::vector<std::string>{media_ + "/sub/c.wav"});
 }
 
+TEST_F(BrowseTest, AltAndAnUnderlinedLetterPressesItsButton) {
+    auto alt = [](int letter) {
+        return w16::CallAction([letter](HWND) {
+            w16::QueueInput({w16::KeyDownStep(VK_MENU), w16::KeyDownStep(letter), w16::KeyUpStep(letter), w16::KeyUpStep(VK_MENU)});
+        });
+    };
+    struct Case {
+        int letter;
+        int answer;
+    };
+    // Z is no button's letter: the question stays until Escape.
+    for (const Case& c : {Case{'N', IDNO}, Case{'Y', IDYES}, Case{'Z', IDCANCEL}}) {
+        SCOPED_TRACE(static_cast<char>(c.letter));
+        w16::ScriptDialog(kv::kAskDialog, {alt(c.letter), w16::WaitAction(3), Keys({VK_ESCAPE}), w16::WaitAction(3)});
+        EXPECT_EQ(kv::AskYesNoCancel("Save the changes?"), c.answer);
+    }
+}
+
 TEST_F(BrowseTest, ADoubleClickTakesAFileOrEntersADirectory) {
     const TypeCode types[] = {kTypeWAVE};
     char selection[2048];
