@@ -113,6 +113,10 @@ TEST(KvhostGui, WithoutAUsableDisplayItSaysSoAndEnds) {
         SCOPED_TRACE(c.display ? c.display : "no DISPLAY");
         EnvironmentChange display("DISPLAY", c.display);
         EnvironmentChange wayland("WAYLAND_DISPLAY", nullptr);
+        // SDL's display libraries keep blocks for the life of the process (as under Xvfb).
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        std::string noLeaks = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+        EnvironmentChange sanitizer("ASAN_OPTIONS", noLeaks.c_str());
         KvhostResult r = RunKvhost({"gui"}, dir.path());
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
