@@ -8,6 +8,7 @@
 // main window's.
 #include "gui/desktop_window.h"
 #include "gui/sound_output.h"
+#include "gui/x_clipboard.h"
 
 #include "session.h"
 
@@ -252,6 +253,9 @@ void Handle(const SDL_Event& e) {
     case SDL_TEXTINPUT:
         Text(e.text.text);
         break;
+    case SDL_SYSWMEVENT:
+        HandleXClipboardEvent(e);
+        break;
     case SDL_DROPBEGIN:
         g.dropped.clear();
         break;
@@ -325,11 +329,13 @@ bool OpenDesktopWindow(const DesktopOptions& options) {
     }
     SDL_StartTextInput();
     StartViewerSound();  // without a sound device the viewer plays its pictures alone
+    StartXClipboard(g.window);
     PresentScreen();
     return true;
 }
 
 void CloseDesktopWindow() {
+    StopXClipboard();
     StopViewerSound();
     if (g.texture) SDL_DestroyTexture(g.texture);
     if (g.renderer) SDL_DestroyRenderer(g.renderer);
@@ -369,6 +375,7 @@ bool WaitForEvents(int timeoutMs) {
         Handle(e);
         got = SDL_PollEvent(&e);
     }
+    FollowHostClipboard();
     return g.window != nullptr;
 }
 

@@ -277,6 +277,24 @@ bool ImportDroppedFiles(int x, int y, const std::vector<std::string>& paths);
 // The same from the main window's message loop (the desktop's drop events).
 void DropFilesLater(int x, int y, const std::vector<std::string>& paths);
 
+// The desktop's clipboard (kelvarin/src/core/desktop_clipboard.cpp): what the
+// host's clipboard holds, for a desktop layer to offer, and files it pastes.
+uint32_t ClipboardGeneration();  // raised by every Copy or Cut
+struct ClipboardFile {
+    std::string name;  // the clip's
+    std::string path;
+};
+std::vector<ClipboardFile> ClipboardFiles();  // the media files of the clips on it, once each
+std::string ClipboardUriList();               // as text/uri-list: file URIs, CR LF after each
+std::string ClipboardText();                  // "name<TAB>path" a line
+// The local paths of a text/uri-list (comments, other hosts and bad escapes left out).
+std::vector<std::string> PathsOfUriList(const std::string& list);
+// The desktop's files on its clipboard, asked before the module's Paste; null: none asked.
+void SetDesktopPasteSource(std::vector<std::string> (*source)());
+// Paste: files another program put on the desktop's clipboard are imported into
+// the active window as a drop; false when there were none (the module pastes).
+bool PasteDesktopFiles();
+
 // The facts the properties dialog shows of a live clip, in its order.
 struct ClipFact {
     std::string label;

@@ -144,6 +144,8 @@ int16_t UpdateMenuState() {
 }
 
 int16_t RunMenuCommand(uint16_t command) {
+    // Files another program copied are pasted as a drop; the host's own clipboard goes to the module.
+    if (command == kCmdPaste && PasteDesktopFiles()) return 1;
     HWND target = MenuTarget();
     return target ? HostSendWindowMessage(target, kMsgMenuCommand, command, 0, 0, 0) : 0;
 }

@@ -44,4 +44,27 @@ TEST_F(DroppedFilesTest, TheFilesGoIntoTheWindowUnderTheDrop) {
     EXPECT_FALSE(kv::ImportDroppedFiles(p.x, p.y, {}));
 }
 
+TEST_F(DroppedFilesTest, CopyOffersTheClipsFilesAndPasteTakesTheDesktopsFiles) {
+    HWND window = OpenLibrary();
+    const std::string avi = MakeAvi("a shot.avi");
+    AppendClip(Instance(window)->items, MakeClip(avi, kTypeAVIV));
+    Refill(window);
+    SelectRows(window, {0});
+    const uint32_t before = kv::ClipboardGeneration();
+    Command(window, kCmdCopy);
+    EXPECT_NE(kv::ClipboardGeneration(), before) << "the desktop layer sees a new clipboard";
+    EXPECT_EQ(kv::ClipboardUriList(), "file://" + dir_.path() + "/a%20shot.avi\r\n");
+    EXPECT_EQ(kv::ClipboardText(), "a shot\t" + avi + "\n");
+
+    // Another program's files come before the host's own clipboard; without any, the module pastes.
+    static std::string offered;
+    offered = MakeWave("voice.wav");
+    kv::SetDesktopPasteSource([] { return std::vector<std::string>{offered}; });
+    Command(window, kCmdPaste);
+    kv::SetDesktopPasteSource(nullptr);
+    EXPECT_EQ(Names(Instance(window)->items), (std::vector<std::string>{"a shot", "voice"}));
+    Command(window, kCmdPaste);
+    EXPECT_EQ(RecordCount(Instance(window)->items), 3) << "the module's own paste of the copied clip";
+}
+
 }  // namespace
