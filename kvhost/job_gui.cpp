@@ -20,6 +20,7 @@
 #include <win16/headless.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -171,6 +172,8 @@ bool DispatchQueued(HWND frame) {
     return true;
 }
 
+constexpr int kViewerTickMs = 10;
+
 int RunDesktop(int width, int height, int zoom) {
     gui::DesktopOptions options;
     options.width = width;
@@ -180,10 +183,16 @@ int RunDesktop(int width, int height, int zoom) {
     w16::AttachDesktop(DesktopWait);
     gui::StartProgressLine();
     HWND frame = HostGetFrameWindow();
+    auto last = std::chrono::steady_clock::now();
     for (bool running = true; running;) {
         running = DispatchQueued(frame);
         gui::EndProgressLine();
-        if (running && !gui::WaitForEvents(-1)) running = false;
+        // A playing clip viewer wakes the loop for its next frame.
+        const bool playing = kv::ViewerPlaying();
+        if (running && !gui::WaitForEvents(playing ? kViewerTickMs : -1)) running = false;
+        auto now = std::chrono::steady_clock::now();
+        if (playing) kv::AdvanceViewer(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+        last = now;
     }
     gui::StopProgressLine();
     w16::AttachDesktop(nullptr);

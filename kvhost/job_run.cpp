@@ -24,7 +24,7 @@
 namespace {
 
 // Every group of steps; a new group adds its table here.
-std::vector<StepTable> StepTables() { return {EditSteps(), InteractSteps(), DialogSteps()}; }
+std::vector<StepTable> StepTables() { return {EditSteps(), InteractSteps(), DialogSteps(), ViewerSteps()}; }
 
 const RunStep* FindStep(const std::string& name) {
     for (const StepTable& table : StepTables()) {

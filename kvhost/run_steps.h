@@ -38,6 +38,7 @@ struct StepTable {
 StepTable EditSteps();
 StepTable InteractSteps();  // run_steps_interact.cpp: import, drag, click, type, key, edit
 StepTable DialogSteps();  // run_steps_dialogs.cpp: find, options, print, export, message
+StepTable ViewerSteps();  // run_steps_viewer.cpp: the clip viewer
 
 // ---------------------------------------------------------------------------
 // Helpers every group may use

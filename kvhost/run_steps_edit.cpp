@@ -82,6 +82,8 @@ bool OpenWindow(RunSession& s, const char* path) {
     if (kv::OpenModuleWindow(kTypeLIBR, path, &window) != 0 || !window) {
         return Fail(s, path ? std::string("no library window opened on ") + path : "no library window opened");
     }
+    NoteWindows(s);
+    GiveUsefulPlacement(window, static_cast<int>(s.windows.size()) - 1);
     Activate(s, window);
     return true;
 }
@@ -109,6 +111,21 @@ bool StepWindow(RunSession& s, const StepArgs& a) {
     Activate(s, s.windows[static_cast<size_t>(n - 1)]);
     return true;
 }
+
+// "resize W H" and "move X Y": the active window's client size, and its place in the main window.
+bool StepResizeOrMove(RunSession& s, const StepArgs& a, bool resize) {
+    HWND window = 0;
+    long x = 0, y = 0;
+    if (a.size() != 2 || !ParseNumber(a[0], &x) || !ParseNumber(a[1], &y)) return Fail(s, resize ? "a width and a height" : "a left and a top");
+    if (!ActiveWindow(s, &window)) return false;
+    bool done = resize ? SetClientSize(window, static_cast<int>(x), static_cast<int>(y))
+                       : MoveWindowTo(window, static_cast<int>(x), static_cast<int>(y));
+    if (!done) return Fail(s, resize ? "a client size from 170 x 100 to 30000 x 30000" : "a place within 30000 of the main window");
+    w16::PumpMessages();
+    return true;
+}
+bool StepResize(RunSession& s, const StepArgs& a) { return StepResizeOrMove(s, a, true); }
+bool StepMove(RunSession& s, const StepArgs& a) { return StepResizeOrMove(s, a, false); }
 
 bool StepFolder(RunSession& s, const StepArgs& a) {
     HWND window = 0;
@@ -215,6 +232,13 @@ bool StepAnswer(RunSession& s, const StepArgs& a) {
             actions.push_back(w16::PressAction(IDOK));
         } else if (word == "cancel") {
             actions.push_back(w16::PressAction(IDCANCEL));
+        } else if (word.rfind("png=", 0) == 0 && word.size() > 4) {
+            // A picture of the dialog as it stands, its frame included.
+            std::string path = ScriptPath(s, word.substr(4));
+            actions.push_back(w16::CallAction([path](HWND dialog) {
+                w16::PumpMessages();
+                if (!w16::SaveWindowPng(dialog, path)) std::fprintf(stderr, "kvhost: could not write %s\n", path.c_str());
+            }));
         } else if (word.rfind("press=", 0) == 0 && ParseNumber(word.substr(6), &item)) {
             actions.push_back(w16::PressAction(static_cast<int>(item)));
         } else if ((word[0] == '+' || word[0] == '-') && ParseNumber(word.substr(1), &item)) {
@@ -394,10 +418,12 @@ const RunStep kSteps[] = {
     {"new", "", StepNew},
     {"window", "N", StepWindow},
     {"folder", "NAME", StepFolder},
+    {"resize", "WIDTH HEIGHT", StepResize},
+    {"move", "LEFT TOP", StepMove},
     {"select", "ROW... | none | all", StepSelect},
     {"command", "ID", StepCommand},
     {"menu", "", StepMenu},
-    {"answer", "alert 1|2 | dialog ID [ITEM=TEXT] [+ITEM] [-ITEM] ok|cancel|press=ITEM", StepAnswer},
+    {"answer", "alert 1|2 | dialog ID [ITEM=TEXT] [+ITEM] [-ITEM] [png=PATH] ok|cancel|press=ITEM", StepAnswer},
     {"clip", "MEDIAFILE", StepClip},
     {"list", "", StepList},
     {"save", "[PATH]", StepSave},

@@ -4,7 +4,9 @@
 #include <kelvarin/library_format.h>
 #include <win16/headless.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <unistd.h>
@@ -42,6 +44,9 @@ bool StartSession(const SessionOptions& options) {
     host.screenWidth = options.screenWidth;
     host.screenHeight = options.screenHeight;
     host.mediaDirectory = options.mediaDirectory;
+    // KVHOST_OPEN_PROGRAM replaces the desktop's opener (tests give one that only notes its argument).
+    const char* opener = std::getenv("KVHOST_OPEN_PROGRAM");
+    host.openProgram = opener ? opener : "xdg-open";
     if (!kv::StartHost(host)) {
         std::fprintf(stderr, "kvhost: the host could not start\n");
         return false;
@@ -91,6 +96,43 @@ HWND OpenLibraryWindow(const char* path) {
         return 0;
     }
     return window;
+}
+
+namespace {
+constexpr int kUsefulWidth = 780;
+constexpr int kUsefulHeight = 440;
+constexpr int kCascadeStep = 24;
+constexpr int kFirstPlace = 12;
+constexpr int kLeastWidth = 170;
+constexpr int kLeastHeight = 100;
+constexpr int kMostSize = 30000;
+}  // namespace
+
+bool SetClientSize(HWND window, int width, int height) {
+    if (width < kLeastWidth || height < kLeastHeight || width > kMostSize || height > kMostSize) return false;
+    HostExtent frame = HostGetFrameExtra(window);
+    HostSetWindowSize(window, static_cast<int16_t>(frame.width + width), static_cast<int16_t>(frame.height + height));
+    return true;
+}
+
+bool MoveWindowTo(HWND window, int left, int top) {
+    if (left < -kMostSize || top < -kMostSize || left > kMostSize || top > kMostSize) return false;
+    HostMoveWindow(window, static_cast<int16_t>(left), static_cast<int16_t>(top), 1);
+    return true;
+}
+
+void GiveUsefulPlacement(HWND window, int cascade) {
+    if (!window || kv::TookStoredPlacement(window)) return;
+    RECT area{};
+    GetClientRect(HostGetFrameWindow(), &area);
+    HostExtent frame = HostGetFrameExtra(window);
+    int width = std::max(kLeastWidth, std::min<int>(kUsefulWidth, area.right - 2 * kFirstPlace - frame.width));
+    int height = std::max(kLeastHeight, std::min<int>(kUsefulHeight, area.bottom - 2 * kFirstPlace - frame.height));
+    // The cascade starts again where the next window would leave the main window.
+    int room = std::max(1, std::min<int>(area.right - width - frame.width, area.bottom - height - frame.height) - kFirstPlace);
+    int offset = (cascade * kCascadeStep) % std::max(kCascadeStep, room);
+    SetClientSize(window, width, height);
+    MoveWindowTo(window, kFirstPlace + offset, kFirstPlace + offset);
 }
 
 int16_t WindowViewSize(HWND window) {

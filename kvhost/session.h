@@ -36,6 +36,15 @@ void EndSession();
 // stderr saying so.
 HWND OpenLibraryWindow(const char* path);
 
+// A new window that took no placement from its document gets a useful one:
+// big enough for the name and three comment columns, cascaded by `cascade`
+// steps from the main window's top left, inside its client area.
+void GiveUsefulPlacement(HWND window, int cascade);
+// The window's client size and its place in the main window's client area;
+// false when the size is out of bounds or the window cannot move.
+bool SetClientSize(HWND window, int width, int height);
+bool MoveWindowTo(HWND window, int left, int top);
+
 // The window's picture size step, or 0.
 int16_t WindowViewSize(HWND window);
 // Steps the picture size with the window's keys, as a person would; true when it got there.

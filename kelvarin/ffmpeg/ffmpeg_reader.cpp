@@ -7,6 +7,7 @@
 // thread with a limit on picture size. The first video stream (not a cover
 // picture) and the first sound stream are the ones taken.
 #include "ffmpeg_names.h"
+#include "frame_decoder.h"
 
 #include "media/ffmpeg_layer.h"
 #include "media/media_file.h"
@@ -648,7 +649,8 @@ TypeCode Detect(const std::string& path) {
     return FileTypeOfDemuxer(format->name, head.data(), n);
 }
 
-constexpr FfmpegLayer kLayer = {kFfmpegLayerVersion, Read, Scale, Detect};
+constexpr FfmpegLayer kLayer = {kFfmpegLayerVersion, Read, Scale, Detect, OpenFrameDecoder, DecodeFrameAt, CloseFrameDecoder,
+                               DecodeViewerSound};
 
 }  // namespace
 

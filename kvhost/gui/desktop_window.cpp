@@ -7,6 +7,8 @@
 // Shift+F11 out; neither reaches win16. The window's title follows the host's
 // main window's.
 #include "gui/desktop_window.h"
+#include "gui/sound_output.h"
+#include "gui/x_clipboard.h"
 #include "gui/typed_text.h"
 
 #include "session.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -39,6 +42,7 @@ struct Desktop {
     int zoom = 1;
     bool needsCopy = true;
     std::string title;  // the main window's, which the desktop window's follows
+    std::vector<std::string> dropped;  // the files of the drop under way
 };
 Desktop g;
 
@@ -240,6 +244,25 @@ void Handle(const SDL_Event& e) {
     case SDL_TEXTINPUT:
         Text(e.text.text);
         break;
+    case SDL_SYSWMEVENT:
+        HandleXClipboardEvent(e);
+        break;
+    case SDL_DROPBEGIN:
+        g.dropped.clear();
+        break;
+    case SDL_DROPFILE:
+        if (e.drop.file) g.dropped.emplace_back(e.drop.file);
+        SDL_free(e.drop.file);
+        break;
+    case SDL_DROPCOMPLETE: {
+        // Into the window under the pointer, where the file manager let go.
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        POINT p = ScreenPoint(x, y);
+        kv::DropFilesLater(p.x, p.y, g.dropped);
+        g.dropped.clear();
+        break;
+    }
     default:
         break;
     }
@@ -258,8 +281,22 @@ void FollowTitle() {
 
 bool OpenDesktopWindow(const DesktopOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // Without a display SDL may still start on a driver that shows nothing.
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) {
+        std::fprintf(stderr, "kvhost: no desktop display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                             "kvhost gui --headless --png OUT runs without one\n");
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "kvhost: no desktop window: %s\n", SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        std::fprintf(stderr, "kvhost: no desktop display (SDL found only its \"%s\" video driver)\n", driver ? driver : "none");
+        SDL_Quit();
         return false;
     }
     g = Desktop{};
@@ -282,11 +319,15 @@ bool OpenDesktopWindow(const DesktopOptions& options) {
         return false;
     }
     SDL_StartTextInput();
+    StartViewerSound();  // without a sound device the viewer plays its pictures alone
+    StartXClipboard(g.window);
     PresentScreen();
     return true;
 }
 
 void CloseDesktopWindow() {
+    StopXClipboard();
+    StopViewerSound();
     if (g.texture) SDL_DestroyTexture(g.texture);
     if (g.renderer) SDL_DestroyRenderer(g.renderer);
     if (g.window) SDL_DestroyWindow(g.window);
@@ -325,6 +366,7 @@ bool WaitForEvents(int timeoutMs) {
         Handle(e);
         got = SDL_PollEvent(&e);
     }
+    FollowHostClipboard();
     return g.window != nullptr;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 
+#include <cstdlib>
+
 namespace {
 
 // The pixel of a PNG as 0xRRGGBB, or -1 when it cannot be read.
@@ -80,6 +82,44 @@ TEST(KvhostGui, BadUsageSaysHow) {
         KvhostResult r = RunKvhost(args);
         EXPECT_EQ(r.status, 2) << args.back();
         EXPECT_NE(r.err.find("usage"), std::string::npos) << r.err;
+    }
+}
+
+// Sets (or, for null, removes) an environment variable for the scope.
+class EnvironmentChange {
+public:
+    EnvironmentChange(const char* name, const char* value) : name_(name) {
+        if (const char* before = std::getenv(name)) {
+            had_ = true;
+            before_ = before;
+        }
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~EnvironmentChange() { had_ ? setenv(name_, before_.c_str(), 1) : unsetenv(name_); }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string before_;
+};
+
+TEST(KvhostGui, WithoutAUsableDisplayItSaysSoAndEnds) {
+    TempDir dir;
+    struct Case {
+        const char* display;
+        const char* says;
+    };
+    for (const Case& c : {Case{nullptr, "no desktop display"}, Case{":97", "no desktop"}}) {
+        SCOPED_TRACE(c.display ? c.display : "no DISPLAY");
+        EnvironmentChange display("DISPLAY", c.display);
+        EnvironmentChange wayland("WAYLAND_DISPLAY", nullptr);
+        // SDL's display libraries keep blocks for the life of the process (as under Xvfb).
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        std::string noLeaks = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+        EnvironmentChange sanitizer("ASAN_OPTIONS", noLeaks.c_str());
+        KvhostResult r = RunKvhost({"gui"}, dir.path());
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
 }
 

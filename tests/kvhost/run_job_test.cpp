@@ -2,6 +2,8 @@
 // every kind of mistake in a script stops the run with its line number.
 #include "kvhost_run.h"
 
+#include <cairo.h>
+
 #include <filesystem>
 #include <cstring>
 #include <fstream>
@@ -172,6 +174,60 @@ TEST_F(KvhostRun, QuotedPathsKeepTheirBackslashes) {
         KvhostResult r = Run(std::string(step) + "list\n");
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.out.find("\tcity-night\t"), std::string::npos) << r.out;
+    }
+}
+
+// The box of the pixels below the main window's menu bar that have the colour
+// of its active caption: the caption bar of the active module window.
+RECT ActiveCaptionBox(const std::string& png) {
+    RECT box{30000, 30000, -1, -1};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return box;
+    }
+    const auto* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    auto pixel = [&](int x, int y) { return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF; };
+    const uint32_t caption = pixel(200, 8);
+    for (int y = 42; y < cairo_image_surface_get_height(surface); ++y) {
+        for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
+            if (pixel(x, y) != caption) continue;
+            box.left = std::min<int16_t>(box.left, static_cast<int16_t>(x));
+            box.top = std::min<int16_t>(box.top, static_cast<int16_t>(y));
+            box.right = std::max<int16_t>(box.right, static_cast<int16_t>(x + 1));
+            box.bottom = std::max<int16_t>(box.bottom, static_cast<int16_t>(y + 1));
+        }
+    }
+    cairo_surface_destroy(surface);
+    return box;
+}
+
+TEST_F(KvhostRun, WindowsOpenBigEnoughForEveryColumnAndAStoredPlacementWins) {
+    KvhostResult r = Run("new\nclip media/city-night.avi\nedit 0 3 \"third column\"\nlist\npng new.png\n"
+                         "resize 300 200\nmove 40 50\nsave placed.lib\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\tthird column"), std::string::npos) << "comment column 3 was in view: " << r.out;
+    RECT opened = ActiveCaptionBox(dir_.file("new.png"));
+    EXPECT_GT(opened.right - opened.left, 700) << "a new window is wide";
+    EXPECT_LT(opened.top, 100) << "and near the top of the main window";
+
+    // The library's own placement wins over the useful one, in the first window and a second.
+    r = Run("open placed.lib\npng placed.png\nnew\nopen sample.lib\npng second.png\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    RECT placed = ActiveCaptionBox(dir_.file("placed.png"));
+    EXPECT_GT(placed.right - placed.left, 240) << "the caption of a window 300 wide, less its boxes";
+    EXPECT_LT(placed.right - placed.left, 320);
+    RECT sample = ActiveCaptionBox(dir_.file("second.png"));
+    EXPECT_GT(sample.right - sample.left, 0);
+    EXPECT_NE(sample.left, opened.left) << "the third window is cascaded, or placed as sample.lib says";
+}
+
+TEST_F(KvhostRun, ResizeAndMoveTakeNumbersInBounds) {
+    for (const char* script : {"new\nresize 100 50\n", "new\nresize wide 200\n", "new\nmove 40\n", "resize 300 200\n"}) {
+        SCOPED_TRACE(script);
+        KvhostResult r = Run(script);
+        EXPECT_EQ(r.status, 2) << r.err;
     }
 }
 

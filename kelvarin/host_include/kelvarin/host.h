@@ -32,6 +32,10 @@ struct HostOptions {
     int32_t fileCapacity = kMaxFileCapacity;
     // The most bytes the disk cache of decoded media may take (0: no disk cache).
     uint64_t mediaCacheLimit = kDefaultMediaCacheLimit;
+    // The program that opens a media file in the desktop's default
+    // application (HIDE 75), run with the path as its one argument and no
+    // shell; empty: files are not opened. kvhost sets "xdg-open".
+    std::string openProgram;
 };
 
 // Starts win16, creates the main frame window (covering the screen), the
@@ -79,6 +83,8 @@ uint8_t OpenModuleWindow(TypeCode type, const char* path, HWND* windowOut);
 std::vector<HWND> ModuleWindows();
 // The window type of a module window, or 0.
 TypeCode ModuleWindowType(HWND window);
+// True when the window took a placement stored with its document (HostWindowPlaced).
+bool TookStoredPlacement(HWND window);
 // From now on HostCloseWindow on this window answers "not closed" (tests).
 void RefuseClose(HWND window, bool refuse);
 // What the host does when the user opens a menu (message 12 to the active
@@ -241,6 +247,69 @@ constexpr int kOpenFileDialog = 3101;       // HostOpenFileDialog: field 10, one
 constexpr int kDirectoryDialog = 3102;      // HostChooseDirectoryDialog: field 10, a directory
 constexpr int kLocateFileDialog = 3103;     // HostLocateFileDialog: field 10, the file's new path
 constexpr int kNewProjectDialog = 3104;     // HIDE 168: field 10 the name, radios 21-23 for 24, 25, 30 fps
+constexpr int kClipNameDialog = 3105;       // HIDE 146: field 10 the clip's new name
+constexpr int kClipPropertiesDialog = 3106; // HIDE 73: labels 100 + i and values 200 + i, OK
+constexpr int kClipSpeedDialog = 3107;      // HIDE 131: field 10 the speed in percent, static 12 the length
+constexpr int kClipFactLabel = 100;
+constexpr int kClipFactValue = 200;
+constexpr size_t kClipFactRows = 16;
+// The clip viewer (HIDE 17 and the clip window's 17; kelvarin/src/handlers/viewer.cpp).
+// One viewer at a time: opening another clip reuses it; sound shows the waveform.
+bool OpenClipViewer(ClipId clip, bool sound);
+void CloseClipViewer();
+HWND ClipViewerWindow();
+ClipId ClipViewerClip();
+bool ViewerHasDecoder();
+int32_t ViewerTime();  // 1/600 s
+bool SeekViewer(int32_t time);
+bool StepViewer(int frames);
+void SetViewerPlaying(bool playing);
+bool ViewerPlaying();
+// Moves a playing viewer on by the time that passed; false when it does not play.
+bool AdvanceViewer(int64_t elapsedMs);
+// The frame shown, at the file's own size, as a binary PPM; false when none is shown.
+bool SaveViewerFramePpm(const std::string& path);
+std::string ViewerStatusLine();
+// The viewer's sound for a desktop audio device (any thread): fills `frames`
+// sample frames of 16-bit stereo at kViewerSoundRate (silence where nothing
+// plays) and answers how many came from the clip, which ViewerSoundDelivered
+// counts. While a device is attached the playing picture follows its clock.
+constexpr int kViewerSoundRate = 44100;
+size_t PullViewerSound(int16_t* out, size_t frames);
+void AttachViewerSound(bool attached);
+int64_t ViewerSoundDelivered();
+bool ViewerHasSound();
+
+// Files dropped at screen point x, y: imported into the module window there
+// (else the active one) as Import Files imports; false when nothing took them.
+bool ImportDroppedFiles(int x, int y, const std::vector<std::string>& paths);
+// The same from the main window's message loop (the desktop's drop events).
+void DropFilesLater(int x, int y, const std::vector<std::string>& paths);
+
+// The desktop's clipboard (kelvarin/src/core/desktop_clipboard.cpp): what the
+// host's clipboard holds, for a desktop layer to offer, and files it pastes.
+uint32_t ClipboardGeneration();  // raised by every Copy or Cut
+struct ClipboardFile {
+    std::string name;  // the clip's
+    std::string path;
+};
+std::vector<ClipboardFile> ClipboardFiles();  // the media files of the clips on it, once each
+std::string ClipboardUriList();               // as text/uri-list: file URIs, CR LF after each
+std::string ClipboardText();                  // "name<TAB>path" a line
+// The local paths of a text/uri-list (comments, other hosts and bad escapes left out).
+std::vector<std::string> PathsOfUriList(const std::string& list);
+// The desktop's files on its clipboard, asked before the module's Paste; null: none asked.
+void SetDesktopPasteSource(std::vector<std::string> (*source)());
+// Paste: files another program put on the desktop's clipboard are imported into
+// the active window as a drop; false when there were none (the module pastes).
+bool PasteDesktopFiles();
+
+// The facts the properties dialog shows of a live clip, in its order.
+struct ClipFact {
+    std::string label;
+    std::string value;
+};
+std::vector<ClipFact> ClipFacts(ClipId clip);
 constexpr int kDialogPathField = 10;        // the edit field of the file dialogs
 constexpr int kDialogMessageText = 11;      // the static text of alerts and file dialogs
 constexpr int kDialogDirectoryText = 12;    // the open and directory dialogs: the directory shown

@@ -118,6 +118,7 @@ void HostPutItemScrap(Handle block) {
         kv::WriteRecord(copy, i, r);
     }
     kv::State().items = copy;
+    kv::NoteClipboardChanged();
 }
 
 Handle HostGetItemScrap() { return kv::State().items; }

@@ -29,6 +29,8 @@ struct ClipEntry {
 
 struct ClipState {
     IdTable<ClipEntry, 65535> clips;
+    // Clips created while each watched file was open.
+    std::map<FileRef, std::vector<ClipId>> createdWhileOpen;
     // The numbers of the live clips of each name (number -> clips with it).
     std::unordered_map<std::string, std::map<uint16_t, int>> numbersByName;
 };
@@ -133,6 +135,7 @@ ClipId AddClip(const HostClipRecord& record) {
     }
     s.clips.find(id)->record->clipId = static_cast<ClipId>(id);
     HostRetainFileRef(record.fileRef);
+    for (auto& [file, created] : s.createdWhileOpen) created.push_back(static_cast<ClipId>(id));
     return static_cast<ClipId>(id);
 }
 
@@ -150,6 +153,64 @@ void StartClips() { StopClips(); }
 void StopClips() {
     State().clips.clear();
     State().numbersByName.clear();
+    State().createdWhileOpen.clear();
+}
+
+bool RenameClip(ClipId clip, const char* name) {
+    ClipEntry* e = State().clips.find(clip);
+    if (!e) return false;
+    char fresh[256] = "";
+    if (name) {
+        std::strncpy(fresh, name, sizeof fresh - 1);
+        HostCleanText(fresh, -1);
+        // Cut at a character's first byte, never inside a UTF-8 sequence.
+        size_t cut = std::strlen(fresh);
+        if (cut > kClipNameLimit) {
+            cut = kClipNameLimit;
+            while (cut > 0 && (static_cast<unsigned char>(fresh[cut]) & 0xC0) == 0x80) --cut;
+            fresh[cut] = '\0';
+            HostCleanText(fresh, -1);
+        }
+    }
+    if (!fresh[0]) NameFromFile(e->record->fileRef, fresh);
+    std::string key = NameKey(fresh);
+    if (key != e->key) {
+        ForgetNumber(e->key, e->record->clipNumber);
+        e->key = key;
+        e->record->clipNumber = NextClipNumber(key);
+        ++State().numbersByName[key][e->record->clipNumber];
+    }
+    std::memset(e->record->name, 0, sizeof e->record->name);
+    std::memcpy(e->record->name, fresh, std::strlen(fresh));
+    return true;
+}
+
+std::string ClipOwnName(ClipId clip) {
+    HostClipRecord* r = Record(clip);
+    if (!r) return "";
+    char fromFile[32];
+    NameFromFile(r->fileRef, fromFile);
+    std::string name(r->name, strnlen(r->name, sizeof r->name));
+    return name == fromFile ? "" : name;
+}
+
+uint16_t ClipNameTag(const HostClipRecord& record) {
+    return static_cast<uint16_t>(record.settings[kClipNameTagOffset] | record.settings[kClipNameTagOffset + 1] << 8);
+}
+
+void SetClipNameTag(HostClipRecord& record, uint16_t tag) {
+    record.settings[kClipNameTagOffset] = static_cast<uint8_t>(tag);
+    record.settings[kClipNameTagOffset + 1] = static_cast<uint8_t>(tag >> 8);
+}
+
+void WatchCreatedClips(FileRef file) { State().createdWhileOpen[file]; }
+
+std::vector<ClipId> TakeCreatedClips(FileRef file) {
+    auto it = State().createdWhileOpen.find(file);
+    if (it == State().createdWhileOpen.end()) return {};
+    std::vector<ClipId> created = std::move(it->second);
+    State().createdWhileOpen.erase(it);
+    return created;
 }
 
 // The kinds of media a clip shows: those its file holds, or for a file the
@@ -241,7 +302,8 @@ void HostGetClipName(ClipId clip, char* name, uint8_t* flag) {
         std::memset(name, 0, 32);
         if (r) std::memcpy(name, r->name, 31);
     }
-    if (flag) *flag = r ? r->nameFlag : 0;
+    // A marked clip's name shows in the name font of the flag.
+    if (flag) *flag = r ? static_cast<uint8_t>(r->nameFlag | (r->attributeBits & kv::kClipMarked)) : 0;
 }
 
 int32_t HostGetClipLength(ClipId clip, int16_t timeScale) {
@@ -296,12 +358,16 @@ BOOL HostIsClipReversed(ClipId clip) {
     return r && (r->attributeBits & kClipReversed) ? TRUE : FALSE;
 }
 
+// The mark lives in an attribute bit as well, which a library keeps.
 int16_t HostGetClipMark(ClipId clip) {
     HostClipRecord* r = kv::Record(clip);
-    return r ? r->mark : 0;
+    if (!r) return 0;
+    return r->mark ? r->mark : (r->attributeBits & kv::kClipMarked) ? 1 : 0;
 }
 
 void HostSetClipMark(ClipId clip, int16_t mark) {
     HostClipRecord* r = kv::Record(clip);
-    if (r) r->mark = mark;
+    if (!r) return;
+    r->mark = mark;
+    r->attributeBits = static_cast<uint8_t>(mark ? r->attributeBits | kv::kClipMarked : r->attributeBits & ~kv::kClipMarked);
 }

@@ -4,6 +4,7 @@
 #include <kelvarin/host.h>
 
 #include <string>
+#include <vector>
 
 namespace kv {
 
@@ -19,6 +20,11 @@ void HostBeep();
 // From StartHost on, every dialog run (scripted or not) goes into the journal.
 void StartDialogs();
 void StopDialogs();
+
+// The next open-files dialog answers these paths (those that fit a
+// selection) without showing itself; false when none fit.
+bool GiveNextOpenFiles(const std::vector<std::string>& paths);
+void ForgetGivenOpenFiles();
 
 // Registers the host's dialog templates under HostGetInstance().
 void RegisterHostDialogTemplates();

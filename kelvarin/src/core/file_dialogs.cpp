@@ -10,6 +10,13 @@
 // out. A click on files puts their paths into the field, a double-click on a
 // directory enters it, on a file takes it.
 //
+// The name field has the focus first. Return there takes what was typed: a
+// directory typed into an open dialog is entered, a name without a directory
+// is taken from the directory shown, and a path that is not there is said
+// so in the dialog's message line. Return in the list enters the directory
+// or takes the file chosen there; Escape cancels from anywhere (also from the
+// several-line field of the open-files dialog, whose lines come from the list).
+//
 // A selection (HostOpenFilesDialog, HostOpenFileDialog) is the list of the
 // chosen paths, one per line; HostNextSelectedFile takes them out in order.
 #include "core/dialogs.h"
@@ -172,6 +179,27 @@ bool IsDirectory(const std::string& path) {
     return !linux.empty() && ::stat(linux.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A typed name without a directory is in the directory the dialog shows.
+std::string Resolved(const FileDialogRun& run, const std::string& line) {
+    if (!Browses(run) || line.empty() || line[0] == '/') return line;
+    return (std::filesystem::path(LinuxPath(run.directory.c_str())) / line).lexically_normal().string();
+}
+
+std::string ResolvedLines(const FileDialogRun& run, const std::string& typed) {
+    std::string out;
+    for (const std::string& line : Lines(typed)) out += (out.empty() ? "" : "\n") + Resolved(run, line);
+    return out;
+}
+
+// The first typed path that OK cannot take, for the message line.
+std::string FirstMissing(const FileDialogRun& run, const std::string& typed) {
+    for (const std::string& line : Lines(typed)) {
+        bool there = run.kind == FileDialogKind::Directory ? IsDirectory(line) : HostFileExists(line.c_str(), 0, 0, 0);
+        if (!there) return line;
+    }
+    return {};
+}
+
 // What OK takes from the typed text, or false when it cannot be taken.
 bool Accept(FileDialogRun& run, const std::string& typed) {
     std::vector<std::string> lines = Lines(typed);
@@ -217,7 +245,10 @@ BOOL FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
                 FillBrowseList(dialog, *run);
             }
             HostCenterDialog(dialog);
-            return TRUE;
+            // The name field first: what is typed is a name, not a search in the list.
+            SetFocus(GetDlgItem(dialog, kDialogPathField));
+            SendDlgItemMessage(dialog, kDialogPathField, EM_SETSEL, 0, MAKELONG(0, -1));
+            return FALSE;
         case WM_COMMAND:
             if (wParam == kDialogBrowseList && run) {
                 WORD code = HIWORD(static_cast<DWORD>(lParam));
@@ -226,10 +257,29 @@ BOOL FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
                 OnBrowseSelection(dialog, *run);
                 wParam = IDOK;
             }
+            if (wParam == IDOK && run && Browses(*run) && GetFocus() == GetDlgItem(dialog, kDialogBrowseList)) {
+                // Return in the list: as a double-click there.
+                if (!OnBrowseOpen(dialog, *run)) return TRUE;
+                OnBrowseSelection(dialog, *run);
+            }
             if (wParam == IDOK) {
                 std::vector<char> text(kSelectionSize + 1, '\0');
                 GetDlgItemText(dialog, kDialogPathField, text.data(), static_cast<int>(text.size()));
-                if (!Accept(*run, text.data())) {
+                std::string typed = ResolvedLines(*run, text.data());
+                std::vector<std::string> lines = Lines(typed);
+                if (Browses(*run) && run->kind != FileDialogKind::Directory && lines.size() == 1 && IsDirectory(lines[0])) {
+                    run->directory = lines[0];
+                    FillBrowseList(dialog, *run);
+                    SetDlgItemText(dialog, kDialogPathField, "");
+                    SetDlgItemText(dialog, kDialogMessageText, run->prompt.c_str());
+                    return TRUE;
+                }
+                if (!Accept(*run, typed)) {
+                    std::string missing = FirstMissing(*run, typed);
+                    std::string said = lines.empty() ? "Type a name, or choose one from the list."
+                                       : missing.empty() ? "That cannot be taken here."
+                                       : (run->kind == FileDialogKind::Directory ? "There is no directory \"" : "There is no file \"") + missing + "\".";
+                    SetDlgItemText(dialog, kDialogMessageText, said.c_str());
                     HostBeep();
                     return TRUE;
                 }
@@ -268,9 +318,22 @@ void ChooseType(int16_t typeCount, const TypeCode* types, TypeCode* type, const 
     }
 }
 
+// Files given before the dialog would run (dropped on a window): the next
+// open-files dialog takes them without showing itself.
+std::string& GivenSelection() {
+    static std::string given;
+    return given;
+}
+
 int16_t OpenDialog(FileDialogKind kind, int templateId, int16_t typeCount, const TypeCode* types, TypeCode* chosenType,
                    char* selection, const char* title) {
     if (!selection) return 0;
+    if (kind == FileDialogKind::OpenMany && !GivenSelection().empty()) {
+        CopyOut(selection, GivenSelection(), kSelectionSize);
+        GivenSelection().clear();
+        if (chosenType) *chosenType = 0;
+        return 1;
+    }
     FileDialogRun run{kind, title ? title : "", "", "", "", {}, ""};
     for (int16_t i = 0; types && i < typeCount; ++i) run.types.push_back(types[i]);
     if (chosenType) *chosenType = 0;
@@ -283,6 +346,20 @@ int16_t OpenDialog(FileDialogKind kind, int templateId, int16_t typeCount, const
 }
 
 }  // namespace
+
+bool GiveNextOpenFiles(const std::vector<std::string>& paths) {
+    std::string selection;
+    for (const std::string& path : paths) {
+        if (path.empty() || path.size() >= kSelectedPathSize || path.find('\n') != std::string::npos) continue;
+        if (selection.size() + path.size() + 1 >= kSelectionSize) break;
+        selection += path + "\n";
+    }
+    GivenSelection() = selection;
+    return !selection.empty();
+}
+
+void ForgetGivenOpenFiles() { GivenSelection().clear(); }
+
 }  // namespace kv
 
 int16_t HostOpenFilesDialog(int16_t typeCount, const TypeCode* types, TypeCode* chosenType, char* selection,

@@ -1,5 +1,6 @@
 // Open files: read-only, one per file reference, read through a buffer so
 // that the many small reads of a record reader do not each reach the system.
+#include "core/clips.h"
 #include "core/file_refs.h"
 #include "core/file_replace.h"
 #include "core/paths.h"
@@ -104,10 +105,15 @@ int16_t HostOpenFile(FileRef file, int16_t mode) {
     f.length = st.st_size;
     f.buffer.resize(kv::kReadBuffer);
     ++s.open;
+    kv::WatchCreatedClips(file);
     return number;
 }
 
-void HostCloseFile(FileRef file) { kv::CloseFilesOf(file); }
+void HostCloseFile(FileRef file) {
+    kv::CloseFilesOf(file);
+    std::vector<ClipId> created = kv::TakeCreatedClips(file);
+    if (!created.empty()) kv::ApplyStoredClipNames(kv::FilePath(file), created);
+}
 
 HostErr HostSetFilePos(int16_t fileNumber, int16_t mode, int32_t offset) {
     kv::OpenFile* f = kv::ByNumber(fileNumber);

@@ -21,5 +21,7 @@ struct ClipboardHold {
     int references;
 };
 std::vector<ClipboardHold> ClipboardHolds();
+// Every new content of the host's clipboard tells the desktop's (desktop_clipboard.cpp).
+void NoteClipboardChanged();
 
 }  // namespace kv

@@ -34,6 +34,7 @@ struct KnownWindow {
     bool registered = false;
     bool refuseClose = false;
     bool disposing = false;   // its XDISPOSE is running
+    bool placed = false;      // it took a placement stored with its document
 };
 
 struct WindowListState {
@@ -96,6 +97,11 @@ TypeCode WindowType(HWND window) {
 bool IsModuleWindow(HWND window) {
     KnownWindow* w = Find(window);
     return w && !w->host && LiveRecord(*w);
+}
+
+bool TookStoredPlacement(HWND window) {
+    KnownWindow* w = Find(window);
+    return w && w->placed;
 }
 
 bool IsHostWindow(HWND window) {
@@ -285,7 +291,10 @@ void HostNoteWindowClosing(HWND window) { kv::RecordHostCall("HostNoteWindowClos
 
 void HostWindowActivated() { kv::RecordHostCall("HostWindowActivated"); }
 
-void HostWindowPlaced(HWND window) { kv::RecordHostCall("HostWindowPlaced", window); }
+void HostWindowPlaced(HWND window) {
+    if (KnownWindow* w = Find(window)) w->placed = true;
+    kv::RecordHostCall("HostWindowPlaced", window);
+}
 
 void HostUpdateMenus() {
     kv::RecordHostCall("HostUpdateMenus");

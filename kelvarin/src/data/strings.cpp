@@ -113,6 +113,9 @@ constexpr HostString kStrings[] = {
     {1101, 123, "&Redo Import"},
     {1101, 127, "&Redo Duplicate"},
     {1101, 128, "&Redo Clear"},
+    // The HIDE handler's clip commands (clip_commands.cpp).
+    {1110, 1, "The media file ^1 could not be opened: it is not on the disk."},
+    {1110, 2, "The media file ^1 could not be handed to the program that opens files."},
     {1100, 1, "The library \"^1\" could not be saved. ^0 The file on the disk is as it was before."},
     {1100, 2, "The library was not saved: \"^1\" is a device, a pipe or another special file, not a library file, and nothing was written to it. Choose Save As and another name."},
     {1100, 3, "The library was not saved: \"^1\" is a folder, and nothing in it was changed. Choose Save As and a file name inside it."},

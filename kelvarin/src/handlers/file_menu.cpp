@@ -130,7 +130,8 @@ bool RunFileCommand(uint16_t command) {
     switch (command) {
     case kCommandNewLibrary: {
         HWND window = 0;
-        OpenModuleWindow(kTypeLIBR, nullptr, &window);
+        // The new document is the one the person works on next.
+        if (OpenModuleWindow(kTypeLIBR, nullptr, &window) == 0 && window) HostSelectWindow(window);
         return true;
     }
     case kCommandOpenLibrary:

@@ -15,6 +15,13 @@
 //   114   fill p3 with up to p4 bytes stored for type p1, key p2     0 when stored, 1 when not
 //   115   go on with a long job                                0 (go on)
 //   116   a library's reading left part of file p1 out          0 (library_save_check.cpp)
+//   17    show clip p1 in the clip viewer (Open Selection)     1 shown, 0 not
+//   146   rename clip p1 in the host's rename dialog             1 renamed or kept, 0 cancelled
+//   81    clip p1's mark changed: its rows redraw               0
+//   73    the properties dialog of clip p1                     1
+//   131   the speed dialog of clip p1 (p2 the frame rate)      1 set or kept, 0 cancelled
+//   75    open clip p1's media file in the default application 1 handed over, 0 not
+//         (the clip commands: clip_commands.cpp)
 //   168   the new-project dialog: p1 settings (2101 bytes), p2 name (29 bytes),
 //         p3 the title's string (index low, list high), p4 a 32-bit value   1 OK, 0 cancelled
 //   any other                                                 0
@@ -181,6 +188,12 @@ int16_t HideHandler(HWND, HandlerMessage* m) {
         case kMsgContinueReading: return 0;
         case kMsgReadingIncomplete: NoteIncompleteReading(*m); return 0;
         case kMsgRunNewProject: return RunNewProject(*m);
+        case kMsgShowInClipWindow: return OpenClipViewer(static_cast<ClipId>(m->p1), false) ? 1 : 0;
+        case kMsgRenameClip:
+        case kMsgClipMarkChanged:
+        case kMsgOpenClip:
+        case kMsgClipTiming:
+        case kMsgClipSound: return RunClipCommand(*m);
         default: return 0;
     }
 }

@@ -30,6 +30,9 @@ LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
+        case kFrameImportDropped:
+            ImportPendingDrop();
+            return 0;
         case WM_CLOSE:
             // The host stops through StopHost; closing the main window is the File menu's Quit.
             RunFileCommand(kCommandQuit);
@@ -70,9 +73,11 @@ void RegisterHostWindowClasses() {
     wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = kHostWindowClass;
     RegisterClass(&wc);
+    RegisterViewerClass();
 }
 
 void UnregisterHostWindowClasses() {
+    UnregisterViewerClass();
     UnregisterClass(kFrameWindowClass, kHostInstance);
     UnregisterClass(kHostWindowClass, kHostInstance);
 }
@@ -143,6 +148,8 @@ int16_t UpdateMenuState(MenuState which) {
 }
 
 int16_t RunMenuCommand(uint16_t command) {
+    // Files another program copied are pasted as a drop; the host's own clipboard goes to the module.
+    if (command == kCmdPaste && PasteDesktopFiles()) return 1;
     HWND target = MenuTarget();
     return target ? HostSendWindowMessage(target, kMsgMenuCommand, command, 0, 0, 0) : 0;
 }

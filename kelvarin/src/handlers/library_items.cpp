@@ -10,6 +10,7 @@
 #include <kelvarin/item_record.h>
 #include <kelvarin/library_format.h>
 
+#include "core/clips.h"
 #include "core/file_refs.h"
 #include "host/host_state.h"
 
@@ -286,6 +287,9 @@ HostErr ReadLibraryItems(FileRef file, Handle list) {
         !ReadChunk(chunks, KvCode("CLIP"), in, [&] { return ReadClips(in, files, &clips); }) ||
         !ReadChunk(chunks, KvCode("PROJ"), in, [&] { return ReadItems(in, list, clips); }))
         err = in.outOfMemory ? kErrNoMemory : kErrEndOfFile;
+    std::vector<ClipId> read;
+    for (auto [id, clip] : clips) read.push_back(clip);
+    ApplyStoredClipNames(path, read);
     // The creation references: clips no item took go away with them.
     for (auto [id, clip] : clips) HostDisposeClip(clip);
     return err;

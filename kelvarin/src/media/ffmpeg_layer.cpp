@@ -102,6 +102,26 @@ std::shared_ptr<const DecodedFrame> ScalePicture(const RgbPicture& picture, int 
     return layer ? layer->scale(picture, width, height) : nullptr;
 }
 
+FfmpegFrameDecoder* OpenFfmpegFrames(const std::string& path) {
+    const FfmpegLayer* layer = Layer();
+    return layer ? layer->openFrames(path) : nullptr;
+}
+
+bool FfmpegFrameAt(FfmpegFrameDecoder* decoder, int32_t time, RgbPicture* picture) {
+    const FfmpegLayer* layer = Layer();
+    return layer && decoder && layer->frameAt(decoder, time, picture);
+}
+
+void CloseFfmpegFrames(FfmpegFrameDecoder* decoder) {
+    if (!decoder) return;  // nothing to close: the layer need not be loaded for it
+    if (const FfmpegLayer* layer = Layer()) layer->closeFrames(decoder);
+}
+
+bool DecodeFfmpegSound(const std::string& path, std::vector<int16_t>* samples) {
+    const FfmpegLayer* layer = Layer();
+    return layer && layer->sound(path, samples);
+}
+
 TypeCode DetectWithFfmpeg(const std::string& path) {
     const FfmpegLayer* layer = Layer();
     return layer ? layer->detect(path) : 0;

@@ -12,13 +12,20 @@
 namespace kv {
 
 // Raised whenever the table or the records it passes change.
-constexpr uint32_t kFfmpegLayerVersion = 2;
+constexpr uint32_t kFfmpegLayerVersion = 3;
+
+struct FfmpegFrameDecoder;
 
 struct FfmpegLayer {
     uint32_t version;
     HostErr (*read)(const std::string& path, const FfmpegWants& wants, FfmpegResult* result);
     std::shared_ptr<const DecodedFrame> (*scale)(const RgbPicture& picture, int width, int height);
     TypeCode (*detect)(const std::string& path);
+    // The clip viewer's decoder (ffmpeg/frame_decoder.cpp): null when the file has no video it can decode.
+    FfmpegFrameDecoder* (*openFrames)(const std::string& path);
+    bool (*frameAt)(FfmpegFrameDecoder* decoder, int32_t time, RgbPicture* picture);  // time in 1/600 s
+    void (*closeFrames)(FfmpegFrameDecoder* decoder);
+    bool (*sound)(const std::string& path, std::vector<int16_t>* samples);  // ffmpeg/sound_decoder.cpp
 };
 
 }  // namespace kv

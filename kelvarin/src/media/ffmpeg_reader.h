@@ -63,6 +63,17 @@ struct FfmpegResult {
 HostErr ReadWithFfmpeg(const std::string& path, const FfmpegWants& wants, FfmpegResult* result);
 // The picture scaled to width x height as a 24-bit DIB with rows from the top.
 std::shared_ptr<const DecodedFrame> ScalePicture(const RgbPicture& picture, int width, int height);
+// The clip viewer's frames: a decoder on the file's first video stream (null
+// when there is none, or no layer), its frame shown at time (1/600 s) at the
+// file's own picture size, and its end.
+struct FfmpegFrameDecoder;
+FfmpegFrameDecoder* OpenFfmpegFrames(const std::string& path);
+bool FfmpegFrameAt(FfmpegFrameDecoder* decoder, int32_t time, RgbPicture* picture);
+void CloseFfmpegFrames(FfmpegFrameDecoder* decoder);
+// The viewer's sound: interleaved 16-bit stereo at kViewerSoundRate, at most
+// kViewerSoundSeconds; false when the file has none (or there is no layer).
+constexpr int kViewerSoundSeconds = 30 * 60;
+bool DecodeFfmpegSound(const std::string& path, std::vector<int16_t>* samples);
 // The file type of a media file FFmpeg recognises from its first bytes, or 0.
 TypeCode DetectWithFfmpeg(const std::string& path);
 

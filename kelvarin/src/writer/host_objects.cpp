@@ -3,6 +3,8 @@
 
 #include <kelvarin/item_record.h>
 
+#include "core/clips.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -60,6 +62,25 @@ LibraryItem ItemOf(const ItemRecord& r) {
     return item;
 }
 
+// The name's 1-based tag in the library's CNAM chunk, which grows by it.
+uint16_t AddClipName(LibraryDescription& library, const std::string& name) {
+    auto chunk = std::find_if(library.extraChunks.begin(), library.extraChunks.end(),
+                              [](const LibraryExtraChunk& c) { return c.type == kChunkCNAM && c.identifier == 0; });
+    if (chunk == library.extraChunks.end()) {
+        library.extraChunks.push_back({kChunkCNAM, 0, ClipNameChunk({})});
+        chunk = library.extraChunks.end() - 1;
+    }
+    std::vector<uint8_t>& bytes = chunk->bytes;
+    auto count = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    if (count == UINT16_MAX) return 0;
+    ++count;
+    bytes[0] = static_cast<uint8_t>(count);
+    bytes[1] = static_cast<uint8_t>(count >> 8);
+    std::vector<uint8_t> one = ClipNameChunk({name});
+    bytes.insert(bytes.end(), one.begin() + 2, one.end());
+    return count;
+}
+
 }  // namespace
 
 uint16_t DescribeHostFile(LibraryDescription& library, HostObjectIds& ids, FileRef file) {
@@ -96,6 +117,12 @@ uint16_t DescribeHostClip(LibraryDescription& library, HostObjectIds& ids, ClipI
     c.clipNumber = copy.clipNumber;
     c.clipWord = copy.clipWord;
     std::memcpy(c.settings.data(), copy.settings, 14);
+    // A clip without a name of its own keeps the bytes it was read with: a file of another host may use them.
+    if (std::string ownName = ClipOwnName(clip); !ownName.empty()) {
+        uint16_t nameTag = AddClipName(library, ownName);
+        c.settings[kClipNameTagOffset] = static_cast<uint8_t>(nameTag);
+        c.settings[kClipNameTagOffset + 1] = static_cast<uint8_t>(nameTag >> 8);
+    }
     c.speed = copy.speed == 0 ? 100 : copy.speed;  // 0 would mark an old record
     c.clipId = static_cast<uint16_t>(ids.clips.size() + 1);
     ids.clips.emplace(clip, c.clipId);

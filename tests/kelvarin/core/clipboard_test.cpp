@@ -101,3 +101,25 @@ TEST_F(ClipboardTest, ASingleClipOnTheClipboard) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DesktopClipboard, AUriListGivesItsLocalFilesOnly) {
+    struct Case {
+        const char* list;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {"file:///media/a.wav\r\nfile:///media/b%20c.avi\r\n", {"/media/a.wav", "/media/b c.avi"}},
+        {"# a comment\nfile://localhost/x/%C3%A9t%C3%A9.mp4\n", {"/x/\xC3\xA9t\xC3\xA9.mp4"}},
+        {"file://otherhost/x.wav\nhttp://example.invalid/y.wav\n", {}},  // not files of this machine
+        {"file:///bad%2\nfile:///bad%zz\nfile:///cut%00name\n/plain/path\n", {"/plain/path"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(kv::PathsOfUriList(c.list), c.paths);
+    }
+}
+
+}  // namespace

@@ -182,6 +182,94 @@ TEST_F(BrowseTest, FilesAreChosenFromTheListOfTheOfferedTypes) {
     EXPECT_EQ(HostOpenFilesDialog(1, sound, &chosen, selection, "Import", 1103), 0);
 }
 
+// Keys pressed in a running dialog, as a person presses them.
+w16::DialogAction Keys(std::vector<int> keys) {
+    return w16::CallAction([keys](HWND) {
+        for (int vk : keys) w16::QueueInput({w16::KeyDownStep(vk), w16::KeyUpStep(vk)});
+    });
+}
+
+TEST_F(BrowseTest, TheNameFieldComesFirstReturnTakesItAndEscapeCancels) {
+    TypeCode chosen = 0;
+    char selection[2048] = "";
+    HWND focused = 0, field = 0;
+    auto noteFocus = w16::CallAction([&](HWND dialog) {
+        focused = GetFocus();
+        field = GetDlgItem(dialog, kv::kDialogPathField);
+    });
+    // The several-line field of the open-files dialog: Return takes, and a bare name is from the directory shown.
+    w16::ScriptDialog(kv::kOpenFilesDialog, {noteFocus, w16::SetTextAction(kv::kDialogPathField, "a.wav"),
+                                             Keys({VK_RETURN}), w16::WaitAction(3)});
+    ASSERT_EQ(HostOpenFilesDialog(0, nullptr, &chosen, selection, "Import", 1103), 1);
+    EXPECT_EQ(focused, field) << "typing goes to the name, not the list";
+    EXPECT_EQ(Paths(selection), std::vector<std::string>{media_ + "/a.wav"});
+    for (int dialog : {kv::kOpenFilesDialog, kv::kOpenFileDialog}) {
+        SCOPED_TRACE(dialog);
+        // OK after the Escape would take the file, were the dialog still there.
+        w16::ScriptDialog(dialog, {w16::SetTextAction(kv::kDialogPathField, "a.wav"), Keys({VK_ESCAPE}), w16::WaitAction(3),
+                                   w16::PressAction(IDOK)});
+        EXPECT_EQ(dialog == kv::kOpenFileDialog ? HostOpenFileDialog(0, nullptr, &chosen, selection, "Open", 0)
+                                                : HostOpenFilesDialog(0, nullptr, &chosen, selection, "Import", 1103),
+                  0)
+            << "Escape cancels, from the name field too";
+    }
+}
+
+TEST_F(BrowseTest, ATypedDirectoryIsEnteredAndAMissingPathIsSaidSo) {
+    TypeCode chosen = 0;
+    char selection[2048] = "";
+    std::string shownDirectory, said;
+    w16::ScriptDialog(kv::kOpenFileDialog,
+                      {w16::SetTextAction(kv::kDialogPathField, "sub"), Keys({VK_RETURN}), w16::WaitAction(3),
+                       w16::CallAction([&](HWND dialog) {
+                           char text[512];
+                           GetDlgItemText(dialog, kv::kDialogDirectoryText, text, sizeof text);
+                           shownDirectory = text;
+                       }),
+                       w16::SetTextAction(kv::kDialogPathField, "nowhere.wav"), Keys({VK_RETURN}), w16::WaitAction(3),
+                       w16::CallAction([&](HWND dialog) {
+                           char text[512];
+                           GetDlgItemText(dialog, kv::kDialogMessageText, text, sizeof text);
+                           said = text;
+                       }),
+                       w16::SetTextAction(kv::kDialogPathField, "c.wav"), Keys({VK_RETURN}), w16::WaitAction(3)});
+    ASSERT_EQ(HostOpenFileDialog(0, nullptr, &chosen, selection, "Open", 0), 1);
+    EXPECT_EQ(shownDirectory, media_ + "/sub");
+    EXPECT_EQ(said, "There is no file \"" + media_ + "/sub/nowhere.wav\".");
+    EXPECT_EQ(Paths(selection), std::vector<std::string>{media_ + "/sub/c.wav"}) << "taken from the directory entered";
+}
+
+TEST_F(BrowseTest, ReturnInTheListEntersADirectoryOrTakesAFile) {
+    TypeCode chosen = 0;
+    char selection[2048] = "";
+    w16::ScriptDialog(kv::kOpenFileDialog,
+                      {w16::ChooseAction(kv::kDialogBrowseList, "[sub]"),
+                       w16::CallAction([](HWND dialog) { SetFocus(GetDlgItem(dialog, kv::kDialogBrowseList)); }),
+                       Keys({VK_RETURN}), w16::WaitAction(3), w16::ChooseAction(kv::kDialogBrowseList, "c.wav"),
+                       w16::CallAction([](HWND dialog) { SetFocus(GetDlgItem(dialog, kv::kDialogBrowseList)); }),
+                       Keys({VK_RETURN}), w16::WaitAction(3)});
+    ASSERT_EQ(HostOpenFileDialog(0, nullptr, &chosen, selection, "Open", 0), 1);
+    EXPECT_EQ(Paths(selection), std::vector<std::string>{media_ + "/sub/c.wav"});
+}
+
+TEST_F(BrowseTest, AltAndAnUnderlinedLetterPressesItsButton) {
+    auto alt = [](int letter) {
+        return w16::CallAction([letter](HWND) {
+            w16::QueueInput({w16::KeyDownStep(VK_MENU), w16::KeyDownStep(letter), w16::KeyUpStep(letter), w16::KeyUpStep(VK_MENU)});
+        });
+    };
+    struct Case {
+        int letter;
+        int answer;
+    };
+    // Z is no button's letter: the question stays until Escape.
+    for (const Case& c : {Case{'N', IDNO}, Case{'Y', IDYES}, Case{'Z', IDCANCEL}}) {
+        SCOPED_TRACE(static_cast<char>(c.letter));
+        w16::ScriptDialog(kv::kAskDialog, {alt(c.letter), w16::WaitAction(3), Keys({VK_ESCAPE}), w16::WaitAction(3)});
+        EXPECT_EQ(kv::AskYesNoCancel("Save the changes?"), c.answer);
+    }
+}
+
 TEST_F(BrowseTest, ADoubleClickTakesAFileOrEntersADirectory) {
     const TypeCode types[] = {kTypeWAVE};
     char selection[2048];

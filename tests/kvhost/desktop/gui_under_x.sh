@@ -102,8 +102,7 @@ sleep 0.3
 xdotool mousemove --window "$window" 40 64 click 1
 sleep 0.5
 xwd -silent -id "$window" -out "$work/dialog.xwd" && convert "xwd:$work/dialog.xwd" "$work/dialog.png"
-# The directory's list has the focus first; Tab goes on to the path field.
-xdotool key Tab
+# The name field has the focus first.
 xdotool type --delay 20 "$work/second.lib"
 xdotool key Return
 sleep 1

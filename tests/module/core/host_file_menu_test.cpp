@@ -34,6 +34,22 @@ TEST_F(HostFileMenuTest, NewLibraryOpensAnUntitledLibraryWindow) {
     EXPECT_TRUE(QuitPosted());
 }
 
+TEST_F(HostFileMenuTest, TheNewLibraryIsInFrontAndShown) {
+    HWND first = OpenLibrary();
+    AppendClip(Instance(first)->items, MakeClip(MakeWave("sound.wav"), kTypeWAVE));
+    Refill(first);
+    HostSelectWindow(first);
+    EXPECT_TRUE(kv::RunFileCommand(kv::kCommandNewLibrary));
+    ASSERT_EQ(kv::ModuleWindows().size(), 2u);
+    HWND made = kv::ModuleWindows()[0] == first ? kv::ModuleWindows()[1] : kv::ModuleWindows()[0];
+    EXPECT_TRUE(IsWindowVisible(made));
+    HWND top = GetTopWindow(HostGetFrameWindow());
+    while (top && kv::ModuleWindowType(top) == 0) top = GetNextWindow(top, GW_HWNDNEXT);
+    EXPECT_EQ(top, made) << "the new library is the front document";
+    kv::RunMenuCommand(kCmdSelectAll);
+    EXPECT_EQ(SendMessage(ListBox(first), LB_GETSELCOUNT, 0, 0), 0) << "the menu acts on the new library, not the first";
+}
+
 TEST_F(HostFileMenuTest, TheQuestionBeforeClosingAModifiedDocument) {
     struct Case {
         const char* name;

@@ -541,6 +541,8 @@ TEST_F(MenuCommandsTest, OpenSelectionOpensFoldersAndHandsClipsToTheHost) {
     auto shown = kv::JournalMessages(kTypeHIDE, kMsgShowInClipWindow);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].p[0], clip);
+    EXPECT_EQ(kv::ClipViewerClip(), clip) << "the host shows the clip in its viewer";
+    kv::CloseClipViewer();
 }
 
 TEST_F(MenuCommandsTest, SaveCommandsOfAFolderWindowAreCarriedOutByItsRoot) {

@@ -158,7 +158,9 @@ TEST_F(PaintingTest, DoubleClickOpensAClipOnlyFromItsPictures) {
         ASSERT_EQ(shown.size(), 1u) << c.x;
         EXPECT_EQ(shown[0].p[0], c.clip);
         EXPECT_EQ(shown[0].p[1], c.p2);
+        EXPECT_EQ(kv::ClipViewerClip(), c.clip) << "the host's viewer shows it";
     }
+    kv::CloseClipViewer();
 }
 
 TEST_F(PaintingTest, DoubleClickOnAFoldersPictureOpensItsWindow) {

@@ -20,6 +20,7 @@
 #include "controls/controls.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace w16::dialogs {
 namespace {
@@ -104,6 +105,52 @@ void ArrowKey(HWND dialog, HWND control, bool backwards) {
         if (IsWindow(next) && (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) ClickButton(next);
         return;
     }
+}
+
+// The letter a control's text underlines ("&Yes": 'Y'), upper case; 0 for none.
+int MnemonicOf(HWND control) {
+    char text[256] = "";
+    GetWindowText(control, text, sizeof text);
+    for (const char* p = text; *p; ++p) {
+        if (*p != '&') continue;
+        if (p[1] == '&') {
+            ++p;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(p[1]);
+        return c < 0x80 ? std::toupper(c) : 0;
+    }
+    return 0;
+}
+
+// Alt+letter: the button whose text underlines it is pressed (a check box or
+// radio button is clicked), a label's letter moves the focus to the field
+// after it; true when a control took it.
+bool MnemonicKey(HWND dialog, int key) {
+    if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return false;
+    const std::vector<HWND> all = ControlsInOrder(dialog);
+    for (size_t i = 0; i < all.size(); ++i) {
+        HWND control = all[i];
+        if (MnemonicOf(control) != key || !(StyleOf(control) & WS_VISIBLE)) continue;
+        const LRESULT code = SendMessage(control, WM_GETDLGCODE, 0, 0);
+        if (code & DLGC_STATIC) {
+            HWND next = NextTabControl(dialog, control, false);
+            if (next) FocusControl(dialog, next);
+            return true;
+        }
+        if (!CanFocus(control)) {
+            MessageBeep(0);
+            return true;
+        }
+        if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_BUTTON | DLGC_RADIOBUTTON)) {
+            FocusControl(dialog, control);
+            if (IsWindow(control)) ClickButton(control);
+            return true;
+        }
+        FocusControl(dialog, control);
+        return true;
+    }
+    return false;
 }
 
 // A dialog key for the dialog itself or a control; true when it was used.
@@ -235,6 +282,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     using namespace w16::dialogs;
     if (!dialog || !msg || !IsWindow(dialog) || !msg->hwnd || !IsDialogOrChild(dialog, msg->hwnd)) return FALSE;
     if (msg->message == WM_KEYDOWN && DialogKey(dialog, msg->hwnd, msg)) return TRUE;
+    if (msg->message == WM_SYSKEYDOWN && MnemonicKey(dialog, static_cast<int>(msg->wParam))) return TRUE;
     if (msg->message == WM_CHAR && msg->hwnd != dialog) {
         const LRESULT code = DialogCode(msg->hwnd, msg);
         const char c = static_cast<char>(msg->wParam);

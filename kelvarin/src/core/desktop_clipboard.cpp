@@ -1,0 +1,138 @@
+// What the desktop's clipboard gets of the host's: the clips of the last Copy
+// or Cut as their media files (file URIs, for text/uri-list) and as text, and
+// files another program put there, imported by Paste as a drop would be.
+// The desktop layer owns the desktop's clipboard; the host only says what is
+// on its own and asks for files before the module pastes.
+#include "core/clips.h"
+#include "core/file_refs.h"
+#include "core/transfer_record.h"
+#include "core/window_list.h"
+
+#include <kelvarin/host.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+namespace kv {
+namespace {
+
+struct DesktopClipboard {
+    uint32_t generation = 0;
+    std::vector<std::string> (*pasteSource)() = nullptr;
+};
+
+DesktopClipboard& State() {
+    static DesktopClipboard state;
+    return state;
+}
+
+// RFC 8089 file URI: every byte outside the unreserved set and '/' escaped.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri;
+}
+
+int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+void NoteClipboardChanged() { ++State().generation; }
+
+}  // namespace kv
+
+uint32_t kv::ClipboardGeneration() { return State().generation; }
+
+std::vector<kv::ClipboardFile> kv::ClipboardFiles() {
+    std::vector<ClipboardFile> files;
+    std::set<std::string> seen;
+    Handle block = HostGetItemScrap();
+    int count = block ? HostGetHandleSize(block) / static_cast<int>(sizeof(TransferRecord)) : 0;
+    for (int i = 0; i < count && i < kTransferRecordLimit; ++i) {
+        TransferRecord r;
+        std::memcpy(&r, static_cast<const uint8_t*>(HostHandlePtr(block)) + i * sizeof r, sizeof r);
+        if (r.kind != 0 || !r.clipId || !HostGetClipRecord(r.clipId)) continue;
+        std::string path = FilePath(HostGetClipFile(r.clipId));
+        char name[32];
+        HostGetClipName(r.clipId, name, nullptr);
+        if (path.empty() || !seen.insert(path).second) continue;
+        files.push_back({name, path});
+    }
+    return files;
+}
+
+std::string kv::ClipboardUriList() {
+    std::string list;
+    for (const ClipboardFile& f : ClipboardFiles()) list += FileUri(f.path) + "\r\n";
+    return list;
+}
+
+std::string kv::ClipboardText() {
+    std::string text;
+    for (const ClipboardFile& f : ClipboardFiles()) text += f.name + "\t" + f.path + "\n";
+    return text;
+}
+
+std::vector<std::string> kv::PathsOfUriList(const std::string& list) {
+    std::vector<std::string> paths;
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find('\n', start);
+        if (end == std::string::npos) end = list.size();
+        std::string line = list.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::string rest;
+        if (line.rfind("file://localhost/", 0) == 0) rest = line.substr(16);
+        else if (line.rfind("file:///", 0) == 0) rest = line.substr(7);
+        else if (line[0] == '/') rest = line;
+        else continue;  // another host's file, or not a file
+        std::string path;
+        bool bad = false;
+        for (size_t i = 0; i < rest.size(); ++i) {
+            if (rest[i] != '%') {
+                path += rest[i];
+                continue;
+            }
+            int hi = i + 2 < rest.size() ? Hex(rest[i + 1]) : -1;
+            int lo = i + 2 < rest.size() ? Hex(rest[i + 2]) : -1;
+            if (hi < 0 || lo < 0) {
+                bad = true;
+                break;
+            }
+            path += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        }
+        if (!bad && !path.empty() && path.find('\0') == std::string::npos) paths.push_back(path);
+    }
+    return paths;
+}
+
+void kv::SetDesktopPasteSource(std::vector<std::string> (*source)()) { State().pasteSource = source; }
+
+bool kv::PasteDesktopFiles() {
+    if (!State().pasteSource) return false;
+    std::vector<std::string> paths = State().pasteSource();
+    if (paths.empty()) return false;
+    HWND window = ActiveModuleWindow();
+    if (!window) return false;
+    RECT r;
+    GetWindowRect(window, &r);
+    return ImportDroppedFiles((r.left + r.right) / 2, (r.top + r.bottom) / 2, paths);
+}

@@ -1,0 +1,137 @@
+// The X clipboard (ICCCM selections) for the desktop window. SDL2 offers and
+// reads only text, so the window answers for CLIPBOARD itself: TARGETS,
+// text/uri-list, UTF8_STRING and STRING, each from what the host's Copy put
+// on its own clipboard. Paste asks the owner for text/uri-list and waits a
+// short while for the answer.
+#include "gui/x_clipboard.h"
+
+#include <kelvarin/host.h>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace gui {
+namespace {
+
+constexpr int kPasteWaitMs = 1000;
+
+struct XClipboard {
+    Display* display = nullptr;
+    Window window = 0;
+    Atom clipboard = 0, targets = 0, uriList = 0, utf8 = 0, pasted = 0;
+    uint32_t generation = 0;
+    std::string uris;
+    std::string text;
+};
+XClipboard x;
+
+void Answer(const XSelectionRequestEvent& request) {
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.display = request.display;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    reply.property = None;
+    Atom property = request.property != None ? request.property : request.target;
+    if (request.selection == x.clipboard && !x.uris.empty()) {
+        if (request.target == x.targets) {
+            Atom offered[] = {x.targets, x.uriList, x.utf8, XA_STRING};
+            XChangeProperty(x.display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(offered), 4);
+            reply.property = property;
+        } else if (request.target == x.uriList || request.target == x.utf8 || request.target == XA_STRING) {
+            const std::string& data = request.target == x.uriList ? x.uris : x.text;
+            XChangeProperty(x.display, request.requestor, property, request.target, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+            reply.property = property;
+        }
+    }
+    XSendEvent(x.display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+    XFlush(x.display);
+}
+
+// The files another program holds on the clipboard as text/uri-list.
+std::vector<std::string> PastedFiles() {
+    if (!x.display) return {};
+    Window owner = XGetSelectionOwner(x.display, x.clipboard);
+    if (owner == None || owner == x.window) return {};
+    XConvertSelection(x.display, x.clipboard, x.uriList, x.pasted, x.window, CurrentTime);
+    XFlush(x.display);
+    XEvent event;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPasteWaitMs);
+    bool answered = false;
+    while (!answered && std::chrono::steady_clock::now() < until) {
+        if (XCheckTypedWindowEvent(x.display, x.window, SelectionNotify, &event)) {
+            answered = true;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    if (!answered || event.xselection.property == None) return {};
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::string> paths;
+    if (XGetWindowProperty(x.display, x.window, x.pasted, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 8) {
+        paths = kv::PathsOfUriList(std::string(reinterpret_cast<const char*>(data), count));
+    }
+    if (data) XFree(data);
+    return paths;
+}
+
+}  // namespace
+
+void StartXClipboard(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    x = XClipboard{};
+    x.display = info.info.x11.display;
+    x.window = info.info.x11.window;
+    x.clipboard = XInternAtom(x.display, "CLIPBOARD", False);
+    x.targets = XInternAtom(x.display, "TARGETS", False);
+    x.uriList = XInternAtom(x.display, "text/uri-list", False);
+    x.utf8 = XInternAtom(x.display, "UTF8_STRING", False);
+    x.pasted = XInternAtom(x.display, "KVHOST_PASTED", False);
+    x.generation = kv::ClipboardGeneration();
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    kv::SetDesktopPasteSource(PastedFiles);
+}
+
+void StopXClipboard() {
+    kv::SetDesktopPasteSource(nullptr);
+    x = XClipboard{};
+}
+
+void FollowHostClipboard() {
+    if (!x.display || kv::ClipboardGeneration() == x.generation) return;
+    x.generation = kv::ClipboardGeneration();
+    x.uris = kv::ClipboardUriList();
+    x.text = kv::ClipboardText();
+    if (!x.uris.empty()) {
+        XSetSelectionOwner(x.display, x.clipboard, x.window, CurrentTime);
+        XFlush(x.display);
+    }
+}
+
+void HandleXClipboardEvent(const SDL_Event& event) {
+    if (!x.display || event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+    const XEvent& e = event.syswm.msg->msg.x11.event;
+    if (e.type == SelectionRequest && e.xselectionrequest.owner == x.window) Answer(e.xselectionrequest);
+    if (e.type == SelectionClear && e.xselectionclear.selection == x.clipboard) x.uris.clear();
+}
+
+}  // namespace gui

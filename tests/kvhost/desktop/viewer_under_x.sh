@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# kvhost gui on a real X server: the X clipboard (a copied clip read back as
+# text/uri-list with xclip; files put there by xclip pasted in as clips,
+# saved and listed), then a double-click on a clip's picture opens the clip
+# viewer, showing the clip's frame (the test picture's colour bars), and Space
+# plays it. Exits 77 (skipped) when the X tools are missing.
+# usage: viewer_under_x.sh BINDIR WORKDIR
+set -uo pipefail
+bin=$1
+work=$2
+for tool in Xvfb xdotool xwd convert xclip; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing (scripts/setup installs it)"; exit 77; }
+done
+rm -rf "$work" && mkdir -p "$work"
+
+fail() { echo "FAIL: $*"; exit 1; }
+xvfb=0 gui=0
+cleanup() {
+    [ "$gui" != 0 ] && kill "$gui" 2>/dev/null
+    [ "$xvfb" != 0 ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+
+"$bin/kvhost" demo "$work/demo" >/dev/null || fail "no sample library"
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -1 "$work/display")
+export SDL_AUDIODRIVER=dummy
+
+ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" "$bin/kvhost" gui --size 1024x720 "$work/demo/sample.lib" >"$work/gui.out" 2>&1 &
+gui=$!
+window=$(timeout 20 xdotool search --sync --name '^H-PROJ' | head -1)
+[ -n "$window" ] || fail "no desktop window"
+sleep 0.5
+capture() { xwd -silent -id "$window" -out "$work/$1.xwd" && convert "xwd:$work/$1.xwd" "$work/$1.png"; }
+# The pixel at X,Y of a capture as "R G B" (0 to 255).
+pixel() { convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
+red() { read -r r g b <<<"$(pixel "$1" "$2" "$3")"; [ "$r" -gt 200 ] && [ "$g" -lt 80 ] && [ "$b" -lt 80 ]; }
+
+# Copy: harbour (the fourth row) selected by a click on its name, Ctrl+C.
+xdotool mousemove --window "$window" 140 255 click 1
+sleep 0.3
+xdotool key ctrl+c
+sleep 0.5
+copied=$(timeout 5 xclip -o -selection clipboard -t text/uri-list | tr -d '\r')
+[ "$copied" = "file://$work/demo/media/harbour.mp4" ] || fail "the clipboard has \"$copied\" as text/uri-list"
+text=$(timeout 5 xclip -o -selection clipboard)
+[ "$text" = "harbour	$work/demo/media/harbour.mp4" ] || fail "the clipboard has \"$text\" as text"
+echo "Copy put the clip's file on the X clipboard"
+
+# Paste: a file manager's copy of two files (one with a space, escaped; named to sort after
+# the rows used below), then Ctrl+V and Ctrl+S.
+cp "$work/demo/media/ambience.wav" "$work/zz room tone.wav"
+cp "$work/demo/media/titles.avi" "$work/zz-extra.avi"
+printf 'file://%s\r\nfile://%s\r\n' "${work// /%20}/zz%20room%20tone.wav" "${work// /%20}/zz-extra.avi" |
+    xclip -i -selection clipboard -t text/uri-list
+sleep 0.3
+xdotool key ctrl+v
+sleep 1
+xdotool key ctrl+s
+sleep 1
+"$bin/kvhost" list "$work/demo/sample.lib" >"$work/pasted.txt" || fail "the library does not list after the paste"
+grep -q "zz room tone.wav" "$work/pasted.txt" && grep -q "zz-extra.avi" "$work/pasted.txt" ||
+    { cat "$work/pasted.txt"; fail "the pasted files are not in the saved library"; }
+echo "Paste of a text/uri-list imported the files"
+
+capture before
+red before 100 300 && fail "the red bar is there before the viewer opened"
+# harbour, the fourth row: a double-click on its picture.
+xdotool mousemove --window "$window" 30 255 click --repeat 2 --delay 80 1
+sleep 1
+capture viewer
+red viewer 100 300 || fail "no viewer with the clip's frame at 100,300 ($(pixel viewer 100 300)); see viewer.png"
+echo "the viewer shows the clip's frame"
+xdotool key space
+sleep 1.5
+capture played
+cmp -s "$work/viewer.png" "$work/played.png" && fail "Space did not play: the picture stayed the same"
+echo "Space plays: the picture moved on"
+kill "$gui"
+wait "$gui" 2>/dev/null
+gui=0
+echo "ok"
