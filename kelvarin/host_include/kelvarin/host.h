@@ -75,6 +75,8 @@ const KvxResource* FindModuleResource(TypeCode type, uint16_t id, const char* na
 // Opens a window of the module the way the host's File menu does (XNEW with
 // the path, or null for a new document). Returns XNEW's result.
 uint8_t OpenModuleWindow(TypeCode type, const char* path, HWND* windowOut);
+// kTypePROJ when the file at path is a project file, else kTypeLIBR.
+TypeCode DocumentFileType(const char* path);
 // Every window of the module, front to back.
 std::vector<HWND> ModuleWindows();
 // The window type of a module window, or 0.
@@ -221,6 +223,15 @@ struct StatusShown {
 StatusShown StatusDisplay();
 // The NewProjectBlock the construction window was last opened with (2134 bytes), or empty.
 std::vector<uint8_t> ConstructionProject();
+// The construction's sequence, one use a line: POSITION, clip name,
+// picture|sound|both, in and out point, tab-separated, times as the window
+// shows them (H:MM:SS:FF at the project's frame rate).
+std::vector<std::string> ConstructionLines();
+// The construction window, or 0.
+HWND ConstructionWindow();
+// The screen point over the construction's picture track at seconds (below 0:
+// the sequence's end), the strip scrolled to show it; false with no window.
+bool ConstructionPointAt(double seconds, POINT* screen);
 // Reads the host made from the file system for HostRead (buffering shows in it).
 int64_t FileSystemReads();
 // HostBusyStep calls since the host started.

@@ -2,6 +2,7 @@
 // hidden windows of the host's handlers. The frame turns the menu into the
 // module's messages 12 (menu state, when a menu opens) and 13 (a command),
 // sent to the active module window, as the host does for a person.
+#include "handlers/comp_state.h"
 #include "handlers/handlers.h"
 
 #include "host/host_state.h"
@@ -75,6 +76,7 @@ void RegisterHostWindowClasses() {
 void UnregisterHostWindowClasses() {
     UnregisterClass(kFrameWindowClass, kHostInstance);
     UnregisterClass(kHostWindowClass, kHostInstance);
+    UnregisterClass(kConstructionClass, kHostInstance);
 }
 
 void CreateHandlerWindows() {

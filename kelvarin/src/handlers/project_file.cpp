@@ -128,6 +128,10 @@ bool IsProjectFile(const char* linuxPath) {
            std::memcmp(head, kProjectMagic, std::strlen(kProjectMagic)) == 0;
 }
 
+TypeCode DocumentFileType(const char* path) {
+    return path && IsProjectFile(LinuxPath(path).c_str()) ? kTypePROJ : kTypeLIBR;
+}
+
 HostErr ReadProjectFile(FileRef file, Handle list, int16_t mode) {
     std::string path = FilePath(file);
     std::ifstream in(path, std::ios::binary);
