@@ -94,7 +94,9 @@ int16_t RunMenuCommand(uint16_t command);
 // The host's own commands of its File menu, beside the module's.
 constexpr uint16_t kCommandNewLibrary = 501;
 constexpr uint16_t kCommandClose = 502;   // the active document (a folder window: its root)
-constexpr uint16_t kCommandOpenLibrary = 503;
+constexpr uint16_t kCommandOpenLibrary = 503;  // a library or a project, by what the file holds
+constexpr uint16_t kCommandNewProject = 505;   // the host's new-project dialog (HIDE 168), then the project
+constexpr uint16_t kCommandExportMlt = 598;    // the construction's sequence as an MLT XML document
 constexpr uint16_t kCommandQuit = 599;    // closes every document, then posts WM_QUIT
 // Runs one of those (the main window does on WM_COMMAND); false for any other command.
 bool RunFileCommand(uint16_t command);
@@ -232,6 +234,9 @@ HWND ConstructionWindow();
 // The screen point over the construction's picture track at seconds (below 0:
 // the sequence's end), the strip scrolled to show it; false with no window.
 bool ConstructionPointAt(double seconds, POINT* screen);
+// Writes the construction's sequence at path as an MLT XML document (one
+// producer per media file, a picture and a sound playlist); false with the reason.
+bool ExportConstructionMlt(const std::string& path, std::string* error);
 // Reads the host made from the file system for HostRead (buffering shows in it).
 int64_t FileSystemReads();
 // HostBusyStep calls since the host started.

@@ -26,11 +26,12 @@
 //   8      a host clip dropped (p2 the clip, p4 the kinds): the same          1 when taken
 //   any other                                                               0
 //
-// Each command acts after the playhead moves past what it put in. A clip
-// that is not in the project's bin (a library's) goes into the bin first,
-// through the project window's message 14: the same clip, or, when the bin
-// has it already, the copy the project's options make. Without a project
-// the commands do nothing.
+// The playhead moves past what a command put in. A clip that an open
+// library holds, or that is not in the project's bin, goes into the bin
+// first, through the project window's message 14: the bin takes the clip
+// (the first time), or, when it has it already, makes the copy the project's
+// options say (marked as a copy, collected in a folder), and the use takes
+// that copy. Without a project the commands do nothing.
 #include "handlers/comp_state.h"
 #include "handlers/handlers.h"
 
@@ -66,11 +67,21 @@ bool InProject(ClipId clip) {
     return project && HostSendWindowMessage(project, kMsgHoldsClip, clip, 0, 0, 0) != 0;
 }
 
-// The clip as the project's bin holds it: the same clip, the bin's copy of it, or 0 without a project.
+bool InLibrary(ClipId clip) {
+    for (HWND w : ModuleWindows()) {
+        if (ModuleWindowType(w) == kTypeLIBR && HostSendWindowMessage(w, kMsgHoldsClip, clip, 0, 0, 0) != 0) return true;
+    }
+    return false;
+}
+
+// The clip as the project's bin holds it, or 0 without a project. A library's
+// clip is handed to the project every time (message 14): the project takes
+// it, or, when it has it already, makes the copy its options say (marked,
+// collected) and the use takes the copy.
 ClipId ProjectClip(ClipId clip) {
     HWND project = ProjectWindow();
     if (!project || !clip || !HostGetClipRecord(clip)) return 0;
-    if (InProject(clip)) return clip;
+    if (!InLibrary(clip) && InProject(clip)) return clip;
     HandlerMessage add{kMsgAddClip, clip, 0, 0, 0};
     HostSendWindowRecordMessage(project, &add);
     ClipId added = static_cast<ClipId>(add.p1 & 0xFFFF);

@@ -39,6 +39,8 @@ bool OpenConstructionWindow(void* creationData);
 HostErr ReadProjectFile(FileRef file, Handle list, int16_t mode);
 // Reads the clips and folders of a library file into an item list.
 HostErr ReadLibraryItems(FileRef file, Handle list);
+// The project file of a project window's list and the construction.
+std::string ProjectFileText(Handle items);
 // True when the file's first bytes are those of a project file.
 bool IsProjectFile(const char* linuxPath);
 
@@ -63,6 +65,9 @@ bool RunControlMenuCommand(HWND window, WPARAM command);
 // the File menu's Close does, asking first about unsaved changes. false for
 // any other window, which closes as the window manager closes it.
 bool CloseDocumentBySystemCommand(HWND window);
+
+// File > Export Sequence as MLT XML (mlt_export.cpp).
+void ExportSequenceAsked();
 
 void ResetHandlers();
 void ResetHide();

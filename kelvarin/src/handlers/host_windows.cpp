@@ -133,7 +133,8 @@ int16_t UpdateMenuState(MenuState which) {
         }
     }
     // The host's own File commands are always there.
-    for (uint16_t id : {kCommandNewLibrary, kCommandOpenLibrary, kCommandQuit}) EnableMenuItem(bar, id, MF_BYCOMMAND | MF_ENABLED);
+    for (uint16_t id : {kCommandNewLibrary, kCommandNewProject, kCommandOpenLibrary, kCommandQuit}) EnableMenuItem(bar, id, MF_BYCOMMAND | MF_ENABLED);
+    if (ConstructionWindow()) EnableMenuItem(bar, kCommandExportMlt, MF_BYCOMMAND | MF_ENABLED);
     HWND target = MenuTarget();
     if (!target) return 0;
     EnableMenuItem(bar, kCommandClose, MF_BYCOMMAND | MF_ENABLED);
