@@ -49,8 +49,48 @@ bool StepNewProject(RunSession& s, const StepArgs& a) {
     return true;
 }
 
+bool StepDragFromConstruction(RunSession& s, const StepArgs& a) {
+    // drag construction SECONDS TO ROW|list
+    if (a.size() != 4) return Fail(s, "construction SECONDS TO-WINDOW ROW|list");
+    char* endText = nullptr;
+    double seconds = std::strtod(a[1].c_str(), &endText);
+    if (endText == a[1].c_str() || *endText || seconds < 0) return Fail(s, "not a time in seconds: " + a[1]);
+    long to = 0;
+    NoteWindows(s);
+    if (!ParseNumber(a[2], &to) || to < 1 || to > static_cast<long>(s.windows.size())) {
+        return Fail(s, "there is no window " + a[2] + " (" + std::to_string(s.windows.size()) + " open)");
+    }
+    HWND target = s.windows[static_cast<size_t>(to - 1)];
+    POINT start{};
+    if (!kv::ConstructionPointAt(seconds, &start)) return Fail(s, "there is no construction window (open a project first)");
+    HWND listBox = ListBoxOf(target);
+    RECT client{};
+    GetClientRect(listBox, &client);
+    POINT end{static_cast<int16_t>(client.right / 2), static_cast<int16_t>(client.bottom - 4)};
+    if (a[3] != "list") {
+        long row = 0;
+        if (!ParseNumber(a[3], &row) || row < 0 || row >= static_cast<long>(SendMessage(listBox, LB_GETCOUNT, 0, 0))) {
+            return Fail(s, "no row " + a[3]);
+        }
+        RECT rect{};
+        SendMessage(listBox, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect));
+        end = POINT{static_cast<int16_t>((rect.left + rect.right) / 2), static_cast<int16_t>((rect.top + rect.bottom) / 2)};
+    }
+    ClientToScreen(listBox, &end);
+    if (WindowFromPoint(end) != listBox) return Fail(s, "window " + a[2] + " is covered where the clip would be dropped");
+    std::vector<w16::InputStep> steps{w16::MoveTo(start.x, start.y), w16::Press(start.x, start.y)};
+    for (int i = 1; i <= kDragSteps; ++i) {
+        steps.push_back(w16::MoveTo(start.x + (end.x - start.x) * i / kDragSteps, start.y + (end.y - start.y) * i / kDragSteps));
+    }
+    steps.push_back(w16::Release(end.x, end.y));
+    PlayInput(steps);
+    NoteWindows(s);
+    return true;
+}
+
 bool StepDragToConstruction(RunSession& s, const StepArgs& a) {
     // drag FROM ROW construction [audio] [at SECONDS]
+    if (a[0] == "construction") return StepDragFromConstruction(s, a);
     long from = 0, row = 0;
     NoteWindows(s);
     if (!ParseNumber(a[0], &from) || from < 1 || from > static_cast<long>(s.windows.size())) {

@@ -7,5 +7,5 @@
 StepTable ProjectSteps();
 // new project [NAME]: a new project window, the new-project dialog answered with NAME.
 bool StepNewProject(RunSession& session, const StepArgs& args);
-// drag FROM ROW construction [audio] [at SECONDS]
+// drag FROM ROW construction [audio] [at SECONDS], and drag construction SECONDS TO ROW|list
 bool StepDragToConstruction(RunSession& session, const StepArgs& args);

@@ -189,6 +189,48 @@ TEST_F(KvhostRunProject, TheExportIsAnMltDocumentMeltReads) {
     EXPECT_EQ(Matches(read, "frame_rate_num=\"([0-9]+)\""), (std::vector<std::string>{"30"}));
 }
 
+// A use dragged out of the construction onto a list window arrives there as a
+// host clip drop: the window takes a copy of the clip, and the sequence keeps its use.
+TEST_F(KvhostRunProject, AUseDraggedOutOfTheConstructionIsAClipDrop) {
+    KvhostResult r = Run("new project Spring\nimport media/city-night.avi media/interview.wav\n"
+                         "drag 1 0 construction\ndrag construction 1 1 list\nlist\nconstruction\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string media = dir_.file("media/");
+    EXPECT_EQ(Lines(r.out), (std::vector<std::string>{
+                                "#view\tviewMode=0\tviewSize=3\tsortKey=0\tnoPictures=0\tframeRate=30",
+                                "0\tclip\tcity-night\t0\t" + media + "city-night.avi\t\t\t",
+                                "0\tclip\tcity-night\t1\t" + media + "city-night.avi\t\t\t",
+                                "0\tclip\tinterview\t0\t" + media + "interview.wav\t\t\t",
+                                "0:00:00:00\tcity-night\tboth\t0:00:00:00\t0:00:03:00",
+                            }));
+}
+
+// kvhost show of a project pictures the screen: the project window and, under
+// it, the construction's strip (the grey tracks, the red playhead).
+TEST_F(KvhostRunProject, ShowOfAProjectShowsTheConstructionToo) {
+    KvhostResult saved = Run(std::string(kProject) + "drag 1 0 construction\nsave spring.prj\n");
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    KvhostResult project = RunKvhost({"show", dir_.file("spring.prj"), "--png", dir_.file("project.png")});
+    ASSERT_EQ(project.status, 0) << project.err;
+    KvhostResult library = RunKvhost({"show", dir_.file("sample.lib"), "--png", dir_.file("library.png")});
+    ASSERT_EQ(library.status, 0) << library.err;
+    auto count = [](const std::string& png, const std::string& colour) {
+        std::string command = "convert " + ShellQuoted(png) + " -fill black +opaque " + ShellQuoted(colour) +
+                              " -fill white -opaque " + ShellQuoted(colour) + " -format '%[fx:mean*w*h]' info:";
+        FILE* pipe = popen(command.c_str(), "r");
+        char text[64] = {};
+        if (pipe) {
+            if (!std::fgets(text, sizeof text, pipe)) text[0] = 0;
+            pclose(pipe);
+        }
+        return std::atof(text);
+    };
+    if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick is not installed";
+    EXPECT_GT(count(dir_.file("project.png"), "rgb(96,96,96)"), 10000.0);  // the two tracks
+    EXPECT_GT(count(dir_.file("project.png"), "rgb(220,0,0)"), 50.0);      // the playhead
+    EXPECT_EQ(count(dir_.file("library.png"), "rgb(220,0,0)"), 0.0);
+}
+
 TEST_F(KvhostRunProject, TheConstructionNeedsAProject) {
     KvhostResult r = Run("new\nconstruction\n");
     EXPECT_EQ(r.status, 2);

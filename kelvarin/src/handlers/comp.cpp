@@ -85,7 +85,8 @@ ClipId ProjectClip(ClipId clip) {
     HandlerMessage add{kMsgAddClip, clip, 0, 0, 0};
     HostSendWindowRecordMessage(project, &add);
     ClipId added = static_cast<ClipId>(add.p1 & 0xFFFF);
-    return added && static_cast<int16_t>(add.p1) != -1 && HostGetClipRecord(added) ? added : 0;
+    // The bin may have refused it (no memory): then there is no use either.
+    return added && static_cast<int16_t>(add.p1) != -1 && HostGetClipRecord(added) && InProject(added) ? added : 0;
 }
 
 ClipUse UseOf(ClipId clip, uint8_t kinds) {

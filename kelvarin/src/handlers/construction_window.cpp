@@ -73,8 +73,10 @@ void DrawUse(HDC dc, const ClipUse& use, int left, int right, uint16_t pictures)
     if (use.kinds & kUsePicture) {
         RECT box{static_cast<int16_t>(left), static_cast<int16_t>(PictureTop()), static_cast<int16_t>(right),
                  static_cast<int16_t>(PictureTop() + kPictureTrackHeight)};
-        Fill(dc, box, kPictureColour);
         Rectangle(dc, box.left, box.top, box.right, box.bottom);
+        Fill(dc, RECT{static_cast<int16_t>(box.left + 1), static_cast<int16_t>(box.top + 1), static_cast<int16_t>(box.right - 1),
+                      static_cast<int16_t>(box.bottom - 1)},
+             kPictureColour);
         int thumbRight = std::min<int>(left + 1 + kThumbWidth, right - 1);
         if (pictures && thumbRight > left + 1) {
             RECT frame{static_cast<int16_t>(left + 1), static_cast<int16_t>(box.top + 1), static_cast<int16_t>(left + 1 + kThumbWidth),
@@ -93,8 +95,10 @@ void DrawUse(HDC dc, const ClipUse& use, int left, int right, uint16_t pictures)
     if (use.kinds & kUseSound) {
         RECT box{static_cast<int16_t>(left), static_cast<int16_t>(SoundTop()), static_cast<int16_t>(right),
                  static_cast<int16_t>(SoundTop() + kSoundTrackHeight)};
-        Fill(dc, box, kSoundColour);
         Rectangle(dc, box.left, box.top, box.right, box.bottom);
+        Fill(dc, RECT{static_cast<int16_t>(box.left + 1), static_cast<int16_t>(box.top + 1), static_cast<int16_t>(box.right - 1),
+                      static_cast<int16_t>(box.bottom - 1)},
+             kSoundColour);
         SaveDC(dc);
         IntersectClipRect(dc, left + 1, box.top + 1, right - 1, box.bottom - 1);
         const int32_t origin[2] = {box.top + kSoundTrackHeight / 2, left + 1};
@@ -104,8 +108,11 @@ void DrawUse(HDC dc, const ClipUse& use, int left, int right, uint16_t pictures)
                               static_cast<int16_t>(kSoundTrackHeight / 2 - 2), origin);
         }
         if (!(use.kinds & kUsePicture)) {
-            RECT text{static_cast<int16_t>(left + kNameInset), box.top, static_cast<int16_t>(right - 1), box.bottom};
-            DrawText(dc, name.c_str(), -1, &text, DT_SINGLELINE | DT_LEFT | DT_VCENTER);
+            // Over its waveform the name stands on the track's colour.
+            SetBkMode(dc, OPAQUE);
+            SetBkColor(dc, kSoundColour);
+            TextOut(dc, left + kNameInset, box.top + 2, name.c_str(), static_cast<int>(name.size()));
+            SetBkMode(dc, TRANSPARENT);
         }
         RestoreDC(dc, -1);
     }

@@ -328,6 +328,12 @@ HostErr ReadProjectFile(FileRef file, Handle list, int16_t mode) {
     }
     if (mode == kOwnProject && err == kErrNone) {
         if (rate) Comp().rate = rate;
+        if (Comp().window && IsWindow(Comp().window)) {
+            std::string name = HostPathFileName(path.c_str());
+            size_t dot = name.find_last_of('.');
+            if (dot != std::string::npos && dot > 0) name.resize(dot);
+            SetWindowText(Comp().window, ("Construction: " + name).c_str());
+        }
         FillConstruction(uses, clipLines, base);
     }
     return err;
