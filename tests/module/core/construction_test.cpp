@@ -1,0 +1,130 @@
+// The host's construction window with a real project: what the sequence
+// answers to the rows' question (38), what the commands that hand it a clip
+// do, and that closing the project lets every use go.
+#include "support/edit_fixture.h"
+
+#include "render/info_cell.h"
+#include "view/view_change.h"
+
+namespace {
+
+class ConstructionTest : public EditTest {
+protected:
+    int16_t Kinds(ClipId clip) { return HostSendHandlerMessage(kTypeCOMP, kMsgHoldsClip, clip, 0, 0, 0); }
+    size_t MarkQuestions() { return kv::JournalMessages(kTypeCOMP, kMsgHoldsClip).size(); }
+    void Repaint(HWND window) {
+        InvalidateRect(ListBox(window), nullptr, TRUE);
+        w16::PumpMessages();
+    }
+    // Whether a pixel of row r's mark fields (6 and 7) differs from the window's background.
+    bool MarkInk(HWND window, int16_t r) {
+        RECT row{};
+        SendMessage(ListBox(window), LB_GETITEMRECT, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&row));
+        POINT origin{static_cast<int16_t>(row.left + Instance(window)->thumbWidth + 1), row.top};
+        bool ink = false;
+        for (int16_t field : {int16_t{6}, int16_t{7}}) {
+            RECT f;
+            HostGetLayoutFieldRect(static_cast<int16_t>(kInfoLayoutFirst + 3), field, &f, origin);
+            for (int y = f.top; y < f.bottom; ++y) {
+                for (int x = f.left; x < f.right; ++x) {
+                    POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+                    ClientToScreen(ListBox(window), &p);
+                    ink = ink || w16::ScreenPixel(p.x, p.y) != GetSysColor(COLOR_WINDOW);
+                }
+            }
+        }
+        return ink;
+    }
+};
+
+// The marks draw for the clips the sequence uses, and for no other; a library
+// showing the same used clip draws none.
+TEST_F(ConstructionTest, MarksDrawForUsedClipsOnlyAndNeverInALibrary) {
+    HWND project = OpenProject();
+    ClipId used = AppendNamed(Instance(project)->items, "a used");
+    AppendNamed(Instance(project)->items, "b unused");
+    Refill(project);
+    HostSendHandlerMessage(kTypeCOMP, kMsgInsertClip, used, 0, 0, 0);
+    HWND library = OpenLibrary();
+    AppendClip(Instance(library)->items, used);
+    Refill(library);
+    for (HWND w : {project, library}) {
+        SetClientSize(w, 640, 300);
+        ApplyViewChange(w, 0, 4);
+        MoveWindow(w, w == project ? 0 : 330, 0, 660, 340, TRUE);
+        HostSelectWindow(w);
+        w16::PumpMessages();
+        if (w == project) {
+            EXPECT_TRUE(MarkInk(project, 0)) << "the used clip is marked";
+            EXPECT_FALSE(MarkInk(project, 1)) << "the unused one is not";
+        } else {
+            EXPECT_FALSE(MarkInk(library, 0)) << "a library marks nothing";
+        }
+    }
+}
+
+// The marks come from the sequence: a used clip answers its kinds, an unused
+// one 0, and the project's rows ask; a library holding the same clip never
+// asks or tells the construction when it removes it.
+TEST_F(ConstructionTest, TheSequenceAnswersTheRowsAndALibraryNeverTellsIt) {
+    HWND project = OpenProject();
+    ClipId used = AppendNamed(Instance(project)->items, "a used");
+    ClipId unused = AppendNamed(Instance(project)->items, "b unused");
+    Refill(project);
+    EXPECT_EQ(Kinds(used), 0);
+    HostSendHandlerMessage(kTypeCOMP, kMsgInsertClip, used, 0, 0, 0);
+    HWND library = OpenLibrary();
+    AppendClip(Instance(library)->items, used);
+    Refill(library);
+    EXPECT_EQ(Kinds(used), kClipHasVideo) << "a matte has a picture and no sound";
+    EXPECT_EQ(Kinds(unused), 0);
+    EXPECT_EQ(kv::ConstructionLines().size(), 1u);
+
+    kv::ClearJournal();
+    Repaint(project);
+    EXPECT_GE(MarkQuestions(), 2u) << "each project row asks";
+
+    // Clear of the clip in the library neither asks the construction nor tells it: the use stays.
+    kv::ClearJournal();
+    SelectRows(library, {0});
+    Command(library, kCmdClear);
+    EXPECT_TRUE(kv::JournalMessages(kTypeCOMP, kMsgClipDeleted).empty());
+    EXPECT_EQ(Alerts(1007, 1), 0);
+    EXPECT_EQ(RecordCount(Instance(library)->items), 0);
+    EXPECT_EQ(Kinds(used), kClipHasVideo);
+}
+
+// Closing the project closes the construction: every use and what it kept
+// for Undo lets its clip go (the fixture's leak check).
+TEST_F(ConstructionTest, ClosingTheProjectLetsTheUsesGo) {
+    HWND project = OpenProject();
+    ClipId clip = AppendNamed(Instance(project)->items, "clip");
+    Refill(project);
+    // Insert, Overwrite and Replace at the end each append; Show only moves the playhead.
+    for (int32_t code : {kMsgInsertClip, kMsgOverlayClip, kMsgReplaceClip, kMsgShowClip, kMsgInsertClip}) {
+        HostSendHandlerMessage(kTypeCOMP, code, clip, 0, 0, 0);
+    }
+    HostSendHandlerMessage(kTypeCOMP, kMsgDeletionDone, 0, 1, 0, 0);
+    HostSendHandlerMessage(kTypeCOMP, kMsgClipDeleted, clip, 0, 0, 0);
+    EXPECT_TRUE(kv::ConstructionLines().empty());
+    HostSendHandlerMessage(kTypeCOMP, kMsgUndoDone, 0, 0, 0, 0);
+    EXPECT_EQ(kv::ConstructionLines().size(), 4u) << "the clip is still in the bin: its uses come back";
+    HostCloseWindow(project);
+    w16::PumpMessages();
+    EXPECT_EQ(kv::ConstructionWindow(), 0);
+    EXPECT_TRUE(kv::ConstructionLines().empty());
+}
+
+// Without a project the commands have nowhere to put a clip.
+TEST_F(ConstructionTest, WithoutAProjectNothingGoesIn) {
+    HWND library = OpenLibrary();
+    ClipId clip = AppendNamed(Instance(library)->items, "clip");
+    Refill(library);
+    for (int32_t code : {kMsgInsertClip, kMsgOverlayClip, kMsgReplaceClip, kMsgShowClip}) {
+        HostSendHandlerMessage(kTypeCOMP, code, clip, 0, 0, 0);
+    }
+    EXPECT_TRUE(kv::ConstructionLines().empty());
+    EXPECT_EQ(Kinds(clip), 0);
+}
+
+}  // namespace
