@@ -6,6 +6,9 @@
 #include "render/info_cell.h"
 #include "view/view_change.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 class ConstructionTest : public EditTest {
@@ -113,6 +116,30 @@ TEST_F(ConstructionTest, ClosingTheProjectLetsTheUsesGo) {
     w16::PumpMessages();
     EXPECT_EQ(kv::ConstructionWindow(), 0);
     EXPECT_TRUE(kv::ConstructionLines().empty());
+}
+
+// File > New Project runs the new-project dialog and opens the project with its
+// construction; File > Export Sequence as MLT XML writes the file the save dialog names.
+TEST_F(ConstructionTest, NewProjectAndExportFromTheFileMenu) {
+    w16::ScriptDialog(kv::kNewProjectDialog, {w16::SetTextAction(kv::kDialogPathField, "Spring"), w16::PressAction(IDOK)});
+    EXPECT_TRUE(kv::RunFileCommand(kv::kCommandNewProject));
+    HWND project = HostFindHandlerWindow(kTypePROJ);
+    ASSERT_NE(project, 0);
+    ASSERT_NE(kv::ConstructionWindow(), 0);
+    char title[64] = {};
+    GetWindowText(kv::ConstructionWindow(), title, sizeof title);
+    EXPECT_STREQ(title, "Construction: Spring");
+    ClipId clip = MakeClip(MakeAvi("shot.avi"), kTypeAVIV);
+    AppendClip(Instance(project)->items, clip);
+    Refill(project);
+    HostSendHandlerMessage(kTypeCOMP, kMsgInsertClip, clip, 0, 0, 0);
+    const std::string out = dir_.file("sequence.mlt");
+    w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, out), w16::PressAction(IDOK)});
+    EXPECT_TRUE(kv::RunFileCommand(kv::kCommandExportMlt));
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<entry producer=\"producer0\" in=\"0\" out=\""), std::string::npos) << text;
+    EXPECT_NE(text.find(dir_.file("shot.avi")), std::string::npos) << text;
 }
 
 // Without a project the commands have nowhere to put a clip.
