@@ -21,8 +21,8 @@
 //
 // Import modes (COMP 33, p3): -2 takes the clips only, the contents of
 // folders put in their place; any other mode keeps the folders. Mode 0 is
-// the project window's own reading: only it fills the construction; an
-// import takes the bin alone. A use whose clip line was skipped is dropped.
+// the project window's own reading: only it fills the construction (when
+// the construction window is open); an import takes the bin alone. A use whose clip line was skipped is dropped.
 //
 // The host writes the file (WriteProjectFile) with absolute paths.
 #include "handlers/comp_state.h"
@@ -326,7 +326,8 @@ HostErr ReadProjectFile(FileRef file, Handle list, int16_t mode) {
         ++entries;
         if (item.kind == 1) folders.push_back({item.subItems, true});
     }
-    if (mode == kOwnProject && err == kErrNone) {
+    // Only a project window's own reading fills the construction, which it opened first.
+    if (mode == kOwnProject && err == kErrNone && Comp().window && IsWindow(Comp().window)) {
         if (rate) Comp().rate = rate;
         if (Comp().window && IsWindow(Comp().window)) {
             std::string name = HostPathFileName(path.c_str());
