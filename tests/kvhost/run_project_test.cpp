@@ -159,7 +159,8 @@ std::vector<std::string> Matches(const std::string& text, const std::string& pat
 
 // Three uses, one of them sound only, exported as MLT XML: melt reads the
 // document and finds the sequence's length; the producers and the entries'
-// in and out points (frames, out included) are the sequence's.
+// in and out points (frames, out included) are the sequence's, a use that
+// takes both on both tracks.
 TEST_F(KvhostRunProject, TheExportIsAnMltDocumentMeltReads) {
     if (std::system("command -v melt >/dev/null 2>&1") != 0) GTEST_SKIP() << "melt is not installed (scripts/setup)";
     KvhostResult r = Run(std::string(kProject) +
@@ -177,8 +178,9 @@ TEST_F(KvhostRunProject, TheExportIsAnMltDocumentMeltReads) {
               (std::vector<std::string>{media + "city-night.avi", media + "titles.avi", media + "interview.wav"}));
     EXPECT_EQ(Matches(mlt, "<entry producer=\"(producer[0-9]+\" in=\"[0-9]+\" out=\"[0-9]+)\"/>"),
               (std::vector<std::string>{"producer0\" in=\"0\" out=\"89", "producer1\" in=\"0\" out=\"19",
-                                        "producer2\" in=\"0\" out=\"119"}));
-    EXPECT_EQ(Matches(mlt, "<blank length=\"([0-9]+)\"/>"), (std::vector<std::string>{"110"}));
+                                        "producer0\" in=\"0\" out=\"89", "producer2\" in=\"0\" out=\"119"}))
+        << "the picture track, then the sound track";
+    EXPECT_EQ(Matches(mlt, "<blank length=\"([0-9]+)\"/>"), (std::vector<std::string>{"20"}));
 
     const std::string back = dir_.file("back.xml");
     const std::string melt = "melt " + ShellQuoted(dir_.file("out.mlt")) + " -consumer " + ShellQuoted("xml:" + back) +

@@ -2,9 +2,11 @@
 // MLT and for melt. Times are frames at the project's frame rate, out points
 // included (MLT's way). One producer per media file, as long as its media
 // (a still: as long as its longest use); two playlists in a tractor: the
-// picture track holds the uses that take the picture (a blank under a
-// sound-only use), the sound track (video hidden) the sound-only uses, with
-// blanks between, and a mix transition sums the two tracks' sound.
+// picture track (its sound hidden) holds the uses that take the picture, the
+// sound track (its video hidden) the uses that take the sound, each with
+// blanks where the other kind of use stands, so that a picture-only use
+// stays silent and a sound-only use shows nothing; a mix transition sums the
+// sound.
 //
 // The document is built with libxml2's text writer (names and paths
 // escaped as XML needs) into memory, then written through the host's
@@ -149,7 +151,7 @@ std::string SequenceAsMlt(std::string* error) {
         for (size_t i = 0; i < s.uses.size(); ++i) {
             const ClipUse& use = s.uses[i];
             const int32_t in = Frames(use.in, rate), out = Frames(use.out, rate);
-            const bool here = sound ? use.kinds == kUseSound : (use.kinds & kUsePicture) != 0;
+            const bool here = (use.kinds & (sound ? kUseSound : kUsePicture)) != 0;
             if (!here) {
                 gap += out - in;
                 continue;
@@ -170,6 +172,7 @@ std::string SequenceAsMlt(std::string* error) {
     w.Attribute("out", total - 1);
     w.Start("track");
     w.Attribute("producer", "playlist0");
+    w.Attribute("hide", "audio");
     w.End();
     w.Start("track");
     w.Attribute("producer", "playlist1");
