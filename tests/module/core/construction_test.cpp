@@ -142,6 +142,25 @@ TEST_F(ConstructionTest, NewProjectAndExportFromTheFileMenu) {
     EXPECT_NE(text.find(dir_.file("shot.avi")), std::string::npos) << text;
 }
 
+// File > Open takes a project as well as a library: what the file holds says which window opens.
+TEST_F(ConstructionTest, FileOpenOpensAProjectByWhatTheFileHolds) {
+    const std::string shot = MakeAvi("shot.avi");
+    const std::string path = dir_.file("named.lib");  // a project, whatever its name says
+    std::ofstream(path) << "KVPROJ 1\nclip\t" << shot << "\nuse\t0\tpicture\t0\t300\n";
+    w16::ScriptDialog(kv::kOpenFileDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+    EXPECT_TRUE(kv::RunFileCommand(kv::kCommandOpenLibrary));
+    HWND project = HostFindHandlerWindow(kTypePROJ);
+    ASSERT_NE(project, 0);
+    EXPECT_EQ(RecordCount(Instance(project)->items), 1);
+    ASSERT_EQ(kv::ConstructionLines().size(), 1u);
+    EXPECT_EQ(kv::ConstructionLines()[0].substr(0, 11), "0:00:00:00\t");
+    char title[64] = {};
+    GetWindowText(kv::ConstructionWindow(), title, sizeof title);
+    EXPECT_STREQ(title, "Construction: named");
+    kv::UpdateMenuState();
+    EXPECT_EQ(GetMenuState(GetMenu(HostGetFrameWindow()), kv::kCommandExportMlt, MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
 // Without a project the commands have nowhere to put a clip.
 TEST_F(ConstructionTest, WithoutAProjectNothingGoesIn) {
     HWND library = OpenLibrary();
