@@ -15,8 +15,8 @@
 //   171    (Insert) the clip is inserted at the boundary nearest the playhead 0
 //   170    (Overwrite) the clip covers the sequence from the playhead on       0
 //   172    (Replace) the use under the playhead takes the clip; at the end it is appended 0
-//   13     p1 521 (Return): the selected clips of the active list window are
-//          appended at the end, in their order                               0
+//   13     p1 521 (Return): the construction window shows (closing it only hides it), and
+//          the selected clips of the active list window are appended at the end, in order 0
 //   60     a window hands over its list (p2) and path (p3): nothing here (the save reads it) 0
 //   135    the project's times changed (p2 time base): the window is redrawn  0
 //   162    the project's lists changed as a whole: the window is redrawn      0
@@ -263,7 +263,12 @@ int16_t CompHandler(HWND window, HandlerMessage* m) {
         case kMsgOverlayClip:
         case kMsgReplaceClip: return Command(m->code, clip);
         case kMsgMenuCommand:
-            if (m->p1 == kReturnCommand) AppendSelection();
+            if (m->p1 == kReturnCommand) {
+                if (HWND shown = Comp().window; shown && IsWindow(shown) && !IsWindowVisible(shown)) {
+                    ShowWindow(shown, SW_SHOWNOACTIVATE);
+                }
+                AppendSelection();
+            }
             RedrawConstruction();
             return 0;
         case kMsgListToConstruction: handedList = static_cast<Handle>(m->p2); return 0;

@@ -52,6 +52,7 @@ size_t UseIndexAt(const Sequence& sequence, int32_t time) {
 }
 
 size_t BoundaryNear(const Sequence& sequence, int32_t time) {
+    if (time <= 0) return 0;
     size_t i = UseIndexAt(sequence, time);
     if (i == sequence.uses.size()) return i;
     int32_t start = UseStart(sequence, i);

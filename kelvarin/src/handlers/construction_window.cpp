@@ -6,7 +6,9 @@
 // scrolls sideways. The playhead is a red line; while clips are dragged over
 // the window a black bar shows where they would go.
 //
-// A click sets the playhead. A use dragged out of the window onto a list
+// A click sets the playhead. Closing the window hides it (the sequence is
+// the project's, and goes only with it); Return in a list window shows it
+// again. A use dragged out of the window onto a list
 // window is dropped there as a host clip (messages 6 and 8, the use's kinds).
 #include "handlers/comp_state.h"
 #include "handlers/handlers.h"
@@ -255,7 +257,7 @@ LRESULT ConstructionWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_PAINT: Paint(window); return 0;
     case WM_HSCROLL: Scroll(window, wParam); return 0;
     case WM_LBUTTONDOWN: Press(window, lParam); return 0;
-    case WM_CLOSE: HostCloseWindow(window); return 0;
+    case WM_CLOSE: ShowWindow(window, SW_HIDE); return 0;  // the sequence stays with its project
     case WM_DESTROY:
         if (Comp().window == window) ConstructionClosed();
         return 0;

@@ -161,6 +161,22 @@ TEST_F(ConstructionTest, FileOpenOpensAProjectByWhatTheFileHolds) {
     EXPECT_EQ(GetMenuState(GetMenu(HostGetFrameWindow()), kv::kCommandExportMlt, MF_BYCOMMAND) & MF_GRAYED, 0u);
 }
 
+// Closing the construction window only hides it: the sequence is the
+// project's. Return in a list window shows it again.
+TEST_F(ConstructionTest, ClosingTheConstructionWindowKeepsTheSequence) {
+    HWND project = OpenProject();
+    ClipId clip = AppendNamed(Instance(project)->items, "clip");
+    Refill(project);
+    HostSendHandlerMessage(kTypeCOMP, kMsgInsertClip, clip, 0, 0, 0);
+    HWND construction = kv::ConstructionWindow();
+    SendMessage(construction, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(construction));
+    EXPECT_FALSE(IsWindowVisible(construction));
+    EXPECT_EQ(kv::ConstructionLines().size(), 1u);
+    HostSendHandlerMessage(kTypeCOMP, kMsgMenuCommand, kCmdOpenConstruction, 0, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(construction));
+}
+
 // Without a project the commands have nowhere to put a clip.
 TEST_F(ConstructionTest, WithoutAProjectNothingGoesIn) {
     HWND library = OpenLibrary();
