@@ -231,6 +231,9 @@ std::vector<uint8_t> ConstructionProject();
 std::vector<std::string> ConstructionLines();
 // The construction window, or 0.
 HWND ConstructionWindow();
+// Moves the construction window off the project window when it covers it:
+// under it, above it, or along the bottom of the main window.
+void PlaceConstructionBeside(HWND project);
 // The screen point over the construction's picture track at seconds (below 0:
 // the sequence's end), the strip scrolled to show it; false with no window.
 bool ConstructionPointAt(double seconds, POINT* screen);

@@ -245,6 +245,25 @@ void UpdateConstructionScroll() {
     SetScrollPos(window, SB_HORZ, Comp().scroll / kPixelsPerSecond, TRUE);
 }
 
+void PlaceConstructionBeside(HWND project) {
+    HWND window = Comp().window;
+    HWND frame = Host().frameWindow;
+    if (!window || !IsWindow(window) || !project || !IsWindow(project) || !frame) return;
+    RECT p, c, client;
+    GetWindowRect(project, &p);
+    GetWindowRect(window, &c);
+    RECT overlap;
+    if (!IntersectRect(&overlap, &p, &c)) return;
+    GetClientRect(frame, &client);
+    POINT origin{0, 0};
+    ClientToScreen(frame, &origin);
+    const int height = c.bottom - c.top;
+    const int below = p.bottom - origin.y;
+    const int above = p.top - origin.y - height;
+    int top = below + height <= client.bottom ? below : above >= 0 ? above : std::max(0, client.bottom - height);
+    MoveWindow(window, 0, top, client.right, height, TRUE);
+}
+
 void RedrawConstruction() {
     HWND window = Comp().window;
     if (!window || !IsWindow(window)) return;
