@@ -3,6 +3,7 @@
 // do, and that closing the project lets every use go.
 #include "support/edit_fixture.h"
 
+#include "handlers/construction.h"
 #include "render/info_cell.h"
 #include "view/view_change.h"
 
@@ -175,6 +176,41 @@ TEST_F(ConstructionTest, ClosingTheConstructionWindowKeepsTheSequence) {
     EXPECT_EQ(kv::ConstructionLines().size(), 1u);
     HostSendHandlerMessage(kTypeCOMP, kMsgMenuCommand, kCmdOpenConstruction, 0, 0, 0);
     EXPECT_TRUE(IsWindowVisible(construction));
+}
+
+// Overwrite cuts what it covers, splitting a use it falls inside, and grows
+// the sequence past its end; each use keeps its own clip reference (the
+// fixture's leak check after ClearSequence).
+TEST_F(ConstructionTest, OverwriteCutsWhatItCovers) {
+    const ClipId a = NamedClip("a"), b = NamedClip("b");
+    auto use = [](ClipId clip, int32_t in, int32_t out) { return kv::ClipUse{clip, in, out, kv::kUsePicture}; };
+    struct Case {
+        int32_t at, length;
+        std::vector<std::pair<int32_t, int32_t>> expected;  // in and out of each use, the new one as (-1, length)
+    };
+    const Case cases[] = {
+        {0, 600, {{-1, 600}, {600, 1200}}},                  // over the first half of the one use
+        {300, 600, {{0, 300}, {-1, 600}, {900, 1200}}},       // inside it: split in two
+        {900, 600, {{0, 900}, {-1, 600}}},                    // past its end: the sequence grows
+        {1200, 300, {{0, 1200}, {-1, 300}}},                  // at the end: appended
+        {0, 1200, {{-1, 1200}}},                              // exactly over it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        kv::Sequence s;
+        ASSERT_TRUE(kv::InsertUse(s, 0, use(a, 0, 1200)));
+        ASSERT_TRUE(kv::OverwriteUse(s, c.at, use(b, 0, c.length)));
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const kv::ClipUse& u : s.uses) got.push_back(u.clip == b ? std::make_pair(-1, u.out) : std::make_pair(u.in, u.out));
+        EXPECT_EQ(got, c.expected);
+        kv::ClearSequence(s);
+    }
+    kv::Sequence s;
+    EXPECT_FALSE(kv::InsertUse(s, 0, use(a, 100, 100))) << "an empty use is refused";
+    EXPECT_FALSE(kv::ReplaceUseAt(s, 0, use(a, 0, 10))) << "nothing to replace";
+    EXPECT_EQ(kv::FormatTime(600 * 3661 + 300, 30), "1:01:01:15");
+    HostDisposeClip(a);
+    HostDisposeClip(b);
 }
 
 // Without a project the commands have nowhere to put a clip.
