@@ -5,8 +5,12 @@
 // drags, keys, characters). The window opens on a small library of folders
 // and clips; afterwards every window closes and nothing may be left alive.
 //
+// A project window opens beside the library, with its construction window;
+// input steps reach the construction window too.
+//
 // Step layout: one byte picks the kind (odd: input; 6 in its low three bits:
-// a save; other even values: a message), the next bytes its parameters. A
+// a save; 4: a message to the construction handler; other even values: a
+// message), the next bytes its parameters. A
 // save goes to a scratch library beside the session's (Save As first, then
 // Save), so that the replace question and the changed-on-disk question come,
 // answered OK or Cancel as the input says. At most kMaxSteps steps are taken
@@ -220,8 +224,29 @@ void SendMessageStep(Bytes& in, const FuzzSession& s) {
     HostDisposeHandle(settings);
 }
 
+// A message to the construction handler, as the module and the host's windows send them.
+void ConstructionStep(Bytes& in, const FuzzSession& s) {
+    static const int32_t kCodes[] = {kMsgHoldsClip,      kMsgClipDeleted,  kMsgDeletionDone,   kMsgUndoDone,
+                                     kMsgShowClip,       kMsgInsertClip,   kMsgOverlayClip,    kMsgReplaceClip,
+                                     kMsgMenuCommand,    kMsgTimesChanged, kMsgProjectChanged, kMsgClipDrop,
+                                     kMsgClipDragOver,   kMsgListToConstruction};
+    const int32_t code = kCodes[in.Next() % std::size(kCodes)];
+    intptr_t p1 = s.clips.empty() ? 0 : s.clips[in.Next() % s.clips.size()];
+    intptr_t p2 = 0;
+    const intptr_t p4 = in.Next();
+    if (code == kMsgMenuCommand) p1 = (in.Next() & 1) ? static_cast<intptr_t>(kCmdOpenConstruction) : in.Next16();
+    if (code == kMsgClipDrop || code == kMsgClipDragOver) {
+        p2 = p1;
+        RECT r{};
+        if (HWND c = kv::ConstructionWindow()) GetWindowRect(c, &r);
+        p1 = MAKELONG(r.left + in.Next() * 2, r.top + in.Next() / 2);
+    }
+    HostSendHandlerMessage(kTypeCOMP, code, p1, p2, 0, p4);
+}
+
 void InputStep(Bytes& in) {
     std::vector<HWND> windows = kv::ModuleWindows();
+    if (HWND construction = kv::ConstructionWindow()) windows.push_back(construction);
     if (windows.empty()) return;
     HWND target = windows[in.Next() % windows.size()];
     RECT r{};
@@ -299,6 +324,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HWND window = 0;
     std::remove(s.scratchPath.c_str());
     kv::OpenModuleWindow(kTypeLIBR, s.libraryPath.c_str(), &window);
+    w16::ScriptDialog(kv::kNewProjectDialog, {w16::SetTextAction(kv::kDialogPathField, "Fuzz"), w16::PressAction(IDOK)});
+    kv::OpenModuleWindow(kTypePROJ, nullptr, &window);
     w16::PumpMessages();
     Bytes in(data, size);
     std::vector<HWND> savedWindows;  // roots whose document is the scratch library
@@ -308,6 +335,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             InputStep(in);
         } else if ((kind & 7) == 6) {
             SaveStep(in, s, &savedWindows);
+            w16::PumpMessages(2000);
+        } else if ((kind & 7) == 4) {
+            ConstructionStep(in, s);
             w16::PumpMessages(2000);
         } else {
             SendMessageStep(in, s);

@@ -1,7 +1,9 @@
 // Fuzzes the host's project-file reader (COMP 33): each input is written as a
 // project file beside a small WAV file, "take.wav", and read into a new item
-// list in both modes (folders kept, clips only). The lists are then given up
-// entry by entry; afterwards the host's census must be back where it started.
+// list in both modes (folders kept, clips only), with a construction window
+// open for the project's own mode to fill. The lists are then given up entry
+// by entry and the construction window closed; afterwards the host's census
+// must be back where it started.
 #include <kelvarin/host.h>
 #include <kelvarin/item_record.h>
 #include <kelvarin/media_writer.h>
@@ -86,11 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FileRef file = HostOpenFileRef(s.projectPath.c_str(), 0, 0, 0);
     if (file) {
+        // Mode 0 is a project window's own reading: it fills the open construction window's sequence too.
+        HostCreateHandlerWindow(kTypeCOMP, 0, kTypeCOMP, nullptr, 0);
         for (int16_t mode : {0, -2}) {
             Handle list = HostNewHandle(0);
             HostSendHandlerMessage(kTypeCOMP, kMsgReadProject, static_cast<intptr_t>(list), file, mode, 0);
             Release(list);
         }
+        HostCloseWindow(HostFindHandlerWindow(kTypeCOMP));
         HostReleaseFileRef(file);
     }
     kv::ClearJournal();

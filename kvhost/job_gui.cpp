@@ -150,6 +150,7 @@ bool OpenLibraries(const JobArgs& paths) {
         any = true;
         ShowWindow(window, SW_SHOWNORMAL);
         HostMoveWindow(window, offset, offset, 1);
+        if (kv::ModuleWindowType(window) == kTypePROJ) kv::PlaceConstructionBeside(window);
         offset = static_cast<int16_t>(offset + 24);
     }
     return any;

@@ -6,6 +6,7 @@
 // exit status 2; so does a dialog or alert that no `answer` step answered.
 #include "jobs.h"
 #include "run_steps.h"
+#include "run_steps_project.h"
 #include "session.h"
 
 #include <kelvarin/host.h>
@@ -24,7 +25,7 @@
 namespace {
 
 // Every group of steps; a new group adds its table here.
-std::vector<StepTable> StepTables() { return {EditSteps(), InteractSteps(), DialogSteps(), ViewerSteps()}; }
+std::vector<StepTable> StepTables() { return {EditSteps(), InteractSteps(), DialogSteps(), ViewerSteps(), ProjectSteps()}; }
 
 const RunStep* FindStep(const std::string& name) {
     for (const StepTable& table : StepTables()) {

@@ -22,6 +22,29 @@ void Usage() {
     std::fprintf(stderr, "usage: kvhost show [--media-dir DIR] [--size WxH] [--view-size N] [LIBRARY] --png OUT\n");
 }
 
+// The construction window under the project window, as wide as the screen
+// allows; the screen grows to hold both.
+void ShowProjectBeside(HWND project, HWND construction) {
+    RECT p, c;
+    GetWindowRect(project, &p);
+    GetWindowRect(construction, &c);
+    RECT client;
+    GetClientRect(HostGetFrameWindow(), &client);
+    POINT origin{0, 0};
+    ClientToScreen(HostGetFrameWindow(), &origin);
+    const int top = p.bottom - origin.y;
+    const int height = c.bottom - c.top;
+    const int needed = top + height + 4;
+    if (needed > client.bottom) {
+        RECT frame;
+        GetWindowRect(HostGetFrameWindow(), &frame);
+        ResizeHostScreen(frame.right - frame.left, frame.bottom - frame.top + needed - client.bottom);
+        GetClientRect(HostGetFrameWindow(), &client);
+    }
+    MoveWindow(construction, 0, top, client.right, height, TRUE);
+    InvalidateRect(construction, nullptr, TRUE);
+}
+
 }  // namespace
 
 int RunShowJob(const JobArgs& input) {
@@ -70,8 +93,11 @@ int RunShowJob(const JobArgs& input) {
         HostExtent frame = HostGetFrameExtra(window);
         HostSetWindowSize(window, static_cast<int16_t>(frame.width + width), static_cast<int16_t>(frame.height + height));
         if (viewSize != 0) StepToViewSize(window, static_cast<int16_t>(viewSize));
+        // A project shows with its construction window under it, and the picture is the screen.
+        HWND construction = kv::ModuleWindowType(window) == kTypePROJ ? kv::ConstructionWindow() : 0;
+        if (construction) ShowProjectBeside(window, construction);
         w16::PumpMessages();
-        if (!w16::SaveWindowPng(window, png)) {
+        if (construction ? !w16::SaveScreenPng(png) : !w16::SaveWindowPng(window, png)) {
             std::fprintf(stderr, "kvhost: could not write %s\n", png.c_str());
             status = 1;
         } else {

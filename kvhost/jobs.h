@@ -15,3 +15,4 @@ int RunPrintJob(const JobArgs& args);
 int RunDemoJob(const JobArgs& args);
 int RunRunJob(const JobArgs& args);
 int RunGuiJob(const JobArgs& args);
+int RunExportMltJob(const JobArgs& args);

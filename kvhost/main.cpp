@@ -19,8 +19,9 @@ struct Job {
 
 const Job kJobs[] = {
     {"info", "info [MODULE]", RunInfoJob},
-    {"show", "show [--media-dir DIR] [--size WxH] [--view-size N] [LIBRARY] --png OUT", RunShowJob},
-    {"list", "list [--media-dir DIR] LIBRARY", RunListJob},
+    {"show", "show [--media-dir DIR] [--size WxH] [--view-size N] [LIBRARY|PROJECT] --png OUT", RunShowJob},
+    {"list", "list [--media-dir DIR] LIBRARY|PROJECT", RunListJob},
+    {"export-mlt", "export-mlt [--media-dir DIR] PROJECT OUT.mlt", RunExportMltJob},
     {"print", "print [--media-dir DIR] [--page WxH] [--dpi N] LIBRARY --pdf OUT", RunPrintJob},
     {"demo", "demo [OUTDIR]", RunDemoJob},
     {"run", "run [--media-dir DIR] SCRIPT", RunRunJob},

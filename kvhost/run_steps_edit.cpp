@@ -2,6 +2,7 @@
 // answer dialogs, add clips, list, save, take pictures and send raw input.
 #include "list_format.h"
 #include "run_steps.h"
+#include "run_steps_project.h"
 #include "session.h"
 
 #include <kelvarin/host.h>
@@ -79,8 +80,8 @@ void SelectOnly(HWND window, const std::vector<int>& rows) {
 
 bool OpenWindow(RunSession& s, const char* path) {
     HWND window = 0;
-    if (kv::OpenModuleWindow(kTypeLIBR, path, &window) != 0 || !window) {
-        return Fail(s, path ? std::string("no library window opened on ") + path : "no library window opened");
+    if (kv::OpenModuleWindow(path ? kv::DocumentFileType(path) : kTypeLIBR, path, &window) != 0 || !window) {
+        return Fail(s, path ? std::string("no window opened on ") + path : "no library window opened");
     }
     NoteWindows(s);
     GiveUsefulPlacement(window, static_cast<int>(s.windows.size()) - 1);
@@ -89,7 +90,7 @@ bool OpenWindow(RunSession& s, const char* path) {
 }
 
 bool StepOpen(RunSession& s, const StepArgs& a) {
-    if (a.size() != 1) return Fail(s, "one library file");
+    if (a.size() != 1) return Fail(s, "one library or project file");
     std::string path = ScriptPath(s, a[0]);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return Fail(s, "there is no file " + path);
@@ -97,7 +98,8 @@ bool StepOpen(RunSession& s, const StepArgs& a) {
 }
 
 bool StepNew(RunSession& s, const StepArgs& a) {
-    if (!a.empty()) return Fail(s, "no arguments");
+    if (!a.empty() && a[0] == "project") return StepNewProject(s, a);
+    if (!a.empty()) return Fail(s, "no arguments, or project [NAME]");
     return OpenWindow(s, nullptr);
 }
 
@@ -414,8 +416,8 @@ bool StepInput(RunSession& s, const StepArgs& a) {
 }
 
 const RunStep kSteps[] = {
-    {"open", "LIBRARY", StepOpen},
-    {"new", "", StepNew},
+    {"open", "LIBRARY|PROJECT", StepOpen},
+    {"new", "[project [NAME]]", StepNew},
     {"window", "N", StepWindow},
     {"folder", "NAME", StepFolder},
     {"resize", "WIDTH HEIGHT", StepResize},

@@ -7,6 +7,7 @@
 // shows the picture cursor, the comment cells where it shows the text
 // cursor, and the comment columns lie under the titles the header draws.
 #include "run_steps.h"
+#include "run_steps_project.h"
 
 #include <kelvarin/draw_state.h>
 #include <kelvarin/host.h>
@@ -288,6 +289,9 @@ bool DropPoint(RunSession& s, HWND to, const std::string& where, bool scroll, PO
 
 bool StepDrag(RunSession& s, const StepArgs& a) {
     HWND from = 0, to = 0;
+    if ((a.size() >= 3 && a[2] == "construction") || (!a.empty() && a[0] == "construction")) {
+        return StepDragToConstruction(s, a);
+    }
     if (a.size() < 4) return Fail(s, "FROM-WINDOW ROW TO-WINDOW ROW|list");
     if (!WindowNumber(s, a[0], &from) || !WindowNumber(s, a[2], &to)) return false;
     std::vector<int> keys;
@@ -424,7 +428,7 @@ const RunStep kSteps[] = {
     {"import", "FILE...", StepImport},
     {"import-dir", "DIR", StepImportDirectory},
     {"import-project", "FILE -1|-2|-3|12", StepImportProject},
-    {"drag", "FROM-WINDOW ROW TO-WINDOW ROW|list [audio] [shift] [alt] [ctrl]", StepDrag},
+    {"drag", "FROM-WINDOW ROW TO-WINDOW ROW|list [audio] [shift] [alt] [ctrl] | FROM-WINDOW ROW construction [audio] [at SECONDS] | construction SECONDS TO-WINDOW ROW|list", StepDrag},
     {"click", "WINDOW ROW video|audio|info|commentN [right] [shift] [alt] [ctrl] | WINDOW title name|N", StepClick},
     {"type", "TEXT", StepType},
     {"key", "NAME", StepKey},

@@ -87,9 +87,12 @@ HWND OpenLibraryWindow(const char* path) {
         return 0;
     }
     // HostFileExists takes regular files only, so the read below cannot block.
-    if (path && !StartsAsLibrary(path)) std::fprintf(stderr, "kvhost: %s is not a library; it opens empty\n", path);
+    const TypeCode type = path ? kv::DocumentFileType(path) : kTypeLIBR;
+    if (path && type == kTypeLIBR && !StartsAsLibrary(path)) {
+        std::fprintf(stderr, "kvhost: %s is not a library; it opens empty\n", path);
+    }
     HWND window = 0;
-    const uint8_t failed = kv::OpenModuleWindow(kTypeLIBR, path, &window);
+    const uint8_t failed = kv::OpenModuleWindow(type, path, &window);
     EndBusyLine();
     if (failed != 0 || window == 0) {
         std::fprintf(stderr, "kvhost: no library window could be opened%s%s\n", path ? " on " : "", path ? path : "");

@@ -227,8 +227,8 @@ TEST(KvhostJobs, HelpGoesToStandardOutput) {
     const Case cases[] = {
         {{"--help"}, "usage: kvhost JOB [ARGS]"},
         {{"-h"}, "usage: kvhost JOB [ARGS]"},
-        {{"list", "--help"}, "usage: kvhost list [--media-dir DIR] LIBRARY"},
-        {{"show", "-h"}, "usage: kvhost show [--media-dir DIR] [--size WxH] [--view-size N] [LIBRARY] --png OUT"},
+        {{"list", "--help"}, "usage: kvhost list [--media-dir DIR] LIBRARY|PROJECT"},
+        {{"show", "-h"}, "usage: kvhost show [--media-dir DIR] [--size WxH] [--view-size N] [LIBRARY|PROJECT] --png OUT"},
         {{"info", "--help"}, "usage: kvhost info [MODULE]"},
         {{"demo", "--help"}, "usage: kvhost demo [OUTDIR]"},
     };

@@ -79,6 +79,8 @@ const KvxResource* FindModuleResource(TypeCode type, uint16_t id, const char* na
 // Opens a window of the module the way the host's File menu does (XNEW with
 // the path, or null for a new document). Returns XNEW's result.
 uint8_t OpenModuleWindow(TypeCode type, const char* path, HWND* windowOut);
+// kTypePROJ when the file at path is a project file, else kTypeLIBR.
+TypeCode DocumentFileType(const char* path);
 // Every window of the module, front to back.
 std::vector<HWND> ModuleWindows();
 // The window type of a module window, or 0.
@@ -98,7 +100,9 @@ int16_t RunMenuCommand(uint16_t command);
 // The host's own commands of its File menu, beside the module's.
 constexpr uint16_t kCommandNewLibrary = 501;
 constexpr uint16_t kCommandClose = 502;   // the active document (a folder window: its root)
-constexpr uint16_t kCommandOpenLibrary = 503;
+constexpr uint16_t kCommandOpenLibrary = 503;  // a library or a project, by what the file holds
+constexpr uint16_t kCommandNewProject = 505;   // the host's new-project dialog (HIDE 168), then the project
+constexpr uint16_t kCommandExportMlt = 598;    // the construction's sequence as an MLT XML document
 constexpr uint16_t kCommandQuit = 599;    // closes every document, then posts WM_QUIT
 // Runs one of those (the main window does on WM_COMMAND); false for any other command.
 bool RunFileCommand(uint16_t command);
@@ -227,6 +231,21 @@ struct StatusShown {
 StatusShown StatusDisplay();
 // The NewProjectBlock the construction window was last opened with (2134 bytes), or empty.
 std::vector<uint8_t> ConstructionProject();
+// The construction's sequence, one use a line: POSITION, clip name,
+// picture|sound|both, in and out point, tab-separated, times as the window
+// shows them (H:MM:SS:FF at the project's frame rate).
+std::vector<std::string> ConstructionLines();
+// The construction window, or 0.
+HWND ConstructionWindow();
+// Moves the construction window off the project window when it covers it:
+// under it, above it, or along the bottom of the main window.
+void PlaceConstructionBeside(HWND project);
+// The screen point over the construction's picture track at seconds (below 0:
+// the sequence's end), the strip scrolled to show it; false with no window.
+bool ConstructionPointAt(double seconds, POINT* screen);
+// Writes the construction's sequence at path as an MLT XML document (one
+// producer per media file, a picture and a sound playlist); false with the reason.
+bool ExportConstructionMlt(const std::string& path, std::string* error);
 // Reads the host made from the file system for HostRead (buffering shows in it).
 int64_t FileSystemReads();
 // HostBusyStep calls since the host started.

@@ -95,6 +95,9 @@ constexpr HostString kStrings[] = {
     {1020, 18, "Save the list as text:"},
     {1021, 18, ".txt"},
     {1020, 19, "Save the library as:"},
+    {1020, 20, "Save the project as:"},
+    {1020, 21, "Export the sequence as MLT XML:"},
+    {1021, 21, ".mlt"},
 
     // The Undo command, by undo kind + 1; Redo at 100 + kind + 1; 1 and 100 for any other kind.
     {1101, 1, "&Undo"},

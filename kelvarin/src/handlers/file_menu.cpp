@@ -1,4 +1,5 @@
-// The host's own File commands: a new or an opened library, closing the
+// The host's own File commands: a new library or project, an opened library
+// or project, the export of the construction's sequence, closing the
 // active document and quitting, and the main window's title, which names the
 // active document. Closing or quitting asks first about a
 // document with unsaved changes (kMsgIsModified answers non-zero): Yes saves it
@@ -84,13 +85,19 @@ bool CloseDocument(HWND document) {
     return HostCloseWindow(document) == 0;
 }
 
-void OpenLibrary() {
+// A library or a project: the file's contents say which, whatever type the dialog showed.
+void OpenDocument() {
     char path[kPathBuffer] = "";
     TypeCode chosen = 0;
-    const TypeCode types[] = {kTypeLIBR};
-    if (!HostOpenFileDialog(1, types, &chosen, path, "Open Library", 0)) return;
+    const TypeCode types[] = {kTypeLIBR, kTypePROJ};
+    if (!HostOpenFileDialog(2, types, &chosen, path, "Open", 0)) return;
     HWND window = 0;
-    if (OpenModuleWindow(kTypeLIBR, path, &window) == 0 && window) HostSelectWindow(window);
+    if (OpenModuleWindow(DocumentFileType(path), path, &window) == 0 && window) HostSelectWindow(window);
+}
+
+void NewProject() {
+    HWND window = 0;
+    if (OpenModuleWindow(kTypePROJ, nullptr, &window) == 0 && window) HostSelectWindow(window);
 }
 
 }  // namespace
@@ -135,7 +142,13 @@ bool RunFileCommand(uint16_t command) {
         return true;
     }
     case kCommandOpenLibrary:
-        OpenLibrary();
+        OpenDocument();
+        return true;
+    case kCommandNewProject:
+        NewProject();
+        return true;
+    case kCommandExportMlt:
+        ExportSequenceAsked();
         return true;
     case kCommandClose:
         CloseDocument(ActiveDocument());

@@ -39,6 +39,8 @@ bool OpenConstructionWindow(void* creationData);
 HostErr ReadProjectFile(FileRef file, Handle list, int16_t mode);
 // Reads the clips and folders of a library file into an item list.
 HostErr ReadLibraryItems(FileRef file, Handle list);
+// The project file of a project window's list and the construction.
+std::string ProjectFileText(Handle items);
 // True when the file's first bytes are those of a project file.
 bool IsProjectFile(const char* linuxPath);
 
@@ -88,6 +90,9 @@ void ImportPendingDrop();
 // The clip viewer's window class (viewer.cpp).
 void RegisterViewerClass();
 void UnregisterViewerClass();
+
+// File > Export Sequence as MLT XML (mlt_export.cpp).
+void ExportSequenceAsked();
 
 void ResetHandlers();
 void ResetHide();

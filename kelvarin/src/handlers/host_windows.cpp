@@ -2,6 +2,7 @@
 // hidden windows of the host's handlers. The frame turns the menu into the
 // module's messages 12 (menu state, when a menu opens) and 13 (a command),
 // sent to the active module window, as the host does for a person.
+#include "handlers/comp_state.h"
 #include "handlers/handlers.h"
 
 #include "host/host_state.h"
@@ -80,6 +81,7 @@ void UnregisterHostWindowClasses() {
     UnregisterViewerClass();
     UnregisterClass(kFrameWindowClass, kHostInstance);
     UnregisterClass(kHostWindowClass, kHostInstance);
+    UnregisterClass(kConstructionClass, kHostInstance);
 }
 
 void CreateHandlerWindows() {
@@ -136,7 +138,8 @@ int16_t UpdateMenuState(MenuState which) {
         }
     }
     // The host's own File commands are always there.
-    for (uint16_t id : {kCommandNewLibrary, kCommandOpenLibrary, kCommandQuit}) EnableMenuItem(bar, id, MF_BYCOMMAND | MF_ENABLED);
+    for (uint16_t id : {kCommandNewLibrary, kCommandNewProject, kCommandOpenLibrary, kCommandQuit}) EnableMenuItem(bar, id, MF_BYCOMMAND | MF_ENABLED);
+    if (ConstructionWindow()) EnableMenuItem(bar, kCommandExportMlt, MF_BYCOMMAND | MF_ENABLED);
     HWND target = MenuTarget();
     if (!target) return 0;
     EnableMenuItem(bar, kCommandClose, MF_BYCOMMAND | MF_ENABLED);

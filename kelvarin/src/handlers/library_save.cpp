@@ -40,6 +40,7 @@ constexpr int16_t kSaveBusy = 6;
 constexpr int16_t kFileErrors = 1010;
 constexpr int16_t kSavePrompts = 1020;
 constexpr int16_t kLibraryPrompt = 19;
+constexpr int16_t kProjectPrompt = 20;
 constexpr int16_t kTitlePrefixes = 1000;
 constexpr int16_t kLibraryPrefix = 9;
 constexpr int16_t kProjectPrefix = 7;
@@ -127,6 +128,21 @@ bool Describe(HWND window, LibraryDescription* library) {
     where.state = IsIconic(window) ? 0xFF : IsWindowVisible(window) ? 1 : 0;
     library->placement = where;
     library->windowType = ModuleWindowType(window);
+    return true;
+}
+
+// The file of the window: a library's canonical layout, or a project's text (its bin and construction).
+bool DocumentBytes(HWND window, std::vector<uint8_t>* bytes) {
+    if (ModuleWindowType(window) == kTypePROJ) {
+        Handle items = WindowItems(window);
+        std::string text = items ? ProjectFileText(items) : std::string();
+        if (text.empty()) return false;
+        bytes->assign(text.begin(), text.end());
+        return true;
+    }
+    LibraryDescription library;
+    if (!Describe(window, &library)) return false;
+    *bytes = BuildLibraryFile(library);
     return true;
 }
 
@@ -251,9 +267,10 @@ bool ChooseSavePath(HWND window, FileRef file, bool askPath, std::string* docume
     if (!askPath && !path->empty()) return true;
     char name[sizeof(FileSpec::path)] = {};
     std::snprintf(name, sizeof name, "%s", path->c_str());
+    const bool project = ModuleWindowType(window) == kTypePROJ;
     char prompt[256];
-    HostGetIndString(prompt, kSavePrompts, kLibraryPrompt);
-    TypeCode types[1] = {kTypeLIBR};
+    HostGetIndString(prompt, kSavePrompts, project ? kProjectPrompt : kLibraryPrompt);
+    TypeCode types[1] = {project ? kTypePROJ : kTypeLIBR};
     if (!HostFileDialog(1, types, name, prompt, kSaveDialog) || !name[0]) return false;
     *path = name;
     return true;
@@ -290,8 +307,8 @@ int16_t SaveLibraryWindow(const HandlerMessage& m, bool askPath) {
     if (guard == SaveGuard::Stop) return 0;
     if (guard == SaveGuard::SaveAs) return SaveLibraryWindow(m, true);
 
-    LibraryDescription library;
-    if (!Describe(window, &library)) {
+    std::vector<uint8_t> bytes;
+    if (!DocumentBytes(window, &bytes)) {
         HostAlertWithText(0, 0, kSaveAlerts, kSaveFailed, kFileErrors, kErrModule, path.c_str());
         return 0;
     }
@@ -301,7 +318,7 @@ int16_t SaveLibraryWindow(const HandlerMessage& m, bool askPath) {
     const bool knowsStamp = !documentTarget.empty() && KnownStamp(window, documentTarget, &known);
     const bool ownFile = IsOwnFile(documentTarget, target, InspectTarget(target), knowsStamp ? &known : nullptr);
     DiskStamp written;
-    if (!WriteLibrary(path, target, BuildLibraryFile(library), ownFile || guard == SaveGuard::Replace,
+    if (!WriteLibrary(path, target, bytes, ownFile || guard == SaveGuard::Replace,
                       ownFile && knowsStamp ? &known : nullptr,
                       &written)) {
         return 0;

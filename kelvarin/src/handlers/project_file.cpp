@@ -5,6 +5,12 @@
 //   clip<TAB>path<TAB>comment 1<TAB>comment 2<TAB>comment 3
 //   folder<TAB>name                              the entries up to its "end" are the folder's
 //   end
+//   rate<TAB>N                                   the project's frame rate (24, 25, 30)
+//   use<TAB>N<TAB>picture|sound|both<TAB>in<TAB>out[<TAB>path]
+//                                                one use of the construction, in order: the
+//                                                clip of the Nth clip line (from 0), or with
+//                                                N -1 the media at path (a clip not in the bin);
+//                                                in and out in 1/600 s, out not included
 //
 // A relative path is taken from the project file's directory. In comments
 // and names "\t", "\n" and "\\" stand for a tab, a line break and a
@@ -14,7 +20,12 @@
 // left open at the end of the file are closed there.
 //
 // Import modes (COMP 33, p3): -2 takes the clips only, the contents of
-// folders put in their place; any other mode keeps the folders.
+// folders put in their place; any other mode keeps the folders. Mode 0 is
+// the project window's own reading: only it fills the construction (when
+// the construction window is open); an import takes the bin alone. A use whose clip line was skipped is dropped.
+//
+// The host writes the file (WriteProjectFile) with absolute paths.
+#include "handlers/comp_state.h"
 #include "handlers/handlers.h"
 #include <kelvarin/item_record.h>
 
@@ -23,7 +34,9 @@
 #include "host/host_state.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -37,6 +50,118 @@ constexpr size_t kFolderDepthLimit = 64;
 constexpr int kEntryLimit = 100000;
 constexpr size_t kNameLimit = 31;
 constexpr int16_t kClipsOnly = -2;
+constexpr int16_t kOwnProject = 0;
+
+bool IsAbsolute(const std::string& path) { return !path.empty() && (path[0] == '/' || IsDosPath(path.c_str())); }
+
+struct UseLine {
+    long clipLine;
+    std::string path;
+    ClipUse use;
+};
+
+bool ParseUse(const std::vector<std::string>& fields, UseLine* line) {
+    if (fields.size() < 5) return false;
+    char* end = nullptr;
+    line->clipLine = std::strtol(fields[1].c_str(), &end, 10);
+    if (end == fields[1].c_str() || *end) return false;
+    const std::string& kinds = fields[2];
+    line->use.kinds = kinds == "both" ? kUseBoth : kinds == "picture" ? kUsePicture : kinds == "sound" ? kUseSound : 0;
+    long in = std::strtol(fields[3].c_str(), &end, 10);
+    if (end == fields[3].c_str() || *end) return false;
+    long out = std::strtol(fields[4].c_str(), &end, 10);
+    if (end == fields[4].c_str() || *end) return false;
+    constexpr long kMostTicks = 0x7FFFFFFF / 2;
+    if (!line->use.kinds || in < 0 || out <= in || out > kMostTicks) return false;
+    line->use.in = static_cast<int32_t>(in);
+    line->use.out = static_cast<int32_t>(out);
+    if (fields.size() >= 6) line->path = fields[5];
+    return line->clipLine >= 0 || !line->path.empty();
+}
+
+// The construction of the project just read: its uses, the clips of the bin they name.
+void FillConstruction(const std::vector<UseLine>& lines, const std::vector<ClipId>& clipLines, const std::string& base) {
+    Sequence& sequence = Comp().sequence;
+    for (const UseLine& line : lines) {
+        ClipUse use = line.use;
+        if (line.clipLine >= 0) {
+            if (static_cast<size_t>(line.clipLine) >= clipLines.size() || !clipLines[static_cast<size_t>(line.clipLine)]) continue;
+            use.clip = clipLines[static_cast<size_t>(line.clipLine)];
+            InsertUse(sequence, sequence.uses.size(), use);
+            continue;
+        }
+        std::string media = IsAbsolute(line.path) ? line.path : base + line.path;
+        FileRef file = HostOpenFileRef(media.c_str(), 0, 0, 0);
+        if (!file) continue;
+        int32_t markers[12];
+        NewClipTimes(file, markers);
+        use.clip = HostCreateClip(file, markers);
+        if (!use.clip) {
+            HostReleaseFileRef(file);
+            continue;
+        }
+        InsertUse(sequence, sequence.uses.size(), use);
+        HostDisposeClip(use.clip);  // the sequence holds it
+    }
+    RedrawConstruction();
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else out += c;
+    }
+    return out;
+}
+
+std::vector<ItemRecord> Records(Handle list) {
+    std::vector<ItemRecord> records;
+    int32_t count = list ? HostGetHandleSize(list) / kItemRecordSize : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        ItemRecord r;
+        std::memcpy(&r, static_cast<const uint8_t*>(HostHandlePtr(list)) + i * kItemRecordSize, sizeof r);
+        records.push_back(r);
+    }
+    return records;
+}
+
+std::string BlockText(Handle block, size_t skip) {
+    int32_t size = block ? HostGetHandleSize(block) : 0;
+    const char* text = size > 0 ? static_cast<const char*>(HostHandlePtr(block)) : nullptr;
+    size_t at = 0;
+    for (size_t n = 0; n < skip && text; ++n) {
+        while (at < static_cast<size_t>(size) && text[at]) ++at;
+        ++at;
+    }
+    if (!text || at >= static_cast<size_t>(size)) return "";
+    return std::string(text + at, strnlen(text + at, static_cast<size_t>(size) - at));
+}
+
+// A path with a tab or a line break cannot stand in a line: *unwritable is set.
+void WriteList(Handle list, std::string* out, std::map<ClipId, long>* lineOfClip, long* clipLines, int depth,
+               bool* unwritable) {
+    for (const ItemRecord& r : Records(list)) {
+        if (r.kind == 0) {
+            if (!r.clipId) continue;
+            std::string path = FilePath(HostGetClipFile(r.clipId));
+            if (path.empty() || path.find_first_of("\t\n\r") != std::string::npos) {
+                *unwritable = true;
+                continue;
+            }
+            *out += "clip\t" + path;
+            for (size_t i = 0; i < 3; ++i) *out += "\t" + Escape(BlockText(r.comments, i));
+            *out += "\n";
+            lineOfClip->emplace(r.clipId, (*clipLines)++);
+        } else if (depth < static_cast<int>(kFolderDepthLimit) - 1) {
+            *out += "folder\t" + Escape(BlockText(r.folderName, 0)) + "\n";
+            WriteList(r.subItems, out, lineOfClip, clipLines, depth + 1, unwritable);
+            *out += "end\n";
+        }
+    }
+}
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
@@ -68,7 +193,6 @@ std::string Directory(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool IsAbsolute(const std::string& path) { return !path.empty() && (path[0] == '/' || IsDosPath(path.c_str())); }
 
 Handle TextBlock(const std::string& text) {
     return HostNewHandleFromData(text.c_str(), static_cast<int32_t>(text.size() + 1));
@@ -128,6 +252,10 @@ bool IsProjectFile(const char* linuxPath) {
            std::memcmp(head, kProjectMagic, std::strlen(kProjectMagic)) == 0;
 }
 
+TypeCode DocumentFileType(const char* path) {
+    return path && IsProjectFile(LinuxPath(path).c_str()) ? kTypePROJ : kTypeLIBR;
+}
+
 HostErr ReadProjectFile(FileRef file, Handle list, int16_t mode) {
     std::string path = FilePath(file);
     std::ifstream in(path, std::ios::binary);
@@ -141,6 +269,9 @@ HostErr ReadProjectFile(FileRef file, Handle list, int16_t mode) {
     std::vector<OpenFolder> folders{{list, true}};
     HostErr err = kErrNone;
     int entries = 0;
+    std::vector<ClipId> clipLines;
+    std::vector<UseLine> uses;
+    int16_t rate = 0;
     while (err == kErrNone && entries < kEntryLimit && std::getline(in, line)) {
         if (line.size() > kLineLimit) continue;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -149,7 +280,9 @@ HostErr ReadProjectFile(FileRef file, Handle list, int16_t mode) {
         ItemRecord item{};
         if (fields[0] == "clip" && fields.size() >= 2 && !fields[1].empty()) {
             std::string media = IsAbsolute(fields[1]) ? fields[1] : base + fields[1];
+            clipLines.push_back(0);
             if (!MakeClipItem(media, fields, &item, &err)) continue;
+            clipLines.back() = item.clipId;
         } else if (fields[0] == "folder") {
             if (folders.size() >= kFolderDepthLimit) {
                 err = kErrBadFile;
@@ -174,6 +307,14 @@ HostErr ReadProjectFile(FileRef file, Handle list, int16_t mode) {
         } else if (fields[0] == "end") {
             if (folders.size() > 1) folders.pop_back();
             continue;
+        } else if (fields[0] == "use") {
+            UseLine use{};
+            if (uses.size() < kSequenceLimit && ParseUse(fields, &use)) uses.push_back(use);
+            continue;
+        } else if (fields[0] == "rate" && fields.size() >= 2) {
+            int value = std::atoi(fields[1].c_str());
+            if (value == 24 || value == 25 || value == 30) rate = static_cast<int16_t>(value);
+            continue;
         } else {
             continue;
         }
@@ -185,7 +326,40 @@ HostErr ReadProjectFile(FileRef file, Handle list, int16_t mode) {
         ++entries;
         if (item.kind == 1) folders.push_back({item.subItems, true});
     }
+    // Only a project window's own reading fills the construction, which it opened first.
+    if (mode == kOwnProject && err == kErrNone && Comp().window && IsWindow(Comp().window)) {
+        if (rate) Comp().rate = rate;
+        if (Comp().window && IsWindow(Comp().window)) {
+            std::string name = HostPathFileName(path.c_str());
+            size_t dot = name.find_last_of('.');
+            if (dot != std::string::npos && dot > 0) name.resize(dot);
+            SetWindowText(Comp().window, ("Construction: " + name).c_str());
+        }
+        FillConstruction(uses, clipLines, base);
+    }
     return err;
+}
+
+std::string ProjectFileText(Handle items) {
+    std::string text = std::string(kProjectMagic) + "\n";
+    std::map<ClipId, long> lineOfClip;
+    long clipLines = 0;
+    bool unwritable = false;
+    WriteList(items, &text, &lineOfClip, &clipLines, 0, &unwritable);
+    text += "rate\t" + std::to_string(ConstructionRate()) + "\n";
+    for (const ClipUse& use : Comp().sequence.uses) {
+        const char* kinds = use.kinds == kUseBoth ? "both" : use.kinds == kUsePicture ? "picture" : "sound";
+        auto line = lineOfClip.find(use.clip);
+        text += "use\t" + std::to_string(line == lineOfClip.end() ? -1 : line->second) + "\t" + kinds + "\t" +
+                std::to_string(use.in) + "\t" + std::to_string(use.out);
+        if (line == lineOfClip.end()) {
+            std::string path = FilePath(HostGetClipFile(use.clip));
+            if (path.empty() || path.find_first_of("\t\n\r") != std::string::npos) unwritable = true;
+            text += "\t" + path;
+        }
+        text += "\n";
+    }
+    return unwritable ? std::string() : text;
 }
 
 }  // namespace kv

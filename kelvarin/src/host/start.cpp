@@ -46,7 +46,8 @@ struct MenuPopup {
 const MenuPopup kMenuBar[] = {
     {"&File",
      {{kCommandNewLibrary, "&New Library\tCtrl+N"},
-      {kCommandOpenLibrary, "&Open Library...\tCtrl+O"},
+      {kCommandOpenLibrary, "&Open...\tCtrl+O"},
+      {kCommandNewProject, "New Pro&ject..."},
       {kCommandClose, "&Close\tCtrl+W"},
       {0, nullptr},
       {504, "&Import Files...\tCtrl+I"},
@@ -60,6 +61,7 @@ const MenuPopup kMenuBar[] = {
       {546, "&Print...\tCtrl+P"},
       {547, "Print Se&tup..."},
       {596, "E&xport as Text..."},
+      {kCommandExportMlt, "Export Se&quence as MLT XML..."},
       {0, nullptr},
       {kCommandQuit, "&Quit\tCtrl+Q"}}},
     {"&Edit",

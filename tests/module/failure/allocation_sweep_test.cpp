@@ -98,6 +98,7 @@ protected:
         std::sort(windows.begin(), windows.end());
         std::string out;
         for (const std::string& w : windows) out += w;
+        for (const std::string& use : kv::ConstructionLines()) out += "use " + use + "\n";
         return out;
     }
     HWND Window(const std::string& title) {
@@ -453,6 +454,47 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              t.Refill(t.OpenFolder(window, list, 0));
          },
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdRemoveUnusedClips); }},
+        {"ClearAClipTheConstructionUses", 1,
+         [](AllocationSweep& t) {
+             HWND window = t.OpenProject();
+             Handle list = t.Instance(window)->items;
+             ClipId used = t.AppendNamed(list, "a used");
+             t.AppendNamed(list, "b other");
+             t.Refill(window);
+             HostSendHandlerMessage(kTypeCOMP, kMsgInsertClip, used, 0, 0, 0);
+             HostSendHandlerMessage(kTypeCOMP, kMsgInsertClip, used, 0, 0, 0);
+             t.SelectRows(window, {0});
+             t.AnswerAlert(1);
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdClear); }},
+        {"UndoBringsTheUsesBack", 1,
+         [](AllocationSweep& t) {
+             HWND window = t.OpenProject();
+             Handle list = t.Instance(window)->items;
+             ClipId used = t.AppendNamed(list, "a used");
+             t.AppendNamed(list, "b other");
+             t.Refill(window);
+             HostSendHandlerMessage(kTypeCOMP, kMsgInsertClip, used, 0, 0, 0);
+             t.SelectRows(window, {0});
+             t.AnswerAlert(1);
+             t.Command(window, kCmdClear);
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdUndo); }},
+        {"DropALibraryClipOnTheConstruction", 1,
+         [](AllocationSweep& t) {
+             t.OpenProject();
+             t.source_ = t.OpenLibrary();
+             t.AppendNamed(t.Instance(t.source_)->items, "from the library");
+             t.Refill(t.source_);
+             MoveWindow(t.source_, 0, 300, 500, 300, TRUE);
+             w16::PumpMessages();
+         },
+         [](AllocationSweep& t) {
+             POINT at{};
+             ASSERT_TRUE(kv::ConstructionPointAt(-1, &at));
+             ScreenToClient(kv::ConstructionWindow(), &at);
+             t.Drag(t.source_, t.RowPoint(t.source_, 0), kv::ConstructionWindow(), at);
+         }},
         {"ImportFiles", 1,
          [](AllocationSweep& t) {
              t.SampleWindow();
