@@ -1,9 +1,11 @@
 // The per-row and per-clip costs of the list box and of adding, at two sizes
 // each, to show that they grow linearly: Select All and Find All (every row
 // found) on a library of 1,000 and of 32,767 rows; clips added by host
-// message 14 to a window that already holds 2,000 and 20,000 clips.
+// message 14 and by AddClipToWindow to a window that already holds 2,000 and
+// 20,000 clips.
 #include "base/window_instance.h"
 #include "layout/layout.h"
+#include "model/adding.h"
 #include "model/find_dialog.h"
 #include "model/item_list.h"
 #include "row_library.h"
@@ -158,9 +160,24 @@ void BM_AddByMessage(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kAddedPerRun);
 }
 
+// The same through AddClipToWindow, as an import adds each file's clip.
+void BM_AddClipToWindow(benchmark::State& state) {
+    HWND window = session.adding[static_cast<int>(state.range(0))];
+    WindowInstance* instance = GetInstance(window);
+    for (auto _ : state) {
+        for (int i = 0; i < kAddedPerRun; ++i) AddClipToWindow(NewClip(), instance->items, 0, nullptr, window, instance);
+        state.PauseTiming();
+        w16::PumpMessages();
+        kv::ClearJournal();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kAddedPerRun);
+}
+
 BENCHMARK(BM_SelectAll)->Arg(kFewRows)->Arg(kManyRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAll)->Arg(kFewRows)->Arg(kManyRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddByMessage)->Arg(kFewClips)->Arg(kManyClips)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddClipToWindow)->Arg(kFewClips)->Arg(kManyClips)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void PrintPerItem(const RatioReporter& r, const char* what, const std::string& name, int few, int many, int perRun) {
     const std::string suffix = perRun ? "/iterations:5" : "";
@@ -186,6 +203,7 @@ int main(int argc, char** argv) {
     PrintPerItem(reporter, "Select All", "BM_SelectAll", kFewRows, kManyRows, 0);
     PrintPerItem(reporter, "Find All", "BM_FindAll", kFewRows, kManyRows, 0);
     PrintPerItem(reporter, "add by message 14", "BM_AddByMessage", kFewClips, kManyClips, kAddedPerRun);
+    PrintPerItem(reporter, "AddClipToWindow", "BM_AddClipToWindow", kFewClips, kManyClips, kAddedPerRun);
     EndSession();
     benchmark::Shutdown();
     return 0;

@@ -56,6 +56,12 @@ struct WindowInstance {
     Handle undoItems;         // deep copy of items before the last undoable change
     uint16_t undoAction;
     uint16_t undoRedo;        // bit 15 toggles with every Undo
+    // A clip the host added, kept for Undo instead of a copy of the whole
+    // tree: undoItems is an empty stand-in until the copy is needed, which is
+    // then the list as it is without what the add placed.
+    uint8_t undoAddPending;
+    ClipId undoAddedClip;     // the added record's clip (one reference held), or 0
+    Handle undoAddedFolder;   // the list of the overflow folder made for it, or 0
     uint16_t filling;
 
     Handle nameDialogText;

@@ -43,14 +43,26 @@ void Reveal(HWND window, WindowInstance* instance, ClipId clip) {
 
 int16_t HandleEditMessage(HWND window, WindowInstance* instance, HandlerMessage* message) {
     switch (message->code) {
-    case kMsgAddClip:
-        RetakeUndoSnapshot(kUndoHostAdd, instance);
+    case kMsgAddClip: {
+        // A clip new to the tree is noted for Undo, not copied with it.
+        const ClipId clip = ClipParam(message->p1);
+        const bool known = ContainsClip(clip, instance);
+        if (known) {
+            RetakeUndoSnapshot(kUndoHostAdd, instance);
+        } else {
+            BeginHostAddUndo(kUndoHostAdd, instance);
+        }
         DropOtherSnapshotsOfTree(window);
-        message->p1 = static_cast<int16_t>(AddClip(ClipParam(message->p1), ShortParam(message->p2),
-                                                   reinterpret_cast<const char*>(message->p3), window, instance));
+        AddedClip added;
+        message->p1 = static_cast<int16_t>(AddClip(clip, ShortParam(message->p2),
+                                                   reinterpret_cast<const char*>(message->p3), window, instance,
+                                                   known, &added));
+        if (!known && IsWindow(window)) NoteHostAdd(instance, added.clip, added.madeFolder);
         return 1;
+    }
     case kMsgAddClipCopy:
-        if (!instance->undoItems) RetakeUndoSnapshot(kUndoHostAdd, instance);
+        // The copy joins the change the snapshot undoes.
+        if (!instance->undoItems || !CompleteUndoSnapshot(instance)) RetakeUndoSnapshot(kUndoHostAdd, instance);
         DropOtherSnapshotsOfTree(window);
         message->p1 = static_cast<int16_t>(AddClipCopy(ClipParam(message->p1), ShortParam(message->p2), true, window));
         return 1;

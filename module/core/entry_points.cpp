@@ -218,7 +218,7 @@ void DestroyListWindow(HWND window, WindowInstance* instance) {
     HostUnregisterWindow(window);
     DestroyWindow(window);
     if (instance->pictureContext) HostDisposePictureContext(instance->pictureContext);
-    if (instance->undoItems) DisposeItemList(instance->undoItems);
+    DropUndoSnapshot(instance);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -70,10 +71,9 @@ const char* ItemPlacer::OverflowName() {
 // from costing a thousand record reads at every level.
 static bool FindOwnFolderNamed(const char* name, Handle list, Handle* listOut, HWND* windowOut) {
     const int32_t count = HostGetHandleSize(list) / kListItemSize;
-    LockedBlock<const uint8_t> records(list);
+    LockedBlock<const ListItem> records(list);
     for (int32_t i = 0; i < count; ++i) {
-        ListItem item;
-        std::memcpy(&item, records.get() + static_cast<size_t>(i) * kListItemSize, sizeof item);
+        const ListItem& item = records.get()[i];
         if (!IsFolder(item) || !item.folderName) continue;
         char text[256] = {};
         const int32_t length = HostGetHandleSize(item.folderName);
@@ -132,6 +132,7 @@ bool ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND 
         overflow.exists = true;
         overflow.window = 0;
         overflow_[list] = overflow;
+        madeFolder_ = overflow.list;
         // The new folder's row, but nothing selected there: the record is not in this list.
         Note(window, list, -1, true);
     } else {
@@ -201,8 +202,10 @@ Handle AppendNewFolder(const char* name, Handle list) {
     return folder.subItems;
 }
 
-bool AddClipToWindow(ClipId clip, Handle list, int16_t hostValue, const char* comment, HWND window,
-                     WindowInstance* instance, bool* outOfMemory, NameSlotFinder* slots) {
+namespace {
+
+bool PlaceClip(ClipId clip, Handle list, int16_t hostValue, const char* comment, HWND window,
+               WindowInstance* instance, bool* outOfMemory, NameSlotFinder* slots, AddedClip* added) {
     if (outOfMemory) *outOfMemory = false;
     CloseCommentEditor(window, instance);
     int16_t slot = 0;
@@ -214,7 +217,11 @@ bool AddClipToWindow(ClipId clip, Handle list, int16_t hostValue, const char* co
         return true;
     }
     int16_t row = -1;
-    if (!InsertItem(record, list, slot, window, instance, &row)) {
+    ItemPlacer placer;
+    bool placed = placer.Place(record, list, slot, window, &row);
+    placer.Finish();
+    if (added) *added = {placed ? clip : ClipId{0}, placer.MadeFolder()};
+    if (!placed) {
         if (outOfMemory) *outOfMemory = true;
         return true;
     }
@@ -225,6 +232,13 @@ bool AddClipToWindow(ClipId clip, Handle list, int16_t hostValue, const char* co
     int16_t frameRate = shown ? shown->frameRate : (instance ? instance->frameRate : 0);
     HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, clip, 0, 0, frameRate);
     return false;
+}
+
+}  // namespace
+
+bool AddClipToWindow(ClipId clip, Handle list, int16_t hostValue, const char* comment, HWND window,
+                     WindowInstance* instance, bool* outOfMemory, NameSlotFinder* slots) {
+    return PlaceClip(clip, list, hostValue, comment, window, instance, outOfMemory, slots, nullptr);
 }
 
 bool AddClipToList(ClipId clip, int16_t hostValue, Handle list, const char* comment) {
@@ -240,10 +254,16 @@ bool AddClipToList(ClipId clip, int16_t hostValue, Handle list, const char* comm
 }
 
 ClipId AddClip(ClipId clip, int16_t hostValue, const char* comment, HWND window, WindowInstance* instance) {
+    return AddClip(clip, hostValue, comment, window, instance, ContainsClip(clip, instance), nullptr);
+}
+
+ClipId AddClip(ClipId clip, int16_t hostValue, const char* comment, HWND window, WindowInstance* instance,
+               bool inTree, AddedClip* added) {
+    if (added) *added = {};
     ShowWindow(window, SW_SHOWNORMAL);
-    if (ContainsClip(clip, instance)) return static_cast<ClipId>(AddClipCopy(clip, hostValue, true, window));
+    if (inTree) return static_cast<ClipId>(AddClipCopy(clip, hostValue, true, window));
     HostRetainClip(clip);
-    AddClipToWindow(clip, instance->items, hostValue, comment, window, instance);
+    PlaceClip(clip, instance->items, hostValue, comment, window, instance, nullptr, nullptr, added);
     return clip;
 }
 
@@ -327,11 +347,23 @@ int32_t AddClipCopy(ClipId clip, int16_t hostValue, bool nearSource, HWND window
 }
 
 bool ContainsClip(ClipId clip, const WindowInstance* instance) {
-    if (!instance) return false;
-    ItemWalk walk(instance->items, walkFolders | walkNested);
-    ListItem item;
-    while (walk.Next(&item)) {
-        if (IsClip(item) && item.clipId == clip) return true;
+    if (!instance || !HostGetClipRecord(clip)) return false;
+    // Read straight from the blocks: every host add asks this of the whole tree.
+    std::vector<Handle> lists{instance->items};
+    while (!lists.empty()) {
+        Handle list = lists.back();
+        lists.pop_back();
+        if (!list) continue;
+        const int32_t count = HostGetHandleSize(list) / kListItemSize;
+        LockedBlock<const ListItem> records(list);
+        for (int32_t i = 0; i < count; ++i) {
+            const ListItem& item = records.get()[i];
+            if (IsClip(item)) {
+                if (item.clipId == clip) return true;
+            } else if (item.subItems) {
+                lists.push_back(Handle{item.subItems});
+            }
+        }
     }
     return false;
 }

@@ -43,6 +43,8 @@ public:
     // *placedRow as for InsertItem.
     bool Place(const ListItem& record, Handle list, int16_t index, HWND window, int16_t* placedRow = nullptr);
     void Finish();
+    // The list of the overflow folder the placements made, or 0.
+    Handle MadeFolder() const { return madeFolder_; }
 
 private:
     struct Overflow {
@@ -61,6 +63,7 @@ private:
 
     const char* OverflowName();
 
+    Handle madeFolder_ = 0;
     char overflowName_[256] = {};
     std::map<Handle, Overflow> overflow_;
     std::vector<Touched> touched_;
@@ -74,8 +77,17 @@ bool AddClipToWindow(ClipId clip, Handle list, int16_t hostValue, const char* co
                      WindowInstance* instance, bool* outOfMemory = nullptr, NameSlotFinder* slots = nullptr);
 // The same for a list no window shows.
 bool AddClipToList(ClipId clip, int16_t hostValue, Handle list, const char* comment);
+// What host message 14 placed for a clip that was not in the tree yet: the
+// clip (0 when nothing was placed) and the list of the overflow folder made for it, or 0.
+struct AddedClip {
+    ClipId clip = 0;
+    Handle madeFolder = 0;
+};
 // Host message 14: the clip that was added.
 ClipId AddClip(ClipId clip, int16_t hostValue, const char* comment, HWND window, WindowInstance* instance);
+// The same for a caller that has asked ContainsClip already (inTree); *added as above.
+ClipId AddClip(ClipId clip, int16_t hostValue, const char* comment, HWND window, WindowInstance* instance,
+               bool inTree, AddedClip* added);
 // A duplicate of the clip: near its source when asked; the new clip, or -1 when refused.
 int32_t AddClipCopy(ClipId clip, int16_t hostValue, bool nearSource, HWND window);
 // True when a record at any depth of the window's tree holds the clip.

@@ -180,23 +180,42 @@ Handle DuplicateItemList(Handle list) {
     return copy;
 }
 
-void DisposeItemList(Handle list) {
-    std::vector<Handle> lists;
-    if (list) lists.push_back(list);
-    while (!lists.empty()) {
-        Handle current = lists.back();
-        lists.pop_back();
+namespace {
+
+// Releases what one record of an undo copy owns; its closed folder's list goes to lists.
+void ReleaseCopiedRecord(const ListItem& item, std::vector<Handle>* lists) {
+    if (IsClip(item) && item.clipId) HostDisposeClip(item.clipId);
+    if (IsFolder(item)) HostDisposeHandle(item.folderName);
+    if (IsFolder(item) && item.folderWindow == 0 && item.subItems) lists->push_back(Handle{item.subItems});
+    HostDisposeHandle(item.comments);
+}
+
+void ReleaseCopiedLists(std::vector<Handle>* lists) {
+    while (!lists->empty()) {
+        Handle current = lists->back();
+        lists->pop_back();
         int16_t records = RecordCount(current);
         for (int16_t i = 0; i < records; ++i) {
             ListItem item;
             ReadRecord(current, i, &item);
-            if (IsClip(item) && item.clipId) HostDisposeClip(item.clipId);
-            if (IsFolder(item)) HostDisposeHandle(item.folderName);
-            if (IsFolder(item) && item.folderWindow == 0 && item.subItems) lists.push_back(Handle{item.subItems});
-            HostDisposeHandle(item.comments);
+            ReleaseCopiedRecord(item, lists);
         }
         HostDisposeHandle(current);
     }
+}
+
+}  // namespace
+
+void DisposeItemList(Handle list) {
+    std::vector<Handle> lists;
+    if (list) lists.push_back(list);
+    ReleaseCopiedLists(&lists);
+}
+
+void DisposeCopiedRecord(const ListItem& item) {
+    std::vector<Handle> lists;
+    ReleaseCopiedRecord(item, &lists);
+    ReleaseCopiedLists(&lists);
 }
 
 // ---------------------------------------------------------------------------

@@ -29,6 +29,8 @@ int16_t PutItemAt(int16_t flatIndex, WalkOptions walkOptions, const ListItem* so
 Handle DuplicateItemList(Handle list);
 // Releases such a copy: all it owns, never the lists of open folders.
 void DisposeItemList(Handle list);
+// Releases what one record taken out of such a copy owns.
+void DisposeCopiedRecord(const ListItem& item);
 
 // Releases everything a record owns, each thing once: its comments, its
 // folder name, its clip reference and its nested list with all it holds.

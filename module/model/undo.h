@@ -14,6 +14,16 @@ void DropEveryUndo();
 void TakeUndoSnapshot(uint16_t kind, WindowInstance* instance);
 // Replaces this window's snapshot without telling the host.
 void RetakeUndoSnapshot(uint16_t kind, WindowInstance* instance);
+// The snapshot of a clip the host adds (messages 14 and 15), at a cost that
+// does not grow with the tree: before the add, Begin releases the old
+// snapshot and stands in an empty one without telling the host; after it,
+// Note names the clip and the overflow folder made for it (0 for none).
+// Complete makes the real snapshot when it is needed (Undo, a change that
+// keeps the snapshot): a copy of the list without what the add placed.
+void BeginHostAddUndo(uint16_t kind, WindowInstance* instance);
+void NoteHostAdd(WindowInstance* instance, ClipId clip, Handle madeFolder);
+// False, with the snapshot as it was, when memory runs out.
+bool CompleteUndoSnapshot(WindowInstance* instance);
 // The other windows of the window's tree (its root and the root's open
 // folder windows) release their snapshots, without telling the host: a
 // change the host made here without notice 105 supersedes them.

@@ -126,18 +126,21 @@ void OwnSnapshotLists(Handle snapshot, const std::set<Handle>& liveLists) {
 
 }  // namespace
 
+// The open folder windows are found among the main window's children, not
+// by a walk of the tree, so that a host add costs the same in any tree.
 void DropOtherSnapshotsOfTree(HWND window) {
     HWND root = GetRootWindow(window);
-    WindowInstance* rootInstance = GetInstance(root);
-    if (!rootInstance) return;
     std::vector<HWND> windows{root};
-    ItemWalk walk(rootInstance->items, walkFolders | walkNested);
-    ListItem item;
-    while (walk.Next(&item)) {
-        if (IsShownFolder(item)) windows.push_back(HWND{item.folderWindow});
+    for (HWND w = GetWindow(HostGetFrameWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        Handle record = HostGetWindowData(w);
+        if (!record || HostGetHandleSize(record) < static_cast<int32_t>(sizeof(HostWindowRecord))) continue;
+        LockedBlock<const HostWindowRecord> host(record);
+        if (host->signature == kWindowSignature && host->windowType == kTypeFOLD) windows.push_back(w);
     }
     for (HWND other : windows) {
-        if (other != window) DropUndoSnapshot(GetInstance(other));
+        WindowInstance* otherInstance = other == window ? nullptr : GetInstance(other);
+        if (!otherInstance || !otherInstance->undoItems) continue;
+        if (other == root || GetRootWindow(other) == root) DropUndoSnapshot(otherInstance);
     }
 }
 
@@ -161,6 +164,10 @@ void UndoCommand(HWND window, WindowInstance* instance) {
         return;
     }
     HWND listBox = ListBoxOf(window);
+    if (instance->undoItems && !CompleteUndoSnapshot(instance)) {
+        MessageBeep(0);  // no memory for the snapshot of a host add: the list stays as it is
+        return;
+    }
     if (instance->undoItems) {
         int16_t rows = RecordCount(instance->items);
         for (int16_t i = 0; i < rows; ++i) SendMessage(listBox, LB_DELETESTRING, 0, 0);

@@ -40,7 +40,61 @@ protected:
         HostSendWindowMessage(window, kMsgAddClip, clip, 0, 0, 0);
         HostDisposeClip(clip);  // the host's own reference; the record holds another
     }
+    // Every entry of the tree, folders with what they hold, and comments.
+    static std::string Tree(Handle list) {
+        std::string out;
+        for (int16_t i = 0; i < RecordCount(list); ++i) {
+            ListItem item = Record(list, i);
+            out += NameOf(item);
+            if (!CommentOf(item).empty()) out += "'" + CommentOf(item) + "'";
+            if (IsFolder(item) && item.subItems) out += "{" + Tree(item.subItems) + "}";
+            out += ",";
+        }
+        return out;
+    }
 };
+
+// Undo after the host adds a clip gives back the tree as it was just before
+// that add, however the add placed it, and a second Undo the tree after it.
+TEST_F(UndoInTreesTest, UndoAfterAHostAddGivesBackTheTreeJustBeforeIt) {
+    struct Case {
+        const char* name;
+        int fill;              // clips appended to the root first
+        int earlierAdds;       // message 14s before the one undone
+        bool copyAfter;        // then a message 15 of the added clip: it joins the same change
+    };
+    const Case cases[] = {
+        {"a plain add", 0, 0, false},
+        {"the second of two adds", 0, 1, false},
+        {"an add that makes the overflow folder", kListCapacity - 3, 0, false},
+        {"an add into the closed overflow folder", kListCapacity - 3, 1, false},
+        {"an add and a copy of it", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::Census census = kv::TakeCensus();
+        HWND root = Root(false);
+        Handle list = Instance(root)->items;
+        AppendMany(list, c.fill);
+        Refill(root);
+        for (int i = 0; i < c.earlierAdds; ++i) HostAdds(root, "earlier");
+        const std::string before = Tree(list);
+        ClipId clip = NamedClip("added");
+        HostSendWindowMessage(root, kMsgAddClip, clip, 0, 0, 0);
+        if (c.copyAfter) HostSendWindowMessage(root, kMsgAddClipCopy, clip, 0, 0, 0);
+        HostDisposeClip(clip);
+        const std::string after = Tree(list);
+        ASSERT_NE(after, before);
+        Command(root, kCmdUndo);
+        EXPECT_EQ(Tree(list), before);
+        EXPECT_EQ(RowCount(root), RecordCount(list));
+        Command(root, kCmdUndo);
+        EXPECT_EQ(Tree(list), after) << "the second Undo re-does";
+        HostSendWindowMessage(root, kMsgDropUndo, 0, 0, 0, 0);
+        HostCloseWindow(root);
+        EXPECT_EQ(kv::LeakReport(census), "");
+    }
+}
 
 // The host adds a clip in one window of the document after another window
 // took a snapshot: the older snapshot goes, so that no Undo brings back the

@@ -718,6 +718,19 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              HostSendWindowMessage(t.source_, kMsgClipDrop, MAKELONG(at.x, at.y), t.held_, 0, kClipHasVideo);
          },
          [](AllocationSweep& t, bool completed) { t.BeepedUnlessDone(completed); }},
+        {"HostAddsAClip", 1,
+         [](AllocationSweep& t) {
+             t.SampleWindow();
+             t.held_ = t.NamedClip("added");
+         },
+         [](AllocationSweep& t) { HostSendWindowMessage(t.Front(), kMsgAddClip, t.held_, 0, 0, 0); }},
+        {"UndoOfAHostAdd", 1,
+         [](AllocationSweep& t) {
+             HWND w = t.SampleWindow();
+             t.held_ = t.NamedClip("added");
+             HostSendWindowMessage(w, kMsgAddClip, t.held_, 0, 0, 0);
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdUndo); }},
         {"FindNextOpensTheFolder", 1,
          [](AllocationSweep& t) {
              t.SampleWindow();

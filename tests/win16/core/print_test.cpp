@@ -10,7 +10,10 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -220,6 +223,83 @@ TEST_F(PrintTest, AJobTouchesNoOtherFileBesideItsOutput) {
     struct stat st {};
     ASSERT_EQ(stat(dir_.file("out.pdf").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// A job killed midway leaves its temporary file; the next job that prints
+// into the folder removes it, and never the file of a job still running, in
+// this process or another, nor a file of the user's that only looks alike.
+TEST_F(PrintTest, AJobRemovesTheTemporaryFilesKilledJobsLeftInItsFolder) {
+    auto temporaries = [&](const std::string& prefix) {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind(prefix + ".printing-", 0) == 0) found.insert(name);
+        }
+        return found;
+    };
+    // A child process starts a job into name and stops there: killed, or
+    // waiting for a byte on the pipe before it ends the job.
+    auto startJobInChild = [&](const char* name, bool kill, int* wake) {
+        int pipes[2];
+        EXPECT_EQ(pipe(pipes), 0);
+        pid_t child = fork();
+        if (child == 0) {
+            close(pipes[1]);
+            HDC dc = PrinterDc();
+            std::string output = dir_.file(name);
+            DOCINFO di{static_cast<int16_t>(sizeof(DOCINFO)), "Library", output.c_str()};
+            if (StartDoc(dc, &di) <= 0) _exit(1);
+            Box(dc);
+            EndPage(dc);
+            if (kill) raise(SIGKILL);
+            char byte;
+            _exit(read(pipes[0], &byte, 1) == 1 && EndDoc(dc) > 0 ? 0 : 1);
+        }
+        close(pipes[0]);
+        if (wake) *wake = pipes[1];
+        else close(pipes[1]);
+        return child;
+    };
+    int status = 0;
+    pid_t killed = startJobInChild("killed.pdf", true, nullptr);
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(temporaries("killed.pdf").size(), 1u) << "the killed job's file is left";
+    int wake = -1;
+    pid_t running = startJobInChild("running.pdf", false, &wake);
+    for (int i = 0; i < 500 && temporaries("running.pdf").empty(); ++i) usleep(10000);
+    ASSERT_EQ(temporaries("running.pdf").size(), 1u);
+    const std::string lookalike = dir_.file("notes.printing-2024-draft1");
+    {
+        std::ofstream keep(lookalike);
+        keep << "the user's own file";
+    }
+
+    HDC ownRunning = PrinterDc();
+    std::string ownOutput = dir_.file("own.pdf");
+    DOCINFO ownInfo{static_cast<int16_t>(sizeof(DOCINFO)), "Library", ownOutput.c_str()};
+    ASSERT_GT(StartDoc(ownRunning, &ownInfo), 0);
+    HDC dc = PrinterDc();
+    DOCINFO di{static_cast<int16_t>(sizeof(DOCINFO)), "Library", nullptr};
+    ASSERT_GT(StartDoc(dc, &di), 0);
+    Box(dc);
+    EXPECT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+
+    EXPECT_TRUE(temporaries("killed.pdf").empty()) << "the killed job's file is gone";
+    EXPECT_EQ(temporaries("running.pdf").size(), 1u) << "another process's running job keeps its file";
+    EXPECT_EQ(temporaries("own.pdf").size(), 1u) << "this process's running job keeps its file";
+    EXPECT_EQ(Slurp(lookalike), "the user's own file");
+    EXPECT_GT(EndDoc(ownRunning), 0);
+    DeleteDC(ownRunning);
+    ASSERT_EQ(write(wake, "x", 1), 1);
+    close(wake);
+    ASSERT_EQ(waitpid(running, &status, 0), running);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const char* name : {"out.pdf", "own.pdf", "running.pdf"}) {
+        EXPECT_EQ(Slurp(dir_.file(name)).rfind("%PDF-", 0), 0u) << name;
+        EXPECT_TRUE(temporaries(name).empty()) << name;
+    }
 }
 
 // The page as poppler draws it at the printer's resolution: one grey byte a pixel, rows from the top.

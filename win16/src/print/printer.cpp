@@ -14,14 +14,21 @@
 
 #include <cairo-pdf.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace w16 {
 
@@ -71,19 +78,108 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-// Creates the temporary file beside path: path.printing-XXXXXX, or a shorter
-// name in the same folder when that one would be too long.
+// ---------------------------------------------------------------------------
+// Temporary files: TARGET.printing-PID-XXXXXX (or .printing-PID-XXXXXX when
+// that name is too long), locked while the job runs. A job killed midway
+// leaves its file behind; the next job that prints into the folder removes
+// every such file whose lock is free, whose process is gone and which holds
+// nothing but the beginning of a PDF. Files of earlier versions
+// (TARGET.printing-XXXXXX, never locked) go once they are a day old.
+// ---------------------------------------------------------------------------
+
+constexpr const char* kPrintingTag = ".printing-";
+constexpr long kUnownedAgeSeconds = 24 * 60 * 60;
+
+std::string DirectoryOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool IsUniquePart(const char* p) {
+    for (int i = 0; i < 6; ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(p[i]))) return false;
+    }
+    return p[6] == '\0';
+}
+
+enum class LeftBy { Nobody, Job, EarlierVersion };
+
+// Who a directory entry was left by, judged from its name alone.
+LeftBy WhoLeft(const char* name, pid_t* pid) {
+    const char* tag = std::strstr(name, kPrintingTag);
+    if (!tag) return LeftBy::Nobody;
+    // The last tag counts: a document's own name may hold one.
+    for (const char* next; (next = std::strstr(tag + 1, kPrintingTag));) tag = next;
+    const char* p = tag + std::strlen(kPrintingTag);
+    if (IsUniquePart(p)) return LeftBy::EarlierVersion;
+    if (*p < '1' || *p > '9') return LeftBy::Nobody;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long number = std::strtoull(p, &end, 10);
+    if (errno != 0 || *end != '-' || number > static_cast<unsigned long long>(INT32_MAX) || !IsUniquePart(end + 1))
+        return LeftBy::Nobody;
+    *pid = static_cast<pid_t>(number);
+    return LeftBy::Job;
+}
+
+bool ProcessAlive(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
+
+bool LooksLikeAPartPdf(int fd, const struct stat& st) {
+    if (st.st_size == 0) return true;
+    char head[5] = {};
+    return pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) && std::memcmp(head, "%PDF-", 5) == 0;
+}
+
+void RemoveDeadTemporaries(const std::string& directory) {
+    DIR* dir = opendir(directory.c_str());
+    if (!dir) return;
+    std::vector<std::string> names;
+    while (const dirent* e = readdir(dir)) {
+        if (std::strstr(e->d_name, kPrintingTag)) names.emplace_back(e->d_name);
+    }
+    closedir(dir);
+    const long now = static_cast<long>(std::time(nullptr));
+    for (const std::string& name : names) {
+        pid_t pid = 0;
+        const LeftBy who = WhoLeft(name.c_str(), &pid);
+        if (who == LeftBy::Nobody) continue;
+        const std::string path = directory + "/" + name;
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st;
+        // A running job holds its lock, in this process as in any other; what
+        // is not the beginning of a PDF is not a job's, whatever its name.
+        bool dead = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                    LooksLikeAPartPdf(fd, st);
+        // A free lock of a live process is a job that is just starting or just ending.
+        if (dead && who == LeftBy::Job) dead = pid == getpid() || !ProcessAlive(pid);
+        if (dead && who == LeftBy::EarlierVersion)
+            dead = now - static_cast<long>(st.st_mtim.tv_sec) > kUnownedAgeSeconds;
+        // The name must still be the file that was looked at.
+        struct stat still;
+        if (dead && lstat(path.c_str(), &still) == 0 && still.st_ino == st.st_ino && still.st_dev == st.st_dev)
+            unlink(path.c_str());
+        close(fd);
+    }
+}
+
+// Creates the locked temporary file beside path, or a shorter name in the
+// same folder when that one would be too long.
 int CreateTemporary(const std::string& path, std::string* temporary) {
-    *temporary = path + ".printing-XXXXXX";
+    RemoveDeadTemporaries(DirectoryOf(path));
+    const std::string unique = kPrintingTag + std::to_string(getpid()) + "-XXXXXX";
+    *temporary = path + unique;
     int fd = mkostemp(temporary->data(), O_CLOEXEC);
     if (fd < 0 && errno == ENAMETOOLONG) {
-        *temporary = path.substr(0, path.find_last_of('/') + 1) + ".printing-XXXXXX";
+        *temporary = path.substr(0, path.find_last_of('/') + 1) + unique;
         fd = mkostemp(temporary->data(), O_CLOEXEC);
     }
     if (fd < 0) {
         temporary->clear();
         return -1;
     }
+    flock(fd, LOCK_EX | LOCK_NB);
     fchmod(fd, NewFileMode());
     return fd;
 }
