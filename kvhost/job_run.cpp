@@ -101,12 +101,14 @@ int RunScript(const std::string& scriptPath) {
         if (!step) return fail("unknown step '" + words[0] + "'");
         StepArgs args(words.begin() + 1, words.end());
         session.error.clear();
+        session.badArguments = false;
         bool done = step->run(session, args);
         w16::PumpMessages();
         NoteWindows(session);
         if (!done) {
-            return fail(words[0] + ": " + (session.error.empty() ? std::string("failed") : session.error) +
-                        " (usage: " + step->name + " " + step->usage + ")");
+            std::string message = words[0] + ": " + (session.error.empty() ? std::string("failed") : session.error);
+            if (session.badArguments) message += std::string(" (usage: ") + step->name + " " + step->usage + ")";
+            return fail(message);
         }
         size_t now = UnexpectedDialogs();
         if (now != unexpected) return fail(words[0] + ": a dialog or alert came that no answer step answered");
@@ -155,6 +157,11 @@ int RunRunJob(const JobArgs& input) {
 bool Fail(RunSession& session, const std::string& message) {
     session.error = message;
     return false;
+}
+
+bool BadArgs(RunSession& session, const std::string& message) {
+    session.badArguments = true;
+    return Fail(session, message);
 }
 
 std::string ScriptPath(const RunSession& session, const std::string& path) {

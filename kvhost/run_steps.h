@@ -2,7 +2,8 @@
 // of steps lives in a file of its own (run_steps_edit.cpp: windows, selection,
 // commands, answers, clips, listing, saving, pictures and raw input) and hands
 // job_run.cpp its table; a step reports failure with Fail(), which the job
-// prints with the script's line number.
+// prints with the script's line number, and words it cannot take with
+// BadArgs(), which adds the step's usage.
 #pragma once
 
 #include <kelvarin/kelvarin.h>
@@ -17,6 +18,7 @@ struct RunSession {
     std::vector<HWND> windows;    // the module windows in opening order (closed ones are dropped)
     HWND active = 0;              // the window the steps act on
     std::string error;            // what went wrong in the current step
+    bool badArguments = false;    // the step's words were wrong: the error ends with the step's usage
     std::vector<int> answeredDialogs;  // dialog templates an answer step named, checked at the end
 };
 
@@ -45,6 +47,8 @@ StepTable DialogSteps();  // run_steps_dialogs.cpp: find, options, print, export
 
 // Records the error and answers false, so a step can `return Fail(s, "...")`.
 bool Fail(RunSession& session, const std::string& message);
+// The same for words the step cannot take: the job adds the step's usage.
+bool BadArgs(RunSession& session, const std::string& message);
 // A script path: absolute as given, else from the script's directory.
 std::string ScriptPath(const RunSession& session, const std::string& path);
 // The active window; false (with the error set) when there is none.

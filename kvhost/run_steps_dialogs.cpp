@@ -49,14 +49,14 @@ bool DialogCame(RunSession& s, int templateId, const char* what) {
 
 bool StepFind(RunSession& s, const StepArgs& a) {
     if (a.size() < 2 || (a.back() != "next" && a.back() != "all"))
-        return Fail(s, "TEXT [names] [c1] [c2] [c3] next|all");
+        return BadArgs(s, "TEXT [names] [c1] [c2] [c3] next|all");
     std::vector<w16::DialogAction> script{w16::SetTextAction(kFindTextField, a[0])};
     if (a.size() > 2) {
         bool chosen[4] = {};
         for (size_t i = 1; i + 1 < a.size(); ++i) {
             const std::string& word = a[i];
             int box = word == "names" ? 0 : word == "c1" ? 1 : word == "c2" ? 2 : word == "c3" ? 3 : -1;
-            if (box < 0) return Fail(s, "not a text to search: " + word + " (names, c1, c2, c3)");
+            if (box < 0) return BadArgs(s, "not a text to search: " + word + " (names, c1, c2, c3)");
             chosen[box] = true;
         }
         for (int box = 0; box < 4; ++box) script.push_back(w16::CheckAction(kFindNamesBox + box, chosen[box] ? 1 : 0));
@@ -71,7 +71,7 @@ bool StepFind(RunSession& s, const StepArgs& a) {
 
 bool StepOptions(RunSession& s, const StepArgs& a) {
     if (a.empty() || (a.back() != "ok" && a.back() != "cancel")) {
-        return Fail(s, "[size=N] [sort=K] [pictures=0|1] [mark=0|1] [collect=0|1] ok|cancel");
+        return BadArgs(s, "[size=N] [sort=K] [pictures=0|1] [mark=0|1] [collect=0|1] ok|cancel");
     }
     std::vector<w16::DialogAction> script;
     for (size_t i = 0; i + 1 < a.size(); ++i) {
@@ -79,7 +79,7 @@ bool StepOptions(RunSession& s, const StepArgs& a) {
         size_t equals = word.find('=');
         long value = 0;
         if (equals == std::string::npos || !ParseNumber(word.substr(equals + 1), &value)) {
-            return Fail(s, "not an option: " + word);
+            return BadArgs(s, "not an option: " + word);
         }
         std::string name = word.substr(0, equals);
         if (name == "size" && value >= 1 && value <= 4) {
@@ -90,7 +90,7 @@ bool StepOptions(RunSession& s, const StepArgs& a) {
             int box = name == "pictures" ? kShowPicturesBox : name == "mark" ? kMarkCopiesBox : kCollectCopiesBox;
             script.push_back(w16::CheckAction(box, static_cast<int>(value)));
         } else {
-            return Fail(s, "not an option: " + word + " (size=1..4, sort=0..3, pictures, mark, collect = 0|1)");
+            return BadArgs(s, "not an option: " + word + " (size=1..4, sort=0..3, pictures, mark, collect = 0|1)");
         }
     }
     script.push_back(w16::PressAction(a.back() == "ok" ? IDOK : IDCANCEL));
@@ -101,7 +101,7 @@ bool StepOptions(RunSession& s, const StepArgs& a) {
 
 bool StepPrint(RunSession& s, const StepArgs& a) {
     HWND window = 0;
-    if (a.size() != 1) return Fail(s, "one PDF path");
+    if (a.size() != 1) return BadArgs(s, "one PDF path");
     if (!ActiveWindow(s, &window)) return false;
     std::string pdf = ScriptPath(s, a[0]);
     int pages = PrintWindowToPdf(window, pdf);
@@ -112,7 +112,7 @@ bool StepPrint(RunSession& s, const StepArgs& a) {
 }
 
 bool StepExport(RunSession& s, const StepArgs& a) {
-    if (a.size() != 1) return Fail(s, "one path");
+    if (a.size() != 1) return BadArgs(s, "one path");
     std::string path = ScriptPath(s, a[0]);
     w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
     size_t journalBefore = kv::Journal().size();
@@ -204,9 +204,9 @@ std::string ParamProblem(Param kind, long value) {
 bool StepMessage(RunSession& s, const StepArgs& a) {
     HWND window = 0;
     long values[5] = {};
-    if (a.empty() || a.size() > 5) return Fail(s, "CODE [P1 [P2 [P3 [P4]]]]");
+    if (a.empty() || a.size() > 5) return BadArgs(s, "CODE [P1 [P2 [P3 [P4]]]]");
     for (size_t i = 0; i < a.size(); ++i) {
-        if (!ParseNumber(a[i], &values[i])) return Fail(s, "not a number: " + a[i]);
+        if (!ParseNumber(a[i], &values[i])) return BadArgs(s, "not a number: " + a[i]);
     }
     if (!ActiveWindow(s, &window)) return false;
     for (const MessageParams& m : kMessageParams) {

@@ -45,7 +45,7 @@ bool WindowNumber(RunSession& s, const std::string& word, HWND* window) {
 
 bool RowRect(RunSession& s, HWND window, const std::string& word, RECT* rect, bool scroll = true) {
     long row = 0;
-    if (!ParseNumber(word, &row) || row < 0) return Fail(s, "not a row: " + word);
+    if (!ParseNumber(word, &row) || row < 0) return BadArgs(s, "not a row: " + word);
     HWND listBox = ListBoxOf(window);
     long count = static_cast<long>(SendMessage(listBox, LB_GETCOUNT, 0, 0));
     if (row >= count) return Fail(s, "no row " + word + " (the window has " + std::to_string(count) + ")");
@@ -124,7 +124,7 @@ bool ZonePoint(RunSession& s, HWND window, const RECT& row, const std::string& z
     } else if (zone.rfind("comment", 0) == 0) {
         long column = 1;
         if (zone.size() > 7 && (!ParseNumber(zone.substr(7), &column) || column < 1 || column > 3)) {
-            return Fail(s, "comment columns are 1 to 3");
+            return BadArgs(s, "comment columns are 1 to 3");
         }
         int first = ScanFor(row, mid, kCursorText, true);
         if (first < 0) return Fail(s, "the row shows no comment cells");
@@ -135,7 +135,7 @@ bool ZonePoint(RunSession& s, HWND window, const RECT& row, const std::string& z
         }
         *point = POINT{static_cast<int16_t>(std::max(x, first) + 6), static_cast<int16_t>(mid)};
     } else {
-        return Fail(s, "zones are video, audio, info and comment1 to comment3");
+        return BadArgs(s, "zones are video, audio, info and comment1 to comment3");
     }
     return true;
 }
@@ -174,7 +174,7 @@ bool Modifiers(RunSession& s, const StepArgs& a, size_t from, std::vector<int>* 
         } else if (right && a[i] == "right") {
             *right = true;
         } else {
-            return Fail(s, "unexpected " + a[i]);
+            return BadArgs(s, "unexpected " + a[i]);
         }
     }
     return true;
@@ -204,7 +204,7 @@ void AnswerPath(int dialog, const std::string& text) {
 
 bool StepImport(RunSession& s, const StepArgs& a) {
     HWND window = 0;
-    if (a.empty()) return Fail(s, "one or more files");
+    if (a.empty()) return BadArgs(s, "one or more files");
     if (!ActiveWindow(s, &window)) return false;
     std::string paths;
     for (const std::string& file : a) {
@@ -219,7 +219,7 @@ bool StepImport(RunSession& s, const StepArgs& a) {
 
 bool StepImportDirectory(RunSession& s, const StepArgs& a) {
     HWND window = 0;
-    if (a.size() != 1) return Fail(s, "one directory");
+    if (a.size() != 1) return BadArgs(s, "one directory");
     if (!ActiveWindow(s, &window)) return false;
     std::string path = ScriptPath(s, a[0]);
     std::error_code ec;
@@ -234,7 +234,7 @@ bool StepImportProject(RunSession& s, const StepArgs& a) {
     HWND window = 0;
     long mode = 0;
     if (a.size() != 2 || !ParseNumber(a[1], &mode) || !(mode == kLibraryMode || (mode >= -3 && mode <= -1))) {
-        return Fail(s, "a file and a mode: -1, -2, -3 (project) or 12 (library)");
+        return BadArgs(s, "a file and a mode: -1, -2, -3 (project) or 12 (library)");
     }
     if (!ActiveWindow(s, &window)) return false;
     std::string path = ScriptPath(s, a[0]);
@@ -288,7 +288,7 @@ bool DropPoint(RunSession& s, HWND to, const std::string& where, bool scroll, PO
 
 bool StepDrag(RunSession& s, const StepArgs& a) {
     HWND from = 0, to = 0;
-    if (a.size() < 4) return Fail(s, "FROM-WINDOW ROW TO-WINDOW ROW|list");
+    if (a.size() < 4) return BadArgs(s, "FROM-WINDOW ROW TO-WINDOW ROW|list");
     if (!WindowNumber(s, a[0], &from) || !WindowNumber(s, a[2], &to)) return false;
     std::vector<int> keys;
     bool audio = false;
@@ -324,7 +324,7 @@ bool StepDrag(RunSession& s, const StepArgs& a) {
 // click WINDOW ROW ZONE [right] [shift] [alt] [ctrl], or click WINDOW title name|1|2|3
 bool StepClick(RunSession& s, const StepArgs& a) {
     HWND window = 0;
-    if (a.size() < 3) return Fail(s, "WINDOW ROW ZONE or WINDOW title name|1|2|3");
+    if (a.size() < 3) return BadArgs(s, "WINDOW ROW ZONE or WINDOW title name|1|2|3");
     if (!WindowNumber(s, a[0], &window)) return false;
     std::vector<int> keys;
     bool right = false;
@@ -341,7 +341,7 @@ bool StepClick(RunSession& s, const StepArgs& a) {
             p = POINT{static_cast<int16_t>(x + 4), static_cast<int16_t>(y)};
         } else {
             long column = 0;
-            if (!ParseNumber(a[2], &column) || column < 1 || column > 3) return Fail(s, "titles are name, 1, 2 and 3");
+            if (!ParseNumber(a[2], &column) || column < 1 || column > 3) return BadArgs(s, "titles are name, 1, 2 and 3");
             int x = CommentTitleX(window, static_cast<int>(column));
             if (x < 0) return Fail(s, "the window shows no comment column " + a[2]);
             p = POINT{static_cast<int16_t>(x + 2), static_cast<int16_t>(y)};
@@ -379,7 +379,7 @@ constexpr KeyName kKeys[] = {
 };
 
 bool StepKey(RunSession& s, const StepArgs& a) {
-    if (a.size() != 1) return Fail(s, "one key name");
+    if (a.size() != 1) return BadArgs(s, "one key name");
     int key = 0;
     for (const KeyName& k : kKeys) {
         if (a[0] == k.name) key = k.key;
@@ -387,7 +387,7 @@ bool StepKey(RunSession& s, const StepArgs& a) {
     if (!key && a[0].size() == 1 && std::isalnum(static_cast<unsigned char>(a[0][0]))) {
         key = std::toupper(static_cast<unsigned char>(a[0][0]));
     }
-    if (!key) return Fail(s, "not a key: " + a[0]);
+    if (!key) return BadArgs(s, "not a key: " + a[0]);
     PlayInput({w16::KeyDownStep(key), w16::KeyUpStep(key)});
     NoteWindows(s);
     return true;
@@ -397,7 +397,7 @@ bool StepKey(RunSession& s, const StepArgs& a) {
 // typed over, and the editor finished as the host finishes it.
 bool StepEdit(RunSession& s, const StepArgs& a) {
     HWND window = 0;
-    if (a.size() < 2) return Fail(s, "ROW COLUMN TEXT");
+    if (a.size() < 2) return BadArgs(s, "ROW COLUMN TEXT");
     if (!ActiveWindow(s, &window)) return false;
     RECT row;
     POINT p{};

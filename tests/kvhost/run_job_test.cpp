@@ -94,6 +94,35 @@ TEST_F(KvhostRun, MistakesStopTheRunWithTheirLine) {
     }
 }
 
+// A step that was given words it cannot take ends with its usage; a step
+// that was well formed and failed says only what went wrong.
+TEST_F(KvhostRun, OnlyWrongWordsEndWithTheStepsUsage) {
+    struct Case {
+        const char* script;
+        const char* says;
+        bool usage;
+    };
+    const Case cases[] = {
+        {"open\n", "open: one library file (usage: open LIBRARY)", true},
+        {"open a.lib b.lib\n", "(usage: open LIBRARY)", true},
+        {"new\ncommand\n", "(usage: command ", true},
+        {"open sample.lib\ninput key 300\n", "(usage: input ", true},
+        {"new\nanswer alert maybe\n", "(usage: answer ", true},
+        {"open missing.lib\n", "there is no file", false},
+        {"new\ncommand 509\n", "is disabled", false},
+        {"open sample.lib\nselect 99\n", "no row 99", false},
+        {"open sample.lib\nfolder Nowhere\n", "no folder Nowhere", false},
+        {"new\nanswer dialog 4242 ok\n", "the host has no dialog 4242", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        KvhostResult r = Run(c.script);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("(usage:") != std::string::npos, c.usage) << r.err;
+    }
+}
+
 TEST_F(KvhostRun, InputAtRowCoordinatesAndAnsweredDialogsDriveTheWindow) {
     KvhostResult r =
         Run("open sample.lib\n"
@@ -121,6 +150,10 @@ TEST_F(KvhostRun, ADirectoryOrAnUnusedDialogAnswerFailsTheRun) {
     EXPECT_EQ(unused.status, 2);
     EXPECT_NE(unused.err.find("an answer was given for dialog 1058, which never came"), std::string::npos)
         << unused.err;
+    // An alert's answer is held to the same rule.
+    KvhostResult alert = Run("new\nanswer alert 1\nlist\n");
+    EXPECT_EQ(alert.status, 2);
+    EXPECT_NE(alert.err.find("an answer was given for an alert that never came"), std::string::npos) << alert.err;
 }
 
 // In a quoted word only \" and \\ are escapes: every other backslash is a
