@@ -87,8 +87,8 @@ int16_t ShowAlert(int16_t buttons, int16_t list, int16_t index, intptr_t p1, int
     e.text = text;
     RecordJournal(std::move(e));
     if (EchoingAlerts()) {
-        std::fprintf(stderr, "alert %d %d %ld %ld: %s\n", list, index, static_cast<long>(p1), static_cast<long>(p2),
-                     text.c_str());
+        std::fprintf(stderr, "alert: %s (alert %d %d, %ld %ld)\n", text.c_str(), list, index, static_cast<long>(p1),
+                     static_cast<long>(p2));
     }
     return answer;
 }

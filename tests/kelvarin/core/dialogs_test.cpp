@@ -73,9 +73,9 @@ TEST_F(DialogsTest, AlertsAreEchoedWhenAsked) {
     HostAlert(0, 0, 1007, 39, 0, 0);
     std::string echoed = ::testing::internal::GetCapturedStderr();
     kv::EchoAlertsToStderr(false);
-    EXPECT_NE(echoed.find("alert 1007 39 0 0: The directory holds no file that can be imported.\n"), std::string::npos)
+    EXPECT_NE(echoed.find("alert: The directory holds no file that can be imported. (alert 1007 39, 0 0)\n"), std::string::npos)
         << echoed;
-    EXPECT_NE(echoed.find("unexpected dialog 3000"), std::string::npos) << echoed;
+    EXPECT_NE(echoed.find("unexpected dialog \"H-PROJ\" (3000)"), std::string::npos) << echoed;
 }
 
 TEST_F(DialogsTest, TheLocateDialogTakesAnExistingFileOrIsCancelled) {
