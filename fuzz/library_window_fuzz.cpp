@@ -5,8 +5,12 @@
 // drags, keys, characters). The window opens on a small library of folders
 // and clips; afterwards every window closes and nothing may be left alive.
 //
-// Step layout: one byte picks the kind (even: a message, odd: input), the
-// next bytes its parameters. At most kMaxSteps steps are taken per input.
+// Step layout: one byte picks the kind (odd: input; 6 in its low three bits:
+// a save; other even values: a message), the next bytes its parameters. A
+// save goes to a scratch library beside the session's (Save As first, then
+// Save), so that the replace question and the changed-on-disk question come,
+// answered OK or Cancel as the input says. At most kMaxSteps steps are taken
+// per input.
 #include "core/entry_points.h"
 #include "support/linked_module.h"
 #include "resources/module_resources.h"
@@ -29,6 +33,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +48,7 @@ constexpr int kMaxSteps = 64;
 
 struct FuzzSession {
     std::string libraryPath;
+    std::string scratchPath;  // what the save steps write
     std::vector<ClipId> clips;  // the session's own clips, alive for the whole run
     kv::Census baseline;
 };
@@ -133,6 +139,7 @@ FuzzSession& Session() {
                          kv::FolderItem("Reel", {kv::ClipItem(2), kv::FolderItem("Inner", {kv::ClipItem(3)})}),
                          kv::ClipItem(3)};
         s->libraryPath = tmpl + "/window.lib";
+        s->scratchPath = tmpl + "/saved.lib";
         if (!kv::WriteLibraryFile(s->libraryPath, library)) std::abort();
 
 #ifdef WINDOW_FUZZ_LSAN
@@ -253,17 +260,55 @@ void InputStep(Bytes& in) {
     w16::PumpMessages(2000);
 }
 
+// A save of one of the windows: Save As onto the scratch library, or Save once it is the window's document;
+// before it maybe another program changes the scratch file, and the question is answered OK or Cancel.
+void SaveStep(Bytes& in, const FuzzSession& s, std::vector<HWND>* savedWindows) {
+    std::vector<HWND> windows = kv::ModuleWindows();
+    if (windows.empty()) return;
+    HWND target = windows[in.Next() % windows.size()];
+    uint8_t how = in.Next();
+    if (how & 1) {
+        if (std::FILE* f = std::fopen(s.scratchPath.c_str(), "ab")) {
+            std::fputc('x', f);
+            std::fclose(f);
+        }
+    }
+    kv::AnswerNextAlert((how & 2) ? 1 : 2);
+    HWND root = target;
+    HandlerMessage rootMessage{kMsgRootWindow, 0, 0, 0, 0};
+    HostSendWindowRecordMessage(target, &rootMessage);
+    if (HWND r = static_cast<HWND>(rootMessage.p1 & 0xFFFF)) root = r;
+    bool saved = std::find(savedWindows->begin(), savedWindows->end(), root) != savedWindows->end();
+    HostSelectWindow(target);
+    kv::UpdateMenuState();
+    if (saved && (how & 4)) {
+        kv::RunMenuCommand(kCmdSave);
+    } else {
+        w16::ScriptDialog(kv::kSaveDialog,
+                          {w16::SetTextAction(kv::kDialogPathField, s.scratchPath), w16::PressAction(IDOK)});
+        kv::RunMenuCommand(kCmdSaveAs);
+        savedWindows->push_back(root);
+    }
+    kv::ClearAlertAnswers();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzSession& s = Session();
     HWND window = 0;
+    std::remove(s.scratchPath.c_str());
     kv::OpenModuleWindow(kTypeLIBR, s.libraryPath.c_str(), &window);
     w16::PumpMessages();
     Bytes in(data, size);
+    std::vector<HWND> savedWindows;  // roots whose document is the scratch library
     for (int step = 0; step < kMaxSteps && !in.empty(); ++step) {
-        if (in.Next() & 1) {
+        uint8_t kind = in.Next();
+        if (kind & 1) {
             InputStep(in);
+        } else if ((kind & 7) == 6) {
+            SaveStep(in, s, &savedWindows);
+            w16::PumpMessages(2000);
         } else {
             SendMessageStep(in, s);
             w16::PumpMessages(2000);

@@ -272,10 +272,25 @@ bool StepList(RunSession& s, const StepArgs& a) {
     return true;
 }
 
+// The host's save of the step: it wrote the file, or the alert it showed (the reason) in *why.
+bool HostWroteLibrary(size_t journalFrom, std::string* why) {
+    constexpr int16_t kSaveAlerts = 1100;
+    const std::vector<kv::JournalEntry>& journal = kv::Journal();
+    bool wrote = false;
+    for (size_t i = journalFrom; i < journal.size(); ++i) {
+        const kv::JournalEntry& e = journal[i];
+        if (e.kind == kv::JournalKind::HostCall && e.text == "SaveLibraryWindow") wrote = true;
+        if (e.kind == kv::JournalKind::Alert && e.code == kSaveAlerts) *why = e.text;
+    }
+    return wrote;
+}
+
+// Fails whenever the library was not written, whether the document had changes or not.
 bool StepSave(RunSession& s, const StepArgs& a) {
     HWND window = 0;
     if (a.size() > 1) return BadArgs(s, "at most one path");
     if (!ActiveWindow(s, &window)) return false;
+    size_t journalFrom = kv::Journal().size();
     if (a.empty()) {
         HostSendWindowMessage(window, kMsgMenuCommand, kCmdSave, 0, 0, 0);
     } else {
@@ -287,6 +302,8 @@ bool StepSave(RunSession& s, const StepArgs& a) {
             return Fail(s, "the window asked for no path");
         }
     }
+    std::string why;
+    if (!HostWroteLibrary(journalFrom, &why)) return Fail(s, why.empty() ? "the library was not saved" : why);
     if (IsWindow(window) && HostSendWindowMessage(window, kMsgIsModified, 0, 0, 0, 0) != 0) {
         return Fail(s, "the library was not saved");
     }

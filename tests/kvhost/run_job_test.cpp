@@ -3,7 +3,9 @@
 #include "kvhost_run.h"
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -121,6 +123,44 @@ TEST_F(KvhostRun, OnlyWrongWordsEndWithTheStepsUsage) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("(usage:") != std::string::npos, c.usage) << r.err;
     }
+}
+
+TEST_F(KvhostRun, SaveFailsWheneverNothingWasWrittenAndTheReplaceQuestionIsAnswered) {
+    ASSERT_EQ(mkfifo(dir_.file("pipe.lib").c_str(), 0644), 0);
+    std::filesystem::create_directories(dir_.file("folder.lib"));
+    struct Case {
+        const char* name;
+        const char* script;  // after "open sample.lib": the document is unchanged
+        int status;
+        const char* says;    // on standard error
+        bool otherReplaced;  // other.lib holds the sample library afterwards
+    };
+    const Case cases[] = {
+        {"onto a pipe", "save pipe.lib\n", 2, "special file", false},
+        {"onto a folder", "save folder.lib\n", 2, "is a folder", false},
+        {"onto another library, unanswered", "save other.lib\n", 2, "already exists", false},
+        {"onto another library, Cancel", "answer alert cancel\nsave other.lib\n", 2, "already exists", false},
+        {"onto another library, OK", "answer alert ok\nsave other.lib\n", 0, "", true},
+        {"its own file", "save\n", 0, "", false},
+    };
+    const std::string other = "a file of the user's";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir_.file("other.lib"), std::ios::trunc) << other;
+        KvhostResult r = Run(std::string("open sample.lib\n") + c.script);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        if (c.status == 2) {
+            std::string line = std::to_string(1 + std::count(c.script, c.script + std::strlen(c.script), '\n'));
+            EXPECT_NE(r.err.find("script.kvs:" + line + ": save:"), std::string::npos) << r.err;
+        }
+        std::ifstream in(dir_.file("other.lib"), std::ios::binary);
+        std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(now != other, c.otherReplaced);
+    }
+    EXPECT_EQ(std::filesystem::status(dir_.file("pipe.lib")).type(), std::filesystem::file_type::fifo);
+    KvhostResult listed = RunKvhost({"list", dir_.file("sample.lib")});
+    EXPECT_EQ(listed.status, 0) << listed.err;
 }
 
 TEST_F(KvhostRun, InputAtRowCoordinatesAndAnsweredDialogsDriveTheWindow) {

@@ -121,9 +121,10 @@ protected:
         EXPECT_NE(state, 0xFFFFu) << "no command " << id;
         return {!(state & (MF_GRAYED | MF_DISABLED)), (state & MF_CHECKED) != 0};
     }
+    // The commands the module's window enables (without what the host adds).
     std::vector<UINT> EnabledAmong(HWND window, const std::vector<UINT>& ids) {
         HostSelectWindow(window);
-        kv::UpdateMenuState();
+        kv::UpdateMenuState(kv::MenuState::WindowOnly);
         std::vector<UINT> enabled;
         for (UINT id : ids) {
             if (StateOf(id).enabled) enabled.push_back(id);

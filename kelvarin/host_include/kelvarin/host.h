@@ -83,7 +83,10 @@ TypeCode ModuleWindowType(HWND window);
 void RefuseClose(HWND window, bool refuse);
 // What the host does when the user opens a menu (message 12 to the active
 // module window) or picks a command (message 13 with the command id).
-int16_t UpdateMenuState();
+// WindowOnly leaves out what the host adds to the window's answer (Save As
+// for an unchanged document), for tests of the module's own menu state.
+enum class MenuState { HostAndWindow, WindowOnly };
+int16_t UpdateMenuState(MenuState which = MenuState::HostAndWindow);
 int16_t RunMenuCommand(uint16_t command);
 
 // The host's own commands of its File menu, beside the module's.

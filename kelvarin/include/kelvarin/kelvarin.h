@@ -78,6 +78,8 @@ constexpr HostErr kErrDiskFull = 39;
 constexpr HostErr kErrEndOfFile = 38;    // fewer bytes than asked
 constexpr HostErr kErrBadMedia = 40;     // a media file the host cannot read
 constexpr HostErr kErrCancelled = 41;
+constexpr HostErr kErrIsFolder = 42;     // a file was to be written where a folder is
+constexpr HostErr kErrNotAFile = 43;     // ... where a device, a pipe or another special file is
 
 // A message to a handler: the code, then pointer-sized parameters. A drag
 // adds p5 (HandlerMessage5). Handlers may write answers into p1.
@@ -441,7 +443,7 @@ void HostCloseFile(FileRef file);                   // closes the file opened fo
 HostErr HostSetFilePos(int16_t fileNumber, int16_t mode, int32_t offset);  // mode 1: from the start
 HostErr HostRead(int16_t fileNumber, int32_t count, void* buffer);         // exactly count bytes, or an error
 int32_t HostGetFileLength(int16_t fileNumber);      // length in bytes of a file opened with HostOpenFile, or negative on failure
-HostErr HostWriteWholeFile(const char* path, const void* data, int32_t size);  // writes beside path, then renames into place; on failure no file is left and an earlier one stays
+HostErr HostWriteWholeFile(const char* path, const void* data, int32_t size);  // replaces the file at path (after its links) whole, keeping its links, mode and owner; on failure an earlier one stays
 BOOL HostFileExists(const char* path, int32_t, int32_t, int32_t);  // non-zero when a file exists at path
 const char* HostPathFileName(const char* path);     // the file-name part of path (a pointer into it)
 void HostPathDirectory(const char* path, char* out);  // the directory part, without the final separator

@@ -1,6 +1,7 @@
 // Open files: read-only, one per file reference, read through a buffer so
 // that the many small reads of a record reader do not each reach the system.
 #include "core/file_refs.h"
+#include "core/file_replace.h"
 #include "core/paths.h"
 
 #include <algorithm>
@@ -56,6 +57,7 @@ void Close(OpenFile& f) {
 }  // namespace
 
 int OpenFileCount() { return State().open; }
+
 
 int64_t FileSystemReads() { return State().systemReads; }
 
@@ -183,29 +185,11 @@ HostErr WriteError(int error) {
 
 HostErr HostWriteWholeFile(const char* path, const void* data, int32_t size) {
     if (!path || !*path || size < 0 || (size > 0 && !data)) return kErrModule;
-    std::string target = kv::LinuxPath(path);
-    std::string partial = target + ".partial";
-    int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return WriteError(errno);
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    size_t left = static_cast<size_t>(size);
-    int error = 0;
-    while (left > 0) {
-        ssize_t n = ::write(fd, bytes, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
-        }
-        bytes += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && std::rename(partial.c_str(), target.c_str()) != 0) error = errno;
-    if (error) {
-        ::unlink(partial.c_str());
-        return WriteError(error);
-    }
-    return kErrNone;
+    kv::SaveTarget target = kv::InspectTarget(kv::LinuxPath(path));
+    if (target.kind == kv::TargetKind::Directory) return kErrIsFolder;
+    if (target.kind == kv::TargetKind::Special) return kErrNotAFile;
+    kv::TidyDeadSaves(target.path);
+    std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data), static_cast<size_t>(size));
+    int error = kv::ReplaceFileContents(target, bytes, kv::WriteHooks{}, nullptr);
+    return error ? WriteError(error) : kErrNone;
 }

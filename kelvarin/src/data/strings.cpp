@@ -75,6 +75,8 @@ constexpr HostString kStrings[] = {
     {1010, 39, "The disk is full."},
     {1010, 40, "The media file cannot be read."},
     {1010, 41, "The reading was cancelled."},
+    {1010, 42, "The name is that of a folder; nothing in it was changed."},
+    {1010, 43, "The name is that of a device, a pipe or another special file, not of a file; nothing was written to it."},
 
     {1013, 1, "The media file is damaged."},
     {1013, 2, "The media file was not found."},
@@ -110,6 +112,11 @@ constexpr HostString kStrings[] = {
     {1101, 127, "&Redo Duplicate"},
     {1101, 128, "&Redo Clear"},
     {1100, 1, "The library \"^1\" could not be saved. ^0 The file on the disk is as it was before."},
+    {1100, 2, "The library was not saved: \"^1\" is a device, a pipe or another special file, not a library file, and nothing was written to it. Choose Save As and another name."},
+    {1100, 3, "The library was not saved: \"^1\" is a folder, and nothing in it was changed. Choose Save As and a file name inside it."},
+    {1100, 4, "A file \"^1\" already exists. Replace it with this library? OK replaces it; Cancel keeps that file as it is and saves nothing."},
+    {1100, 5, "The library \"^1\" changed on the disk since it was opened or last saved, perhaps in another program. Replace it? OK replaces it and loses those changes; Cancel saves nothing (Save As keeps both)."},
+    {1100, 6, "The library \"^1\" was not saved: another program kept saving the same folder. The file on the disk is as it was. Try the save again."},
 
     {1028, 1, "Import"},
 

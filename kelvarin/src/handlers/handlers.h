@@ -49,6 +49,9 @@ constexpr const char* kFrameWindowClass = "KvFrame";
 // HIDE 76 and 77: saves the library window p3 (document p2); asks for a path with askPath or when it has none.
 int16_t SaveLibraryWindow(const HandlerMessage& message, bool askPath);
 void ForgetSavedWindow(HWND window);
+struct DiskStamp;
+// The library window was read from the file at linuxPath, which looked as stamp says just before.
+void NoteDocumentRead(HWND window, const std::string& linuxPath, const DiskStamp& stamp);
 void ResetSaving();
 
 // The module window's control box gets the module's control menu of its type.

@@ -117,8 +117,9 @@ std::vector<UINT> WindowTypeCommands(TypeCode type) {
 
 // The host grays and unchecks every command of its menus, enables the
 // commands of the active window's MFLG list, then lets the window enable
-// (and check) what applies to it now.
-int16_t UpdateMenuState() {
+// (and check) what applies to it now. Save As stays enabled for every
+// document, changed or not.
+int16_t UpdateMenuState(MenuState which) {
     HMENU bar = Host().menuBar;
     for (int i = 0; bar && i < GetMenuItemCount(bar); ++i) {
         HMENU popup = GetSubMenu(bar, i);
@@ -135,7 +136,10 @@ int16_t UpdateMenuState() {
     if (!target) return 0;
     EnableMenuItem(bar, kCommandClose, MF_BYCOMMAND | MF_ENABLED);
     for (UINT id : WindowTypeCommands(ModuleWindowType(target))) EnableMenuItem(bar, id, MF_BYCOMMAND | MF_ENABLED);
-    return HostSendWindowMessage(target, kMsgMenuState, 0, 0, 0, 0);
+    int16_t answer = HostSendWindowMessage(target, kMsgMenuState, 0, 0, 0, 0);
+    // The module offers Save As only for a changed document; the host also offers it for a copy of an unchanged one.
+    if (which == MenuState::HostAndWindow && IsWindow(target)) EnableMenuItem(bar, kCmdSaveAs, MF_BYCOMMAND | MF_ENABLED);
+    return answer;
 }
 
 int16_t RunMenuCommand(uint16_t command) {

@@ -2,13 +2,17 @@
 // window's tree, every clip and file it uses, its view settings (message 50)
 // and its placement, written in the library file's canonical layout.
 //
-// A save never damages the earlier file: the bytes go to a temporary file
-// beside the target, which is flushed to the disk and then renamed over the
-// target. A failed save leaves the earlier file whole, says which file could
-// not be saved and why, and leaves the document modified.
+// A save never loses what is on the disk (core/file_replace.h: links, mode,
+// owner, the earlier file whole on any failure). Before writing it refuses a
+// folder or a special file, asks before it replaces a file the document
+// does not own (Save As onto another file), and asks before it replaces its
+// own file when that changed on the disk since it was read or last saved
+// (another program or another host saved it). A failed or refused save says
+// which file and why, and leaves the document modified.
 #include "handlers/handlers.h"
 
 #include "core/file_refs.h"
+#include "core/file_replace.h"
 #include "core/paths.h"
 #include "core/window_list.h"
 #include "host/journal.h"
@@ -18,7 +22,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -29,24 +32,31 @@ namespace {
 
 constexpr int16_t kSaveAlerts = 1100;
 constexpr int16_t kSaveFailed = 1;
+constexpr int16_t kNotAFile = 2;
+constexpr int16_t kIsAFolder = 3;
+constexpr int16_t kReplaceQuestion = 4;
+constexpr int16_t kChangedQuestion = 5;
+constexpr int16_t kSaveBusy = 6;
 constexpr int16_t kFileErrors = 1010;
 constexpr int16_t kSavePrompts = 1020;
 constexpr int16_t kLibraryPrompt = 19;
 constexpr int16_t kTitlePrefixes = 1000;
 constexpr int16_t kLibraryPrefix = 9;
 constexpr int16_t kProjectPrefix = 7;
-constexpr HostErr kErrPathNotFound = 3;
-constexpr HostErr kErrWrite = 29;
-constexpr HostErr kErrDiskFull = 39;
+constexpr int16_t kAlertOk = 1;
+constexpr int kMostQuestions = 4;  // a file that keeps changing under the question is left alone
 
-// The file is written in blocks of this size: each block is one step of the save.
-constexpr size_t kWriteBlock = 16 * 1024;
+// A window's document file as the window last read or wrote it.
+struct DocumentFile {
+    std::string path;  // the path as the user gave it (a link stays a link)
+    DiskStamp stamp;   // the file then: the changed-on-disk check compares with it
+};
 
 struct SaveState {
-    std::map<HWND, std::string> untitledPaths;  // untitled documents saved under a name
-    int64_t diskBytesLeft = -1;                 // simulated free space; -1: the real disk
-    int64_t steps = 0;                          // file-system steps of every save so far
-    int64_t faultStep = 0;                      // the step that faults; 0: none
+    std::map<HWND, DocumentFile> documents;  // by window; an untitled document saved under a name gets it here
+    int64_t diskBytesLeft = -1;     // simulated free space; -1: the real disk
+    int64_t steps = 0;              // file-system steps of every save so far
+    int64_t faultStep = 0;          // the step that faults; 0: none
     WriteFault fault = WriteFault::Fail;
 };
 
@@ -81,67 +91,6 @@ bool Step(int* error) {
     if (state.fault == WriteFault::Stop) _exit(kSaveStoppedStatus);
     *error = EIO;
     return false;
-}
-
-bool WriteAll(int fd, const uint8_t* bytes, size_t size, int* error) {
-    while (size > 0) {
-        size_t chunk = size < kWriteBlock ? size : kWriteBlock;
-        if (!Step(error)) return false;
-        int64_t& left = State().diskBytesLeft;
-        if (left >= 0) {
-            if (left == 0) {
-                *error = ENOSPC;
-                return false;
-            }
-            if (static_cast<int64_t>(chunk) > left) chunk = static_cast<size_t>(left);
-        }
-        ssize_t written = write(fd, bytes, chunk);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            *error = errno;
-            return false;
-        }
-        if (left >= 0) left -= written;
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-// Writes the bytes to a temporary file beside path and renames it over path.
-HostErr WriteReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string temporary = path + ".saving-XXXXXX";
-    int error = 0;
-    if (!Step(&error)) return ErrorOf(error);
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) return ErrorOf(errno);
-    bool ok = WriteAll(fd, bytes.data(), bytes.size(), &error);
-    if (ok && (!Step(&error) || fsync(fd) != 0)) {
-        if (!error) error = errno;
-        ok = false;
-    }
-    if (close(fd) != 0 && ok) {
-        error = errno;
-        ok = false;
-    }
-    if (ok && (!Step(&error) || rename(temporary.c_str(), path.c_str()) != 0)) {
-        if (!error) error = errno;
-        ok = false;
-    }
-    // The rename is on the disk only once the directory is.
-    if (ok) {
-        std::string directory = path.substr(0, path.find_last_of('/') + 1);
-        int dir = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
-        if (dir >= 0) {
-            fsync(dir);
-            close(dir);
-        }
-    }
-    if (!ok) {
-        unlink(temporary.c_str());
-        return ErrorOf(error);
-    }
-    return kErrNone;
 }
 
 // The window's list, as the window hands it to the construction handler.
@@ -209,51 +158,159 @@ void Retitle(HWND window, const std::string& path) {
     HideHandler(0, &shown);
 }
 
+// The stamp of the document's file as this host last read or wrote it; false when it knows none.
+bool KnownStamp(HWND window, const std::string& target, DiskStamp* stamp) {
+    auto known = State().documents.find(window);
+    if (known == State().documents.end() || !known->second.stamp.exists) return false;
+    if (CanonicalPath(known->second.path.c_str()) != CanonicalPath(target.c_str())) return false;
+    *stamp = known->second.stamp;
+    return true;
+}
+
+bool IsOwnFile(const std::string& documentPath, const std::string& target, const SaveTarget& inspected,
+               const DiskStamp* known) {
+    if (!documentPath.empty() && CanonicalPath(documentPath.c_str()) == CanonicalPath(target.c_str())) return true;
+    return known && known->exists && inspected.stamp.exists && known->device == inspected.stamp.device &&
+           known->inode == inspected.stamp.inode;
+}
+
+enum class Verdict { Write, Refused };
+
+// What the target is, and whether the user lets it be replaced; the alerts say why not.
+Verdict ConfirmTarget(const std::string& path, const SaveTarget& inspected, bool ownFile, const DiskStamp* known) {
+    switch (inspected.kind) {
+    case TargetKind::Directory:
+        HostAlertWithText(0, 0, kSaveAlerts, kIsAFolder, kFileErrors, kErrWrite, path.c_str());
+        return Verdict::Refused;
+    case TargetKind::Special:
+        HostAlertWithText(0, 0, kSaveAlerts, kNotAFile, kFileErrors, kErrWrite, path.c_str());
+        return Verdict::Refused;
+    case TargetKind::Unreachable:
+        HostAlertWithText(0, 0, kSaveAlerts, kSaveFailed, kFileErrors, ErrorOf(inspected.error), path.c_str());
+        return Verdict::Refused;
+    case TargetKind::Missing:
+        return Verdict::Write;
+    case TargetKind::Regular:
+        break;
+    }
+    if (!ownFile) {
+        return HostAlertWithText(0, 1, kSaveAlerts, kReplaceQuestion, kFileErrors, 0, path.c_str()) == kAlertOk
+                   ? Verdict::Write
+                   : Verdict::Refused;
+    }
+    if (known && known->exists && !SameVersion(*known, inspected.stamp)) {
+        return HostAlertWithText(0, 1, kSaveAlerts, kChangedQuestion, kFileErrors, 0, path.c_str()) == kAlertOk
+                   ? Verdict::Write
+                   : Verdict::Refused;
+    }
+    return Verdict::Write;
+}
+
+// Writes the library at target once the user agreed to what is there; the file's new stamp in *written.
+bool WriteLibrary(const std::string& path, const std::string& target, const std::vector<uint8_t>& bytes,
+                  bool ownFile, const DiskStamp* known, DiskStamp* written) {
+    SaveTarget agreed = InspectTarget(target);
+    if (ConfirmTarget(path, agreed, ownFile, known) == Verdict::Refused) return false;
+    for (int question = 1;; ++question) {
+        SaveTarget now;
+        {
+            SaveLock lock(agreed.path);
+            if (!lock.Locked()) {
+                HostAlertWithText(0, 0, kSaveAlerts, kSaveBusy, kFileErrors, 0, path.c_str());
+                return false;
+            }
+            TidyDeadSaves(target);
+            now = InspectTarget(target);
+            if (now.path == agreed.path && now.kind == agreed.kind && SameVersion(now.stamp, agreed.stamp)) {
+                WriteHooks hooks;
+                hooks.step = Step;
+                hooks.bytesLeft = &State().diskBytesLeft;
+                int error = ReplaceFileContents(now, bytes, hooks, written);
+                if (error == 0) return true;
+                HostAlertWithText(0, 0, kSaveAlerts, kSaveFailed, kFileErrors, ErrorOf(error), path.c_str());
+                return false;
+            }
+        }
+        // It changed while the question was open: the answer was for another file.
+        if (question == kMostQuestions) {
+            HostAlertWithText(0, 0, kSaveAlerts, kSaveBusy, kFileErrors, 0, path.c_str());
+            return false;
+        }
+        agreed = now;
+        if (ConfirmTarget(path, agreed, ownFile, known) == Verdict::Refused) return false;
+    }
+}
+
+// The path the document is saved under: its own, or the one the save dialog gives (askPath, or none yet).
+bool ChooseSavePath(HWND window, FileRef file, bool askPath, std::string* documentPath, std::string* path) {
+    const bool hasFile = file != kNoFile && file != 0;
+    *documentPath = hasFile ? PathOf(file) : std::string();
+    auto known = State().documents.find(window);
+    if (!hasFile && known != State().documents.end()) *documentPath = known->second.path;
+    *path = *documentPath;
+    if (!askPath && !path->empty()) return true;
+    char name[sizeof(FileSpec::path)] = {};
+    std::snprintf(name, sizeof name, "%s", path->c_str());
+    char prompt[256];
+    HostGetIndString(prompt, kSavePrompts, kLibraryPrompt);
+    TypeCode types[1] = {kTypeLIBR};
+    if (!HostFileDialog(1, types, name, prompt, kSaveDialog) || !name[0]) return false;
+    *path = name;
+    return true;
+}
+
+// The document is now the file at target: its name, title, stamp and modified state follow.
+void RememberSave(HWND window, FileRef file, const std::string& path, const std::string& target,
+                  const DiskStamp& written) {
+    const bool hasFile = file != kNoFile && file != 0;
+    const bool renamed = path != (hasFile ? PathOf(file) : std::string());
+    if (hasFile && renamed) {
+        FileSpec spec{};
+        std::snprintf(spec.path, sizeof spec.path, "%s", target.c_str());
+        HostSetFileSpec(file, &spec);
+    }
+    State().documents[window] = DocumentFile{target, written};
+    if (renamed) Retitle(window, target);
+    HostSetFileModified(file, 0);
+    RecordHostCall("SaveLibraryWindow", window);
+}
+
 }  // namespace
 
+// Choose the path, describe the window, check the target (and ask), write, remember. Any check of what the
+// window holds belongs between the description and the write: nothing is on the disk before it passes.
 int16_t SaveLibraryWindow(const HandlerMessage& m, bool askPath) {
     HWND window = static_cast<HWND>(m.p3 & 0xFFFF);
     FileRef file = static_cast<FileRef>(m.p2);
     if (!IsModuleWindow(window)) return 0;
-    const bool hasFile = file != kNoFile && file != 0;
-    const std::string filePath = hasFile ? PathOf(file) : std::string();
-    auto remembered = State().untitledPaths.find(window);
-    std::string path = filePath;
-    if (!hasFile && remembered != State().untitledPaths.end()) path = remembered->second;
-    if (askPath || path.empty()) {
-        char name[sizeof(FileSpec::path)] = {};
-        std::snprintf(name, sizeof name, "%s", path.c_str());
-        char prompt[256];
-        HostGetIndString(prompt, kSavePrompts, kLibraryPrompt);
-        TypeCode types[1] = {kTypeLIBR};
-        if (!HostFileDialog(1, types, name, prompt, kSaveDialog) || !name[0]) return 0;
-        path = name;
-    }
-    std::string target = LinuxPath(path.c_str());
+    std::string documentPath, path;
+    if (!ChooseSavePath(window, file, askPath, &documentPath, &path)) return 0;
+    const std::string target = LinuxPath(path.c_str());
 
     LibraryDescription library;
-    HostErr error = Describe(window, &library) ? WriteReplacing(target, BuildLibraryFile(library)) : kErrModule;
-    if (error != kErrNone) {
-        HostAlertWithText(0, 0, kSaveAlerts, kSaveFailed, kFileErrors, error, path.c_str());
+    if (!Describe(window, &library)) {
+        HostAlertWithText(0, 0, kSaveAlerts, kSaveFailed, kFileErrors, kErrModule, path.c_str());
         return 0;
     }
-    bool renamed = path != filePath;
-    if (hasFile) {
-        if (renamed) {
-            FileSpec spec{};
-            std::snprintf(spec.path, sizeof spec.path, "%s", target.c_str());
-            HostSetFileSpec(file, &spec);
-        }
-    } else {
-        State().untitledPaths[window] = target;
+
+    DiskStamp known;
+    const std::string documentTarget = documentPath.empty() ? std::string() : LinuxPath(documentPath.c_str());
+    const bool knowsStamp = !documentTarget.empty() && KnownStamp(window, documentTarget, &known);
+    const bool ownFile = IsOwnFile(documentTarget, target, InspectTarget(target), knowsStamp ? &known : nullptr);
+    DiskStamp written;
+    if (!WriteLibrary(path, target, BuildLibraryFile(library), ownFile, ownFile && knowsStamp ? &known : nullptr,
+                      &written)) {
+        return 0;
     }
-    if (renamed) Retitle(window, target);
-    HostSetFileModified(file, 0);
-    RecordHostCall("SaveLibraryWindow", window);
+    RememberSave(window, file, path, target, written);
     return 1;
 }
 
-void ForgetSavedWindow(HWND window) { State().untitledPaths.erase(window); }
+void ForgetSavedWindow(HWND window) { State().documents.erase(window); }
+
+void NoteDocumentRead(HWND window, const std::string& linuxPath, const DiskStamp& stamp) {
+    State().documents[window] = DocumentFile{linuxPath, stamp};
+}
 
 void SimulateFullDisk(int64_t bytesLeft) { State().diskBytesLeft = bytesLeft; }
 
@@ -265,7 +322,7 @@ void FaultNthSaveStep(int64_t step, WriteFault fault) {
 int64_t SaveSteps() { return State().steps; }
 
 void ResetSaving() {
-    State().untitledPaths.clear();
+    State().documents.clear();
     State().diskBytesLeft = -1;
     State().faultStep = 0;
 }

@@ -5,7 +5,10 @@
 // and each HDLR resource, from 1000 on, names one window type.
 #include "loader/loader.h"
 
+#include "core/file_replace.h"
+#include "core/paths.h"
 #include "core/window_list.h"
+#include "handlers/handlers.h"
 #include "host/journal.h"
 
 #include <dlfcn.h>
@@ -215,8 +218,16 @@ uint8_t ModuleDispose(HWND window) { return State().loaded ? State().module.xdis
 uint8_t OpenModuleWindow(TypeCode type, const char* path, HWND* windowOut) {
     if (windowOut) *windowOut = 0;
     if (!IsModuleType(type)) return 1;
+    // A save of this library that died while it overwrote a hard-linked file is finished before the file is read.
+    // The file is looked at before it is read: a change in between makes the save ask, never miss it.
+    DiskStamp read;
+    if (path && *path) {
+        TidyDeadSaves(LinuxPath(path));
+        read = StampOfPath(LinuxPath(path));
+    }
     HWND window = 0;
     uint8_t result = ModuleNew(path, type, &window);
+    if (result == 0 && window && path && *path) NoteDocumentRead(window, LinuxPath(path), read);
     if (result == 0 && window && IsWindow(window))
         SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (windowOut) *windowOut = window;

@@ -123,6 +123,28 @@ xdotool key Return
 sleep 0.5
 capture new-folder
 
+# File > Save As... (Alt+F, A) onto a file that exists: the host asks first; Escape (Cancel) keeps that file
+# and the library stays unsaved (the quit below still asks about it).
+echo "a file of the user's" >"$work/taken.lib"
+xdotool key alt+f
+sleep 0.3
+xdotool key a
+sleep 0.5
+xdotool type --delay 20 "$work/taken.lib"
+xdotool key Return
+sleep 0.5
+capture replace-question
+xdotool key Escape
+sleep 0.5
+[ "$(cat "$work/taken.lib")" = "a file of the user's" ] || fail "Cancel at the replace question replaced the file"
+capture after-replace-question
+# The question's title bar, centred on the main window, is there, then gone.
+at() { convert "$work/$1.png" -format "%[pixel:p{320,180}]" info:; }
+title=$(convert xc:'rgb(0,0,128)' -format '%[pixel:p{0,0}]' info:)
+[ "$(at replace-question)" = "$title" ] || fail "no question before the file was replaced (see replace-question.png)"
+[ "$(at after-replace-question)" != "$title" ] || fail "the question stayed (see after-replace-question.png)"
+echo "Save As onto an existing file asked first, and Cancel kept the file"
+
 # Window > Options...: the window options dialog, centred on the 640 x 480
 # main window; Largest is picture size 4, then OK.
 xdotool mousemove --window "$window" 126 29 click 1

@@ -4,6 +4,8 @@
 
 #include <kelvarin/messages.h>
 
+#include <filesystem>
+
 namespace {
 
 class HostFileMenuTest : public ModuleTest {
@@ -90,6 +92,20 @@ TEST_F(HostFileMenuTest, TheFileCommandsAreOfferedWhateverTheModuleSays) {
     HWND window = OpenLibrary();
     kv::UpdateMenuState();
     EXPECT_EQ(GetMenuState(bar, kv::kCommandClose, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    HostCloseWindow(window);
+}
+
+TEST_F(HostFileMenuTest, SaveAsMakesACopyOfAnUnchangedDocument) {
+    TempDir dir;
+    HWND window = OpenLibrary();
+    kv::UpdateMenuState();
+    HMENU bar = GetMenu(HostGetFrameWindow());
+    ASSERT_FALSE(Modified(window));
+    EXPECT_EQ(GetMenuState(bar, kCmdSaveAs, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    std::string copy = dir.file("copy.lib");
+    w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, copy), w16::PressAction(IDOK)});
+    kv::RunMenuCommand(kCmdSaveAs);
+    EXPECT_TRUE(std::filesystem::is_regular_file(copy));
     HostCloseWindow(window);
 }
 

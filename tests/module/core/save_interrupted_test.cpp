@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,8 @@ protected:
         pid_t child = fork();
         if (child == 0) {
             close(pipeEnds[0]);
+            // The parent put the earlier bytes back: the file changed on the disk since it was read, and the save asks.
+            AnswerAlert(1);
             int64_t before = kv::SaveSteps();
             if (k > 0) kv::FaultNthSaveStep(k, kv::WriteFault::Stop);
             int16_t saved = Command(window, kCmdSave);
@@ -120,6 +123,61 @@ TEST_F(SaveInterruptedTest, StoppedAtEveryStepTheFileIsTheEarlierOrTheNewOne) {
         }
     }
     EXPECT_EQ(stoppedOld, steps) << "until the rename the earlier file stands";
+    HostCloseWindow(window);
+}
+
+// A file with a second hard link is overwritten in place, after a complete copy of the new bytes was
+// flushed beside it. Stopped at any step, the file is the earlier one or the new one once the host opens the
+// library again (it finishes a dead save's overwrite from that copy), through both links.
+TEST_F(SaveInterruptedTest, StoppedAtEveryStepAHardLinkedFileEndsWholeThroughBothLinks) {
+    std::string path = dir_.file("linked.lib");
+    std::string other = dir_.file("linked-too.lib");
+    HWND window = LargeLibrary(path, 160);
+    std::filesystem::create_hard_link(path, other);
+    std::string earlier = Bytes(path);
+    AppendNamed(Instance(window)->items, "added");
+    Refill(window);
+    HostSetFileModified(Instance(window)->fileRef, 1);
+
+    int64_t steps = 0;
+    ASSERT_EQ(SaveInChild(window, 0, &steps), 0);
+    std::string saved = Bytes(path);
+    ASSERT_NE(saved, earlier);
+    ASSERT_GE(steps, 8) << "the copy, its flush and rename, then the blocks in place and their flush";
+
+    int endedOld = 0, endedNew = 0, finishedOnOpen = 0;
+    for (int64_t k = 1; k <= steps + 1; ++k) {
+        SCOPED_TRACE("stopped before step " + std::to_string(k));
+        Put(path, earlier);
+        EXPECT_EQ(SaveInChild(window, k), k <= steps ? kv::kSaveStoppedStatus : 0);
+        const bool torn = Bytes(path) != earlier && Bytes(path) != saved;
+        // The host opens the library again, as after a restart (in a child: this window stays open on it).
+        pid_t opener = fork();
+        if (opener == 0) {
+            HWND look = 0;
+            _exit(kv::OpenModuleWindow(kTypeLIBR, path.c_str(), &look) == 0 ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(opener, &status, 0), opener);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::string now = Bytes(path);
+        ASSERT_TRUE(now == earlier || now == saved) << "a file of " << now.size() << " bytes";
+        EXPECT_TRUE(Bytes(other) == now) << "both links name one file";
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_nlink, 2u);
+        endedOld += now == earlier;
+        endedNew += now == saved;
+        finishedOnOpen += torn;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+            std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.find(".restore-"), std::string::npos) << "the copy went once it was used";
+            if (name.find(".saving-") != std::string::npos) std::filesystem::remove(entry.path());
+        }
+    }
+    EXPECT_GT(finishedOnOpen, 0) << "some stops fell inside the overwrite";
+    EXPECT_GT(endedOld, 0);
+    EXPECT_GT(endedNew, 0);
     HostCloseWindow(window);
 }
 

@@ -146,6 +146,22 @@ protected:
         }
         return false;
     }
+    // A save wrote the new file and the document is saved, or the file is as it was, the document still
+    // modified, and an alert of the save said so.
+    void SavedOrSaidWhy(bool completed) {
+        HWND w = Front();
+        if (completed) {
+            EXPECT_EQ(AlertsOf(1100), 1) << "the question came, and no failure";
+        }
+        if (HostSaved()) {
+            EXPECT_EQ(HostIsFileModified(Instance(w)->fileRef), 0);
+            EXPECT_NE(Bytes(path_), earlier_);
+        } else {
+            EXPECT_EQ(Bytes(path_), earlier_) << "the earlier file is whole";
+            EXPECT_EQ(HostIsFileModified(Instance(w)->fileRef), 1) << "no false success";
+            EXPECT_GE(AlertsOf(1100), 1) << "the failed save is said";
+        }
+    }
     static std::string Bytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -408,6 +424,33 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              }
          },
          nullptr, false},
+        {"SaveAsOntoAnotherLibraryAfterTheQuestion", 1,
+         [](AllocationSweep& t) {
+             t.path_ = t.WriteSampleLibrary("other.lib");
+             t.earlier_ = Bytes(t.path_);
+             HWND w = t.SampleWindow();
+             HostSetFileModified(t.Instance(w)->fileRef, 1);
+             w16::ScriptDialog(kv::kSaveDialog,
+                               {w16::SetTextAction(kv::kDialogPathField, t.path_), w16::PressAction(IDOK)});
+             t.AnswerAlert(1);         // the question before the file is replaced: OK
+             t.AnswerAlert(1, false);  // the alert of a save that failed
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdSaveAs); },
+         [](AllocationSweep& t, bool completed) { t.SavedOrSaidWhy(completed); }, nullptr, false},
+        {"SaveAfterTheFileChangedOnTheDisk", 1,
+         [](AllocationSweep& t) {
+             t.path_ = t.WriteSampleLibrary("changed.lib");
+             HWND w = t.OpenLibrary(t.path_.c_str());
+             t.AppendNamed(t.Instance(w)->items, "added");
+             t.Refill(w);
+             HostSetFileModified(t.Instance(w)->fileRef, 1);
+             std::ofstream(t.path_, std::ios::binary | std::ios::app) << "another program's bytes";
+             t.earlier_ = Bytes(t.path_);
+             t.AnswerAlert(1);  // the file changed since it was read: replace it
+             t.AnswerAlert(1, false);
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdSave); },
+         [](AllocationSweep& t, bool completed) { t.SavedOrSaidWhy(completed); }, nullptr, false},
         {"OpenALibrary", 1, [](AllocationSweep& t) { t.path_ = t.WriteSampleLibrary("opened.lib"); },
          [](AllocationSweep& t) {
              HWND window = 0;

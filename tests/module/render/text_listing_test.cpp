@@ -11,6 +11,7 @@
 #include <win16/headless.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -96,6 +97,21 @@ TEST_F(TextListingTest, WritesTheLinesOfKvhostList) {
     EXPECT_EQ(Lines(FileText(out)), expected);
     EXPECT_EQ(expected.size(), 5u);
     EXPECT_EQ(expected[0].substr(0, 14), "0\tfolder\tReel ");
+}
+
+TEST_F(TextListingTest, AFileOfTheUserNamedLikeATemporaryOneIsLeftAlone) {
+    HWND window = OpenLibrary(WriteLibrary().c_str());
+    ASSERT_NE(window, 0);
+    std::string out = dir_.file("Clips.txt");
+    for (const std::string& name : {out + ".partial", out + ".saving-1-ABCDEF"}) {
+        std::ofstream(name) << "the user's own";
+    }
+    w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, out), w16::PressAction(IDOK)});
+    ExportTextListing(window, Instance(window));
+    EXPECT_EQ(Alerts(kAlertList, kListingNotSaved), 0);
+    EXPECT_NE(FileText(out).find("Reel 1"), std::string::npos);
+    EXPECT_EQ(FileText(out + ".partial"), "the user's own");
+    EXPECT_EQ(FileText(out + ".saving-1-ABCDEF"), "the user's own") << "process 1 lives: this may be a save just starting";
 }
 
 TEST_F(TextListingTest, AnUnwritablePathKeepsNoPartialFileAndSaysWhy) {
