@@ -196,6 +196,18 @@ void Activate(RunSession& session, HWND window) {
     NoteWindows(session);
 }
 
+std::string NotAFile(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::file_status status = std::filesystem::status(path, ec);
+    switch (status.type()) {
+    case std::filesystem::file_type::regular: return "";
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::none: return "there is no file " + path;
+    case std::filesystem::file_type::directory: return path + " is a directory, not a file: name a file in it";
+    default: return path + " is a device, a pipe or another special file, not a file";
+    }
+}
+
 bool ParseNumber(const std::string& text, long* value) {
     if (text.empty()) return false;
     char* end = nullptr;

@@ -57,6 +57,9 @@ bool ActiveWindow(RunSession& session, HWND* window);
 void NoteWindows(RunSession& session);
 // Makes window the active one, as a click on its caption would.
 void Activate(RunSession& session, HWND window);
+// Why path is no regular file to read ("there is no file P", "P is a
+// directory, not a file", ...), or "" when it is one.
+std::string NotAFile(const std::string& path);
 // A whole decimal number; false when the text is not one.
 bool ParseNumber(const std::string& text, long* value);
 

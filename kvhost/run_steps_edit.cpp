@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int16_t kMediaErrorStrings = 1013;  // the host's texts of media errors, by error code
+
 int RowCount(HWND window) { return static_cast<int>(SendMessage(ListBoxOf(window), LB_GETCOUNT, 0, 0)); }
 
 HWND RootOf(HWND window) {
@@ -89,8 +91,7 @@ bool OpenWindow(RunSession& s, const char* path) {
 bool StepOpen(RunSession& s, const StepArgs& a) {
     if (a.size() != 1) return BadArgs(s, "one library file");
     std::string path = ScriptPath(s, a[0]);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return Fail(s, "there is no file " + path);
+    if (std::string why = NotAFile(path); !why.empty()) return Fail(s, why);
     return OpenWindow(s, path.c_str());
 }
 
@@ -238,15 +239,18 @@ bool StepClip(RunSession& s, const StepArgs& a) {
     if (a.size() != 1) return BadArgs(s, "one media file");
     if (!ActiveWindow(s, &window)) return false;
     std::string path = ScriptPath(s, a[0]);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return Fail(s, "there is no file " + path);
+    if (std::string why = NotAFile(path); !why.empty()) return Fail(s, why);
     TypeCode type = HostDetectFileType(path.c_str());
     if (!type) return Fail(s, "not a media file the host knows: " + path);
     FileRef file = HostOpenFileRef(path.c_str(), 0, 0, type);
     MediaInfo media{};
-    if (!file || HostGetMediaInfo(file, &media, 1) != kErrNone) {
+    HostErr error = !file ? (path.size() >= sizeof(FileSpec::path) ? kErrPathTooLong : kErrFileNotFound)
+                          : HostGetMediaInfo(file, &media, 1);
+    if (error != kErrNone) {
         if (file) HostReleaseFileRef(file);
-        return Fail(s, "the host cannot read " + path);
+        char reason[256];
+        HostGetIndString(reason, kMediaErrorStrings, error);
+        return Fail(s, "the host cannot read " + path + ": " + reason);
     }
     // The times an import gives the file: a still takes the default duration.
     int32_t markers[12];

@@ -209,8 +209,7 @@ bool StepImport(RunSession& s, const StepArgs& a) {
     std::string paths;
     for (const std::string& file : a) {
         std::string path = ScriptPath(s, file);
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) return Fail(s, "there is no file " + path);
+        if (std::string why = NotAFile(path); !why.empty()) return Fail(s, why);
         paths += path + "\n";
     }
     AnswerPath(kv::kOpenFilesDialog, paths);
@@ -238,8 +237,7 @@ bool StepImportProject(RunSession& s, const StepArgs& a) {
     }
     if (!ActiveWindow(s, &window)) return false;
     std::string path = ScriptPath(s, a[0]);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return Fail(s, "there is no file " + path);
+    if (std::string why = NotAFile(path); !why.empty()) return Fail(s, why);
     TypeCode type = HostDetectFileType(path.c_str());
     if (type != kTypePROJ && type != kTypeLIBR) return Fail(s, "not a project or library file: " + path);
     if ((type == kTypeLIBR) != (mode == kLibraryMode)) {

@@ -160,7 +160,8 @@ void StopClips() {
 uint16_t ClipFlagsOf(FileRef file) {
     auto flags = static_cast<uint16_t>(FileInfo(file)->mediaFlags & (kClipHasVideo | kClipHasAudio));
     MediaInfo media;
-    if (flags == 0 && HostGetMediaInfo(file, &media, 0) == kErrBadMedia) {
+    HostErr error = flags == 0 ? HostGetMediaInfo(file, &media, 0) : kErrNone;
+    if (error == kErrBadMedia || error == kErrEmptyMedia || error == kErrUnknownMedia || error == kErrMediaTooLarge) {
         uint16_t kinds = HostGetTypeClass(HostGetFileType(file));
         if (kinds & (kClassVideo | kClassStill)) flags |= kClipHasVideo;
         if (kinds & kClassAudio) flags |= kClipHasAudio;

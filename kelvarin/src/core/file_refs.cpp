@@ -190,6 +190,7 @@ using kv::FileEntry;
 FileRef HostOpenFileRef(const char* path, int32_t identity, int16_t, TypeCode type) {
     kv::FileRefState& s = kv::State();
     if (identity == 0 && !HostFileExists(path, 0, 0, 0)) return 0;
+    if (std::strlen(path) >= sizeof(FileSpec::path)) return 0;  // it would be cut short: another file, or none
     std::string key = identity == 0 ? kv::CanonicalPath(path) : std::string();
     if (!key.empty()) {
         auto open = s.byPath.find(key);

@@ -64,7 +64,8 @@ TEST_F(DialogsTest, AlertTextsTakeTheirParameters) {
     }
     HostAlertWithText(0, 1, 1007, 9, 1013, kErrBadMedia, "C:\\CLIPS\\BAD.AVI");
     EXPECT_EQ(LastOf(kv::JournalKind::Alert)->text,
-              "The file C:\\CLIPS\\BAD.AVI could not be imported. This kind of media file cannot be read.");
+              "The file C:\\CLIPS\\BAD.AVI could not be imported. The media file is damaged: its contents are not what a file "
+              "of its kind holds. Use a good copy of it.");
 }
 
 TEST_F(DialogsTest, AlertsAreEchoedWhenAsked) {
