@@ -47,6 +47,49 @@ bool DialogCame(RunSession& s, int templateId, const char* what) {
     return Fail(s, std::string("the window showed no ") + what + " dialog");
 }
 
+std::vector<int> SelectedRows(HWND window) {
+    HWND listBox = ListBoxOf(window);
+    std::vector<int> rows(static_cast<size_t>(std::max<LRESULT>(0, SendMessage(listBox, LB_GETSELCOUNT, 0, 0))));
+    if (!rows.empty()) SendMessage(listBox, LB_GETSELITEMS, static_cast<WPARAM>(rows.size()), reinterpret_cast<LPARAM>(rows.data()));
+    return rows;
+}
+
+std::string WindowName(const RunSession& s, HWND window) {
+    char title[256] = "";
+    GetWindowText(window, title, sizeof title);
+    size_t number = std::find(s.windows.begin(), s.windows.end(), window) - s.windows.begin() + 1;
+    return "window " + std::to_string(number) + " \"" + title + "\"";
+}
+
+// What Find did: nothing (it beeps), or the entries it selected in each
+// window whose selection it changed, and the windows it opened.
+void PrintFindResult(const RunSession& s, const std::string& text, bool beeped, const std::vector<HWND>& before,
+                     const std::vector<std::vector<int>>& selectedBefore) {
+    if (beeped) {
+        std::printf("find \"%s\": nothing found\n", text.c_str());
+        std::fflush(stdout);
+        return;
+    }
+    std::string where;
+    size_t total = 0;
+    for (HWND w : s.windows) {
+        auto known = std::find(before.begin(), before.end(), w);
+        bool opened = known == before.end();
+        std::vector<int> rows = SelectedRows(w);
+        if (rows.empty() || (!opened && rows == selectedBefore[static_cast<size_t>(known - before.begin())])) continue;
+        total += rows.size();
+        where += "; " + std::to_string(rows.size()) + " in " + WindowName(s, w) + (opened ? ", opened" : "");
+    }
+    // Found again what was selected: the front window shows it.
+    std::vector<HWND> front = kv::ModuleWindows();
+    if (total == 0 && !front.empty()) {
+        total = SelectedRows(front[0]).size();
+        where = "; " + std::to_string(total) + " in " + WindowName(s, front[0]);
+    }
+    std::printf("find \"%s\": %zu entr%s selected%s\n", text.c_str(), total, total == 1 ? "y" : "ies", where.c_str());
+    std::fflush(stdout);
+}
+
 bool StepFind(RunSession& s, const StepArgs& a) {
     if (a.size() < 2 || (a.back() != "next" && a.back() != "all"))
         return BadArgs(s, "TEXT [names] [c1] [c2] [c3] next|all");
@@ -65,8 +108,15 @@ bool StepFind(RunSession& s, const StepArgs& a) {
     script.push_back(
         w16::PressAction(IDCANCEL));  // Find Next leaves the dialog open, and so does Find All without a match
     w16::ScriptDialog(kFindDialog, script);
+    NoteWindows(s);
+    const std::vector<HWND> before = s.windows;
+    std::vector<std::vector<int>> selectedBefore;
+    for (HWND w : before) selectedBefore.push_back(SelectedRows(w));
+    const int beeps = w16::BeepCount();
     if (!RunCommand(s, kCmdFind)) return false;
-    return DialogCame(s, kFindDialog, "find");
+    if (!DialogCame(s, kFindDialog, "find")) return false;
+    PrintFindResult(s, a[0], w16::BeepCount() != beeps, before, selectedBefore);
+    return true;
 }
 
 bool StepOptions(RunSession& s, const StepArgs& a) {
