@@ -60,6 +60,9 @@ void Activate(RunSession& session, HWND window);
 // Why path is no regular file to read ("there is no file P", "P is a
 // directory, not a file", ...), or "" when it is one.
 std::string NotAFile(const std::string& path);
+// False (with the error set: why, when the path is too long) when a run of
+// the host's save dialog since journal entry `since` did not take path.
+bool SaveDialogTook(RunSession& session, size_t since, const std::string& path);
 // A whole decimal number; false when the text is not one.
 bool ParseNumber(const std::string& text, long* value);
 

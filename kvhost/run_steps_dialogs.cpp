@@ -155,7 +155,7 @@ bool StepPrint(RunSession& s, const StepArgs& a) {
     if (!ActiveWindow(s, &window)) return false;
     std::string pdf = ScriptPath(s, a[0]);
     int pages = PrintWindowToPdf(window, pdf);
-    if (pages < 0) return Fail(s, pdf + " was not written");
+    if (pages < 0) return Fail(s, pdf + " was not written" + NotWrittenReason());
     std::printf("wrote %d page%s to %s\n", pages, pages == 1 ? "" : "s", a[0].c_str());
     std::fflush(stdout);
     return true;
@@ -167,7 +167,7 @@ bool StepExport(RunSession& s, const StepArgs& a) {
     w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
     size_t journalBefore = kv::Journal().size();
     if (!RunCommand(s, kCmdTextListing)) return false;
-    if (!DialogCame(s, kv::kSaveDialog, "save")) return false;
+    if (!DialogCame(s, kv::kSaveDialog, "save") || !SaveDialogTook(s, journalBefore, path)) return false;
     const std::vector<kv::JournalEntry>& journal = kv::Journal();
     for (size_t i = journalBefore; i < journal.size(); ++i) {
         if (journal[i].kind == kv::JournalKind::Alert && journal[i].code == kAlertList &&

@@ -300,11 +300,13 @@ bool StepSave(RunSession& s, const StepArgs& a) {
     } else {
         std::string path = ScriptPath(s, a[0]);
         w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+        size_t journalBefore = kv::Journal().size();
         HostSendWindowMessage(window, kMsgMenuCommand, kCmdSaveAs, 0, 0, 0);
         if (w16::PendingDialogScripts(kv::kSaveDialog) != 0) {
             w16::ClearDialogScripts();
             return Fail(s, "the window asked for no path");
         }
+        if (!SaveDialogTook(s, journalBefore, path)) return false;
     }
     std::string why;
     if (!HostWroteLibrary(journalFrom, &why)) return Fail(s, why.empty() ? "the library was not saved" : why);

@@ -52,6 +52,19 @@ TEST_F(KvhostPrint, APdfThatCannotBeWrittenFailsAndKeepsTheEarlierFile) {
     EXPECT_FALSE(std::filesystem::exists(dir_.file("missing")));
 }
 
+// A page larger than the printer holds is no PDF, and the job says why and what to do.
+TEST_F(KvhostPrint, APageLargerThanThePrinterHoldsSaysSo) {
+    const std::string pdf = dir_.file("large.pdf");
+    KvhostResult r = RunKvhost({"print", "--page", "14400x14400", "--dpi", "200", library_, "--pdf", pdf});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("kvhost: " + pdf +
+                         " was not written: the page is 40000 x 40000 device pixels, and the printer holds at most "
+                         "32767 a side; choose a smaller page or fewer dots per inch"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
 TEST_F(KvhostPrint, BadUsage) {
     const std::vector<std::vector<std::string>> cases = {
         {"print", "--pdf", "x.pdf"},

@@ -64,6 +64,23 @@ TEST_F(KvhostRunDialogs, FindSelectsWhatItFinds) {
     EXPECT_EQ(lines[3], "find \"night\": 1 entry selected; 1 in window 2 \"Folder: Scenes\", opened");
 }
 
+// A text listing or a save that the save dialog refused for the length of
+// its path fails the step, saying so; nothing is written.
+TEST_F(KvhostRunDialogs, APathTooLongForTheSaveDialogFailsTheStepWithTheReason) {
+    const std::string name = std::string(270, 'n');
+    for (const char* step : {"export", "save"}) {
+        SCOPED_TRACE(step);
+        KvhostResult r = Run(std::string("open sample.lib\n") + step + " " + name + ".txt\n");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(std::string(step) + ": the save dialog refused " + dir_.file(name) + ".txt: the path is " +
+                             std::to_string(dir_.file(name).size() + 4) +
+                             " bytes long, and the host's file specifications hold at most 259; nothing was written"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("(usage:"), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(KvhostRunDialogs, MistakesStopTheRunWithTheirLine) {
     struct Case {
         const char* script;

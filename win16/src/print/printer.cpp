@@ -32,6 +32,7 @@ struct PrintState {
     int printedPages = 0;
     int nextJob = 1;
     void (*failureObserver)(const std::string& path) = nullptr;
+    std::string failureReason;  // of the last document that could not be written, when known
 };
 
 PrintState& State() {
@@ -186,6 +187,7 @@ void SetPrinter(const PrinterSettings& settings) {
 
 const PrinterSettings& Printer() { return State().settings; }
 void SetPrintFailureObserver(void (*observer)(const std::string& path)) { State().failureObserver = observer; }
+const std::string& PrintFailureReason() { return State().failureReason; }
 int PrintedPageCount() { return State().printedPages; }
 
 }  // namespace w16
@@ -203,6 +205,7 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
     DeviceContext* dc = GetDcRecord(hdc);
     PrintJob* job = Job(hdc);
     if (!job || job->started) return SP_ERROR;
+    State().failureReason.clear();
     std::string path = (info && info->lpszOutput && *info->lpszOutput) ? info->lpszOutput : State().settings.outputPath;
     if (path.empty()) return SP_ERROR;
     job->path = LinuxPath(path);
@@ -227,6 +230,12 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
     job->pageCr = cairo_create(job->page);
     cairo_set_antialias(job->pageCr, CAIRO_ANTIALIAS_NONE);
     if (cairo_status(job->pageCr) != CAIRO_STATUS_SUCCESS) {
+        constexpr int kLargestImageSide = 32767;  // of a Cairo image, which holds the page
+        if (dc->printerWidth > kLargestImageSide || dc->printerHeight > kLargestImageSide) {
+            State().failureReason = "the page is " + std::to_string(dc->printerWidth) + " x " +
+                                    std::to_string(dc->printerHeight) + " device pixels, and the printer holds at most " +
+                                    std::to_string(kLargestImageSide) + " a side";
+        }
         CloseSurface(*job);
         std::remove(job->partialPath.c_str());
         return SP_ERROR;
