@@ -6,6 +6,7 @@
 // Zones are found as a person finds them: the picture is where the window
 // shows the picture cursor, the comment cells where it shows the text
 // cursor, and the comment columns lie under the titles the header draws.
+#include "key_names.h"
 #include "run_steps.h"
 
 #include <kelvarin/draw_state.h>
@@ -365,28 +366,12 @@ bool StepType(RunSession&, const StepArgs& a) {
     return true;
 }
 
-struct KeyName {
-    const char* name;
-    int key;
-};
-constexpr KeyName kKeys[] = {
-    {"return", VK_RETURN}, {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"tab", VK_TAB},
-    {"delete", VK_DELETE}, {"back", VK_BACK},    {"plus", VK_ADD},      {"minus", VK_SUBTRACT},
-    {"up", VK_UP},         {"down", VK_DOWN},    {"left", VK_LEFT},     {"right", VK_RIGHT},
-    {"home", VK_HOME},     {"end", VK_END},      {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT},
-};
-
 bool StepKey(RunSession& s, const StepArgs& a) {
     if (a.size() != 1) return BadArgs(s, "one key name");
-    int key = 0;
-    for (const KeyName& k : kKeys) {
-        if (a[0] == k.name) key = k.key;
-    }
-    if (!key && a[0].size() == 1 && std::isalnum(static_cast<unsigned char>(a[0][0]))) {
-        key = std::toupper(static_cast<unsigned char>(a[0][0]));
-    }
-    if (!key) return BadArgs(s, "not a key: " + a[0]);
-    PlayInput({w16::KeyDownStep(key), w16::KeyUpStep(key)});
+    std::vector<w16::InputStep> steps;
+    std::string bad;
+    if (!KeySteps(a[0], &steps, &bad)) return BadArgs(s, "'" + bad + "' is not a key (keys: " + KeyNameList() + ")");
+    PlayInput(steps);
     NoteWindows(s);
     return true;
 }
@@ -425,7 +410,7 @@ const RunStep kSteps[] = {
     {"drag", "FROM-WINDOW ROW TO-WINDOW ROW|list [audio] [shift] [alt] [ctrl]", StepDrag},
     {"click", "WINDOW ROW video|audio|info|commentN [right] [shift] [alt] [ctrl] | WINDOW title name|N", StepClick},
     {"type", "TEXT", StepType},
-    {"key", "NAME", StepKey},
+    {"key", "NAME or NAME+NAME...", StepKey},
     {"edit", "ROW COLUMN TEXT", StepEdit},
 };
 
