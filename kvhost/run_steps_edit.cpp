@@ -156,7 +156,9 @@ HMENU MenuBar() { return GetMenu(HostGetFrameWindow()); }
 bool StepCommand(RunSession& s, const StepArgs& a) {
     HWND window = 0;
     long id = 0;
-    if (a.size() != 1 || !ParseNumber(a[0], &id) || id <= 0 || id > 0xFFFF) return BadArgs(s, "a command id");
+    if (a.size() != 1) return BadArgs(s, "a command id or name");
+    if (!ParseNumber(a[0], &id)) id = kv::CommandByName(a[0]);
+    if (id <= 0 || id > 0xFFFF) return BadArgs(s, "not a command id or name: " + a[0]);
     if (!ActiveWindow(s, &window)) return false;
     HostSelectWindow(window);
     kv::UpdateMenuState();
@@ -180,8 +182,9 @@ bool StepMenu(RunSession& s, const StepArgs& a) {
             UINT id = GetMenuItemID(popup, j);
             if (id == 0 || id == 0xFFFF) continue;
             UINT state = GetMenuState(popup, id, MF_BYCOMMAND);
-            std::printf("%u %s%s\n", id, (state & (MF_GRAYED | MF_DISABLED)) ? "grayed" : "enabled",
-                        (state & MF_CHECKED) ? " checked" : "");
+            std::string name = kv::CommandName(static_cast<uint16_t>(id));
+            std::printf("%u %s%s%s\n", id, name.empty() ? "" : (name + " ").c_str(),
+                        (state & (MF_GRAYED | MF_DISABLED)) ? "grayed" : "enabled", (state & MF_CHECKED) ? " checked" : "");
         }
     }
     return true;
@@ -401,7 +404,7 @@ const RunStep kSteps[] = {
     {"window", "N", StepWindow},
     {"folder", "NAME", StepFolder},
     {"select", "ROW... | none | all", StepSelect},
-    {"command", "ID", StepCommand},
+    {"command", "ID|NAME", StepCommand},
     {"menu", "", StepMenu},
     {"answer", "alert 1|2 | dialog ID [ITEM=TEXT] [+ITEM] [-ITEM] ok|cancel|press=ITEM", StepAnswer},
     {"clip", "MEDIAFILE", StepClip},

@@ -48,8 +48,8 @@ TEST_F(KvhostRun, TheUndoExampleShowsTheMenuAndUndoes) {
     KvhostResult r = RunExample("undo.kvs");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines = Lines(r.out);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "508 enabled"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "511 grayed"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "508 undo enabled"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "511 paste grayed"), lines.end());
     std::vector<std::string> entries = Entries(r.out);
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tclip\ttitles"), 2);
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tclip\tambience"), 1);
@@ -161,6 +161,24 @@ TEST_F(KvhostRun, SaveFailsWheneverNothingWasWrittenAndTheReplaceQuestionIsAnswe
     EXPECT_EQ(std::filesystem::status(dir_.file("pipe.lib")).type(), std::filesystem::file_type::fifo);
     KvhostResult listed = RunKvhost({"list", dir_.file("sample.lib")});
     EXPECT_EQ(listed.status, 0) << listed.err;
+}
+
+// A command may be named as the menu names it; both forms do the same.
+TEST_F(KvhostRun, CommandsTakeNamesAsWellAsNumbers) {
+    KvhostResult named = Run("open sample.lib\nselect 0\ncommand duplicate\nselect none\n"
+                             "answer dialog 1058 10=Reel ok\ncommand new-folder\nlist\n");
+    KvhostResult numbered = Run("open sample.lib\nselect 0\ncommand 513\nselect none\n"
+                                "answer dialog 1058 10=Reel ok\ncommand 593\nlist\n");
+    ASSERT_EQ(named.status, 0) << named.err;
+    ASSERT_EQ(numbered.status, 0) << numbered.err;
+    EXPECT_EQ(Entries(named.out), Entries(numbered.out));
+    std::vector<std::string> entries = Entries(named.out);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tfolder\tReel"), 1);
+    KvhostResult unknown = Run("new\ncommand frobnicate\n");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("command: not a command id or name: frobnicate (usage: command ID|NAME)"),
+              std::string::npos)
+        << unknown.err;
 }
 
 TEST_F(KvhostRun, InputAtRowCoordinatesAndAnsweredDialogsDriveTheWindow) {
