@@ -92,6 +92,20 @@ TEST_F(KvhostMessages, AnImportThatFailsSaysWhyForEachKindOfFault) {
     EXPECT_NE(r.out.find("\tclip\tgood"), std::string::npos) << r.out;
 }
 
+// A library whose path the host's file specifications cannot hold is not
+// opened (it was read cut short before), and the alert says why.
+TEST_F(KvhostMessages, ALibraryWhosePathIsTooLongSaysSo) {
+    const std::string deep = std::string(130, 'd') + "/" + std::string(130, 'e') + "/sample.lib";
+    Copy("sample.lib", deep, std::filesystem::perms(0644));
+    KvhostResult r = Run("answer alert 1\nopen \"" + deep + "\"\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("alert: The library file could not be read. The path is too long: the host's file "
+                         "specifications hold at most 259 bytes. Move the file to a folder with a shorter path."),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("open: no library window opened on " + dir_.file(deep)), std::string::npos) << r.err;
+}
+
 // A directory or a device named where a step wants a file says which it is.
 TEST_F(KvhostMessages, ADirectoryOrADeviceIsNamedAsSuch) {
     std::filesystem::create_directories(dir_.file("shoot"));
