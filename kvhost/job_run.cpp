@@ -70,6 +70,24 @@ size_t UnexpectedDialogs() {
     return n;
 }
 
+// The first dialog or alert since journal entry `since` that no answer step
+// answered, as the user saw it: the alert's text, or the dialog's title.
+std::string Unanswered(size_t since) {
+    const std::vector<kv::JournalEntry>& journal = kv::Journal();
+    for (size_t i = since; i < journal.size(); ++i) {
+        if (journal[i].kind != kv::JournalKind::UnexpectedDialog) continue;
+        for (size_t j = i + 1; j < journal.size(); ++j) {
+            if (journal[j].kind == kv::JournalKind::Alert)
+                return "the alert \"" + journal[j].text + "\" came, and no answer step answered it (answer alert 1|2)";
+            if (journal[j].kind == kv::JournalKind::UnexpectedDialog || journal[j].kind == kv::JournalKind::Dialog) break;
+        }
+        std::string id = std::to_string(journal[i].code);
+        return "the dialog \"" + journal[i].text + "\" (" + id +
+               ") came, and no answer step answered it (answer dialog " + id + " ...)";
+    }
+    return "a dialog or alert came that no answer step answered";
+}
+
 void Usage() { std::fprintf(stderr, "usage: kvhost run [--media-dir DIR] SCRIPT\n"); }
 
 int RunScript(const std::string& scriptPath) {
@@ -102,6 +120,7 @@ int RunScript(const std::string& scriptPath) {
         StepArgs args(words.begin() + 1, words.end());
         session.error.clear();
         session.badArguments = false;
+        const size_t journalBefore = kv::Journal().size();
         bool done = step->run(session, args);
         w16::PumpMessages();
         NoteWindows(session);
@@ -111,7 +130,7 @@ int RunScript(const std::string& scriptPath) {
             return fail(message);
         }
         size_t now = UnexpectedDialogs();
-        if (now != unexpected) return fail(words[0] + ": a dialog or alert came that no answer step answered");
+        if (now != unexpected) return fail(words[0] + ": " + Unanswered(journalBefore));
         unexpected = now;
     }
     std::fflush(stdout);

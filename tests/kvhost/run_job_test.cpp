@@ -115,6 +115,13 @@ TEST_F(KvhostRun, OnlyWrongWordsEndWithTheStepsUsage) {
         {"open sample.lib\nselect 99\n", "no row 99", false},
         {"open sample.lib\nfolder Nowhere\n", "no folder Nowhere", false},
         {"new\nanswer dialog 4242 ok\n", "the host has no dialog 4242", false},
+        // What came unanswered is named as the user saw it.
+        {"new\ncommand new-folder\n",
+         "command: the dialog \"Name\" (1058) came, and no answer step answered it (answer dialog 1058 ...)", false},
+        {"open sample.lib\nselect all\ncommand clear\n",
+         "command: the alert \"The selection holds folders. Remove them with everything in them?\" came, and no answer "
+         "step answered it (answer alert 1|2)",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
