@@ -7,6 +7,7 @@
 
 #include <kelvarin/host.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("ItemWalk/vector loop, 100000 entries", "BM_ItemWalk/100000", "BM_VectorLoop/100000");
     reporter.PrintRatio("ItemWalk 100000/10000 entries", "BM_ItemWalk/100000", "BM_ItemWalk/10000");
     reporter.PrintRatio("ItemWalk 1000000/100000 entries", "BM_ItemWalk/1000000", "BM_ItemWalk/100000");
+    double tenth = reporter.Seconds("BM_ItemWalk/100000"), whole = reporter.Seconds("BM_ItemWalk/1000000");
+    if (tenth > 0 && whole > 0) std::printf("ratio ItemWalk per entry, 1000000 / 100000 entries: %.2f\n", whole / 10 / tenth);
     for (auto& [entries, tree] : trees) DisposeOwnedList(tree.top);
     kv::StopHost();
     benchmark::Shutdown();

@@ -4,9 +4,19 @@
 // host's census must be back where it started, or the run aborts.
 //
 // The host runs headless with no scripts: alerts and the locate dialog are
-// cancelled. Its default media directory holds one small WAV file,
-// "take.wav", that seeds name as a moved file.
+// cancelled, so media that are missing stay as offline clips. Its default
+// media directory holds one small WAV file, "take.wav", that seeds name as a
+// moved file.
+//
+// A library read whole is then saved back over its file by the host's save
+// and opened again: what the window holds must come back as it was, offline
+// clips included (a reading that left part out is not saved: the save asks,
+// and the question is cancelled).
+#include "base/host_library.h"
+#include "base/window_instance.h"
 #include "core/entry_points.h"
+#include "model/item_list.h"
+#include "model/item_texts.h"
 #include "support/linked_module.h"
 #include "resources/module_resources.h"
 
@@ -26,6 +36,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +44,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -74,6 +86,52 @@ FuzzSession& Session() {
     return *session;
 }
 
+std::string BytesOf(Handle h) {
+    int32_t size = h ? HostGetHandleSize(h) : 0;
+    return size > 0 ? std::string(static_cast<const char*>(HostHandlePtr(h)), static_cast<size_t>(size)) : "-";
+}
+
+// What a window holds, one line per entry (the names of its folders, its
+// name, its comments; for a clip its file, whether offline, and its markers),
+// sorted: entries that sort alike may come in either order.
+std::string Contents(HWND window) {
+    WindowInstance* instance = GetInstance(window);
+    if (!instance) return "";
+    std::vector<std::string> lines;
+    std::vector<std::string> folders;
+    ItemWalk walk(instance->items, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        folders.resize(static_cast<size_t>(walk.depth() - 1));
+        char name[kNameBufferSize] = {};
+        uint8_t flag = 0;
+        GetItemName(&item, name, &flag);
+        std::string line;
+        for (const std::string& f : folders) line += f + "/";
+        line += std::string(name) + "|" + BytesOf(item.comments);
+        if (IsClip(item)) {
+            FileSpec spec{};
+            FileRef file = HostGetClipFile(item.clipId);
+            HostGetFileSpec(file, &spec);
+            spec.path[sizeof spec.path - 1] = 0;
+            line += std::string("|") + spec.path + (IsFileOffline(file) ? "|offline" : "|online");
+            for (int16_t m = 0; m < 12; ++m) line += " " + std::to_string(HostGetClipMarker(item.clipId, m, 600));
+        } else {
+            folders.push_back(name);
+        }
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
+
+void CloseAll() {
+    w16::PumpMessages();
+    for (HWND w : kv::ModuleWindows()) HostCloseWindow(w);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -85,7 +143,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HWND window = 0;
     kv::OpenModuleWindow(kTypeLIBR, s.libraryPath.c_str(), &window);
     w16::PumpMessages();
-    for (HWND w : kv::ModuleWindows()) HostCloseWindow(w);
+    std::string read = Contents(window);
+    bool saved = window && GetInstance(window) &&
+                 HostSendHandlerMessage(kTypeHIDE, kMsgSave, 0, GetInstance(window)->fileRef, window, 0) == 1;
+    CloseAll();
+    if (saved) {
+        window = 0;
+        kv::OpenModuleWindow(kTypeLIBR, s.libraryPath.c_str(), &window);
+        std::string reread = Contents(window);
+        CloseAll();
+        if (reread != read) {
+            std::fprintf(stderr, "library_file_fuzz: saved and read again, the library changed:\n%s\nwas:\n%s\n",
+                         reread.c_str(), read.c_str());
+            std::abort();
+        }
+    }
 
     // Each input starts afresh, and the host's records do not grow over a long run.
     kv::ClearJournal();

@@ -8,7 +8,9 @@
 // the window's order; DEPTH 0 is the window's own list. In the texts a tab,
 // newline, carriage return and backslash are written \t, \n, \r and \\.
 // Exit status 1 when there is no file at LIBRARY, or the library could not be
-// read completely (what was read is still printed).
+// read completely (what was read is still printed): the reader left part of
+// it out, or clips are offline because their media files are missing (each
+// such file is named on stderr).
 #include "jobs.h"
 #include "list_format.h"
 #include "session.h"
@@ -19,6 +21,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,19 +29,41 @@ namespace {
 
 constexpr int16_t kReaderAlertList = 1007;
 constexpr int16_t kReaderAlertIndex = 5;  // "The library file could not be read."
-// Alerts that say part of the library was left unread.
-constexpr int16_t kFilesLeftAlertIndex = 16;  // the host's capacity ran out
-constexpr int16_t kListTooLongAlertIndex = 17;
-constexpr int16_t kNestedTooDeepAlertIndex = 18;
 
+// The reader said the library was not read whole: an error, or entries or
+// files left out. A file that is not a library opens empty, as a new one.
 bool ReaderReportedError() {
     for (const kv::JournalEntry& e : kv::Journal()) {
-        if (e.kind == kv::JournalKind::Alert && e.code == kReaderAlertList &&
-            (e.p[0] == kReaderAlertIndex || e.p[0] == kFilesLeftAlertIndex ||
-             e.p[0] == kListTooLongAlertIndex || e.p[0] == kNestedTooDeepAlertIndex))
-            return true;
+        if (e.kind == kv::JournalKind::Alert && e.code == kReaderAlertList && e.p[0] == kReaderAlertIndex) return true;
+    }
+    for (const kv::JournalEntry& e : kv::JournalMessages(kTypeHIDE, kMsgReadingIncomplete)) {
+        if (e.p[1] != 0 || e.p[2] != 0 || (e.p[3] & kReadingStopped)) return true;
     }
     return false;
+}
+
+// The media files of the tree's offline clips, each once.
+std::set<std::string> OfflineFiles(Handle top) {
+    std::set<std::string> files;
+    std::vector<Handle> lists{top};
+    while (!lists.empty()) {
+        Handle list = lists.back();
+        lists.pop_back();
+        int32_t count = HostGetHandleSize(list) / kv::kItemRecordSize;
+        for (int32_t i = 0; i < count; ++i) {
+            kv::ItemRecord item;
+            std::memcpy(&item, static_cast<const uint8_t*>(HostHandlePtr(list)) + i * kv::kItemRecordSize, sizeof item);
+            if (item.kind != 0) {
+                if (item.subItems) lists.push_back(item.subItems);
+                continue;
+            }
+            Handle info = HostGetFileInfo(HostGetClipFile(item.clipId));
+            if (!info) continue;
+            const auto* record = static_cast<const HostFileInfo*>(HostHandlePtr(info));
+            if (record->fileFlags & kFileOffline) files.insert(record->spec.path);
+        }
+    }
+    return files;
 }
 
 void Usage() { std::fprintf(stderr, "usage: kvhost list [--media-dir DIR] LIBRARY\n"); }
@@ -64,6 +89,10 @@ int RunListJob(const JobArgs& input) {
         if (!PrintViewLine(window)) status = 1;
         if (Handle list = WindowList(window)) {
             PrintTree(list);
+            for (const std::string& file : OfflineFiles(list)) {
+                std::fprintf(stderr, "kvhost: %s is missing: its clips are offline\n", file.c_str());
+                status = 1;
+            }
         } else {
             std::fprintf(stderr, "kvhost: the window did not hand over its list\n");
             status = 1;

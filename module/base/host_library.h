@@ -67,3 +67,13 @@ public:
 private:
     T* data_;
 };
+
+// True when the host holds the file offline: its media file was missing when
+// it was last looked for. Its clips keep every field and show the host's
+// grey box until the file is there again.
+inline bool IsFileOffline(FileRef file) {
+    Handle info = HostGetFileInfo(file);
+    if (!info || HostGetHandleSize(info) < static_cast<int32_t>(sizeof(HostFileInfo))) return false;
+    LockedBlock<const HostFileInfo> record(info);
+    return (record->fileFlags & kFileOffline) != 0;
+}

@@ -45,11 +45,13 @@ int16_t HandleEditMessage(HWND window, WindowInstance* instance, HandlerMessage*
     switch (message->code) {
     case kMsgAddClip:
         RetakeUndoSnapshot(kUndoHostAdd, instance);
+        DropOtherSnapshotsOfTree(window);
         message->p1 = static_cast<int16_t>(AddClip(ClipParam(message->p1), ShortParam(message->p2),
                                                    reinterpret_cast<const char*>(message->p3), window, instance));
         return 1;
     case kMsgAddClipCopy:
         if (!instance->undoItems) RetakeUndoSnapshot(kUndoHostAdd, instance);
+        DropOtherSnapshotsOfTree(window);
         message->p1 = static_cast<int16_t>(AddClipCopy(ClipParam(message->p1), ShortParam(message->p2), true, window));
         return 1;
     case kMsgFileClipsGone:

@@ -32,6 +32,7 @@ constexpr uint16_t kUndoPaste = 17;
 constexpr uint16_t kUndoCut = 19;
 constexpr uint16_t kUndoDuplicate = 26;
 constexpr uint16_t kUndoClear = 27;
+constexpr uint16_t kUndoNewFolder = 0;  // the host names it plain "Undo"
 constexpr uint16_t kBothMedia = kClipHasVideo | kClipHasAudio;
 constexpr int16_t kMenuStrings = 1055;
 constexpr int16_t kFolderStrings = 1003;
@@ -100,6 +101,12 @@ TypeCode TypeOfWindow(HWND window) {
     return host->signature == kWindowSignature ? host->windowType : 0;
 }
 
+// The type of the document the window belongs to: its root's, or its own when the root has no record.
+TypeCode DocumentTypeOf(HWND window, const WindowInstance* instance) {
+    TypeCode rootType = TypeOfWindow(GetRootWindow(window));
+    return rootType ? rootType : instance->windowType;
+}
+
 }  // namespace
 
 // ClipboardClip: a single clip the host's clipboard holds, or -1.
@@ -123,8 +130,10 @@ int16_t MenuState(HWND window, WindowInstance* instance) {
     HMENU menu = HostMenu();
     Selection s = SelectionOf(window, instance);
     bool editing = instance->editing != 0;
+    // A library's folder windows are part of the library, as its own window is.
+    bool library = DocumentTypeOf(window, instance) == kTypeLIBR;
 
-    if (instance->windowType != kTypeLIBR && s.n != 0) {
+    if (!library && s.n != 0) {
         Enable(menu, kCmdRemoveUnusedClips);
     } else {
         Gray(menu, kCmdRemoveUnusedClips);
@@ -139,9 +148,7 @@ int16_t MenuState(HWND window, WindowInstance* instance) {
         if (ClipboardClip() != -1 || HostGetItemScrap() != 0) Enable(menu, kCmdPaste);
     }
 
-    TypeCode rootType = TypeOfWindow(GetRootWindow(window));
-    if (rootType == 0) rootType = instance->windowType;
-    if (rootType == kTypeLIBR) {
+    if (library) {
         Gray(menu, kCmdImportProjectFile);
     } else {
         Enable(menu, kCmdImportProjectFile);
@@ -158,8 +165,7 @@ int16_t MenuState(HWND window, WindowInstance* instance) {
             TypeCode fileType = HostGetFileType(HostGetClipFile(clip));
             if (fileType == kTypeAVIV || fileType == kTypeWAVE) Enable(menu, kCmdClipSound);
             if (!editing) Enable(menu, kCmdDuplicate);
-            if (instance->windowType == kTypeLIBR ||
-                HostSendHandlerMessage(kTypeCOMP, kMsgHoldsClip, clip, 0, 0, 0) != 0) {
+            if (library || HostSendHandlerMessage(kTypeCOMP, kMsgHoldsClip, clip, 0, 0, 0) != 0) {
                 Enable(menu, kCmdShowInConstruction);
             }
             for (UINT id : {kCmdInsertClip, kCmdOverlayClip, kCmdReplaceClip}) Enable(menu, id);
@@ -233,6 +239,8 @@ void Cut(HWND window, WindowInstance* instance, const Selection& s) {
         SendMessage(instance->editWindow, WM_CUT, 0, 0);
         return;
     }
+    // Nothing goes that the clipboard could not take whole.
+    if (s.first != -1 && !SelectionFitsTransfer(kBothMedia, instance)) return;
     TakeUndoSnapshot(kUndoCut, instance);
     if (s.first == -1) return;
     uint16_t flags = 0;
@@ -254,7 +262,7 @@ void Copy(WindowInstance* instance, const Selection& s) {
         SendMessage(instance->editWindow, WM_COPY, 0, 0);
         return;
     }
-    if (s.first == -1) return;
+    if (s.first == -1 || !SelectionFitsTransfer(kBothMedia, instance)) return;
     uint16_t flags = 0;
     if (Handle block = BuildTransferBlock(0, 0, &flags, kBothMedia, instance)) {
         HostPutItemScrap(block);
@@ -292,11 +300,15 @@ void Clear(HWND window, WindowInstance* instance, const Selection& s) {
 }
 
 int16_t Duplicate(HWND window, WindowInstance* instance, const Selection& s) {
-    if (s.first == -1) return 0;
+    if (s.first == -1 || !SelectionFitsTransfer(kBothMedia, instance)) return 0;
     TakeUndoSnapshot(kUndoDuplicate, instance);
     uint16_t flags = 0;
     Handle block = BuildTransferBlock(0, 0, &flags, kBothMedia, instance);
-    if (!block) return 0;
+    if (!block) {
+        DropUndoSnapshot(instance);
+        return 0;
+    }
+    if (flags & kTransferHoldsFolder) DropEveryUndo();
     RowsDrawnOnce rows(window);
     ClearSelectionForInsert(window, instance);
     InsertTransferBlock(block, 0, 0, instance->items, true, true, window, instance);
@@ -357,7 +369,10 @@ void NewFolder(HWND window, WindowInstance* instance) {
     HostCopyDisplayName(name, name);
     TempHandle block(HostNewHandleFromData(name, static_cast<int32_t>(std::strlen(name))));
     if (!block) return;
-    if (RunNameDialog(block.get(), instance) && IsWindow(window)) CreateFolder(block.get(), window, instance);
+    if (!RunNameDialog(block.get(), instance) || !IsWindow(window)) return;
+    // A change of its own: an Undo takes the folder away, never an older change with it.
+    TakeUndoSnapshot(kUndoNewFolder, instance);
+    CreateFolder(block.get(), window, instance);
 }
 
 void Undo(HWND window, WindowInstance* instance) {
@@ -385,9 +400,10 @@ int16_t RunMenuCommand(HWND window, WindowInstance* instance, HandlerMessage* me
 
     if (command == kCmdFind) FinishEditing(window, instance);
     if (folderWindow && IsForwardedCommand(command)) {
-        // A folder window of a library holding the snapshot itself undoes
-        // itself: its root would not pass the Undo down to it.
-        if (command == kCmdUndo && instance->undoItems && TypeOfWindow(GetRootWindow(window)) != kTypePROJ) {
+        // A folder window of a library undoes its own typing and its own
+        // snapshot: its root would not pass the Undo down to it.
+        if (command == kCmdUndo && (instance->editing || instance->undoItems) &&
+            TypeOfWindow(GetRootWindow(window)) != kTypePROJ) {
             UndoCommand(window, instance);
             return 1;
         }
@@ -425,6 +441,7 @@ int16_t RunMenuCommand(HWND window, WindowInstance* instance, HandlerMessage* me
         if (!instance->editing) SelectAll(window, instance, s);
         return 0;
     case kCmdRemoveUnusedClips:
+        if (DocumentTypeOf(window, instance) == kTypeLIBR) return 0;  // a library's clips are its own
         FinishEditing(window, instance);
         ClearRowSelection(window);
         DropEveryUndo();

@@ -1,5 +1,6 @@
 #include "library_file/clip_chunk.h"
 
+#include "base/host_library.h"
 #include "library_file/chunk_directory.h"
 
 #include <cstring>
@@ -73,7 +74,8 @@ HostErr ReadClipChunk(FileReader* reader, const void* directory, IdMap* clipMap,
             break;
         }
         if (HostClipRecord* host = HostGetClipRecord(clip)) CopyClipFields(record, host);
-        ClampMarkers(clip, frameRate);
+        // An offline clip has no length to check against: its markers stay as the library has them.
+        if (!IsFileOffline(file)) ClampMarkers(clip, frameRate);
     }
     return err;
 }

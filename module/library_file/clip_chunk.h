@@ -12,7 +12,8 @@
 // Fills clipMap with (clip id, new clip) for every clip whose file is in
 // fileMap. Each new clip holds its creation reference, which the caller
 // gives up when the items have taken theirs. Markers at or beyond the clip's
-// length (at frameRate) are moved to its last frame.
+// length (at frameRate) are moved to its last frame; those of an offline
+// file stay as they are.
 HostErr ReadClipChunk(FileReader* reader, const void* directory, IdMap* clipMap, const IdMap& fileMap,
                       int16_t frameRate);
 

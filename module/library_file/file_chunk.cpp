@@ -39,10 +39,14 @@ void MarkAsSoundEffect(FileRef file) {
     record->mediaFlags = 4;  // neither video nor audio
 }
 
-// Opens the reference for one file that is there (or has no disk file).
-HostErr AddFile(const LibraryFileRecord& record, const char* path, int32_t identity, TypeCode type, IdMap* fileMap) {
-    FileRef file = HostOpenFileRef(path, identity, 0, type);
-    if (file == 0) return kErrNone;  // the host could not take it: the file is dropped like a missing one
+// Opens the reference for one file that is there, has no disk file, or with
+// mode kOpenOffline is missing.
+HostErr AddFile(const LibraryFileRecord& record, const char* path, int32_t identity, TypeCode type, int16_t mode,
+                IdMap* fileMap) {
+    FileRef file = HostOpenFileRef(path, identity, mode, type);
+    // With room for more files checked before each one, a file the host
+    // cannot take means it ran out of memory: the reading stops and says so.
+    if (file == 0) return kErrNoMemory;
     // The reading holds the file until its clips hold it; ReadLibraryFile lets go at the end.
     HostRetainFileRef(file);
     HostSetFileStamp(file, record.stamp);
@@ -64,6 +68,8 @@ HostErr ReadOneFile(FileReader* reader, Handle searchDirectories, uint32_t* plac
     HostErr err = ReadRecord(reader, &record);
     if (err == kErrNone) err = ReadFileName(reader, path, &nameLength);
     if (err != kErrNone) return err;
+    char written[kPathBufferSize];  // a skipped file stays offline under the path it had
+    std::memcpy(written, path, sizeof written);
 
     TypeCode type = record.fileType;
     int32_t identity = 0;
@@ -83,18 +89,22 @@ HostErr ReadOneFile(FileReader* reader, Handle searchDirectories, uint32_t* plac
         (HostGetTypeClass(type) & HostGetTypeClass(record.fileType) & kTypeClassMediaMask) == 0) {
         err = LocateMissingFile(path, searchDirectories, &type, notifyTarget);
     }
-    if (err == kErrNone) {
-        if (!exists && !IsSynthetic(type)) {
-            if (LocateMissingFile(path, searchDirectories, &type, notifyTarget) != kErrNone) return kErrNone;
-        }
-        err = AddFile(record, path, identity, type, fileMap);
+    if (err == kErrNone && !exists && !IsSynthetic(type))
+        err = LocateMissingFile(path, searchDirectories, &type, notifyTarget);
+    if (err != kErrNone && err != kErrFileSkipped) return err;
+    if (err == kErrNone && (IsSynthetic(type) || HostFileExists(path, 0, 0, 0))) {
+        if (!IsSynthetic(type)) identity = 0;  // a located file is a disk file, even where the record had no name
+        return AddFile(record, path, identity, type, 0, fileMap);
     }
-    return err == kErrFileSkipped ? kErrNone : err;
+    // Skipped (or located where nothing is): the file, its clips and their
+    // entries stay, offline, as the library has them.
+    return AddFile(record, written, identity, record.fileType, kOpenOffline, fileMap);
 }
 
 }  // namespace
 
-HostErr ReadFileChunk(FileReader* reader, const void* directory, IdMap* fileMap, TypeCode notifyTarget) {
+HostErr ReadFileChunk(FileReader* reader, const void* directory, IdMap* fileMap, TypeCode notifyTarget,
+                      LeftOut* leftOut) {
     int32_t offset = FindChunk(directory, kChunkFILE, 0);
     if (offset == 0) return kErrNone;
     uint32_t placeholder = GetTickCount();
@@ -113,6 +123,7 @@ HostErr ReadFileChunk(FileReader* reader, const void* directory, IdMap* fileMap,
     }
     // Only when files were left unread for want of capacity.
     if (err == kErrNone && read < count) {
+        leftOut->files += count - read;
         HostAlert(0, 0, kAlertList, kAlertTooManyFiles, 0, 0);
         HostSendHandlerMessage(notifyTarget, kMsgDocumentChanged, 0, 0, 0, 0);
     }

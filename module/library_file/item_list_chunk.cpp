@@ -82,16 +82,11 @@ PendingList StartList(Handle list, uint16_t count) {
     return {list, kept, static_cast<uint16_t>(count - kept)};
 }
 
-// What was left out of the tree.
-struct LeftOut {
-    bool entries = false;  // a list held more than it can
-    bool folders = false;  // folders were nested too deeply
-};
-
-HostErr AppendClip(ListItem* item, Handle list, const IdMap& clipMap) {
+HostErr AppendClip(ListItem* item, Handle list, const IdMap& clipMap, LeftOut* leftOut) {
     ClipId clip = LookUpIdMap(clipMap, item->clipId);
     if (clip == 0) {  // its clip (or the clip's file) was not read
         HostDisposeHandle(item->comments);
+        ++leftOut->entries;
         return kErrNone;
     }
     item->clipId = clip;
@@ -105,17 +100,13 @@ HostErr AppendClip(ListItem* item, Handle list, const IdMap& clipMap) {
 }
 
 // Appends the folder with a new empty list; the caller reads its contents.
-// A folder too deep for the tree is left out: its list stays 0.
-HostErr AppendFolder(FileReader* reader, ListItem* item, Handle list, size_t depth, LeftOut* leftOut) {
+// A folder read over (list 0) keeps no list: its contents are read over too.
+HostErr AppendFolder(FileReader* reader, ListItem* item, Handle list) {
     Handle name = 0;  // records are packed: blocks are read into a local first
     HostErr err = ReadBlock(reader, &name);
     item->folderName = name;
     item->subItems = 0;
     bool keep = err == kErrNone && list != 0;
-    if (keep && depth > static_cast<size_t>(kMaxFolderDepth)) {
-        leftOut->folders = true;
-        keep = false;
-    }
     if (keep) {
         item->folderName = TidyFolderName(item->folderName);
         item->subItems = HostNewHandle(0);
@@ -134,7 +125,7 @@ HostErr AppendFolder(FileReader* reader, ListItem* item, Handle list, size_t dep
 
 }  // namespace
 
-HostErr ReadItemList(FileReader* reader, const void* directory, Handle list, const IdMap& clipMap) {
+HostErr ReadItemList(FileReader* reader, const void* directory, Handle list, const IdMap& clipMap, LeftOut* leftOut) {
     int32_t offset = FindChunk(directory, kChunkPROJ, 0);
     if (offset == 0) return kErrNone;
     uint16_t count = 0;
@@ -142,9 +133,10 @@ HostErr ReadItemList(FileReader* reader, const void* directory, Handle list, con
     if (err == kErrNone) err = ReadU16(reader, &count);
     if (err != kErrNone) return err;
 
-    // One entry per list being read: the window's list, then each open folder.
-    // No count allocates anything: each entry is read only when its bytes are there.
-    LeftOut leftOut;
+    // One entry per list being read: the window's list, then each open folder,
+    // so any depth the file holds costs heap, not stack. No count allocates
+    // anything: each entry is read only when its bytes are there.
+    bool listTooLong = false;
     std::vector<PendingList> pending{StartList(list, count)};
     while (!pending.empty()) {
         PendingList& top = pending.back();
@@ -158,7 +150,8 @@ HostErr ReadItemList(FileReader* reader, const void* directory, Handle list, con
             into = top.list;
         } else {
             --top.skipped;
-            if (top.list) leftOut.entries = true;
+            if (top.list) listTooLong = true;
+            ++leftOut->entries;
         }
 
         ListItem item;
@@ -169,18 +162,17 @@ HostErr ReadItemList(FileReader* reader, const void* directory, Handle list, con
         item.comments = comments;
         if (item.kind == kKindClip) {
             if (into) {
-                err = AppendClip(&item, into, clipMap);
+                err = AppendClip(&item, into, clipMap, leftOut);
             } else {
                 HostDisposeHandle(item.comments);
             }
         } else {
-            err = AppendFolder(reader, &item, into, pending.size(), &leftOut);
+            err = AppendFolder(reader, &item, into);
             if (err == kErrNone) err = ReadU16(reader, &count);
             if (err == kErrNone) pending.push_back(StartList(item.subItems, count));
         }
         if (err != kErrNone) break;
     }
-    if (leftOut.entries) HostAlert(0, 0, kAlertList, kAlertListTooLong, 0, 0);
-    if (leftOut.folders) HostAlert(0, 0, kAlertList, kAlertNestedTooDeep, 0, 0);
+    if (listTooLong) HostAlert(0, 0, kAlertList, kAlertListTooLong, 0, 0);
     return err;
 }

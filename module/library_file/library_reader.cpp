@@ -7,6 +7,7 @@
 #include "library_file/file_reader.h"
 #include "library_file/id_map.h"
 #include "library_file/item_list_chunk.h"
+#include "library_file/left_out.h"
 #include "library_file/reader_limits.h"
 #include "library_file/view_chunks.h"
 
@@ -25,18 +26,18 @@ void ReleaseCreationReferences(const IdMap& clipMap, const IdMap& fileMap) {
 }
 
 HostErr ReadChunks(FileReader* reader, const void* directory, HWND window, Handle itemList,
-                   const WindowInstance* instance, IdMap* clipMap, IdMap* fileMap) {
+                   const WindowInstance* instance, IdMap* clipMap, IdMap* fileMap, LeftOut* leftOut) {
     // Each chunk lies where the directory says, so a chunk that ends too early
     // keeps what it held and the next chunk is still read; the first error is
     // the one reported. Any other error ends the reading.
-    HostErr err = ReadFileChunk(reader, directory, fileMap, kTypeLIBR);
+    HostErr err = ReadFileChunk(reader, directory, fileMap, kTypeLIBR, leftOut);
     HostErr first = err;
     if (err == kErrNone || err == kErrLibraryDamaged) {
         err = ReadClipChunk(reader, directory, clipMap, *fileMap, instance->frameRate);
         if (first == kErrNone) first = err;
     }
     if (err == kErrNone || err == kErrLibraryDamaged) {
-        err = ReadItemList(reader, directory, itemList, *clipMap);
+        err = ReadItemList(reader, directory, itemList, *clipMap, leftOut);
         if (first == kErrNone) first = err;
     }
     ReleaseCreationReferences(*clipMap, *fileMap);
@@ -47,15 +48,18 @@ HostErr ReadChunks(FileReader* reader, const void* directory, HWND window, Handl
 }
 
 HostErr ReadOpenFile(FileReader* reader, HWND window, Handle itemList, const WindowInstance* instance, IdMap* clipMap,
-                     IdMap* fileMap) {
+                     IdMap* fileMap, LeftOut* leftOut) {
     LibraryHeader header;
     HostErr err = ReadRecord(reader, &header);
     if (err != kErrNone) return err;
-    if (!IsLibraryHeader(header)) return kErrNone;  // not a library: the window opens empty
+    // Not a library, or no room for its directory: the window opens empty.
+    leftOut->cut |= kReadingNothing;
+    if (!IsLibraryHeader(header)) return kErrNone;
     void* directory = nullptr;
     err = ReadChunkDirectory(reader, header.directoryOffset, &directory);
     if (err != kErrNone || !directory) return err;
-    err = ReadChunks(reader, directory, window, itemList, instance, clipMap, fileMap);
+    leftOut->cut &= ~kReadingNothing;
+    err = ReadChunks(reader, directory, window, itemList, instance, clipMap, fileMap, leftOut);
     HostDisposePtr(directory);
     return err;
 }
@@ -64,6 +68,7 @@ HostErr ReadOpenFile(FileReader* reader, HWND window, Handle itemList, const Win
 
 HostErr ReadLibraryFile(HWND window, FileRef fileRef, Handle itemList, const WindowInstance* instance) {
     HostErr err = kErrNoMemory;  // until the maps are made
+    LeftOut leftOut;
     IdMap clipMap;
     IdMap fileMap;
     if (NewIdMap(&clipMap)) {
@@ -73,7 +78,7 @@ HostErr ReadLibraryFile(HWND window, FileRef fileRef, Handle itemList, const Win
             if (fileNumber >= 0) {
                 FileReader reader;
                 err = StartFileReader(fileNumber, &reader)
-                          ? ReadOpenFile(&reader, window, itemList, instance, &clipMap, &fileMap)
+                          ? ReadOpenFile(&reader, window, itemList, instance, &clipMap, &fileMap, &leftOut)
                           : kErrSeek;
                 HostCloseFile(fileRef);
                 HostBusyStep(0, 0);
@@ -82,6 +87,12 @@ HostErr ReadLibraryFile(HWND window, FileRef fileRef, Handle itemList, const Win
         }
         DisposeIdMap(&clipMap);
     }
-    if (err != kErrNone) HostAlert(0, 0, kAlertList, kAlertCannotRead, kErrorTextList, err);
+    if (err != kErrNone) {
+        HostAlert(0, 0, kAlertList, kAlertCannotRead, kErrorTextList, err);
+        leftOut.cut |= kReadingStopped;
+    }
+    // The host's save asks before it writes less over the file than the file holds.
+    if (leftOut.any())
+        HostSendHandlerMessage(kTypeHIDE, kMsgReadingIncomplete, fileRef, leftOut.entries, leftOut.files, leftOut.cut);
     return err;
 }

@@ -12,5 +12,9 @@ struct WindowInstance;
 // looked for and, failing that, the user is asked. Whatever was read stays
 // even when the result is an error, which the reader has already shown
 // (alert 5 of list 1007). A file that is not a library opens nothing, with
-// no alert. instance gives the frame rate at which markers are checked.
+// no alert. Media files that stay missing are kept offline with their clips
+// and entries. When anything of the file did not reach the window (an error,
+// entries or files left out, not a library), HIDE hears of it
+// (kMsgReadingIncomplete), so that a save over the file asks first.
+// instance gives the frame rate at which markers are checked.
 HostErr ReadLibraryFile(HWND window, FileRef fileRef, Handle itemList, const WindowInstance* instance);

@@ -99,6 +99,6 @@ int16_t LocateMissingFile(char* path, Handle searchDirectories, TypeCode* type, 
     } else if (GetAsyncKeyState(VK_CONTROL) & 0x8000) {
         *skipFlag = 1;
     }
-    if (notifyTarget) HostSendHandlerMessage(notifyTarget, kMsgDocumentChanged, 0, 0, 0, 0);
+    // A skipped file changes nothing: the reader keeps it, offline.
     return kErrFileSkipped;
 }

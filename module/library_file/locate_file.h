@@ -19,9 +19,9 @@ void AddSearchDirectory(Handle searchDirectories, const char* directory);
 // for its file name in every search directory, then asks the user (unless
 // *skipFlag is set). Returns 0 when found (path and possibly *type changed)
 // or kErrFileSkipped. The user's directory joins the search directories and
-// notifyTarget gets message 49; a cancel gets 54, and with Ctrl held sets
-// *skipFlag so that every later missing file is skipped without asking. A
-// notifyTarget of 0 sends nothing. skipFlag null: the reader's skip flag in
+// notifyTarget gets message 49; a cancel with Ctrl held sets *skipFlag so
+// that every later missing file is skipped without asking. A notifyTarget of
+// 0 sends nothing. skipFlag null: the reader's skip flag in
 // the host's global block.
 int16_t LocateMissingFile(char* path, Handle searchDirectories, TypeCode* type, TypeCode notifyTarget,
                           uint8_t* skipFlag = nullptr);

@@ -64,12 +64,38 @@ const char* ItemPlacer::OverflowName() {
     return overflowName_;
 }
 
+// The search for the overflow folder looks at a list's own records before
+// any folder's, so a match among them is its answer; they are read straight
+// from the block, which keeps a full list in a long chain of overflow folders
+// from costing a thousand record reads at every level.
+static bool FindOwnFolderNamed(const char* name, Handle list, Handle* listOut, HWND* windowOut) {
+    const int32_t count = HostGetHandleSize(list) / kListItemSize;
+    LockedBlock<const uint8_t> records(list);
+    for (int32_t i = 0; i < count; ++i) {
+        ListItem item;
+        std::memcpy(&item, records.get() + static_cast<size_t>(i) * kListItemSize, sizeof item);
+        if (!IsFolder(item) || !item.folderName) continue;
+        char text[256] = {};
+        const int32_t length = HostGetHandleSize(item.folderName);
+        if (length > 0) {
+            LockedBlock<const char> bytes(item.folderName);
+            std::memcpy(text, bytes.get(), static_cast<size_t>(length < 255 ? length : 255));
+        }
+        if (!HostTextEqual(text, name)) continue;
+        *listOut = item.subItems;
+        *windowOut = item.folderWindow;
+        return true;
+    }
+    return false;
+}
+
 ItemPlacer::Overflow& ItemPlacer::OverflowBelow(Handle list, HWND window) {
     auto it = overflow_.find(list);
     if (it != overflow_.end()) return it->second;
     Overflow found;
-    found.exists =
-        FindFolderByName(OverflowName(), list, window, FolderMatch::OwnList, nullptr, &found.list, &found.window);
+    found.exists = FindOwnFolderNamed(OverflowName(), list, &found.list, &found.window) ||
+                   FindFolderByName(OverflowName(), list, window, FolderMatch::OwnList, nullptr, &found.list,
+                                    &found.window);
     return overflow_[list] = found;
 }
 

@@ -33,29 +33,41 @@ void ForgetBorrowed(Handle list, int16_t from) {
         ReadRecord(list, i, &item);
         item.comments = 0;
         if (IsClip(item)) item.clipId = 0;
+        if (IsFolder(item)) item.folderName = 0;
         if (IsFolder(item) && item.folderWindow == 0) item.subItems = 0;
         WriteRecord(list, i, item);
     }
 }
 
-// Gives a record of a fresh copy its own comments, its own nested list when
-// the folder is closed (queued in pending, its records still borrowed), and
-// one more reference to its clip. false, with nothing taken, when a block
-// cannot be allocated.
+// A copy of a block of its own, or 0 when it cannot be had.
+Handle OwnCopy(Handle block) {
+    Handle copy = block;
+    if (HostHandToHand(&copy) != kErrNone || copy == block) return 0;
+    return copy;
+}
+
+// Gives a record of a fresh copy its own comments, its own folder name, its
+// own nested list when the folder is closed (queued in pending, its records
+// still borrowed), and one more reference to its clip. false, with nothing
+// taken, when a block cannot be allocated.
 bool TakeOwnCopies(ListItem* item, std::vector<Handle>* pending) {
-    Handle comments = item->comments;
-    if (comments && (HostHandToHand(&comments) != kErrNone || comments == item->comments || !comments)) return false;
-    if (IsFolder(*item) && item->folderWindow == 0 && item->subItems) {
-        Handle nested = item->subItems;
-        if (HostHandToHand(&nested) != kErrNone || nested == item->subItems || !nested) {
-            if (comments != item->comments) HostDisposeHandle(comments);
-            return false;
-        }
-        item->subItems = nested;
-        pending->push_back(nested);
+    Handle comments = item->comments ? OwnCopy(item->comments) : 0;
+    Handle name = IsFolder(*item) && item->folderName ? OwnCopy(item->folderName) : 0;
+    bool closedFolder = IsFolder(*item) && item->folderWindow == 0 && item->subItems;
+    Handle nested = closedFolder ? OwnCopy(item->subItems) : 0;
+    if ((item->comments && !comments) || (IsFolder(*item) && item->folderName && !name) || (closedFolder && !nested)) {
+        HostDisposeHandle(comments);
+        HostDisposeHandle(name);
+        HostDisposeHandle(nested);
+        return false;
     }
     if (IsClip(*item) && item->clipId) HostRetainClip(item->clipId);
     item->comments = comments;
+    if (IsFolder(*item)) item->folderName = name;
+    if (closedFolder) {
+        item->subItems = nested;
+        pending->push_back(nested);
+    }
     return true;
 }
 
@@ -137,7 +149,8 @@ int16_t PutItemAt(int16_t flatIndex, WalkOptions walkOptions, const ListItem* so
 }
 
 // ---------------------------------------------------------------------------
-// The undo copy: shares folder names and the lists of open folders
+// The undo copy: owns its comments, names and closed folders' lists, and
+// shares the lists of open folders (their windows show the live ones)
 // ---------------------------------------------------------------------------
 
 Handle DuplicateItemList(Handle list) {
@@ -178,6 +191,7 @@ void DisposeItemList(Handle list) {
             ListItem item;
             ReadRecord(current, i, &item);
             if (IsClip(item) && item.clipId) HostDisposeClip(item.clipId);
+            if (IsFolder(item)) HostDisposeHandle(item.folderName);
             if (IsFolder(item) && item.folderWindow == 0 && item.subItems) lists.push_back(Handle{item.subItems});
             HostDisposeHandle(item.comments);
         }

@@ -23,7 +23,11 @@ bool GetItemAt(int16_t flatIndex, WalkOptions walkOptions, ListItem* dest, Handl
 bool GetItemAtEx(int16_t flatIndex, WalkOptions walkOptions, ListItem* dest, Handle list, int16_t* localIndex,
                  Handle* containingList);
 int16_t PutItemAt(int16_t flatIndex, WalkOptions walkOptions, const ListItem* source, Handle list);
+// The undo copy of a list: its own comments, folder names, clip references
+// and closed folders' lists; an open folder's list stays the live one, which
+// its window shows. 0 when memory runs out (nothing is then taken).
 Handle DuplicateItemList(Handle list);
+// Releases such a copy: all it owns, never the lists of open folders.
 void DisposeItemList(Handle list);
 
 // Releases everything a record owns, each thing once: its comments, its

@@ -6,7 +6,6 @@
 #include "model/adding.h"
 #include "model/item_list.h"
 #include "model/sorting.h"
-#include "model/undo.h"
 #include "layout/layout.h"
 #include "view/selection.h"
 
@@ -169,11 +168,39 @@ struct Reader {
 
 }  // namespace
 
+int32_t SelectionTransferCount(uint16_t mask, const WindowInstance* instance) {
+    if (!instance) return 0;
+    int32_t count = 0;
+    bool inTakenFolder = false;  // the walk is inside a selected folder of the top list
+    ItemWalk walk(instance->items, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        bool top = walk.depth() == 1;
+        if (top) inTakenFolder = IsFolder(item) && item.selected;
+        if (!top && !inTakenFolder) continue;
+        if (IsFolder(item)) {
+            count += top ? (item.selected ? 1 : 0) : 1;
+        } else if ((HostGetClipFlags(item.clipId) & mask) && (!top || item.selected)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool SelectionFitsTransfer(uint16_t mask, WindowInstance* instance) {
+    int32_t count = SelectionTransferCount(mask, instance);
+    if (count <= kTransferLimit) return true;
+    HostAlert(0, 0, kTransferAlerts, kTooManyToTransfer, count, kTransferLimit);
+    return false;
+}
+
 Handle BuildTransferBlock(int16_t x0, int16_t y0, uint16_t* flags, uint16_t mask, WindowInstance* instance) {
     if (flags) *flags = 0;
     if (!instance) return 0;
-    int16_t n = CountItems(walkFolders | walkNested, instance->items);
-    if (n > kTransferLimit) n = kTransferLimit;
+    // A block never leaves out part of the selection: what it would not carry is not taken at all.
+    int32_t count = SelectionTransferCount(mask, instance);
+    if (count > kTransferLimit) return 0;
+    auto n = static_cast<int16_t>(count);
     Handle block = HostNewHandle(static_cast<int32_t>(n) * static_cast<int32_t>(sizeof(TransferRecord)));
     if (!block) return 0;
     Collector collector{block, n, 0, x0, y0, mask, 0, instance->viewMode != 0};
@@ -186,15 +213,6 @@ Handle BuildTransferBlock(int16_t x0, int16_t y0, uint16_t* flags, uint16_t mask
     }
     if (flags) *flags = collector.flags;
     return block;
-}
-
-bool TransferHoldsFolder(Handle block) {
-    int16_t n = HostCountTransferRecords(kTransferRecords, block);
-    for (int16_t i = 0; i < n; ++i) {
-        TransferRecord record;
-        if (HostGetTransferRecord(i, kTransferRecords, &record, block) == kErrNone && record.kind > 0) return true;
-    }
-    return false;
 }
 
 void TransferDuration(Handle block, int32_t* total, int16_t* count, WindowInstance* instance) {
@@ -213,9 +231,6 @@ void TransferDuration(Handle block, int32_t* total, int16_t* count, WindowInstan
 
 bool InsertTransferBlock(Handle block, int16_t x0, int16_t y0, Handle target, bool duplicate, bool ignorePositions,
                          HWND window, WindowInstance*) {
-    // An undo snapshot shares folder names with its list, so folders brought
-    // in cannot be undone: every snapshot goes first.
-    if (TransferHoldsFolder(block)) DropEveryUndo();
     int16_t n = HostCountTransferRecords(kTransferRecords, block);
     Reader reader{block, n, 0, x0, y0, duplicate, ignorePositions};
     // The records no folder claims are the top ones; each brings its contents along.

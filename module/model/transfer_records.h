@@ -17,12 +17,19 @@ constexpr int16_t kNoPosition = 0x7fff;
 constexpr uint16_t kTransferHoldsFolder = 0x8000;
 constexpr int16_t kTransferRecords = 3;  // HostCountTransferRecords kinds
 constexpr int16_t kTransferClips = 2;
+// The alert of a selection that holds more records than a block carries (host string list 1007).
+constexpr int16_t kTransferAlerts = 1007;
+constexpr int16_t kTooManyToTransfer = 45;
 
-// A block of the instance's selected entries, or 0; *flags gets the union of
-// their clip flags within mask, and bit 15 when a folder was taken.
+// The records a block of the instance's selection would hold: selected
+// folders with all they hold, and the clips that share a bit with mask.
+int32_t SelectionTransferCount(uint16_t mask, const WindowInstance* instance);
+// False, after an alert that says why, when that is more than a block carries.
+bool SelectionFitsTransfer(uint16_t mask, WindowInstance* instance);
+// A block of the instance's selected entries, or 0 (no memory, or more than a
+// block carries); *flags gets the union of their clip flags within mask, and
+// bit 15 when a folder was taken.
 Handle BuildTransferBlock(int16_t x0, int16_t y0, uint16_t* flags, uint16_t mask, WindowInstance* instance);
-// True when a record of the block is a folder.
-bool TransferHoldsFolder(Handle block);
 void TransferDuration(Handle block, int32_t* total, int16_t* count, WindowInstance* instance);
 // Places the block's entries into target; false (after a beep) when memory ran
 // out for one of them, so that a move leaves its source as it was.

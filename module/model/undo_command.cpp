@@ -126,11 +126,33 @@ void OwnSnapshotLists(Handle snapshot, const std::set<Handle>& liveLists) {
 
 }  // namespace
 
-void SwapWithSnapshot(WindowInstance* instance) {
-    Handle temporary = instance->items;
-    if (HostHandToHand(&temporary) != kErrNone || temporary == instance->items) return;
-    if (CopyBytes(instance->undoItems, instance->items)) CopyBytes(temporary, instance->undoItems);
-    HostDisposeHandle(temporary);
+void DropOtherSnapshotsOfTree(HWND window) {
+    HWND root = GetRootWindow(window);
+    WindowInstance* rootInstance = GetInstance(root);
+    if (!rootInstance) return;
+    std::vector<HWND> windows{root};
+    ItemWalk walk(rootInstance->items, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (IsShownFolder(item)) windows.push_back(HWND{item.folderWindow});
+    }
+    for (HWND other : windows) {
+        if (other != window) DropUndoSnapshot(GetInstance(other));
+    }
+}
+
+bool SwapWithSnapshot(WindowInstance* instance) {
+    // The items handle stays (a folder window's list is its folder record's
+    // too); the snapshot's block is simply replaced by the copy of the list.
+    Handle previous = instance->items;
+    if (HostHandToHand(&previous) != kErrNone || previous == instance->items || !previous) return false;
+    if (!CopyBytes(instance->undoItems, instance->items)) {
+        HostDisposeHandle(previous);
+        return false;
+    }
+    HostDisposeHandle(instance->undoItems);
+    instance->undoItems = previous;
+    return true;
 }
 
 void UndoCommand(HWND window, WindowInstance* instance) {
@@ -143,7 +165,13 @@ void UndoCommand(HWND window, WindowInstance* instance) {
         int16_t rows = RecordCount(instance->items);
         for (int16_t i = 0; i < rows; ++i) SendMessage(listBox, LB_DELETESTRING, 0, 0);
         std::map<Handle, Placement> handedBack = ClosedPlacements(instance->items);
-        SwapWithSnapshot(instance);
+        if (!SwapWithSnapshot(instance)) {
+            // No memory for the exchange: the list stays as it is, and that is heard.
+            FillRows(window, instance);
+            MessageBeep(0);
+            if (listBox) InvalidateRect(listBox, nullptr, FALSE);
+            return;
+        }
         CloseDeadFolders(instance->items, handedBack);
 
         // Folder windows whose records went into the snapshot close; the

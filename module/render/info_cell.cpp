@@ -32,6 +32,7 @@ constexpr int16_t kSecondMarkPicture = 32;
 constexpr int16_t kTextStrings = 1003;
 constexpr int16_t kNumberOpen = 11;
 constexpr int16_t kNumberClose = 12;
+constexpr int16_t kFileMissing = 73;
 constexpr int kFieldTextSize = 128;
 
 bool FieldRect(int16_t layout, int16_t field, POINT origin, RECT* rect) {
@@ -153,6 +154,17 @@ void DrawFormatField(HDC dc, POINT origin, TypeCode formatCode, ClipId clip, int
                           reinterpret_cast<intptr_t>(name), speed);
 }
 
+// The format field of an offline clip: its media file is missing.
+static void DrawMissingField(HDC dc, POINT origin, int16_t layout) {
+    RECT r;
+    if (!FieldRect(layout, kFieldFormat, origin, &r)) return;
+    char text[256];
+    HostGetIndString(text, kTextStrings, kFileMissing);
+    FieldDrawing drawing(dc);
+    if (drawing.screen()) HostEraseRect(dc, &r);
+    HostDrawTextInRect(dc, text, static_cast<int16_t>(std::strlen(text)), &r, 0);
+}
+
 void DrawDurationField(HDC dc, POINT origin, int32_t duration, int16_t timeFormat, int16_t layout) {
     RECT r;
     if (!FieldRect(layout, kFieldDuration, origin, &r)) return;
@@ -228,7 +240,11 @@ void DrawClipInfoCell(HDC dc, const RECT& cell, ClipId clip, int16_t frameRate, 
     HostGetClipName(clip, name, &nameFlag);
     name[31] = 0;
     DrawNameField(dc, origin, clipNumber, name, layout, nameFlag != 0);
-    DrawFormatField(dc, origin, mediaFormat, clip, layout);
+    if (IsFileOffline(file)) {
+        DrawMissingField(dc, origin, layout);
+    } else {
+        DrawFormatField(dc, origin, mediaFormat, clip, layout);
+    }
     DrawDurationField(dc, origin, HostGetClipDuration(clip, frameRate), timeFormat, layout);
     if (mediaFlags & kClipHasVideo) {
         DrawVideoField(dc, origin, media.frameRect[2] - media.frameRect[0], media.frameRect[3] - media.frameRect[1],

@@ -1,7 +1,8 @@
 // Printing: the common print dialog with the host's printer setup, a
 // system-modal progress dialog whose Cancel stops the job after the current
 // row, and the rows drawn by the row renderer in 1/72 inch under the title
-// of every page, each page's rows framed.
+// of every page, each page's rows framed. A list wider than the page is
+// scaled down to the page's width rather than cut at its edge.
 #include "render/printing.h"
 
 #include "core/window_titles.h"
@@ -11,6 +12,8 @@
 
 #include <kelvarin/kelvarin.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -26,10 +29,60 @@ constexpr DWORD kPrintFlags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_
 HWND abortDialog = 0;
 int16_t abortFlag = 0;
 
-void SetPageMapping(HDC dc, int dotsX, int dotsY) {
+// The page in logical units: 1/72 inch, or, for a list wider than the
+// printable width, units that make the page exactly as wide as the list.
+struct Page {
+    int16_t width;
+    int16_t height;
+    int windowExtent;
+    int viewportX;
+    int viewportY;
+};
+
+void SetPageMapping(HDC dc, const Page& page) {
     SetMapMode(dc, MM_ISOTROPIC);
-    SetWindowExt(dc, kPointsPerInch, kPointsPerInch);
-    SetViewportExt(dc, dotsX, dotsY);
+    SetWindowExt(dc, page.windowExtent, page.windowExtent);
+    SetViewportExt(dc, page.viewportX, page.viewportY);
+}
+
+// Maps the page and measures it in logical units.
+void MeasurePage(HDC dc, Page* page) {
+    SetPageMapping(dc, *page);
+    const int dotsWide = GetDeviceCaps(dc, HORZRES);
+    const int dotsHigh = GetDeviceCaps(dc, VERTRES);
+    if (dotsWide <= INT16_MAX && dotsHigh <= INT16_MAX) {
+        POINT extent{static_cast<int16_t>(dotsWide), static_cast<int16_t>(dotsHigh)};
+        DPtoLP(dc, &extent, 1);
+        page->width = extent.x;
+        page->height = extent.y;
+        return;
+    }
+    // A page of more dots than a point holds: the same conversion in 32 bits, at the scale both axes share.
+    const int64_t viewport = std::min(page->viewportX, page->viewportY);
+    auto logical = [&](int dots) {
+        return static_cast<int16_t>(std::min<int64_t>(INT16_MAX, dots * int64_t{page->windowExtent} / viewport));
+    };
+    page->width = logical(dotsWide);
+    page->height = logical(dotsHigh);
+}
+
+// The mapping of the page: the list is scaled down to the printable width
+// when it is wider, never cut.
+Page PageFor(HDC dc, int16_t listWidth) {
+    Page page{};
+    page.windowExtent = kPointsPerInch;
+    page.viewportX = GetDeviceCaps(dc, LOGPIXELSX);
+    page.viewportY = GetDeviceCaps(dc, LOGPIXELSY);
+    MeasurePage(dc, &page);
+    if (listWidth > page.width && page.viewportX > 0) {
+        const int dotsWide = GetDeviceCaps(dc, HORZRES);
+        page.windowExtent = listWidth;
+        page.viewportX = dotsWide;
+        page.viewportY = static_cast<int>(static_cast<int64_t>(dotsWide) * GetDeviceCaps(dc, LOGPIXELSY) /
+                                          GetDeviceCaps(dc, LOGPIXELSX));
+        MeasurePage(dc, &page);
+    }
+    return page;
 }
 
 void PrintTitle(HDC dc, const char* title, int16_t pageWidth) {
@@ -53,19 +106,16 @@ void FramePage(HDC dc, const RECT& row) {
     FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
-struct Page {
-    int16_t width;
-    int16_t height;
-    int dotsX;
-    int dotsY;
-};
+int16_t ListWidth(HWND window) {
+    RECT client{};
+    GetClientRect(ListBoxOf(window), &client);
+    return static_cast<int16_t>(client.right - client.left);
+}
 
 // The pages of the job; false when the job was aborted.
 bool PrintRows(HWND window, WindowInstance* instance, HDC dc, const Page& page, const char* title) {
     int16_t pageBottom = static_cast<int16_t>(page.height - kPageMargin);
-    RECT client{};
-    GetClientRect(ListBoxOf(window), &client);
-    int16_t width = client.right - client.left;
+    int16_t width = ListWidth(window);
     if (width > page.width) width = page.width;
     int16_t height = instance->rowHeight;
     int32_t count = HostGetHandleSize(instance->items) / kListItemSize;
@@ -81,7 +131,7 @@ bool PrintRows(HWND window, WindowInstance* instance, HDC dc, const Page& page, 
         if (row.bottom > pageBottom) {
             FramePage(dc, row);
             if (Escape(dc, NEWFRAME, 0, nullptr, nullptr) < 0 || abortFlag) break;
-            SetPageMapping(dc, page.dotsX, page.dotsY);
+            SetPageMapping(dc, page);
             row.top = kPageMargin;
             row.bottom = static_cast<int16_t>(row.top + height);
             PrintTitle(dc, title, page.width);
@@ -158,16 +208,7 @@ void PrintItemList(HWND window, WindowInstance* instance) {
     }
     HDC dc = pd.hDC;
     SetStretchBltMode(dc, COLORONCOLOR);
-    Page page{};
-    int dotsWide = GetDeviceCaps(dc, HORZRES);
-    int dotsHigh = GetDeviceCaps(dc, VERTRES);
-    page.dotsX = GetDeviceCaps(dc, LOGPIXELSX);
-    page.dotsY = GetDeviceCaps(dc, LOGPIXELSY);
-    SetPageMapping(dc, page.dotsX, page.dotsY);
-    POINT extent{static_cast<int16_t>(dotsWide), static_cast<int16_t>(dotsHigh)};
-    DPtoLP(dc, &extent, 1);
-    page.width = extent.x;
-    page.height = extent.y;
+    Page page = PageFor(dc, ListWidth(window));
 
     abortFlag = 0;
     abortDialog = CreateDialog(HostGetInstance(), MAKEINTRESOURCE(kAbortDialog), globals->frameWindow, AbortDialogProc);

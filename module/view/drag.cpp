@@ -97,6 +97,11 @@ bool RunDrag(HWND window, POINT point, int16_t zone, int16_t /*row*/, WindowInst
     instance->dragging = 1;
     uint16_t mask = kMaskAll;
     if (HostKeyDown(VK_SHIFT) && HostKeyDown(VK_MENU)) mask = zone == kZoneVideo ? kMaskVideo : kMaskAudio;
+    // A selection that no block could carry whole is not dragged at all.
+    if (!SelectionFitsTransfer(mask, instance)) {
+        instance->dragging = 0;
+        return true;
+    }
     HostSetCursor(kCursorDrag);
 
     uint16_t flags = 0;
@@ -152,9 +157,14 @@ bool RunDrag(HWND window, POINT point, int16_t zone, int16_t /*row*/, WindowInst
     }
 
     if (target && IsWindow(target) && IsWindow(window)) {
-        POINT inWindow = last;
-        ScreenToClient(window, &inWindow);
-        int16_t drop = DropTargetRow(inWindow, window, instance);
+        // Only a drop on this window itself can land on one of its folder rows;
+        // a drop on another document copies, whatever of this window lies below.
+        int16_t drop = -1;
+        if (target == window) {
+            POINT inWindow = last;
+            ScreenToClient(window, &inWindow);
+            drop = DropTargetRow(inWindow, window, instance);
+        }
         bool move = drop >= 0 || (target != window && AskWindowInTree(target, window));
         message.p1 = Packed(last);
         if (move) {

@@ -147,8 +147,8 @@ TEST(KvhostList, TenThousandMediaFilesOpenAndPastTheCapacityTheRestIsLeftUnread)
     }
 }
 
-// Folders nested deeper than the reader takes are left out: the library was not read completely.
-TEST(KvhostList, FoldersLeftOutForTheirDepthFail) {
+// Folders nest as deep as the editor makes them: the reader takes every level.
+TEST(KvhostList, DeeplyNestedFoldersAreListedWhole) {
     TempDir dir;
     kv::LibraryDescription library;
     kv::LibraryItem deepest = kv::FolderItem("f300");
@@ -157,8 +157,30 @@ TEST(KvhostList, FoldersLeftOutForTheirDepthFail) {
     std::string path = dir.file("deep.lib");
     ASSERT_TRUE(kv::WriteLibraryFile(path, library));
     KvhostResult r = RunKvhost({"list", path});
-    EXPECT_NE(r.err.find("(alert 1007 18,"), std::string::npos) << r.err;
-    EXPECT_EQ(r.status, 1) << "the library was not read completely";
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 301u);
+    EXPECT_EQ(lines.back(), "299\tfolder\tf300\t0\t\t\t\t");
+    EXPECT_EQ(r.err, "");
+}
+
+// Media that stayed missing: their clips are listed, offline, under the
+// paths the library has, and the listing fails, naming each missing file.
+TEST(KvhostList, OfflineClipsAreListedAndFail) {
+    TempDir dir;
+    std::string voice = WriteWave(dir, "voice.wav");
+    kv::LibraryDescription library;
+    library.files = {{1, voice, kTypeWAVE, {}, 0}, {2, "/gone/take.wav", kTypeWAVE, {}, 0}};
+    library.clips = {Clip(1, 1, 0), Clip(2, 2, 0)};
+    library.items = {kv::ClipItem(1), kv::ClipItem(2, kv::CommentBlock("keep me", "", ""))};
+    std::string path = dir.file("moved.lib");
+    ASSERT_TRUE(kv::WriteLibraryFile(path, library));
+    KvhostResult r = RunKvhost({"list", path});
+    EXPECT_EQ(r.status, 1) << "the library is not all there";
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[1], "0\tclip\ttake\t0\t/gone/take.wav\tkeep me\t\t") << r.out;
+    EXPECT_NE(r.err.find("kvhost: /gone/take.wav is missing: its clips are offline"), std::string::npos) << r.err;
 }
 
 // A FIFO named as media must not stop the host: it is not a file the host reads.
@@ -174,10 +196,10 @@ TEST(KvhostList, ALibraryNamingAFifoDoesNotHang) {
     ASSERT_TRUE(kv::WriteLibraryFile(path, library));
     ASSERT_EQ(::mkfifo(dir.file("pipe.lib").c_str(), 0600), 0);
     KvhostResult r = RunKvhost({"list", path});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Lines(r.out).size(), 1u) << "neither is a file: the clips of both are left out; " << r.out;
-    EXPECT_EQ(r.err, "unexpected dialog \"Locate File\" (3103)\nunexpected dialog \"Locate File\" (3103)\n")
-        << "each is looked for as a missing file";
+    EXPECT_EQ(r.status, 1) << "neither is a file the host reads: their clips are offline; " << r.err;
+    EXPECT_EQ(Lines(r.out).size(), 3u) << "listed, offline, as the library has them; " << r.out;
+    EXPECT_EQ(r.err.find("unexpected dialog \"Locate File\" (3103)\nunexpected dialog \"Locate File\" (3103)\n"), 0u)
+        << "each is looked for as a missing file: " << r.err;
 
     KvhostResult direct = RunKvhost({"list", fifo});
     EXPECT_EQ(direct.status, 1);

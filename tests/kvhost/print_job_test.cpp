@@ -2,8 +2,10 @@
 // resolutions, the pages it says it wrote, and a PDF it cannot write.
 #include "kvhost_run.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -21,10 +23,11 @@ TEST_F(KvhostPrint, SaysHowManyPagesItWrote) {
         std::vector<std::string> options;
         const char* said;
     };
-    // The sample's seven rows of 50 points: all on a letter page; two a page on a page 200 points high.
+    // The sample's eight rows, its list wider than the page and so scaled to
+    // the page's width: all on a letter page; three a page on a page 200 points high.
     const Case cases[] = {
         {{}, "wrote 1 page to "},
-        {{"--page", "612x200", "--dpi", "144"}, "wrote 4 pages to "},
+        {{"--page", "612x200", "--dpi", "144"}, "wrote 3 pages to "},
     };
     for (const Case& c : cases) {
         std::string pdf = dir_.file("out.pdf");
@@ -36,6 +39,63 @@ TEST_F(KvhostPrint, SaysHowManyPagesItWrote) {
         EXPECT_EQ(r.out, c.said + pdf + "\n");
         EXPECT_EQ(FileText(pdf).substr(0, 5), "%PDF-");
         std::filesystem::remove(pdf);
+    }
+}
+
+// Runs a command of poppler's utilities; its standard output.
+std::string Poppler(const std::string& command) {
+    TempDir capture;
+    const int status = std::system((command + " >" + ShellQuoted(capture.file("out")) + " 2>/dev/null").c_str());
+    EXPECT_EQ(status, 0) << command;
+    return FileText(capture.file("out"));
+}
+
+bool HavePoppler() { return std::system("command -v pdftotext >/dev/null && command -v pdfimages >/dev/null") == 0; }
+
+// The sample printed on a letter page, as a reader of the PDF finds it: the
+// text of every top-level name and comment (the list is wider than the page,
+// so all four columns are there only when it is scaled rather than cut), and
+// the pictures as images of their own size whatever the printer's resolution.
+TEST_F(KvhostPrint, ThePdfHoldsTheListsTextAndItsPictures) {
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed (scripts/setup installs it)";
+    KvhostResult list = RunKvhost({"list", library_});
+    ASSERT_EQ(list.status, 0) << list.err;
+    std::vector<std::string> wanted;
+    std::istringstream lines(list.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+        if (fields.size() < 6 || fields[0] != "0") continue;
+        wanted.push_back(fields[2]);
+        for (size_t i = 5; i < fields.size(); ++i)
+            if (!fields[i].empty()) wanted.push_back(fields[i]);
+    }
+    ASSERT_GE(wanted.size(), 20u);
+    for (const char* dpi : {"72", "300"}) {
+        SCOPED_TRACE(std::string(dpi) + " dpi");
+        std::string pdf = dir_.file(std::string("letter") + dpi + ".pdf");
+        KvhostResult r = RunKvhost({"print", "--dpi", dpi, library_, "--pdf", pdf});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string text = Poppler("pdftotext " + ShellQuoted(pdf) + " -");
+        for (const std::string& w : wanted) EXPECT_NE(text.find(w), std::string::npos) << w;
+        EXPECT_NE(text.find("Library: Sample.lib"), std::string::npos) << "the title";
+        // pdfimages -list: two heading lines, then one line per image with its width and height.
+        std::istringstream images(Poppler("pdfimages -list " + ShellQuoted(pdf)));
+        std::string line;
+        std::getline(images, line);
+        std::getline(images, line);
+        int count = 0;
+        while (std::getline(images, line)) {
+            std::istringstream f(line);
+            std::string page, number, type;
+            int width = 0, height = 0;
+            f >> page >> number >> type >> width >> height;
+            ++count;
+            EXPECT_LE(width, 160) << line;
+            EXPECT_LE(height, 120) << line;
+        }
+        EXPECT_GT(count, 0) << "the pictures are images";
     }
 }
 

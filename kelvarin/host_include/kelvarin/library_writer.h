@@ -105,8 +105,16 @@ struct LibraryClip {
 };
 
 // One entry of the item tree. kind 0 is a clip, any other value a folder
-// (whose name block and own list follow its comments).
+// (whose name block and own list follow its comments). A tree of any depth
+// is given back without recursion.
 struct LibraryItem {
+    LibraryItem() = default;
+    LibraryItem(const LibraryItem&) = default;
+    LibraryItem(LibraryItem&&) = default;
+    LibraryItem& operator=(const LibraryItem&) = default;
+    LibraryItem& operator=(LibraryItem&&) = default;
+    ~LibraryItem();
+
     int16_t kind = 0;
     uint16_t clipId = 0;        // the CLIP record's clip id (clips)
     bool oldRecord = false;     // a 41-byte record of the old layout (a clip; kind is written at byte 8 as given)
@@ -185,10 +193,9 @@ uint16_t DescribeHostFile(LibraryDescription& library, HostObjectIds& ids, FileR
 uint16_t DescribeHostClip(LibraryDescription& library, HostObjectIds& ids, ClipId clip);
 // Appends the entries of an item list block (58-byte records as the PROJ
 // chunk stores them, with live comments, name and nested list handles) to
-// library.items, with every clip and file they use. Entries whose clip is not
-// live are left out. false when the list is damaged (a record cut short, a
-// nested list that contains itself or lies deeper than kMaxSavedFolderDepth).
-constexpr int kMaxSavedFolderDepth = 4096;
+// library.items, with every clip and file they use, to any depth. Entries
+// whose clip is not live are left out. false when the list is damaged (a
+// record cut short, a nested list that contains itself).
 bool DescribeHostItems(LibraryDescription& library, HostObjectIds& ids, Handle itemList);
 
 // The file's bytes. A directory of more than 10 entries grows and moves the chunks.

@@ -235,7 +235,8 @@ constexpr uint16_t kAudio16Bit = 0x0200;
 //   308    14   reserved
 //   322    1    non-zero: the file takes the default duration (stills)
 //   323    8    reserved
-//   331    1    bit 0: the file takes the default duration
+//   331    1    bit 0: the file takes the default duration; bit 1: offline, the
+//                media file was not there when it was last looked for
 //   332    4    reserved
 //   336    64   media information
 struct HostFileInfo {
@@ -261,6 +262,7 @@ struct HostFileInfo {
     MediaInfo media;
 };
 static_assert(sizeof(HostFileInfo) == 400);
+constexpr uint8_t kFileOffline = 0x02;  // HostFileInfo::fileFlags
 static_assert(offsetof(HostFileInfo, psfxWordA) == 0x12C && offsetof(HostFileInfo, psfxWordB) == 0x12E);
 static_assert(offsetof(HostFileInfo, mediaFlags) == 0x132 && offsetof(HostFileInfo, defaultDuration) == 322);
 static_assert(offsetof(HostFileInfo, fileFlags) == 331 && offsetof(HostFileInfo, media) == 336);
@@ -429,7 +431,8 @@ void HostSetClipMark(ClipId clip, int16_t mark);
 // 5. File references, files and paths
 // ===========================================================================
 
-FileRef HostOpenFileRef(const char* path, int32_t identity, int16_t reserved, TypeCode type);  // a counted reference (count 1) to a file, or 0; identity non-zero names a file without disk file
+FileRef HostOpenFileRef(const char* path, int32_t identity, int16_t mode, TypeCode type);  // a counted reference (count 1) to a file, or 0; identity non-zero names a file without disk file; mode kOpenOffline also takes a missing disk file
+constexpr int16_t kOpenOffline = 1;  // HostOpenFileRef: a missing file gets an offline reference (file flag kFileOffline)
 FileRef HostMakeFileRef(const void* spec, TypeCode type);  // the same from a file specification
 void HostRetainFileRef(FileRef file);
 void HostReleaseFileRef(FileRef file);              // the last release forgets the file

@@ -85,11 +85,18 @@ enum HostMessageCode : int32_t {
     kMsgStorePrefs = 113,       // HIDE: p1 type, p2 key, p3 record, p4 size
     kMsgLoadPrefs = 114,        // HIDE: p1 type, p2 key, p3 buffer, p4 size
     kMsgContinueReading = 115,  // HIDE: asked per file; non-zero stops
+    kMsgReadingIncomplete = 116,  // HIDE: p1 the library's file, p2 entries and p3 media files left out, p4 ReadingCut bits
     kMsgRunNewProject = 168,    // HIDE: p1 settings, p2 name, p3 prompt, p4 value; 0 = cancelled
     kMsgContextMenu = 176,      // HIDE: p1 window, p2 client point (x low word, y high word)
     kMsgFileRelinked = 82,      // HIDE: p1 the file reference now pointing elsewhere
     kMsgTimesChanged = 135,     // COMP: p2 the time base value, p3 what changed (0x8000, 0x80)
     kMsgProjectChanged = 162,   // COMP: the project's lists changed as a whole
+};
+
+// What else a reading of a library left out (p4 of kMsgReadingIncomplete).
+enum ReadingCut : int32_t {
+    kReadingStopped = 1,   // an error ended the reading: the rest of the file was not read
+    kReadingNothing = 2,   // the file is not a library: nothing of it was read
 };
 
 // Menu command ids (p1 of kMsgMenuCommand).

@@ -95,6 +95,11 @@ int16_t ShowAlert(int16_t buttons, int16_t list, int16_t index, intptr_t p1, int
 
 }  // namespace
 
+int16_t AlertWithTexts(int16_t buttons, int16_t list, int16_t index, const std::string& first,
+                       const std::string& second) {
+    return ShowAlert(buttons, list, index, 0, 0, Fill(list, index, first, second));
+}
+
 int AskYesNoCancel(const std::string& text) {
     int result = RunHostDialog(kAskDialog, GetLastActivePopup(HostGetFrameWindow()), AlertProc,
                                reinterpret_cast<LPARAM>(text.c_str()));

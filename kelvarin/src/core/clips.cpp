@@ -155,18 +155,29 @@ void StopClips() {
 }
 
 // The kinds of media a clip shows: those its file holds, or for a file the
-// host cannot read, those its type promises, so that its row shows the
-// host's grey box where the pictures would be.
+// host cannot read or cannot find (offline), those its type promises, so
+// that its row shows the host's grey box where the pictures would be.
 uint16_t ClipFlagsOf(FileRef file) {
     auto flags = static_cast<uint16_t>(FileInfo(file)->mediaFlags & (kClipHasVideo | kClipHasAudio));
     MediaInfo media;
     HostErr error = flags == 0 ? HostGetMediaInfo(file, &media, 0) : kErrNone;
-    if (error == kErrBadMedia || error == kErrEmptyMedia || error == kErrUnknownMedia || error == kErrMediaTooLarge) {
+    if (error != kErrNone) {  // missing, unreadable for any reason, or damaged
         uint16_t kinds = HostGetTypeClass(HostGetFileType(file));
         if (kinds & (kClassVideo | kClassStill)) flags |= kClipHasVideo;
         if (kinds & kClassAudio) flags |= kClipHasAudio;
     }
     return flags;
+}
+
+void RefreshClipsOfFile(FileRef file) {
+    const MediaInfo* media = KnownMedia(file);
+    int32_t length = IsStill(file) ? kStillLength : (media ? media->length : 0);
+    uint16_t flags = ClipFlagsOf(file);
+    State().clips.forEach([&](int, ClipEntry& e) {
+        if (e.record->fileRef != file) return;
+        e.record->length = length;
+        e.record->flags = flags;
+    });
 }
 
 }  // namespace kv
@@ -177,7 +188,7 @@ ClipId HostCreateClip(FileRef file, const int32_t markers[12]) {
     record.fileRef = file;
     for (int i = 0; i < 12; ++i) record.markers[i] = markers ? markers[i] : -1;
     const MediaInfo* media = kv::KnownMedia(file);
-    record.length = kv::IsStill(file) ? kv::kStillLength : (media ? media->length : 0);
+    record.length = kv::IsStill(file) ? kv::kStillLength : (media ? media->length : 0);  // 0 while offline
     record.flags = kv::ClipFlagsOf(file);
     record.speed = 100;
     kv::NameFromFile(file, record.name);

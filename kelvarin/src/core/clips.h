@@ -12,6 +12,9 @@ constexpr int32_t kStillLength = 0x800000;
 int LiveClips();
 // The clip's count; the record's 16-bit field stops at 65535.
 uint32_t ClipReferences(ClipId clip);
+// The clips of the file take its media afresh (length and kinds), their
+// markers and every other field kept: the file was relinked or came back.
+void RefreshClipsOfFile(FileRef file);
 void StartClips();
 void StopClips();
 

@@ -1,6 +1,7 @@
 // File references, their information records and the documents' modified flags.
 #include "core/file_refs.h"
 
+#include "core/clips.h"
 #include "core/id_table.h"
 #include "core/memory.h"
 #include "core/paths.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unordered_map>
@@ -27,6 +29,7 @@ struct FileEntry {
     Handle openRecord = 0;  // HostOpenFileRecord for HostFindOpenFile, host-owned, made when asked
     bool mediaKnown = false;
     HostErr mediaError = kErrNone;
+    std::optional<UnreadPart> unread;
 };
 
 struct FileRefState {
@@ -103,14 +106,17 @@ void ProbeInto(FileEntry& e) {
     HostFileInfo* info = InfoOf(e);
     MediaInfo media{};
     HostErr err;
+    bool offline;
     if (info->identity != 0) {
         err = SyntheticMedia(info->fileType, &media);
+        offline = err == kErrFileNotFound;  // a media file that had no name
     } else {
         std::string path = LinuxPath(info->spec.path);
-        err = HostFileExists(info->spec.path, 0, 0, 0) ? ProbeMediaFile(path.c_str(), info->fileType, &media)
-                                                       : kErrFileNotFound;
+        offline = !HostFileExists(info->spec.path, 0, 0, 0);
+        err = offline ? kErrFileNotFound : ProbeMediaFile(path.c_str(), info->fileType, &media);
     }
     info = InfoOf(e);
+    info->fileFlags = static_cast<uint8_t>(offline ? (info->fileFlags | kFileOffline) : (info->fileFlags & ~kFileOffline));
     info->media = media;
     if (err == kErrNone) {
         info->mediaFormat = media.format;
@@ -181,15 +187,25 @@ void StopFileRefs() {
     s.untitledModified = 0;
 }
 
+void NoteUnreadPart(FileRef file, const UnreadPart& part) {
+    if (FileEntry* e = Entry(file)) e->unread = part;
+}
+
+const UnreadPart* UnreadPartOf(FileRef file) {
+    FileEntry* e = Entry(file);
+    return e && e->unread ? &*e->unread : nullptr;
+}
+
 void SetFileCapacity(int32_t capacityLeft) { State().limit = State().entries.live() + (capacityLeft > 0 ? capacityLeft : 0); }
 
 }  // namespace kv
 
 using kv::FileEntry;
 
-FileRef HostOpenFileRef(const char* path, int32_t identity, int16_t, TypeCode type) {
+FileRef HostOpenFileRef(const char* path, int32_t identity, int16_t mode, TypeCode type) {
     kv::FileRefState& s = kv::State();
-    if (identity == 0 && !HostFileExists(path, 0, 0, 0)) return 0;
+    bool missing = identity == 0 && !HostFileExists(path, 0, 0, 0);
+    if (missing && mode != kOpenOffline) return 0;
     if (std::strlen(path) >= sizeof(FileSpec::path)) return 0;  // it would be cut short: another file, or none
     std::string key = identity == 0 ? kv::CanonicalPath(path) : std::string();
     if (!key.empty()) {
@@ -223,6 +239,7 @@ FileRef HostOpenFileRef(const char* path, int32_t identity, int16_t, TypeCode ty
     record->refCount = 1;
     record->identity = identity;
     if (identity == 0) kv::StampFromDisk(record);
+    if (missing) record->fileFlags |= kFileOffline;
     return static_cast<FileRef>(file);
 }
 
@@ -329,7 +346,12 @@ HostErr HostGetMediaInfo(FileRef file, MediaInfo* info, int16_t refresh) {
         if (info) std::memset(info, 0, sizeof *info);
         return kErrFileNotFound;
     }
-    if (refresh || !e->mediaKnown) kv::ProbeInto(*e);
+    if (refresh || !e->mediaKnown) {
+        bool wasOffline = kv::InfoOf(*e)->fileFlags & kFileOffline;
+        kv::ProbeInto(*e);
+        // Media that came back (relinked, or there again): its clips come online.
+        if (wasOffline && !(kv::InfoOf(*e)->fileFlags & kFileOffline)) kv::RefreshClipsOfFile(file);
+    }
     if (info) *info = kv::InfoOf(*e)->media;
     return e->mediaError;
 }

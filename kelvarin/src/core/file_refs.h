@@ -7,7 +7,9 @@
 // (HostRetainFileRef or a clip made from the file) takes over instead of
 // adding to it. A reference nobody has taken stays known to the host
 // (HostFindOpenFile finds it) until it is released or the host stops; the
-// census counts only references that somebody has taken.
+// census counts only references that somebody has taken. A reference opened
+// with kOpenOffline may stand for a missing file: it is offline (file flag
+// kFileOffline) until a probe finds the file there.
 #pragma once
 
 #include <kelvarin/host.h>
@@ -31,6 +33,22 @@ int LiveFileRefs();
 void StartFileRefs(int32_t capacity);
 void StopFileRefs();
 void SetFileCapacity(int32_t capacityLeft);
+
+// What the reading of a document left out of its file, and the file as it
+// was then (a save over that same file would lose the part): kept with the
+// reference, forgotten with it.
+struct UnreadPart {
+    int32_t entries = 0;
+    int32_t files = 0;
+    int32_t cut = 0;  // ReadingCut bits
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t modifiedSeconds = 0;
+    int64_t modifiedNanoseconds = 0;
+};
+void NoteUnreadPart(FileRef file, const UnreadPart& part);
+const UnreadPart* UnreadPartOf(FileRef file);  // null when the reading took everything
 
 // Open files (files.cpp).
 int OpenFileCount();

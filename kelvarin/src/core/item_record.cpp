@@ -6,6 +6,7 @@
 #include "host/host_state.h"
 
 #include <cstring>
+#include <vector>
 
 namespace kv {
 
@@ -24,20 +25,27 @@ void NewClipTimes(FileRef file, int32_t markers[12]) {
     markers[1] = media && media->length > ticks ? media->length - ticks : 0;
 }
 
+// One record at a time from a stack, so that a tree of any depth costs heap, not stack.
 void ReleaseItemRecord(const ItemRecord& item) {
-    if (item.kind == 0) {
-        if (item.clipId) HostDisposeClip(item.clipId);
-    } else if (item.subItems) {
-        int32_t count = HostGetHandleSize(item.subItems) / kItemRecordSize;
-        for (int32_t i = 0; i < count; ++i) {
-            ItemRecord child;
-            std::memcpy(&child, static_cast<const uint8_t*>(HostHandlePtr(item.subItems)) + i * kItemRecordSize, sizeof child);
-            ReleaseItemRecord(child);
+    std::vector<ItemRecord> pending{item};
+    while (!pending.empty()) {
+        ItemRecord record = pending.back();
+        pending.pop_back();
+        if (record.kind == 0) {
+            if (record.clipId) HostDisposeClip(record.clipId);
+        } else if (record.subItems) {
+            int32_t count = HostGetHandleSize(record.subItems) / kItemRecordSize;
+            for (int32_t i = 0; i < count; ++i) {
+                ItemRecord child;
+                std::memcpy(&child, static_cast<const uint8_t*>(HostHandlePtr(record.subItems)) + i * kItemRecordSize,
+                            sizeof child);
+                pending.push_back(child);
+            }
+            HostDisposeHandle(record.subItems);
         }
-        HostDisposeHandle(item.subItems);
+        HostDisposeHandle(record.comments);
+        HostDisposeHandle(record.folderName);
     }
-    HostDisposeHandle(item.comments);
-    HostDisposeHandle(item.folderName);
 }
 
 }  // namespace kv

@@ -45,19 +45,21 @@ constexpr HostString kStrings[] = {
     {1003, 63, "New Project"},
     {1003, 69, "Folder"},
     {1003, 72, "Disk"},
+    {1003, 73, "File missing"},  // the format field of an offline clip
 
     {1007, 1, "The selected clip is used in the construction window. Remove it anyway?"},
     {1007, 5, "The library file could not be read. ^0"},
     {1007, 9, "The file ^1 could not be imported. ^0"},
     {1007, 16, "The host cannot take more files. The rest of the library was not read."},
     {1007, 17, "A folder of the library holds more than 32,767 entries. The rest of its entries were not read."},
-    {1007, 18, "Folders of the library are nested more than 256 deep. The deeper folders were not read."},
     {1007, 23, "This is not available in this version."},
     {1007, 24, "The text listing could not be saved as ^1. ^0"},
     {1007, 25, "The printed list could not be written to ^1. ^0"},
     {1007, 36, "Some of the selected clips are used in the construction window. Remove them anyway?"},
     {1007, 37, "Look for the media files of all clips again?"},
     {1007, 39, "The directory holds no file that can be imported."},
+    {1007, 45, "The selection holds ^0 entries, counting everything in its folders; at most ^1 can be cut, copied, "
+               "duplicated or dragged at once. Nothing was changed."},
     {1007, 58, "The selection holds folders. Remove them with everything in them?"},
     {1007, 60, "The file ^1 could not be read. ^0 Go on with the next file?"},
 
@@ -124,6 +126,19 @@ constexpr HostString kStrings[] = {
     {1100, 4, "A file \"^1\" already exists. Replace it with this library? OK replaces it; Cancel keeps that file as it is and saves nothing."},
     {1100, 5, "The library \"^1\" changed on the disk since it was opened or last saved, perhaps in another program. Replace it? OK replaces it and loses those changes; Cancel saves nothing (Save As keeps both)."},
     {1100, 6, "The library \"^1\" was not saved: another program kept saving the same folder. The file on the disk is as it was. Try the save again."},
+    // A save over a library whose reading left part of it out; ^0 is made of 22 to 29.
+    {1100, 20, "When \"^1\" was opened, part of it could not be read: ^0. Saving over the file would lose that "
+              "part for good. Press OK to save under another name with Save As, or Cancel to save nothing."},
+    {1100, 21, "When \"^1\" was opened, part of it could not be read: ^0. Replacing the file would lose that part "
+              "for good. Press OK to replace it all the same, or Cancel to keep the file as it is."},
+    {1100, 22, "one entry"},
+    {1100, 23, "^0 entries"},
+    {1100, 24, "the clips of one media file"},
+    {1100, 25, "the clips of ^0 media files"},
+    {1100, 26, "everything after a damaged part"},
+    {1100, 27, "all of it, as it is not a library file"},
+    {1100, 28, ", "},
+    {1100, 29, " and "},
 
     {1028, 1, "Import"},
 

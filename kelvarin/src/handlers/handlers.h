@@ -54,6 +54,16 @@ struct DiskStamp;
 void NoteDocumentRead(HWND window, const std::string& linuxPath, const DiskStamp& stamp);
 void ResetSaving();
 
+// HIDE 116: the reading of the library p1 left part of the file out (p2
+// entries, p3 media files, p4 ReadingCut bits); noted with the file as it is.
+void NoteIncompleteReading(const HandlerMessage& message);
+// Whether a save of the document to target (a Linux path) may go on: a
+// target that is the file as its incomplete reading left it asks first.
+// Stop: the user kept the file; SaveAs: save under a name asked for instead.
+// Replace: the user has already agreed to replace the file, so the save asks no more about that.
+enum class SaveGuard { Go, Replace, SaveAs, Stop };
+SaveGuard GuardWhatWasRead(FileRef document, const std::string& target, bool pathAsked);
+
 // The module window's control box gets the module's control menu of its type.
 void InstallControlMenu(HWND window);
 // A command chosen from a module window's control menu, sent to it as message 13;

@@ -14,6 +14,7 @@
 //   113   store p4 bytes at p3 as preferences of type p1, key p2     0
 //   114   fill p3 with up to p4 bytes stored for type p1, key p2     0 when stored, 1 when not
 //   115   go on with a long job                                0 (go on)
+//   116   a library's reading left part of file p1 out          0 (library_save_check.cpp)
 //   168   the new-project dialog: p1 settings (2101 bytes), p2 name (29 bytes),
 //         p3 the title's string (index low, list high), p4 a 32-bit value   1 OK, 0 cancelled
 //   any other                                                 0
@@ -178,6 +179,7 @@ int16_t HideHandler(HWND, HandlerMessage* m) {
         case kMsgStorePrefs: return StorePrefs(*m);
         case kMsgLoadPrefs: return LoadPrefs(*m);
         case kMsgContinueReading: return 0;
+        case kMsgReadingIncomplete: NoteIncompleteReading(*m); return 0;
         case kMsgRunNewProject: return RunNewProject(*m);
         default: return 0;
     }

@@ -1,8 +1,8 @@
 // The construction handler's reading of a library file into an item list
-// (COMP 33 on a library): its media files, clips and item tree. Unlike the
-// library window, the host asks nobody about missing media: a file that is
-// neither where the library says nor beside the library nor in the default
-// media directory is left out with its clips and their items.
+// (COMP 33 on a library): its media files, clips and item tree, to any depth.
+// Unlike the library window, the host asks nobody about missing media: a file
+// that is neither where the library says nor beside the library nor in the
+// default media directory stays, offline, with its clips and their items.
 //
 // The file is read through a bounded reader: every count and length is
 // checked against the bytes that remain, and a short read ends the reading.
@@ -24,7 +24,6 @@ namespace kv {
 namespace {
 
 constexpr int32_t kDirectoryEntryLimit = 4096;
-constexpr int kFolderDepthLimit = 64;
 constexpr size_t kFileRecordSize = 20;
 constexpr size_t kClipRecordSize = 94;
 constexpr size_t kOldItemSize = 41;
@@ -136,7 +135,8 @@ bool ReadFiles(Reader& in, const std::string& libraryDirectory, IdMap* files) {
             file = HostOpenFileRef(name, ++placeholder, 0, type);
         } else {
             std::string found = FindMedia(name, libraryDirectory);
-            if (!found.empty()) file = HostOpenFileRef(found.c_str(), 0, 0, type);
+            file = found.empty() ? HostOpenFileRef(name, 0, kOpenOffline, type)
+                                 : HostOpenFileRef(found.c_str(), 0, 0, type);
         }
         if (!file) continue;
         HostSetFileStamp(file, record + 2);
@@ -186,11 +186,24 @@ bool ReadClips(Reader& in, const IdMap& files, IdMap* clips) {
     return true;
 }
 
-bool ReadItems(Reader& in, Handle list, const IdMap& clips, int depth) {
-    if (depth > kFolderDepthLimit) return false;
+// Depth first with a stack of the lists being read, so that any depth the
+// file holds costs heap, not stack. A folder goes into its list before its
+// entries go into its own, so that what was read stays when the rest fails.
+bool ReadItems(Reader& in, Handle list, const IdMap& clips) {
+    struct Pending {
+        Handle list;
+        uint16_t left;
+    };
     uint16_t count;
     if (!in.Read(&count)) return false;
-    for (uint16_t i = 0; i < count; ++i) {
+    std::vector<Pending> pending{{list, count}};
+    while (!pending.empty()) {
+        if (pending.back().left == 0) {
+            pending.pop_back();
+            continue;
+        }
+        --pending.back().left;
+        Handle into = pending.back().list;
         uint8_t bytes[sizeof(ItemRecord)] = {};
         if (!in.Bytes(bytes, kOldItemSize)) return false;
         ItemRecord item{};
@@ -208,6 +221,7 @@ bool ReadItems(Reader& in, Handle list, const IdMap& clips, int depth) {
         Handle comments = 0;
         if (!ReadBlock(in, &comments)) return false;
         item.comments = comments;
+        uint16_t entries = 0;
         if (item.kind == 0) {
             auto clip = clips.find(item.clipId);
             if (clip == clips.end()) {
@@ -224,15 +238,16 @@ bool ReadItems(Reader& in, Handle list, const IdMap& clips, int depth) {
             Handle name = 0;
             bool read = item.subItems && ReadBlock(in, &name);
             item.folderName = name;
-            if (!read || !ReadItems(in, item.subItems, clips, depth + 1)) {
+            if (!read || !in.Read(&entries)) {
                 ReleaseItemRecord(item);
                 return false;
             }
         }
-        if (HostInsertRecord(0x7fff, list, kItemRecordSize, &item) != kErrNone) {
+        if (HostInsertRecord(0x7fff, into, kItemRecordSize, &item) != kErrNone) {
             ReleaseItemRecord(item);
             return false;
         }
+        if (item.kind != 0) pending.push_back({item.subItems, entries});
     }
     return true;
 }
@@ -269,7 +284,7 @@ HostErr ReadLibraryItems(FileRef file, Handle list) {
     HostErr err = kErrNone;
     if (!ReadChunk(chunks, KvCode("FILE"), in, [&] { return ReadFiles(in, libraryDirectory, &files); }) ||
         !ReadChunk(chunks, KvCode("CLIP"), in, [&] { return ReadClips(in, files, &clips); }) ||
-        !ReadChunk(chunks, KvCode("PROJ"), in, [&] { return ReadItems(in, list, clips, 0); }))
+        !ReadChunk(chunks, KvCode("PROJ"), in, [&] { return ReadItems(in, list, clips); }))
         err = in.outOfMemory ? kErrNoMemory : kErrEndOfFile;
     // The creation references: clips no item took go away with them.
     for (auto [id, clip] : clips) HostDisposeClip(clip);

@@ -287,6 +287,9 @@ int16_t SaveLibraryWindow(const HandlerMessage& m, bool askPath) {
     std::string documentPath, path;
     if (!ChooseSavePath(window, file, askPath, &documentPath, &path)) return 0;
     const std::string target = LinuxPath(path.c_str());
+    const SaveGuard guard = GuardWhatWasRead(file, target, askPath);
+    if (guard == SaveGuard::Stop) return 0;
+    if (guard == SaveGuard::SaveAs) return SaveLibraryWindow(m, true);
 
     LibraryDescription library;
     if (!Describe(window, &library)) {
@@ -299,7 +302,8 @@ int16_t SaveLibraryWindow(const HandlerMessage& m, bool askPath) {
     const bool knowsStamp = !documentTarget.empty() && KnownStamp(window, documentTarget, &known);
     const bool ownFile = IsOwnFile(documentTarget, target, InspectTarget(target), knowsStamp ? &known : nullptr);
     DiskStamp written;
-    if (!WriteLibrary(path, target, BuildLibraryFile(library), ownFile, ownFile && knowsStamp ? &known : nullptr,
+    if (!WriteLibrary(path, target, BuildLibraryFile(library), ownFile || guard == SaveGuard::Replace,
+                      ownFile && knowsStamp ? &known : nullptr,
                       &written)) {
         return 0;
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <unordered_set>
 
 namespace kv {
 
@@ -102,7 +103,9 @@ uint16_t DescribeHostClip(LibraryDescription& library, HostObjectIds& ids, ClipI
     return c.clipId;
 }
 
-// Depth first with a stack of the lists being copied, so that deep trees do not use deep recursion.
+// Depth first with a stack of the lists being copied, so that a tree of any
+// depth costs heap, not stack; the lists on the stack are also kept in a set,
+// so that a list that contains itself is found in one step.
 bool DescribeHostItems(LibraryDescription& library, HostObjectIds& ids, Handle itemList) {
     struct Level {
         Handle list;
@@ -112,10 +115,12 @@ bool DescribeHostItems(LibraryDescription& library, HostObjectIds& ids, Handle i
     };
     bool damaged = false;
     std::vector<Level> stack;
+    std::unordered_set<Handle> open{itemList};
     stack.push_back({itemList, RecordsOf(itemList, &damaged), 0, &library.items});
     while (!stack.empty()) {
         Level& level = stack.back();
         if (level.next == level.records.size()) {
+            open.erase(level.list);
             stack.pop_back();
             continue;
         }
@@ -130,8 +135,7 @@ bool DescribeHostItems(LibraryDescription& library, HostObjectIds& ids, Handle i
         std::vector<LibraryItem>* into = level.into;
         into->push_back(std::move(item));
         if (r.subItems == 0) continue;
-        bool cycle = std::any_of(stack.begin(), stack.end(), [&](const Level& l) { return l.list == r.subItems; });
-        if (cycle || stack.size() >= static_cast<size_t>(kMaxSavedFolderDepth)) {
+        if (!open.insert(r.subItems).second) {
             damaged = true;
             continue;
         }

@@ -206,6 +206,18 @@ LibraryItem ClipItem(uint16_t clipId, LibraryBlock comments) {
     return item;
 }
 
+LibraryItem::~LibraryItem() {
+    // The children are taken apart one level at a time, so that a tree of any
+    // depth costs heap here, not stack.
+    std::vector<LibraryItem> pending = std::move(children);
+    while (!pending.empty()) {
+        LibraryItem last = std::move(pending.back());
+        pending.pop_back();
+        for (LibraryItem& child : last.children) pending.push_back(std::move(child));
+        last.children.clear();
+    }
+}
+
 LibraryItem FolderItem(std::string_view name, std::vector<LibraryItem> children, LibraryBlock comments) {
     LibraryItem item;
     item.kind = 1;

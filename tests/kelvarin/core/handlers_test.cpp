@@ -322,7 +322,8 @@ TEST_F(HandlersTest, TheConstructionHandlerReadsALibraryFileIntoAList) {
     ASSERT_EQ(HostGetFileType(file), kTypeLIBR);
     Handle list = HostNewHandle(0);
     EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, kMsgReadProject, list, file, 12, 0), kErrNone);
-    EXPECT_EQ(Describe(list), "Here|a|b|c| [Inside:Beside|]") << "an item without comments has none";
+    EXPECT_EQ(Describe(list), "Here|a|b|c| [Inside:Beside| Lost|] Lost|")
+        << "an item without comments has none; the lost file's clips stay";
     ItemRecordView first, inside;
     std::memcpy(&first, HostHandlePtr(list), 58);
     EXPECT_EQ(HostGetClipRecord(first.clipId)->clipNumber, 4);
@@ -333,6 +334,12 @@ TEST_F(HandlersTest, TheConstructionHandlerReadsALibraryFileIntoAList) {
     EXPECT_EQ(HostGetClipMarker(beside.clipId, 1, 600), 240);
     EXPECT_EQ(HostGetClipRecord(beside.clipId)->speed, 100);
     EXPECT_EQ(HostGetClipRecord(beside.clipId)->refCount, 1) << "only the item holds it";
+    ItemRecordView lostItem;
+    std::memcpy(&lostItem, static_cast<const uint8_t*>(HostHandlePtr(list)) + 2 * 58, 58);
+    Handle lostInfo = HostGetFileInfo(HostGetClipFile(lostItem.clipId));
+    ASSERT_NE(lostInfo, 0u);
+    EXPECT_TRUE(static_cast<const HostFileInfo*>(HostHandlePtr(lostInfo))->fileFlags & kFileOffline)
+        << "offline, under the path the library has";
     Release(list);
     HostReleaseFileRef(file);
 }
@@ -362,6 +369,34 @@ TEST_F(HandlersTest, ZeroLengthBlocksOfALibraryAreReadAsEmptyBlocks) {
     EXPECT_EQ(HostGetHandleSize(first.comments), 0);
     Release(list);
     HostReleaseFileRef(file);
+}
+
+// Folders nest as deep as the editor makes them: all of them are read.
+TEST_F(HandlersTest, TheConstructionHandlerReadsFoldersToAnyDepth) {
+    TempDir dir;
+    kv::LibraryDescription library;
+    library.files = {{1, "m.col", kTypeCOLR, {}, 0}};
+    kv::LibraryClip clip;
+    clip.clipId = clip.fileId = 1;
+    library.clips = {clip};
+    kv::LibraryItem deepest = kv::FolderItem("f", {kv::ClipItem(1)});
+    for (int depth = 0; depth < 2000; ++depth) deepest = kv::FolderItem("f", {std::move(deepest)});
+    library.items.push_back(std::move(deepest));
+    ASSERT_TRUE(kv::WriteLibraryFile(dir.file("deep.lib"), library));
+    FileRef file = HostOpenFileRef(dir.file("deep.lib").c_str(), 0, 0, kTypeLIBR);
+    Handle list = HostNewHandle(0);
+    EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, kMsgReadProject, list, file, 12, 0), kErrNone);
+    int depth = 0;
+    Handle level = list;
+    for (ItemRecordView record; HostGetHandleSize(level) >= 58; level = record.subItems) {
+        std::memcpy(&record, HostHandlePtr(level), 58);
+        ++depth;
+        if (record.kind == 0) break;
+    }
+    EXPECT_EQ(depth, 2002) << "2001 folders and the clip at the bottom";
+    Release(list);
+    HostReleaseFileRef(file);
+    EXPECT_EQ(kv::LeakReport(baseline_), "");
 }
 
 TEST_F(HandlersTest, ATruncatedLibraryGivesWhatWasReadAndNoLeak) {

@@ -46,8 +46,9 @@ TEST_F(MenuCommandsTest, EveryCommandsStateFollowsTheWindowAndItsSelection) {
         {"library, one matte", Window::Library, Pick::OneMatte, false, with(clipCommands, {514, 528, 533, 558})},
         {"library, one folder", Window::Library, Pick::OneFolder, false, {509, 510, 512, 513, 514, 534, 558, 575}},
         {"library, two clips", Window::Library, Pick::TwoClips, false, {509, 510, 512, 513, 514, 534, 558}},
+        // A library's folder window is part of the library: no 524, and 533 without asking the construction window.
         {"library folder window, one matte", Window::LibraryFolder, Pick::OneMatte, false,
-         with(clipCommands, {514, 524, 528, 558})},
+         with(clipCommands, {514, 528, 533, 558})},
         {"project folder window, one matte", Window::ProjectFolder, Pick::OneMatte, false,
          with(clipCommands, {514, 524, 528, 558, 597})},
     };
@@ -264,7 +265,7 @@ TEST_F(MenuCommandsTest, DuplicateOfASelectionWithAFolderCopiesItAndCannotBeUndo
     EXPECT_EQ(Sent(kTypeHIDE, kMsgDropAllUndo), 0u) << "no selection: no snapshot";
 }
 
-TEST_F(MenuCommandsTest, PasteOfAFolderCannotBeUndoneAndLeavesNothingBehind) {
+TEST_F(MenuCommandsTest, PasteOfAFolderIsUndoneAndLeavesNothingBehind) {
     HWND window = OpenLibrary();
     Handle folder = AppendFolder(Instance(window)->items, "reel");
     AppendFolder(folder, "inner");
@@ -272,16 +273,14 @@ TEST_F(MenuCommandsTest, PasteOfAFolderCannotBeUndoneAndLeavesNothingBehind) {
     Refill(window);
     SelectRows(window, {0, 1});
     Command(window, kCmdCopy);
-    kv::ClearJournal();
     Command(window, kCmdPaste);
     EXPECT_EQ(Names(Instance(window)->items), (std::vector<std::string>{"loose", "loose", "[reel]", "[reel]"}));
-    EXPECT_EQ(Instance(window)->undoItems, 0u) << "a folder pasted drops the snapshot";
-    EXPECT_GE(Sent(kTypeHIDE, kMsgDropAllUndo), 2u);
+    EXPECT_EQ(Instance(window)->undoAction, 17);
     Command(window, kCmdUndo);
-    EXPECT_EQ(RecordCount(Instance(window)->items), 4);
+    EXPECT_EQ(Names(Instance(window)->items), (std::vector<std::string>{"[reel]", "loose"}));
     HostCloseWindow(window);
     kv::ClearClipboard();
-    EXPECT_EQ(kv::LeakReport(baseline_), "") << "the pasted folders' names go with the window";
+    EXPECT_EQ(kv::LeakReport(baseline_), "") << "the pasted folders' names go with the snapshot";
 }
 
 TEST_F(MenuCommandsTest, TwoUndosGiveBackTheChangedList) {
@@ -472,6 +471,23 @@ TEST_F(MenuCommandsTest, RemovingUnusedClipsKeepsUsedOnesAndEveryFolder) {
     EXPECT_EQ(RowCount(openWindow), 1);
     EXPECT_EQ(Instance(window)->undoAction, 1);
     for (ClipId clip : {usedTop, usedDeep, usedOpen}) kv::SetClipUsed(clip, 0);
+}
+
+TEST_F(MenuCommandsTest, RemovingUnusedClipsFromALibrarysFolderWindowLeavesTheProjectAlone) {
+    HWND project = OpenProject();
+    AppendNamed(Instance(project)->items, "unused");
+    Refill(project);
+    HWND library = OpenLibrary();
+    AppendNamed(AppendFolder(Instance(library)->items, "reel"), "inside");
+    Refill(library);
+    HWND folderWindow = OpenFolder(library, Instance(library)->items, 0);
+    Refill(folderWindow);
+    for (HWND window : {library, folderWindow}) {
+        EXPECT_EQ(EnabledAmong(window, {kCmdRemoveUnusedClips}), std::vector<UINT>{});
+        Command(window, kCmdRemoveUnusedClips);
+        EXPECT_EQ(Names(Instance(project)->items), std::vector<std::string>{"unused"});
+    }
+    EXPECT_EQ(Names(Instance(folderWindow)->items), std::vector<std::string>{"inside"});
 }
 
 TEST_F(MenuCommandsTest, ClipsOfAGoneFileLeaveEveryClosedListOpenFoldersAreLeftToTheirWindows) {

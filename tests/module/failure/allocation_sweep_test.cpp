@@ -14,6 +14,7 @@
 #include "model/folders.h"
 #include "model/item_list.h"
 #include "model/transfer_records.h"
+#include "base/host_library.h"
 
 #include <kelvarin/host.h>
 #include <kelvarin/library_writer.h>
@@ -189,6 +190,28 @@ protected:
         EXPECT_TRUE(kv::WriteLibraryFile(path, library, &error)) << error;
         return path;
     }
+    // The sample library with its first media file moved away (moved/take.wav,
+    // a sound), and colour mattes; the locate dialog is cancelled for it.
+    std::string WriteMovedMediaLibrary(const std::string& name) {
+        std::string path = WriteSampleLibrary(name);
+        kv::LibraryDescription library;
+        library.files = {{1, moved_.file("take.wav"), kTypeWAVE, {}, 0}};
+        for (uint16_t i = 2; i <= 5; ++i) library.files.push_back({i, "matte" + std::to_string(i) + ".col", kTypeCOLR, {}, 0});
+        for (uint16_t i = 1; i <= 5; ++i) {
+            kv::LibraryClip clip;
+            clip.clipId = clip.fileId = i;
+            clip.markers[0] = 0;
+            clip.markers[1] = 900;
+            library.clips.push_back(clip);
+        }
+        library.items = {kv::ClipItem(1, kv::CommentBlock("moved", "", "")),
+                         kv::FolderItem("Reel", {kv::ClipItem(1), kv::ClipItem(2)}), kv::ClipItem(3), kv::ClipItem(4),
+                         kv::ClipItem(5)};
+        std::string error;
+        EXPECT_TRUE(kv::WriteLibraryFile(path, library, &error)) << error;
+        w16::ScriptDialog(kv::kLocateFileDialog, {w16::PressAction(IDCANCEL)});
+        return path;
+    }
     // A library window with a folder (holding two clips) and three loose clips.
     HWND SampleWindow() {
         HWND window = OpenLibrary();
@@ -286,6 +309,7 @@ protected:
     }
 
     std::vector<ClipId> used_;
+    TempDir moved_;        // where moved media are found again
     std::string path_;     // the scenario's library file
     std::string earlier_;  // its bytes before the operation
     int xnew_ = 0;         // what XNEW answered
@@ -350,6 +374,42 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              t.SelectRows(t.SampleWindow(), {0, 2});
          },
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdDuplicate); }},
+        {"PasteWithAFolder", 1,
+         [](AllocationSweep& t) {
+             HWND w = t.SampleWindow();
+             t.SelectRows(w, {0, 1});
+             t.Command(w, kCmdCopy);
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdPaste); },
+         [](AllocationSweep& t, bool completed) {
+             if (completed) {
+                 EXPECT_EQ(t.Instance(t.Front())->undoAction, 17) << "a paste of folders can be undone";
+             }
+         }},
+        {"UndoOfAPasteWithAFolder", 1,
+         [](AllocationSweep& t) {
+             HWND w = t.SampleWindow();
+             t.SelectRows(w, {0, 1});
+             t.Command(w, kCmdCopy);
+             t.Command(w, kCmdPaste);
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdUndo); },
+         [](AllocationSweep& t, bool completed) { t.BeepedUnlessDone(completed); }},
+        {"CutMoreThanABlockCarries", 1,
+         [](AllocationSweep& t) {
+             HWND w = t.OpenLibrary();
+             t.AppendMany(t.AppendFolder(t.Instance(w)->items, "big"), kTransferLimit - 1);
+             t.AppendNamed(t.Instance(w)->items, "loose");
+             t.Refill(w);
+             t.SelectRows(w, {0, 1});
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdCut); },
+         [](AllocationSweep&, bool completed) {
+             if (completed) {
+                 EXPECT_EQ(Alerts(kTransferAlerts, kTooManyToTransfer), 1);
+             }
+         },
+         nullptr, false},
         {"ClearUsedClipsWithConfirmation", 1,
          [](AllocationSweep& t) {
              HWND window = t.OpenProject();
@@ -465,6 +525,70 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              // The reader keeps what it read before it failed, and says so.
              return LinesWithin(now, after) && t.Front() && AlertsOf(1007) == 1;
          }},
+        {"OpenALibraryWithMovedMedia", 1, [](AllocationSweep& t) { t.path_ = t.WriteMovedMediaLibrary("moved.lib"); },
+         [](AllocationSweep& t) {
+             HWND window = 0;
+             t.xnew_ = kv::OpenModuleWindow(kTypeLIBR, t.path_.c_str(), &window);
+         },
+         [](AllocationSweep& t, bool completed) {
+             if (!t.Front()) {
+                 EXPECT_NE(t.xnew_, 0) << "no window, and XNEW said it failed";
+             } else if (completed) {
+                 EXPECT_EQ(AlertsOf(1007), 0);
+                 EXPECT_TRUE(kv::JournalMessages(kTypeHIDE, kMsgReadingIncomplete).empty()) << "the moved file stays";
+             } else if (AlertsOf(1007) == 1) {
+                 EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgReadingIncomplete).size(), 1u)
+                     << "a reading that stopped tells the host's save";
+             }
+         },
+         [](AllocationSweep& t, const std::string& now, const std::string& after) {
+             return LinesWithin(now, after) && t.Front() && AlertsOf(1007) == 1;
+         }},
+        {"RelinkAnOfflineFile", 1,
+         [](AllocationSweep& t) {
+             t.path_ = t.WriteMovedMediaLibrary("relinked.lib");
+             t.OpenLibrary(t.path_.c_str());
+             kv::WaveSpec wave;
+             EXPECT_TRUE(kv::WriteWaveFile(t.moved_.file("take.wav"), wave));
+             t.AnswerAlert(1);
+             w16::ScriptDialog(kv::kLocateFileDialog, {w16::SetTextAction(kv::kDialogPathField, t.moved_.file("take.wav")),
+                                                       w16::PressAction(IDOK)});
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdRelinkFiles); },
+         [](AllocationSweep& t, bool completed) {
+             if (!completed) return;
+             ItemWalk walk(t.Instance(t.Front())->items, walkNested);
+             ListItem item;
+             int takes = 0;
+             while (walk.Next(&item)) {
+                 if (NameOf(item) != "take") continue;
+                 ++takes;
+                 EXPECT_FALSE(IsFileOffline(HostGetClipFile(item.clipId))) << "online again";
+                 EXPECT_GT(HostGetClipLength(item.clipId, 600), 0);
+             }
+             EXPECT_EQ(takes, 2);
+         },
+         nullptr, false},
+        {"SaveOverALibraryReadInPart", 1,
+         [](AllocationSweep& t) {
+             t.path_ = t.WriteMovedMediaLibrary("part.lib");
+             t.earlier_ = Bytes(t.path_);
+             kv::SetCapacityLeft(8);  // two files read, three left out
+             t.OpenLibrary(t.path_.c_str());
+             kv::SetCapacityLeft(4096);
+             t.output_ = t.dir_.file("all there.lib");
+             std::filesystem::remove(t.output_);
+             t.AnswerAlert(1);  // Save As instead
+             w16::ScriptDialog(kv::kSaveDialog,
+                               {w16::SetTextAction(kv::kDialogPathField, t.output_), w16::PressAction(IDOK)});
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdSave); },
+         [](AllocationSweep& t, bool) {
+             EXPECT_EQ(Bytes(t.path_), t.earlier_) << "the library keeps what was not read";
+             EXPECT_EQ(AlertsOf(1100) - (HostSaved() ? 0 : 1), 1) << "asked first, and a failed save is said";
+             EXPECT_EQ(FileExists(t.output_), HostSaved());
+         },
+         nullptr, false},
         {"CloseWithFolderWindowsOpen", 1,
          [](AllocationSweep& t) {
              HWND w = t.SampleWindow();

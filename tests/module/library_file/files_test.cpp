@@ -76,17 +76,23 @@ TEST_F(LibraryFilesTest, LocatedFileTeachesWhereTheOthersAre) {
     HostCloseWindow(window);
 }
 
-TEST_F(LibraryFilesTest, CancelledFileIsDroppedWithItsClipsAndItems) {
+TEST_F(LibraryFilesTest, CancelledFileStaysOfflineWithItsClipsAndItems) {
     std::string kept = MakeWave(dir_.file("kept.wav"));
     kv::LibraryDescription library = ClipsOf({"/gone/x.wav", kept, "/gone/y.wav"});
     library.items.push_back(kv::FolderItem("F", {kv::ClipItem(1), kv::ClipItem(2)}));
     CancelLocate();
     CancelLocate();
     HWND window = Open(WriteLibrary(library));
-    EXPECT_EQ(Tree(Items(window)), (std::vector<std::string>{"[F]", "  kept", "kept"}));
+    EXPECT_EQ(Tree(Items(window)), (std::vector<std::string>{"[F]", "  x", "  kept", "kept", "x", "y"}));
     EXPECT_EQ(LocateDialogRuns(), 2) << "each missing file is asked for";
-    EXPECT_EQ(MessagesWithCode(54).size(), 2u) << "each dropped file changes the library";
+    EXPECT_TRUE(MessagesWithCode(54).empty()) << "a file kept offline changes nothing";
     EXPECT_EQ(HostGetGlobals()->skipMissingFiles, 0);
+    std::vector<std::string> offline;
+    for (const ListItem& r : Records(Items(window)))
+        if (IsClip(r) && IsFileOffline(HostGetClipFile(r.clipId))) offline.push_back(FilePathOf(r.clipId));
+    EXPECT_EQ(offline, (std::vector<std::string>{"/gone/x.wav", "/gone/x.wav", "/gone/y.wav"}))
+        << "offline under the paths the library has";
+    EXPECT_TRUE(kv::JournalMessages(kTypeHIDE, kMsgReadingIncomplete).empty()) << "nothing was left out";
     HostCloseWindow(window);
     EXPECT_EQ(kv::TakeCensus().clips, baseline_.clips);
     EXPECT_EQ(kv::TakeCensus().fileRefs, baseline_.fileRefs);
@@ -97,7 +103,7 @@ TEST_F(LibraryFilesTest, CancelWithControlSkipsEveryFurtherMissingFile) {
     HoldControl();
     HWND window = Open(WriteLibrary(ClipsOf({"/gone/x.wav", "/gone/y.wav", "/gone/z.wav"}), "first.lib"));
     ReleaseControl();
-    EXPECT_TRUE(Tree(Items(window)).empty());
+    EXPECT_EQ(Tree(Items(window)), (std::vector<std::string>{"x", "y", "z"})) << "skipped, offline";
     EXPECT_EQ(LocateDialogRuns(), 1);
     EXPECT_EQ(HostGetGlobals()->skipMissingFiles, 1) << "the flag outlives the reading";
     HostCloseWindow(window);
@@ -141,7 +147,12 @@ TEST_F(LibraryFilesTest, FileWithoutNameOfAnotherTypeIsAskedFor) {
     CancelLocate();
     HWND window = Open(WriteLibrary(ClipsOf({"", ""})));
     EXPECT_EQ(LocateDialogRuns(), 2);
-    EXPECT_EQ(Tree(Items(window)), std::vector<std::string>{"found"}) << "the located one stays, the cancelled one goes";
+    EXPECT_EQ(Tree(Items(window)), (std::vector<std::string>{"found", "Sound"}))
+        << "the located one is found, the cancelled one stays offline";
+    std::vector<ListItem> records = Records(Items(window));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_FALSE(IsFileOffline(HostGetClipFile(records[0].clipId))) << "a located file is a disk file";
+    EXPECT_TRUE(IsFileOffline(HostGetClipFile(records[1].clipId)));
     HostCloseWindow(window);
 }
 
@@ -164,7 +175,7 @@ TEST_F(LibraryFilesTest, OverlongNameIsCutAndTheNextRecordStillReads) {
     std::string kept = MakeWave(dir_.file("kept.wav"));
     CancelLocate();
     HWND window = Open(WriteLibrary(ClipsOf({"/gone/" + std::string(400, 'n') + ".wav", kept})));
-    EXPECT_EQ(Tree(Items(window)), std::vector<std::string>{"kept"});
+    EXPECT_EQ(Tree(Items(window)), (std::vector<std::string>{"kept", std::string(31, 'n')}));
     EXPECT_EQ(LocateDialogRuns(), 1);
     EXPECT_TRUE(Alerts().empty());
     HostCloseWindow(window);

@@ -187,9 +187,9 @@ TEST_F(LibraryFormatTest, BlocksOfLengthMinusOneAndZero) {
     HostCloseWindow(window);
 }
 
-// Folders nested beyond the limit are left out with what they hold; the
-// entries after them are read, and the alert does not speak of a short file.
-TEST_F(LibraryFormatTest, FoldersNestedBeyondTheLimitAreLeftOut) {
+// Folders nest as deep as the file takes them: every level is read back,
+// with the entries after them, and nothing is said to be left out.
+TEST_F(LibraryFormatTest, FoldersNestedDeeplyAreReadWhole) {
     kv::LibraryDescription library = TwoClipsAndAFolder();
     kv::LibraryItem deepest = kv::FolderItem("deep", {kv::ClipItem(11)});
     for (int depth = 0; depth < 400; ++depth) deepest = kv::FolderItem("deep", {deepest});
@@ -198,14 +198,16 @@ TEST_F(LibraryFormatTest, FoldersNestedBeyondTheLimitAreLeftOut) {
     HWND window = Open(WriteLibrary(library));
     int folders = 0;
     for (const ListItem& r : Records(Items(window))) folders += IsFolder(r) && BytesOf(r.folderName) == std::string("deep\0", 5);
-    EXPECT_EQ(folders, 256) << "the folders down to the limit stay";
+    EXPECT_EQ(folders, 401) << "every level stays";
     std::vector<std::string> tree = Tree(Items(window));
-    EXPECT_NE(std::find(tree.begin(), tree.end(), "alpha"), tree.end());
+    EXPECT_NE(std::find(tree.begin(), tree.end(), std::string(2 * 401, ' ') + "alpha"), tree.end())
+        << "the clip at the bottom stays";
     auto after = std::find(tree.begin(), tree.end(), "[after]");
     ASSERT_NE(after, tree.end()) << "the folder after the deep one is read";
     ASSERT_NE(after + 1, tree.end());
     EXPECT_EQ(after[1], "  alpha");
-    EXPECT_EQ(AlertIds(), std::vector<std::string>{"1007/18"});
+    EXPECT_TRUE(AlertIds().empty());
+    EXPECT_TRUE(kv::JournalMessages(kTypeHIDE, kMsgReadingIncomplete).empty());
     HostCloseWindow(window);
     EXPECT_EQ(kv::LeakReport(baseline_), "");
 }
@@ -270,6 +272,9 @@ TEST_F(LibraryLongListTest, ListsLongerThanAListCanHoldKeepWhatFits) {
         char text[256];
         HostGetIndString(text, 1007, 17);
         EXPECT_NE(std::string(text).find("not read"), std::string::npos) << text;
+        std::vector<kv::JournalEntry> told = kv::JournalMessages(kTypeHIDE, kMsgReadingIncomplete);
+        ASSERT_EQ(told.size(), 1u) << "the host's save hears what was left out";
+        EXPECT_EQ(told[0].p[1], 5) << "the clip beyond the limit, the folder after it and the three entries it holds";
         HostCloseWindow(window);
         EXPECT_EQ(kv::LeakReport(baseline_), "");
     }

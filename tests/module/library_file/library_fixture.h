@@ -8,6 +8,7 @@
 #include "support/linked_module.h"
 
 #include "core/entry_points.h"
+#include "base/host_library.h"
 #include "base/window_instance.h"
 #include "library_file/library_reader.h"
 #include "model/item_list.h"

@@ -116,6 +116,19 @@ TEST_F(LibraryRobustnessTest, DISABLED_WriteFuzzSeeds) {
     special.viewSettings = std::vector<uint8_t>{1, 2, 3};
     write("placeholder-files.lib", special);
 
+    // Media that are nowhere: offline clips, with comments, in folders, markers beyond any length.
+    kv::LibraryDescription offline = ClipsOf({"/nowhere/gone.wav", "/nowhere/shot.avi", "", "red.col"});
+    offline.files[1].type = kTypeAVIV;
+    offline.files[3].type = kTypeCOLR;
+    offline.clips[0].markers = {0, 900000, 120, -1, -1, -1, -1, -1, -1, -1, -1, 2000000};
+    offline.clips[1].attributeBits = 0x1F;
+    offline.clips[1].speed = 0;
+    offline.items = {kv::ClipItem(1, kv::CommentBlock("gone", "", "")),
+                     kv::FolderItem("Reel", {kv::ClipItem(2), kv::ClipItem(3), kv::ClipItem(1)},
+                                    kv::CommentBlock("", "r", "")),
+                     kv::ClipItem(4)};
+    write("offline-media.lib", offline);
+
     write("empty.lib", kv::LibraryDescription{});
 }
 

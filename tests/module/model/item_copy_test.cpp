@@ -51,7 +51,7 @@ protected:
     std::map<std::string, ClipId> clips_;
 };
 
-TEST_F(ItemCopyTest, CopySharesNamesAndOpenFolderListsAndCopiesTheRest) {
+TEST_F(ItemCopyTest, CopySharesOnlyOpenFolderListsAndCopiesTheRestNamesIncluded) {
     std::string before = Snapshot(top_);
     kv::Census census = kv::TakeCensus();
 
@@ -65,7 +65,10 @@ TEST_F(ItemCopyTest, CopySharesNamesAndOpenFolderListsAndCopiesTheRest) {
         ListItem copied = RecordAt(copy, i);
         SCOPED_TRACE(Describe(source));
         EXPECT_NE(Handle{copied.comments}, Handle{source.comments});
-        EXPECT_EQ(Handle{copied.folderName}, Handle{source.folderName});
+        if (IsFolder(source)) {
+            EXPECT_NE(Handle{copied.folderName}, Handle{source.folderName});
+            EXPECT_EQ(BytesOf(copied.folderName), BytesOf(source.folderName));
+        }
         if (source.kind == kKindFolder) {
             EXPECT_NE(Handle{copied.subItems}, Handle{source.subItems});
         }
@@ -77,7 +80,7 @@ TEST_F(ItemCopyTest, CopySharesNamesAndOpenFolderListsAndCopiesTheRest) {
     ListItem g = RecordAt(RecordAt(top_, 1).subItems, 1);
     ListItem gCopy = RecordAt(RecordAt(copy, 1).subItems, 1);
     EXPECT_NE(Handle{gCopy.subItems}, Handle{g.subItems});
-    EXPECT_EQ(Handle{gCopy.folderName}, Handle{g.folderName});
+    EXPECT_NE(Handle{gCopy.folderName}, Handle{g.folderName});
 
     // One more reference to every copied clip; d lives in the shared list only.
     for (const char* name : {"a", "b", "c", "e"}) EXPECT_EQ(References(clips_[name]), 2) << name;

@@ -9,6 +9,7 @@
 #include <win16/dialog_driver.h>
 #include <win16/headless.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -109,7 +110,8 @@ struct GeometryCase {
 TEST_F(PrintingTest, PagesHoldTheRowsThatFitBetweenTheMargins) {
     const GeometryCase cases[] = {
         {"narrow list, letter", 612, 792, 72, 400, 25},
-        {"wide list cut at the page edge", 612, 792, 72, 900, 7},
+        {"wide list scaled down to the page's width", 612, 792, 72, 900, 30},
+        {"wide list at a higher resolution", 1275, 1650, 150, 900, 30},
         {"twice the resolution, same page in points", 1224, 1584, 144, 400, 25},
         {"short page: one row a page", 612, 200, 72, 300, 3},
     };
@@ -118,8 +120,13 @@ TEST_F(PrintingTest, PagesHoldTheRowsThatFitBetweenTheMargins) {
         SetPrinter(c.pageWidth, c.pageHeight, c.dpi);
         HWND window = ListOf(c.rows, c.clientWidth);
         const int height = Instance(window)->rowHeight;
-        const int pageWidth = c.pageWidth * 72 / c.dpi;
-        const int pageHeight = c.pageHeight * 72 / c.dpi;
+        int pageWidth = c.pageWidth * 72 / c.dpi;
+        int pageHeight = c.pageHeight * 72 / c.dpi;
+        if (ListWidth(window) > pageWidth) {
+            // The page is made as wide as the list, in units larger than points.
+            pageWidth = ListWidth(window);
+            pageHeight = static_cast<int>(std::lround(double(c.pageHeight) * pageWidth / c.pageWidth));
+        }
         const int width = std::min(ListWidth(window), pageWidth);
         const int left = (pageWidth - width) / 2;
         const int perPage = (pageHeight - 80) / height;
@@ -142,9 +149,7 @@ TEST_F(PrintingTest, PagesHoldTheRowsThatFitBetweenTheMargins) {
             EXPECT_GT(t.bottom - t.top, 0);
             EXPECT_LE(std::abs((t.left + t.right) - pageWidth), 1);
         }
-        if (c.clientWidth > pageWidth) {
-            EXPECT_EQ(job.frames[0].right, pageWidth);
-        }
+        EXPECT_EQ(job.frames[0].right - job.frames[0].left, ListWidth(window)) << "never cut";
         HostCloseWindow(window);
         std::filesystem::remove(pdf_);
     }

@@ -5,6 +5,7 @@
 
 #include "model/item_texts.h"
 #include "model/removing.h"
+#include "model/transfer_records.h"
 #include "view/mouse.h"
 #include "view/selection.h"
 
@@ -80,14 +81,71 @@ TEST_F(DragTest, ACopyIntoAnotherDocumentKeepsTheSource) {
     EXPECT_EQ(Instance(other_)->dropHighlight, kNoDropTarget);
 }
 
-TEST_F(DragTest, AFolderCopiedIntoAnotherDocumentAndUndoneLeavesNothingBehind) {
+TEST_F(DragTest, AFolderCopiedIntoAnotherDocumentIsUndoneAndLeavesNothingBehind) {
     AppendFolder(FolderList(window_, 3), "inner");
     Select({3});
     Drag(window_, RowPoint(window_, 3, kZoneVideo), other_, Empty(other_));
     ASSERT_EQ(JoinedNames(Instance(other_)->items), "[Zoo]");
     HostSendWindowMessage(other_, kMsgMenuCommand, kCmdUndo, 0, 0, 0);
-    EXPECT_EQ(RecordCount(Instance(other_)->items), 1) << "a drop of folders cannot be undone, as Paste";
-    EXPECT_EQ(Instance(other_)->undoItems, 0u);
+    EXPECT_EQ(RecordCount(Instance(other_)->items), 0) << "a drop of folders is undone as any other";
+    HostSendWindowMessage(other_, kMsgMenuCommand, kCmdUndo, 0, 0, 0);
+    ASSERT_EQ(JoinedNames(Instance(other_)->items), "[Zoo]");
+    EXPECT_EQ(JoinedNames(FolderList(other_, 0)), "[inner]");
+    HostSendWindowMessage(other_, kMsgMenuCommand, kCmdUndo, 0, 0, 0);
+    HostSendWindowMessage(other_, kMsgDropUndo, 0, 0, 0, 0);
+    EXPECT_EQ(RecordCount(Instance(other_)->items), 0);
+}
+
+// The point of a drop on another document may lie, in the source window's
+// own coordinates, over one of its folder rows: it is still a copy.
+TEST_F(DragTest, ADropOnAnotherDocumentCopiesWhateverOfTheSourceLiesBelowIt) {
+    MoveWindow(other_, 250, 0, 500, 420, TRUE);
+    SetWindowPos(other_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    w16::PumpMessages();
+    POINT overZoo = RowPoint(window_, 3, kZoneInfo);
+    overZoo.x = 300;
+    ASSERT_EQ(DropTargetRow(overZoo, window_, I()), 3);
+    POINT screen = ToScreen(window_, overZoo);
+    ASSERT_EQ(HostWindowFromPoint(MAKELONG(screen.x, screen.y)), other_);
+    POINT inOther = screen;
+    ScreenToClient(other_, &inOther);
+    Select({0, 1});
+    Drag(window_, RowPoint(window_, 1, kZoneVideo), other_, inOther);
+    EXPECT_EQ(JoinedNames(Items()), "v,w,v,[Zoo]");
+    EXPECT_EQ(RecordCount(FolderList(window_, 3)), 0);
+    EXPECT_EQ(JoinedNames(Instance(other_)->items), "v,w");
+}
+
+// More records than a transfer block carries are not dragged at all: no copy
+// and no move loses or leaves out any of them.
+TEST_F(DragTest, ASelectionOfMoreThanABlocksWorthIsNotDragged) {
+    for (int i = 0; i < kTransferLimit - 1; ++i) AppendClip(FolderList(window_, 3), video_);  // [Zoo]: 1,000 records
+    AppendFolder(Items(), "Yard");
+    Refill(window_);
+    struct Case {
+        const char* name;
+        HWND to;
+        POINT at;
+    };
+    const Case cases[] = {{"copy into another document", other_, Empty(other_)},
+                          {"move into a folder row", window_, RowPoint(window_, 4, kZoneInfo)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select({0, 3});
+        kv::ClearJournal();
+        Drag(window_, RowPoint(window_, 0, kZoneVideo), c.to, c.at);
+        int refused = 0;
+        for (const kv::JournalEntry& e : kv::Journal()) {
+            refused += e.kind == kv::JournalKind::Alert && e.code == kTransferAlerts && e.p[0] == kTooManyToTransfer;
+        }
+        EXPECT_EQ(refused, 1);
+        EXPECT_EQ(JoinedNames(Items()), "v,w,v,[Zoo],[Yard]");
+        EXPECT_EQ(RecordCount(FolderList(window_, 3)), kTransferLimit - 1);
+        EXPECT_EQ(RecordCount(FolderList(window_, 4)), 0);
+        EXPECT_EQ(RecordCount(Instance(other_)->items), 0);
+        EXPECT_EQ(SelectedRows(window_), (std::vector<int>{0, 3})) << "the selection stays as it was";
+        EXPECT_FALSE(I()->dragging);
+    }
 }
 
 TEST_F(DragTest, AnUnselectedRowIsDraggedAlone) {

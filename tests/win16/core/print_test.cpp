@@ -3,11 +3,14 @@
 
 #include "support/host_fixture.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -169,6 +172,149 @@ TEST_F(PrintTest, AbortDocAndDeletingTheDcCancelTheJob) {
         EXPECT_FALSE(std::filesystem::exists(dir_.file("out.pdf")));
         EXPECT_FALSE(std::filesystem::exists(dir_.file("out.pdf.partial")));
     }
+}
+
+// The job writes under a name of its own: files of the user's beside the
+// output, whatever their names, are left as they were.
+TEST_F(PrintTest, AJobTouchesNoOtherFileBesideItsOutput) {
+    const std::string mine = dir_.file("out.pdf.partial");
+    {
+        std::ofstream keep(mine);
+        keep << "the user's own file";
+    }
+    auto names = [&] {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+            found.insert(entry.path().filename().string());
+        return found;
+    };
+    struct Case {
+        const char* what;
+        bool finish;
+    };
+    for (Case c : {Case{"a finished job", true}, Case{"a cancelled job", false}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir_.file("out.pdf"));
+        HDC dc = PrinterDc();
+        DOCINFO di{static_cast<int16_t>(sizeof(DOCINFO)), "Library", nullptr};
+        ASSERT_GT(StartDoc(dc, &di), 0);
+        Box(dc);
+        EXPECT_EQ(Slurp(mine), "the user's own file") << "while the job runs";
+        if (c.finish) EXPECT_GT(EndDoc(dc), 0);
+        else EXPECT_GT(AbortDoc(dc), 0);
+        DeleteDC(dc);
+        EXPECT_EQ(Slurp(mine), "the user's own file");
+        std::set<std::string> expected{"out.pdf.partial"};
+        if (c.finish) expected.insert("out.pdf");
+        EXPECT_EQ(names(), expected) << "no temporary file is left";
+    }
+    // The document gets the mode a new file of the user's would get, not a private one.
+    const mode_t mask = umask(022);
+    std::filesystem::remove(dir_.file("out.pdf"));
+    HDC dc = PrinterDc();
+    DOCINFO di{static_cast<int16_t>(sizeof(DOCINFO)), "Library", nullptr};
+    ASSERT_GT(StartDoc(dc, &di), 0);
+    EXPECT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    umask(mask);
+    struct stat st {};
+    ASSERT_EQ(stat(dir_.file("out.pdf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// The page as poppler draws it at the printer's resolution: one grey byte a pixel, rows from the top.
+struct GreyPage {
+    int width = 0, height = 0;
+    std::string pixels;
+    int At(int x, int y) const { return static_cast<unsigned char>(pixels[static_cast<size_t>(y) * width + x]); }
+};
+
+GreyPage RenderPage(const std::string& pdf, int dpi, const std::string& dir) {
+    GreyPage page;
+    std::string stem = dir + "/page";
+    std::string command = "pdftoppm -gray -singlefile -r " + std::to_string(dpi) + " '" + pdf + "' '" + stem + "'";
+    if (std::system(command.c_str()) != 0) return page;
+    std::ifstream in(stem + ".pgm", std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> page.width >> page.height >> maxValue;
+    in.get();
+    page.pixels.assign(static_cast<size_t>(page.width) * page.height, '\0');
+    in.read(page.pixels.data(), static_cast<std::streamsize>(page.pixels.size()));
+    if (magic != "P5" || !in) page = GreyPage{};
+    return page;
+}
+
+// Text goes into the PDF as text, yet stays inside the rectangle that clips it,
+// where the bitmap font's cells put it.
+TEST_F(PrintTest, ClippedTextStaysInsideItsRectangle) {
+    if (std::system("command -v pdftoppm >/dev/null") != 0) GTEST_SKIP() << "poppler-utils is not installed";
+    HDC dc = PrinterDc();
+    DOCINFO di{static_cast<int16_t>(sizeof(DOCINFO)), "Clipped", nullptr};
+    ASSERT_GT(StartDoc(dc, &di), 0);
+    RECT cell{20, 20, 60, 60};
+    ExtTextOut(dc, 20, 20, ETO_CLIPPED, &cell, "WWWWWWWWWWWW", 12, nullptr);
+    ExtTextOut(dc, 20, 100, 0, nullptr, "WWWWWWWWWWWW", 12, nullptr);
+    const int width = LOWORD(GetTextExtent(dc, "WWWWWWWWWWWW", 12));
+    EXPECT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    std::string pdf = Slurp(dir_.file("out.pdf"));
+    EXPECT_NE(pdf.find("FontFile"), std::string::npos) << "a font is embedded";
+    GreyPage page = RenderPage(dir_.file("out.pdf"), 100, dir_.path());
+    ASSERT_EQ(page.width, 300);
+    auto inkBetween = [&](int left, int right, int top, int bottom) {
+        int dark = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) dark += page.At(x, y) < 128;
+        return dark;
+    };
+    EXPECT_GT(inkBetween(20, 60, 20, 40), 0) << "the text inside its cell";
+    EXPECT_EQ(inkBetween(62, 300, 10, 60), 0) << "nothing past the cell";
+    // Unclipped, the line ends where the font measured it.
+    EXPECT_GT(inkBetween(20 + width - 8, 20 + width, 100, 112), 0);
+    EXPECT_EQ(inkBetween(20 + width + 2, 300, 95, 115), 0);
+}
+
+// Pictures go into the PDF at their own size however fine the printer, and
+// one picture printed again is the same image, while another is its own.
+TEST_F(PrintTest, PicturesArePrintedAtTheirOwnResolution) {
+    if (std::system("command -v pdftoppm >/dev/null") != 0) GTEST_SKIP() << "poppler-utils is not installed";
+    struct Colour {
+        uint8_t blue, green, red;
+    };
+    auto picture = [](Colour c, std::vector<uint8_t>* bits, BITMAPINFO* info) {
+        *info = BITMAPINFO{};
+        info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info->bmiHeader.biWidth = 4;
+        info->bmiHeader.biHeight = -2;
+        info->bmiHeader.biPlanes = 1;
+        info->bmiHeader.biBitCount = 24;
+        info->bmiHeader.biCompression = BI_RGB;
+        bits->clear();
+        for (int row = 0; row < 2; ++row)
+            for (int x = 0; x < 4; ++x) bits->insert(bits->end(), {c.blue, c.green, c.red});
+    };
+    HDC dc = PrinterDc();
+    DOCINFO di{static_cast<int16_t>(sizeof(DOCINFO)), "Pictures", nullptr};
+    ASSERT_GT(StartDoc(dc, &di), 0);
+    const Colour colours[] = {{0, 0, 255}, {0, 255, 0}, {0, 0, 255}, {255, 0, 0}};
+    std::vector<uint8_t> bits;
+    BITMAPINFO info;
+    for (int i = 0; i < 4; ++i) {
+        picture(colours[i], &bits, &info);
+        EXPECT_EQ(StretchDIBits(dc, 10 + 60 * i, 10, 40, 40, 0, 0, 4, 2, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY), 40);
+    }
+    EXPECT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    std::string pdf = Slurp(dir_.file("out.pdf"));
+    std::regex image("/Subtype\\s*/Image");
+    EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), image), std::sregex_iterator()), 3)
+        << "red, green and blue, each once";
+    GreyPage page = RenderPage(dir_.file("out.pdf"), 100, dir_.path());
+    ASSERT_EQ(page.width, 300);
+    const int grey[] = {76, 150, 76, 29};  // red, green, red, blue as grey
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(page.At(30 + 60 * i, 30), grey[i], 3) << "picture " << i;
+    EXPECT_EQ(page.At(5, 30), 255) << "paper around them";
 }
 
 TEST_F(PrintTest, TheDocumentsOwnOutputPathWins) {

@@ -37,6 +37,7 @@
 #include "controls/listbox.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace w16::controls {
@@ -72,13 +73,22 @@ static int ClientWidth(HWND hwnd) {
     return r.right - r.left;
 }
 
-RECT RowRect(HWND hwnd, const ListBoxState& s, int row) {
+// The y of a row's top relative to the top row. Fixed-height rows are all
+// itemHeight high, so no row needs summing; variable rows are summed from the
+// top row, but rows below `limit` only until the sum passes it.
+static int RowOffset(const ListBoxState& s, int row, int limit) {
+    if (!s.variable()) return (row - s.top) * s.itemHeight;
     int y = 0;
     if (row >= s.top) {
-        for (int i = s.top; i < row; ++i) y += s.rows[i].height;
+        for (int i = s.top; i < row && y < limit; ++i) y += s.rows[i].height;
     } else {
         for (int i = row; i < s.top; ++i) y -= s.rows[i].height;
     }
+    return y;
+}
+
+RECT RowRect(HWND hwnd, const ListBoxState& s, int row) {
+    const int y = RowOffset(s, row, INT_MAX);
     RECT r;
     SetRect(&r, 0, y, ClientWidth(hwnd), y + s.rows[row].height);
     return r;
@@ -118,8 +128,8 @@ int LastVisibleRow(HWND hwnd, const ListBoxState& s) {
 
 bool RowShown(HWND hwnd, const ListBoxState& s, int row) {
     if (!s.valid(row) || row < s.top) return false;
-    const RECT r = RowRect(hwnd, s, row);
-    return r.top < ClientHeight(hwnd);
+    const int height = ClientHeight(hwnd);
+    return RowOffset(s, row, height) < height;
 }
 
 void InvalidateFromRow(HWND hwnd, int row) {
@@ -127,7 +137,7 @@ void InvalidateFromRow(HWND hwnd, int row) {
     if (!s || !s->redraw) return;
     RECT r;
     GetClientRect(hwnd, &r);
-    if (s->valid(row) && row >= s->top) r.top = RowRect(hwnd, *s, row).top;
+    if (s->valid(row) && row >= s->top) r.top = static_cast<int16_t>(std::min<int>(RowOffset(*s, row, r.bottom), r.bottom));
     if (r.top < r.bottom) InvalidateRect(hwnd, &r, TRUE);
 }
 

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace w16 {
@@ -141,6 +143,44 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int sr
     uint32_t pattern = 0;
     BrushPixel(dc, dc->s.brush, &pattern);
     int tw = target.Width(), th = target.Height();
+    if (IsPrinterDc(dc) && RopUsesSource(rop)) {
+        // The picture goes to paper at its own resolution, whatever the printer's.
+        sw = std::min(sw, dib.width);
+        sh = std::min(sh, dib.height);
+        // The same bits as the last picture (a clip's frame row after row) need no converting again.
+        PrintJob::LastPicture& last = dc->job->lastPicture;
+        const std::string_view raw(reinterpret_cast<const char*>(dib.data), dib.stride * static_cast<size_t>(dib.height));
+        const std::vector<int> shape{dib.width, dib.height, dib.bits, dib.bottomUp, sx0, sy0, sw, sh,
+                                     static_cast<int>(rop), static_cast<int>(pattern)};
+        if (last.shape == shape && dib.colors == last.colors && last.bits == raw) {
+            PrinterImage(dc, target, last.pixels.data(), sw, sh, mirrorX, mirrorY, true);
+            return th;
+        }
+        std::vector<uint32_t> pixels(static_cast<size_t>(sw) * static_cast<size_t>(sh));
+        const bool copy = rop == SRCCOPY;
+        for (int v = 0; v < sh; ++v) {
+            const int row = std::clamp(dib.bottomUp ? sy0 + sh - 1 - v : sy0 + v, 0, dib.height - 1);
+            uint32_t* out = pixels.data() + static_cast<size_t>(v) * sw;
+            if (dib.bits == 24 && sx0 >= 0 && sx0 + sw <= dib.width) {
+                // The common picture: three bytes a pixel, read straight along the row.
+                const uint8_t* in = dib.data + static_cast<size_t>(row) * dib.stride + static_cast<size_t>(sx0) * 3;
+                for (int i = 0; i < sw; ++i, in += 3)
+                    out[i] = (static_cast<uint32_t>(in[2]) << 16) | (static_cast<uint32_t>(in[1]) << 8) | in[0];
+            } else {
+                for (int i = 0; i < sw; ++i) out[i] = dib.At(std::clamp(sx0 + i, 0, dib.width - 1), row);
+            }
+            if (!copy)
+                for (int i = 0; i < sw; ++i) out[i] = ApplyRop3(rop, pattern, out[i], 0xFFFFFF);
+        }
+        constexpr size_t kLargestRemembered = 1 << 22;
+        if (PrinterImage(dc, target, pixels.data(), sw, sh, mirrorX, mirrorY) && raw.size() <= kLargestRemembered) {
+            last.shape = shape;
+            last.colors = dib.colors;
+            last.bits.assign(raw);
+            last.pixels = std::move(pixels);
+        }
+        return th;
+    }
     BlitDevice(dc, target, rop, pattern, [&](int dx, int dy) -> uint32_t {
         int i = dx - target.left, j = dy - target.top;
         if (mirrorX) i = tw - 1 - i;

@@ -126,7 +126,8 @@ Surface* DcSurface(DeviceContext* dc) {
 }
 
 void PrepareDc(DeviceContext* dc) {
-    bool fixed = dc->kind == DcKind::Memory || dc->kind == DcKind::Printer || dc->kind == DcKind::Screen;
+    // A printer's page never changes size, so only its own clipping (which marks the cache stale) changes its clip.
+    bool fixed = dc->kind == DcKind::Memory || dc->kind == DcKind::Screen;
     if (!fixed && dc->cacheGeneration == LayoutGeneration()) return;
     Region vis;
     dc->originX = dc->originY = 0;

@@ -20,7 +20,9 @@
 // without a glyph draws as a box.
 #include "internal/gdi.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -221,21 +223,50 @@ Glyph Parse(const GlyphArt& art) {
 
 struct GlyphTable {
     std::array<Glyph, 256> glyphs;
+    std::array<bool, 256> drawn{};  // a glyph of its own, not the box
     GlyphTable() {
         Glyph box = Parse(kBox);
         glyphs.fill(box);
-        for (const GlyphArt& a : kArt) glyphs[static_cast<size_t>(a.code)] = Parse(a);
+        for (const GlyphArt& a : kArt) {
+            glyphs[static_cast<size_t>(a.code)] = Parse(a);
+            drawn[static_cast<size_t>(a.code)] = true;
+        }
     }
 };
 
-const Glyph& GlyphFor(unsigned char c) {
+const GlyphTable& Glyphs() {
     static const GlyphTable table;
-    return table.glyphs[c];
+    return table;
 }
 
-int Advance(unsigned char c, const FontMetrics& f) { return (GlyphFor(c).width + 1 + (f.bold ? 1 : 0)) * f.scale; }
+const Glyph& GlyphFor(unsigned char c) { return Glyphs().glyphs[c]; }
+
+int Advance(unsigned char c, const FontMetrics& f) {
+    const int base = GlyphFor(c).width + 1 + (f.bold ? 1 : 0);
+    if (!f.scalable) return base * f.scale;
+    const int advance = static_cast<int>(std::lround(base * f.size));
+    return advance < 1 ? 1 : advance;
+}
 
 }  // namespace
+
+FontMetrics ScalableMetricsFor(double size, bool bold) {
+    FontMetrics f;
+    f.scalable = true;
+    f.size = size > 1.0 / kRows ? size : 1.0 / kRows;
+    f.scale = std::max(1, static_cast<int>(std::lround(f.size)));
+    f.bold = bold;
+    f.height = std::max(1, static_cast<int>(std::lround(kRows * f.size)));
+    f.ascent = std::min(f.height, static_cast<int>(std::lround(kAscent * f.size)));
+    f.descent = f.height - f.ascent;
+    return f;
+}
+
+uint32_t CharacterOf(unsigned char c) {
+    constexpr uint32_t kBoxCharacter = 0x25A1;
+    // Characters with a glyph of their own are Latin-1's; the rest are the font's box.
+    return Glyphs().drawn[c] ? c : kBoxCharacter;
+}
 
 FontMetrics MetricsFor(int scale, bool bold) {
     FontMetrics f;
@@ -262,15 +293,19 @@ int DeviceTextWidth(const FontMetrics& f, const char* text, int count) {
     return w;
 }
 
+int CharAdvance(const FontMetrics& f, unsigned char c) { return Advance(c, f); }
+
 int AverageCharWidth(const FontMetrics& f) { return Advance('x', f); }
 
+// Advances grow with the glyph's width at every size, so the widest glyph of the base size is the widest of all.
 int MaxCharWidth(const FontMetrics& f) {
-    int widest = 0;
-    for (int c = 0x20; c < 0x100; ++c) {
-        int a = Advance(static_cast<unsigned char>(c), f);
-        if (a > widest) widest = a;
-    }
-    return widest;
+    static const unsigned char widest = [] {
+        int code = 0x20;
+        for (int c = 0x20; c < 0x100; ++c)
+            if (GlyphFor(static_cast<unsigned char>(c)).width > GlyphFor(static_cast<unsigned char>(code)).width) code = c;
+        return static_cast<unsigned char>(code);
+    }();
+    return Advance(widest, f);
 }
 
 void DrawGlyphRuns(DeviceContext* dc, int x, int y, unsigned char c, const FontMetrics& f, uint32_t pixel,

@@ -1,7 +1,8 @@
 // The raster engine: every GDI drawing call ends here as device rectangles
 // or pixel blocks under a raster operation, clipped to the DC's clipping on
 // its surface. Raster surfaces are written pixel by pixel; a printer gets the
-// same rectangles as PDF fills (raster operations there act on white paper).
+// same rectangles as PDF fills and pictures as PDF images (raster operations
+// there act on white paper).
 #include "internal/gdi.h"
 #include "internal/system.h"
 
@@ -153,13 +154,18 @@ void BlitDevice(DeviceContext* dc, const IRect& dst, DWORD rop, uint32_t pattern
     int ox = dc->originX, oy = dc->originY;
     bool usesSource = RopUsesSource(rop);
     if (IsPrinterDc(dc)) {
+        // On white paper a pattern alone gives one colour; a source (a blit one to one) its own pixels.
+        if (!usesSource || !source) {
+            const uint32_t color = ApplyRop3(rop, pattern, 0, kPaper);
+            DcClip(dc).ForEachRectIn(target, [&](const IRect& part) { PrinterFill(dc, part, color); });
+            return;
+        }
         std::vector<uint32_t> pixels(static_cast<size_t>(dst.Width()) * static_cast<size_t>(dst.Height()));
         for (int y = 0; y < dst.Height(); ++y)
-            for (int x = 0; x < dst.Width(); ++x) {
-                uint32_t src = usesSource && source ? source(dst.left + x, dst.top + y) : 0;
-                pixels[static_cast<size_t>(y) * dst.Width() + x] = ApplyRop3(rop, pattern, src, kPaper);
-            }
-        PrinterImage(dc, target, pixels);
+            for (int x = 0; x < dst.Width(); ++x)
+                pixels[static_cast<size_t>(y) * dst.Width() + x] =
+                    ApplyRop3(rop, pattern, source(dst.left + x, dst.top + y), kPaper);
+        PrinterImage(dc, dst, pixels.data(), dst.Width(), dst.Height());
         return;
     }
     Surface* s = DcSurface(dc);

@@ -13,13 +13,33 @@
 
 namespace w16 {
 
+namespace {
+
+// Device pixels for a logical length on the y axis, unrounded.
+double ExactDeviceLengthY(const DcState& s, int len) {
+    return s.winExtY == 0 ? 0 : static_cast<double>(len) * std::abs(s.vpExtY) / std::abs(s.winExtY);
+}
+
+// A printer's font has the size the mapping gives it: cell heights (h > 0)
+// are 12 base pixels, character heights (h < 0) 10, the default font 12 logical units.
+FontMetrics PrinterFont(const DcState& s, int height, bool bold) {
+    constexpr double kCellRows = 12, kCharacterRows = 10;
+    double size = height > 0 ? ExactDeviceLengthY(s, height) / kCellRows
+                  : height < 0 ? ExactDeviceLengthY(s, -height) / kCharacterRows
+                               : ExactDeviceLengthY(s, 12) / kCellRows;
+    return ScalableMetricsFor(size, bold);
+}
+
+}  // namespace
+
 FontMetrics DeviceFont(DeviceContext* dc) {
     GdiObject* f = GetGdiObject(dc->s.font, ObjectKind::Font);
+    if (IsPrinterDc(dc)) return PrinterFont(dc->s, f ? f->font.height : 0, f && f->font.bold);
     if (!f) return MetricsFor(1, false);
     int height = f->font.height;
     int device = height == 0 ? 0 : (height > 0 ? DeviceLengthY(dc->s, height) : -DeviceLengthY(dc->s, -height));
     int scale = ScaleForHeight(device);
-    // Logical units larger than pixels (a printer at 72 units an inch) scale the default font too.
+    // Logical units larger than pixels scale the default font too.
     if (height == 0) scale = ScaleForHeight(DeviceLengthY(dc->s, 12));
     return MetricsFor(scale, f->font.bold);
 }
@@ -45,6 +65,10 @@ void DrawDeviceText(DeviceContext* dc, int x, int y, const char* text, int count
     if (dc->s.bkMode == OPAQUE)
         FillDevice(dc, {x, y, x + total, y + f.height}, ResolveColor(dc, dc->s.bkColor), R2_COPYPEN, clip);
     uint32_t ink = ResolveColor(dc, dc->s.textColor);
+    if (IsPrinterDc(dc)) {
+        PrinterText(dc, x, y, text, count, advances, f, ink, clip, underline);
+        return;
+    }
     int cx = x;
     for (int i = 0; i < count; ++i) {
         DrawGlyphRuns(dc, cx, y, static_cast<unsigned char>(text[i]), f, ink, clip, underline);

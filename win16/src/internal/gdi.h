@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace w16 {
@@ -102,21 +103,43 @@ GdiObject* NewGdiObject(ObjectKind kind);  // not stock, counted in the census
 
 enum class DcKind { Client, WindowFrame, Screen, Memory, Printer };
 
-// A document being printed by a printer DC.
+// A document being printed by a printer DC. Its pages are drawn straight
+// into the PDF: fills as paths, text as text, pictures as images.
 struct PrintJob {
     ABORTPROC abortProc = nullptr;
     cairo_surface_t* surface = nullptr;
-    cairo_t* cr = nullptr;
+    cairo_t* cr = nullptr;  // in device pixels
     std::string path;
-    std::string partialPath;
+    std::string temporaryPath;  // a unique name beside path, renamed over it by EndDoc
+    int fd = -1;                // the temporary file
+    bool writeFailed = false;
     int pages = 0;
     bool pageDirty = false;
-    // The page being drawn, at the printer's resolution; it goes into the
-    // PDF as one image when the page ends.
-    cairo_surface_t* page = nullptr;
-    cairo_t* pageCr = nullptr;
     bool started = false;
     bool aborted = false;
+    // Fills of one colour not yet filled (printer_pages.cpp).
+    bool gathering = false;
+    uint32_t gatheredColor = 0;
+    std::vector<IRect> gathered;
+    // Bytes on their way to the file, written in large pieces.
+    std::string pending;
+    // Pictures already in the document, by a hash of their pixels.
+    struct KeptImage {
+        int width;
+        int height;
+        std::string pixels;
+        cairo_surface_t* surface;
+    };
+    std::unordered_multimap<size_t, KeptImage> images;
+    size_t keptPixels = 0;
+    // The last picture StretchDIBits converted: its bits as given, and as pixels.
+    struct LastPicture {
+        std::vector<int> shape;
+        std::vector<uint32_t> colors;
+        std::string bits;
+        std::vector<uint32_t> pixels;
+    } lastPicture;
+    cairo_surface_t* lastImage = nullptr;  // the image PrinterImage drew last (a reference of its own)
 };
 
 struct DcState {
@@ -233,15 +256,25 @@ struct FontMetrics {
     int height = 0;     // device pixels
     int ascent = 0;
     int descent = 0;
+    // A printer's font follows its mapping exactly: `size` device pixels for
+    // each pixel of the base font, advances rounded to whole device pixels.
+    bool scalable = false;
+    double size = 1;
 };
 FontMetrics DeviceFont(DeviceContext* dc);
 FontMetrics MetricsFor(int scale, bool bold);
+// The printer's font of a cell height in device pixels.
+FontMetrics ScalableMetricsFor(double size, bool bold);
 int ScaleForHeight(int deviceHeight);
 int AverageCharWidth(const FontMetrics& f);
 int MaxCharWidth(const FontMetrics& f);
 void DrawGlyphRuns(DeviceContext* dc, int x, int y, unsigned char c, const FontMetrics& f, uint32_t pixel,
                    const IRect* clip, bool underline);
 int DeviceTextWidth(const FontMetrics& f, const char* text, int count);
+int CharAdvance(const FontMetrics& f, unsigned char c);
+// The character a byte of text stands for (Windows-1252), as Unicode; a
+// byte the font draws as a box gives U+25A1.
+uint32_t CharacterOf(unsigned char c);
 // Draws text with its top-left at device (x, y) in the text colour; opaque cells in the background colour.
 void DrawDeviceText(DeviceContext* dc, int x, int y, const char* text, int count, const int16_t* dx,
                     const IRect* clip);
@@ -250,8 +283,20 @@ void DrawDeviceText(DeviceContext* dc, int x, int y, const char* text, int count
 // Printing
 // ---------------------------------------------------------------------------
 
+// The printer's drawing, in device pixels; each is clipped to the DC's clipping.
 void PrinterFill(DeviceContext* dc, const IRect& deviceRect, uint32_t pixel);
-void PrinterImage(DeviceContext* dc, const IRect& deviceRect, const std::vector<uint32_t>& pixels);
+// A picture of width x height pixels (rows from the top) stretched over the
+// rectangle, mirrored as asked: it goes into the PDF at its own resolution.
+// `repeat`: the pixels are those of the image printed last. True when the
+// image is now the one printed last.
+bool PrinterImage(DeviceContext* dc, const IRect& deviceRect, const uint32_t* pixels, int width, int height,
+                  bool mirrorX = false, bool mirrorY = false, bool repeat = false);
+// A line of text as real text: each character's cell starts where the bitmap
+// font's advances put it, so what is measured is what is printed.
+void PrinterText(DeviceContext* dc, int x, int y, const char* text, int count, const std::vector<int>& advances,
+                 const FontMetrics& f, uint32_t ink, const IRect* clip, bool underline);
+// Fills what the page's drawing still holds back; before a page ends.
+void FinishPrinterDrawing(PrintJob& job);
 // A DC deleted in the middle of a job cancels it.
 void CancelPrintJob(DeviceContext* dc);
 HDC NewPrinterDc();

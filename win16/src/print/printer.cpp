@@ -1,31 +1,33 @@
 // Printer DCs and print jobs. A printer DC has the page's size in device
 // pixels at the printer's resolution and draws into a PDF of the page's size
 // in points. StartDoc opens the document, NEWFRAME (EndPage) ends a page and
-// asks the abort procedure whether to go on, EndDoc finishes the file.
+// asks the abort procedure whether to go on, EndDoc finishes the file. What
+// a page's drawing becomes in the PDF is printer_pages.cpp's.
 //
-// A page is drawn into an image of its device pixels, exactly as on the
-// screen, and goes into the PDF as one image when it ends: the PDF holds
-// what the printer would print, and a page of many small fills (the glyphs
-// of bitmap text) costs the PDF one operation.
-//
-// The PDF is written beside its final path and only renamed into place by
-// EndDoc, so a cancelled or failed job leaves no file and an earlier document
-// of that name intact.
+// The PDF is written to a temporary file of a unique name beside its final
+// path and only renamed into place by EndDoc, so a cancelled or failed job
+// leaves no file, an earlier document of that name stays intact, and no other
+// file of the user's is touched.
 #include "internal/gdi.h"
 
 #include <win16/headless.h>
 
 #include <cairo-pdf.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace w16 {
 
 namespace {
 
-constexpr int kLargestPage = 100000;
+constexpr int kLargestPage = 240000;  // device pixels: 200 inches at 1,200 dpi
 
 struct PrintState {
     PrinterSettings settings;
@@ -52,13 +54,95 @@ std::string LinuxPath(const std::string& path) {
     return p;
 }
 
-// Finishes the file; false when it could not be written completely.
+// The mode a new file of the user's gets: 0666 less the process's umask,
+// read without changing it.
+mode_t NewFileMode() {
+    mode_t mask = 022;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[128];
+        while (std::fgets(line, sizeof line, status)) {
+            unsigned value;
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value);
+                break;
+            }
+        }
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
+}
+
+// Creates the temporary file beside path: path.printing-XXXXXX, or a shorter
+// name in the same folder when that one would be too long.
+// Why a file could not be made or put in place, from errno, with what to do; "" when not known.
+std::string FailureReason(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return "its folder does not exist; choose another path";
+    case EACCES:
+    case EPERM: return "its folder may not be written to; choose a folder of your own";
+    case EROFS: return "the disk is read-only; choose another disk";
+    case ENOSPC:
+    case EDQUOT: return "the disk is full; make room or choose another disk";
+    case EISDIR: return "a folder has that name; choose another name";
+    default: return "";
+    }
+}
+
+int CreateTemporary(const std::string& path, std::string* temporary) {
+    *temporary = path + ".printing-XXXXXX";
+    int fd = mkostemp(temporary->data(), O_CLOEXEC);
+    if (fd < 0 && errno == ENAMETOOLONG) {
+        *temporary = path.substr(0, path.find_last_of('/') + 1) + ".printing-XXXXXX";
+        fd = mkostemp(temporary->data(), O_CLOEXEC);
+    }
+    if (fd < 0) {
+        temporary->clear();
+        return -1;
+    }
+    fchmod(fd, NewFileMode());
+    return fd;
+}
+
+bool Flush(PrintJob& job) {
+    const char* data = job.pending.data();
+    size_t length = job.pending.size();
+    while (length > 0 && !job.writeFailed) {
+        ssize_t n = write(job.fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            job.writeFailed = true;
+            break;
+        }
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+    job.pending.clear();
+    return !job.writeFailed;
+}
+
+cairo_status_t WriteToJob(void* closure, const unsigned char* data, unsigned int length) {
+    constexpr size_t kWriteSize = 1 << 16;
+    auto* job = static_cast<PrintJob*>(closure);
+    if (job->writeFailed) return CAIRO_STATUS_WRITE_ERROR;
+    job->pending.append(reinterpret_cast<const char*>(data), length);
+    if (job->pending.size() >= kWriteSize && !Flush(*job)) return CAIRO_STATUS_WRITE_ERROR;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void ForgetImages(PrintJob& job) {
+    for (auto& [key, kept] : job.images) cairo_surface_destroy(kept.surface);
+    job.images.clear();
+    job.keptPixels = 0;
+    job.lastPicture = {};
+    if (job.lastImage) cairo_surface_destroy(job.lastImage);
+    job.lastImage = nullptr;
+}
+
+// Finishes the PDF and closes the temporary file; false when it could not be written completely.
 bool CloseSurface(PrintJob& job) {
-    if (job.pageCr) cairo_destroy(job.pageCr);
-    job.pageCr = nullptr;
-    if (job.page) cairo_surface_destroy(job.page);
-    job.page = nullptr;
     bool written = true;
+    FinishPrinterDrawing(job);
     if (job.cr) {
         written = cairo_status(job.cr) == CAIRO_STATUS_SUCCESS;
         cairo_destroy(job.cr);
@@ -70,24 +154,27 @@ bool CloseSurface(PrintJob& job) {
         cairo_surface_destroy(job.surface);
     }
     job.surface = nullptr;
-    return written;
+    ForgetImages(job);
+    if (job.fd >= 0) {
+        Flush(job);
+        written = written && fsync(job.fd) == 0;
+        written = close(job.fd) == 0 && written;
+    }
+    job.fd = -1;
+    return written && !job.writeFailed;
 }
 
-void ClearPage(PrintJob& job) {
-    cairo_set_source_rgb(job.pageCr, 1, 1, 1);
-    cairo_paint(job.pageCr);
-    job.pageDirty = false;
+void RemoveTemporary(PrintJob& job) {
+    if (!job.temporaryPath.empty()) unlink(job.temporaryPath.c_str());
+    job.temporaryPath.clear();
 }
 
-// Puts the page's image into the PDF and ends the PDF's page; false when the file failed.
+// Ends the PDF's page; false when the file failed.
 bool EmitPage(PrintJob& job) {
-    cairo_surface_flush(job.page);
-    cairo_set_source_surface(job.cr, job.page, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(job.cr), CAIRO_FILTER_NEAREST);
-    cairo_paint(job.cr);
+    FinishPrinterDrawing(job);
     cairo_show_page(job.cr);
-    ClearPage(job);
-    return cairo_status(job.cr) == CAIRO_STATUS_SUCCESS;
+    job.pageDirty = false;
+    return cairo_status(job.cr) == CAIRO_STATUS_SUCCESS && !job.writeFailed;
 }
 
 void ReportFailure(const std::string& path) {
@@ -95,8 +182,9 @@ void ReportFailure(const std::string& path) {
 }
 
 void Cancel(PrintJob& job) {
+    job.writeFailed = true;  // nothing more needs writing
     CloseSurface(job);
-    if (!job.partialPath.empty()) std::remove(job.partialPath.c_str());
+    RemoveTemporary(job);
     job.started = false;
     job.aborted = true;
 }
@@ -117,8 +205,6 @@ void ResetPageState(DeviceContext* dc) {
     s.clip = Region();
     dc->cacheGeneration = 0xFFFFFFFF;
 }
-
-bool Drawable(DeviceContext* dc) { return dc->job && dc->job->started && dc->job->cr; }
 
 }  // namespace
 
@@ -145,36 +231,6 @@ void CancelPrintJob(DeviceContext* dc) {
 void ResetPrinting() {
     State().printedPages = 0;
     State().nextJob = 1;
-}
-
-void PrinterFill(DeviceContext* dc, const IRect& r, uint32_t pixel) {
-    if (!Drawable(dc)) return;
-    cairo_t* cr = dc->job->pageCr;
-    cairo_set_source_rgb(cr, ((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0, (pixel & 0xFF) / 255.0);
-    cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
-    cairo_fill(cr);
-    dc->job->pageDirty = true;
-}
-
-void PrinterImage(DeviceContext* dc, const IRect& r, const std::vector<uint32_t>& pixels) {
-    if (!Drawable(dc) || r.Empty()) return;
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, r.Width(), r.Height());
-    cairo_surface_flush(image);
-    auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image));
-    int stride = cairo_image_surface_get_stride(image) / 4;
-    for (int y = 0; y < r.Height(); ++y)
-        for (int x = 0; x < r.Width(); ++x) data[y * stride + x] = pixels[static_cast<size_t>(y) * r.Width() + x];
-    cairo_surface_mark_dirty(image);
-    cairo_t* cr = dc->job->pageCr;
-    cairo_save(cr);
-    DcClip(dc).ForEachRectIn(r, [&](const IRect& part) { cairo_rectangle(cr, part.left, part.top, part.Width(), part.Height()); });
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, image, r.left, r.top);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(image);
-    dc->job->pageDirty = true;
 }
 
 void SetPrinter(const PrinterSettings& settings) {
@@ -209,38 +265,28 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
     std::string path = (info && info->lpszOutput && *info->lpszOutput) ? info->lpszOutput : State().settings.outputPath;
     if (path.empty()) return SP_ERROR;
     job->path = LinuxPath(path);
-    job->partialPath = job->path + ".partial";
     job->pages = 0;
     job->pageDirty = false;
     job->aborted = false;
-    double pointsPerPixel = 72.0 / dc->printerDpi;
-    job->surface = cairo_pdf_surface_create(job->partialPath.c_str(), dc->printerWidth * pointsPerPixel,
-                                            dc->printerHeight * pointsPerPixel);
-    if (cairo_surface_status(job->surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(job->surface);
-        job->surface = nullptr;
-        std::remove(job->partialPath.c_str());
+    job->writeFailed = false;
+    job->fd = CreateTemporary(job->path, &job->temporaryPath);
+    if (job->fd < 0) {
+        State().failureReason = FailureReason(errno);
         ReportFailure(job->path);
         return SP_ERROR;
     }
+    double pointsPerPixel = 72.0 / dc->printerDpi;
+    job->surface = cairo_pdf_surface_create_for_stream(WriteToJob, job, dc->printerWidth * pointsPerPixel,
+                                                       dc->printerHeight * pointsPerPixel);
     if (info && info->lpszDocName) cairo_pdf_surface_set_metadata(job->surface, CAIRO_PDF_METADATA_TITLE, info->lpszDocName);
     job->cr = cairo_create(job->surface);
     cairo_scale(job->cr, pointsPerPixel, pointsPerPixel);
-    job->page = cairo_image_surface_create(CAIRO_FORMAT_RGB24, dc->printerWidth, dc->printerHeight);
-    job->pageCr = cairo_create(job->page);
-    cairo_set_antialias(job->pageCr, CAIRO_ANTIALIAS_NONE);
-    if (cairo_status(job->pageCr) != CAIRO_STATUS_SUCCESS) {
-        constexpr int kLargestImageSide = 32767;  // of a Cairo image, which holds the page
-        if (dc->printerWidth > kLargestImageSide || dc->printerHeight > kLargestImageSide) {
-            State().failureReason = "the page is " + std::to_string(dc->printerWidth) + " x " +
-                                    std::to_string(dc->printerHeight) + " device pixels, and the printer holds at most " +
-                                    std::to_string(kLargestImageSide) + " a side";
-        }
+    if (cairo_surface_status(job->surface) != CAIRO_STATUS_SUCCESS || cairo_status(job->cr) != CAIRO_STATUS_SUCCESS) {
         CloseSurface(*job);
-        std::remove(job->partialPath.c_str());
+        RemoveTemporary(*job);
+        ReportFailure(job->path);
         return SP_ERROR;
     }
-    ClearPage(*job);
     // The DC keeps the mapping and clipping it was given before the job: only a new page resets them.
     job->started = true;
     return State().nextJob++;
@@ -289,11 +335,13 @@ int EndDoc(HDC hdc) {
     int pages = job->pages > 0 ? job->pages : 1;
     bool written = CloseSurface(*job);
     job->started = false;
-    if (!written || std::rename(job->partialPath.c_str(), job->path.c_str()) != 0) {
-        std::remove(job->partialPath.c_str());
+    if (!written || std::rename(job->temporaryPath.c_str(), job->path.c_str()) != 0) {
+        if (written) State().failureReason = FailureReason(errno);
+        RemoveTemporary(*job);
         ReportFailure(job->path);
         return SP_ERROR;
     }
+    job->temporaryPath.clear();
     State().printedPages = pages;
     return 1;
 }

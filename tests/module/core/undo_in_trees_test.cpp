@@ -1,0 +1,214 @@
+// Undo across the windows of one document: the host's additions in folder
+// windows, the comment editor of a library's folder window, and snapshots
+// that hold folders (their names included) through Undo, Redo and release.
+#include "support/edit_fixture.h"
+
+#include "model/adding.h"
+#include "model/folders.h"
+
+namespace {
+
+class UndoInTreesTest : public EditTest {
+protected:
+    // A root window holding "keep", "gone" and the closed folder "reel" (with "inside").
+    HWND Root(bool project) {
+        HWND root = project ? OpenProject() : OpenLibrary();
+        Handle list = Instance(root)->items;
+        AppendNamed(list, "keep");
+        AppendNamed(list, "gone");
+        Handle folder = AppendFolder(list, "reel");
+        AppendNamed(folder, "inside");
+        Refill(root);
+        return root;
+    }
+    // The list of the root's first folder.
+    Handle Reel(HWND root) {
+        Handle list = Instance(root)->items;
+        for (int16_t i = 0; i < RecordCount(list); ++i) {
+            if (IsFolder(Record(list, i))) return Record(list, i).subItems;
+        }
+        return 0;
+    }
+    static int Folders(Handle list) {
+        int n = 0;
+        for (int16_t i = 0; i < RecordCount(list); ++i) n += IsFolder(Record(list, i));
+        return n;
+    }
+    // Message 14: the host adds a clip of that name to the window.
+    void HostAdds(HWND window, const std::string& name) {
+        ClipId clip = NamedClip(name);
+        HostSendWindowMessage(window, kMsgAddClip, clip, 0, 0, 0);
+        HostDisposeClip(clip);  // the host's own reference; the record holds another
+    }
+};
+
+// The host adds a clip in one window of the document after another window
+// took a snapshot: the older snapshot goes, so that no Undo brings back the
+// state before the older change or takes the addition away with it.
+TEST_F(UndoInTreesTest, AClipTheHostAddsSupersedesTheSnapshotsOfTheOtherWindows) {
+    struct Case {
+        const char* name;
+        bool project;
+        bool clearInRoot;   // Clear "gone" in the root and add in the folder window, else the other way round
+        bool undoInFolder;  // choose Undo in the folder window, else in the root
+        std::vector<std::string> root;
+        std::vector<std::string> reel;
+    };
+    const Case cases[] = {
+        // A library's root keeps no snapshot of its own then: its Undo does nothing.
+        {"library: clear in root, add in folder, undo in root", false, true, false, {"keep", "[reel]"},
+         {"added", "inside"}},
+        {"library: clear in root, add in folder, undo in folder", false, true, true, {"keep", "[reel]"}, {"inside"}},
+        {"project: clear in root, add in folder, undo in root", true, true, false, {"keep", "[reel]"}, {"inside"}},
+        {"library: clear in folder, add in root, undo in folder", false, false, true, {"keep", "gone", "[reel]"}, {}},
+        {"project: clear in folder, add in root, undo in root", true, false, false, {"keep", "gone", "[reel]"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND root = Root(c.project);
+        HWND folder = 0;
+        if (c.clearInRoot) {
+            SelectRows(root, {1});
+            Command(root, kCmdClear);
+            ASSERT_TRUE(OpenFolderWindow(Reel(root), &folder, root));
+            HostAdds(folder, "added");
+        } else {
+            ASSERT_TRUE(OpenFolderWindow(Reel(root), &folder, root));
+            SelectRows(folder, {0});
+            Command(folder, kCmdClear);
+            HostAdds(root, "added");
+        }
+        Command(c.undoInFolder ? folder : root, kCmdUndo);
+        EXPECT_EQ(Names(Instance(root)->items), c.root);
+        EXPECT_EQ(Names(Reel(root)), c.reel);
+        EXPECT_TRUE(IsWindow(folder)) << "the folder window stays open";
+        HostCloseWindow(root);
+    }
+}
+
+// A new folder is a change of its own: Undo takes it away and nothing older.
+TEST_F(UndoInTreesTest, UndoAfterNewFolderTakesAwayOnlyTheNewFolder) {
+    for (bool inFolderWindow : {false, true}) {
+        SCOPED_TRACE(inFolderWindow ? "in a folder window" : "in the root");
+        HWND root = Root(false);
+        SelectRows(root, {1});
+        Command(root, kCmdClear);
+        HWND folder = 0;
+        ASSERT_TRUE(OpenFolderWindow(Reel(root), &folder, root));
+        HWND where = inFolderWindow ? folder : root;
+        w16::ScriptDialog(kNameDialog, {w16::SetTextAction(kNameDialogField, "new"), w16::PressAction(IDOK)});
+        Command(where, kCmdNewFolder);
+        ASSERT_EQ(Folders(Instance(where)->items), inFolderWindow ? 1 : 2);
+        Command(where, kCmdUndo);
+        EXPECT_EQ(Names(Instance(root)->items), (std::vector<std::string>{"keep", "[reel]"})) << "the Clear stays";
+        EXPECT_EQ(Names(Reel(root)), std::vector<std::string>{"inside"});
+        EXPECT_TRUE(IsWindow(folder));
+        HostCloseWindow(root);
+    }
+}
+
+// Typing in the comment editor of a folder window is undone there, in a
+// library as in a project.
+TEST_F(UndoInTreesTest, UndoInAFolderWindowUndoesItsCommentTyping) {
+    for (bool project : {false, true}) {
+        SCOPED_TRACE(project ? "project" : "library");
+        HWND root = Root(project);
+        HWND folder = 0;
+        ASSERT_TRUE(OpenFolderWindow(Reel(root), &folder, root));
+        Refill(folder);
+        HWND editor = CreateWindow("edit", "", WS_CHILD, 0, 0, 80, 20, folder, 0, 0, nullptr);
+        SetWindowText(editor, "a comment");
+        Instance(folder)->editing = 1;
+        Instance(folder)->editWindow = editor;
+        SendMessage(editor, EM_SETSEL, 0, MAKELONG(0, 2));
+        Command(folder, kCmdClear);
+        char text[32];
+        GetWindowText(editor, text, sizeof text);
+        ASSERT_STREQ(text, "comment");
+        EXPECT_EQ(EnabledAmong(folder, {kCmdUndo}), std::vector<UINT>{kCmdUndo});
+        Command(folder, kCmdUndo);
+        GetWindowText(editor, text, sizeof text);
+        EXPECT_STREQ(text, "a comment");
+        Instance(folder)->editing = 0;
+        Instance(folder)->editWindow = 0;
+        DestroyWindow(editor);
+        HostCloseWindow(root);
+    }
+}
+
+// A snapshot owns the names of its folders as a list does: folders made
+// after it, then undone and released, leave nothing behind.
+TEST_F(UndoInTreesTest, FoldersMadeAfterASnapshotLeaveNothingWhenTheUndoneSnapshotGoes) {
+    enum class Made { NewFolder, CollectingFolder, OverflowFolder };
+    for (Made made : {Made::NewFolder, Made::CollectingFolder, Made::OverflowFolder}) {
+        SCOPED_TRACE(static_cast<int>(made));
+        kv::Census census = kv::TakeCensus();
+        HWND root = Root(false);
+        Handle list = Instance(root)->items;
+        if (made == Made::OverflowFolder) {
+            AppendMany(list, kListCapacity - RecordCount(list));
+            Refill(root);
+            SelectRows(root, {0});
+            Command(root, kCmdCopy);  // the Paste below takes its own snapshot
+        } else {
+            SelectRows(root, {1});
+            Command(root, kCmdClear);
+        }
+        switch (made) {
+        case Made::NewFolder:
+            w16::ScriptDialog(kNameDialog, {w16::PressAction(IDOK)});
+            Command(root, kCmdNewFolder);
+            break;
+        case Made::CollectingFolder:
+            Instance(root)->addFolderOption = 1;
+            HostSendWindowMessage(root, kMsgAddClipCopy, Record(list, 0).clipId, 0, 0, 0);
+            break;
+        case Made::OverflowFolder:
+            Command(root, kCmdPaste);
+            break;
+        }
+        ASSERT_EQ(Folders(list), 2);
+        Command(root, kCmdUndo);
+        EXPECT_EQ(Folders(list), 1) << "the folder made goes with the Undo";
+        HostSendWindowMessage(root, kMsgDropUndo, 0, 0, 0, 0);
+        HostCloseWindow(root);
+        kv::ClearClipboard();
+        EXPECT_EQ(kv::LeakReport(census), "");
+    }
+}
+
+// Paste and drops of blocks that hold folders can be undone and redone, and
+// nothing of either side is left once the snapshot goes.
+TEST_F(UndoInTreesTest, APasteOfFoldersIsUndoneAndRedone) {
+    HWND source = Root(false);
+    Handle inner = AppendFolder(Reel(source), "inner");
+    AppendNamed(inner, "deep");
+    Refill(source);
+    SelectRows(source, {2});
+    Command(source, kCmdCopy);
+    HWND target = OpenLibrary();
+    AppendNamed(Instance(target)->items, "own");
+    Refill(target);
+    Command(target, kCmdPaste);
+    ASSERT_EQ(Names(Instance(target)->items), (std::vector<std::string>{"own", "[reel]"}));
+    EXPECT_EQ(Instance(target)->undoAction, 17);
+    kv::ClearJournal();
+    EXPECT_EQ(EnabledAmong(target, {kCmdUndo}), std::vector<UINT>{kCmdUndo});
+    auto named = kv::JournalMessages(kTypeHIDE, kMsgUndoName);
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].p[0], 17) << "the host names it Undo Paste";
+    Command(target, kCmdUndo);
+    EXPECT_EQ(Names(Instance(target)->items), std::vector<std::string>{"own"});
+    EXPECT_EQ(RowCount(target), 1);
+    Command(target, kCmdUndo);
+    ASSERT_EQ(Names(Instance(target)->items), (std::vector<std::string>{"own", "[reel]"}));
+    Handle pasted = Record(Instance(target)->items, 1).subItems;
+    EXPECT_EQ(Names(pasted), (std::vector<std::string>{"inside", "[inner]"}));
+    EXPECT_EQ(Names(Record(pasted, 1).subItems), std::vector<std::string>{"deep"});
+    Command(target, kCmdUndo);
+    HostSendWindowMessage(target, kMsgDropUndo, 0, 0, 0, 0);
+    EXPECT_EQ(Names(Instance(target)->items), std::vector<std::string>{"own"});
+    kv::ClearClipboard();
+}
+
+}  // namespace
