@@ -41,5 +41,5 @@ int PrintWindowToPdf(HWND window, const std::string& pdf) {
 std::string NotWrittenReason() {
     const std::string& reason = w16::PrintFailureReason();
     if (reason.empty()) return "";
-    return ": " + reason + "; choose a smaller page or fewer dots per inch";
+    return ": " + reason;
 }

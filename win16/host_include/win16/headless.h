@@ -177,8 +177,9 @@ int PrintedPageCount();  // pages of the last document ended with EndDoc
 // a page or EndDoc fails on the file); the job then leaves no file and an
 // earlier file of that name stays. Null to stop.
 void SetPrintFailureObserver(void (*observer)(const std::string& path));
-// Why the last document that StartDoc began could not be written, when the
-// printer knows (a page larger than it holds); "" otherwise.
+// Why the last document that StartDoc began could not be written, with what
+// to do ("its folder does not exist; choose another path"), when the
+// printer knows; "" otherwise.
 const std::string& PrintFailureReason();
 
 // ---------------------------------------------------------------------------
