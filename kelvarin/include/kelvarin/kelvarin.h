@@ -85,6 +85,7 @@ constexpr HostErr kErrUnknownMedia = 45;  // a file of no kind the host reads
 constexpr HostErr kErrMediaTooLarge = 46; // a picture larger than the host decodes
 constexpr HostErr kErrWriteDenied = 47;   // a file or folder that may not be written to
 constexpr HostErr kErrReadOnlyDisk = 48;  // a file system mounted read-only
+constexpr HostErr kErrMediaTimedOut = 49; // a reading of media that took longer than its time bound
 constexpr HostErr kErrPathTooLong = 206;  // longer than a file specification holds
 
 // A message to a handler: the code, then pointer-sized parameters. A drag

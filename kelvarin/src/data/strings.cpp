@@ -96,6 +96,7 @@ constexpr HostString kStrings[] = {
     {1013, 41, "The import was cancelled."},
     {1013, 44, "The media file is empty (0 bytes). Use a copy that holds the media."},
     {1013, 45, "The media file is of a kind the host does not know. Convert it to one it reads, such as WAV, AVI, MP4, MOV, MP3, PNG or JPEG."},
+    {1013, 49, "Reading the media file took too long, and was stopped. The host tries again when the file is next opened."},
     {1013, 46, "The picture is too large: the host decodes at most 8192 pixels a side and 37,748,736 pixels (8192 x 4608) in all. Use a smaller copy."},
     {1013, 206, "The path of the media file is too long: the host's file specifications hold at most 259 bytes. Move it to a folder with a shorter path."},
 

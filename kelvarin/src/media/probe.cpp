@@ -8,6 +8,8 @@
 #include "media/media_file.h"
 #include "media/media_layout.h"
 
+#include <kelvarin/media_cache.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,6 +144,8 @@ HostErr ProbeMediaFile(const char* path, TypeCode type, MediaInfo* info) {
     auto media = ProbeOf(linuxPath);
     if (!media) return Explained(kErrFileNotFound, linuxPath, type);
     if (media->error == kErrNone) *info = media->info;
+    // Cut short by a time bound, not for want of the FFmpeg layer: the file may well be sound.
+    if (media->error != kErrNone && !media->complete && FfmpegLayerError().empty()) return kErrMediaTimedOut;
     return Explained(media->error, linuxPath, type);
 }
 

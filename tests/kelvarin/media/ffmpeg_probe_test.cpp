@@ -227,7 +227,7 @@ TEST_F(FfmpegProbeTest, ReadingsStayInsideTheirBounds) {
     const kv::MediaReadBounds usual = kv::GetMediaReadBounds();
     kv::SetMediaReadBounds(kv::MediaReadBounds{0, 0});
     MediaInfo info;
-    EXPECT_EQ(Probe(movie, &info), kErrBadMedia);
+    EXPECT_EQ(Probe(movie, &info), kErrMediaTimedOut) << "not damaged: the reading was stopped";
     kv::SetMediaReadBounds(usual);
     EXPECT_TRUE(CacheFiles().empty()) << "a reading cut short is not kept on disk";
     ClipId clip = ClipOf(movie);
