@@ -7,6 +7,7 @@
 // Shift+F11 out; neither reaches win16. The window's title follows the host's
 // main window's.
 #include "gui/desktop_window.h"
+#include "gui/typed_text.h"
 
 #include "session.h"
 
@@ -158,18 +159,8 @@ void Wheel(int notches) {
     }
 }
 
-// UTF-8 text to the characters of Windows-1252 that lie in Latin-1; ASCII is left to the keys.
 void Text(const char* utf8) {
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
-    while (*s) {
-        unsigned c = *s++;
-        if (c >= 0xC2 && c <= 0xC3 && (*s & 0xC0) == 0x80) {
-            unsigned ch = ((c & 0x1F) << 6) | (*s++ & 0x3F);
-            if (ch >= 0xA0) w16::QueueInput(w16::CharStep(static_cast<char>(ch)));
-        } else if (c >= 0x80) {
-            while ((*s & 0xC0) == 0x80) ++s;  // outside the code page
-        }
-    }
+    for (char byte : TypedBytes(utf8)) w16::QueueInput(w16::CharStep(byte));
 }
 
 void SetZoom(int zoom) {

@@ -76,5 +76,7 @@ void SetFolderTitle(WindowInstance* instance, Handle name) {
     int32_t size = HostGetHandleSize(name);
     if (!name || size <= 0) return;
     LockedBlock<const char> text(name);
-    for (int i = 0; i < kFolderTitleLength && i < size && text.get()[i]; ++i) instance->folderTitle[i] = text.get()[i];
+    const size_t length = strnlen(text.get(), static_cast<size_t>(size));
+    const size_t kept = CutAtCharacter(text.get(), length, static_cast<size_t>(kFolderTitleLength));
+    std::memcpy(instance->folderTitle, text.get(), kept);
 }

@@ -4,6 +4,7 @@
 #include "library_file/chunk_directory.h"
 #include "library_file/reader_limits.h"
 #include "library_file/locate_file.h"
+#include "library_file/stored_text.h"
 
 #include <cstring>
 
@@ -21,6 +22,7 @@ HostErr ReadFileName(FileReader* reader, char* path, uint16_t* nameLength) {
     err = ReadBytes(reader, path, kept);
     if (err == kErrNone) err = SkipBytes(reader, *nameLength - kept);
     path[kPathBufferSize - 1] = '\0';
+    DecodeStoredText(path, kPathBufferSize);
     return err;
 }
 

@@ -1,7 +1,9 @@
 #include "library_file/item_list_chunk.h"
 
 #include "library_file/chunk_directory.h"
+#include "base/bounded_text.h"
 #include "library_file/reader_limits.h"
+#include "library_file/stored_text.h"
 #include "model/list_item.h"
 
 #include <cstring>
@@ -57,7 +59,7 @@ Handle TidyFolderName(Handle name) {
     int32_t scanned = size < kFolderNameBufferSize ? size : kFolderNameBufferSize;
     if (text && std::memchr(text, '\0', scanned)) return name;
     if (size >= kFolderNameBufferSize) {
-        text[kFolderNameBufferSize - 1] = '\0';
+        text[CutAtCharacter(text, static_cast<size_t>(size), kFolderNameBufferSize - 1)] = '\0';
         return name;
     }
     if (HostSetHandleSize(name, size + 1) != kErrNone) {
@@ -104,6 +106,7 @@ HostErr AppendClip(ListItem* item, Handle list, const IdMap& clipMap, LeftOut* l
 HostErr AppendFolder(FileReader* reader, ListItem* item, Handle list) {
     Handle name = 0;  // records are packed: blocks are read into a local first
     HostErr err = ReadBlock(reader, &name);
+    if (err == kErrNone) err = DecodeStoredTextBlock(name);
     item->folderName = name;
     item->subItems = 0;
     bool keep = err == kErrNone && list != 0;
@@ -158,7 +161,11 @@ HostErr ReadItemList(FileReader* reader, const void* directory, Handle list, con
         Handle comments = 0;
         err = ReadItemRecord(reader, &item);
         if (err == kErrNone) err = ReadBlock(reader, &comments);
-        if (err != kErrNone) break;
+        if (err == kErrNone) err = DecodeStoredTextBlock(comments);
+        if (err != kErrNone) {
+            HostDisposeHandle(comments);
+            break;
+        }
         item.comments = comments;
         if (item.kind == kKindClip) {
             if (into) {

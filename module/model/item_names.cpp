@@ -3,6 +3,7 @@
 // a folder-name block or the host holds.
 #include "model/item_texts.h"
 
+#include "base/bounded_text.h"
 #include "model/item_list.h"
 
 #include <cstring>
@@ -15,6 +16,8 @@ constexpr int kHostNameRoom = 256;
 void CopyBoundedName(const char* from, int32_t available, char* name) {
     int32_t length = 0;
     while (length < available && length < kNameBufferSize - 1 && from[length] != 0) ++length;
+    if (length == kNameBufferSize - 1 && length < available && from[length] != 0)
+        length = static_cast<int32_t>(CutAtCharacter(from, static_cast<size_t>(length) + 1, static_cast<size_t>(length)));
     std::memcpy(name, from, length);
     name[length] = 0;
 }

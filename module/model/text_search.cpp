@@ -8,7 +8,7 @@
 
 void MakeFindQuery(FindQuery* query, const char* text, uint16_t options) {
     std::memset(query->text, 0, sizeof query->text);
-    if (text) std::strncpy(query->text, text, sizeof query->text - 1);
+    if (text) lstrcpyn(query->text, text, static_cast<int>(sizeof query->text));
     AnsiUpper(query->text);
     query->length = std::strlen(query->text);
     query->options = options;

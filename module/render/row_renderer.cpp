@@ -63,6 +63,26 @@ void DrawFieldText(HDC dc, const char* text, const RECT& rect) {
     HostDrawTextInRect(dc, text, static_cast<int16_t>(std::strlen(text)), &rect, 0);
 }
 
+// A comment's lines (Return stores CR LF) one under the other, as many as
+// the area holds whole; the first line always shows, clipped.
+void DrawCommentLines(HDC dc, const char* text, int32_t length, const RECT& area) {
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    const int lineHeight = metrics.tmHeight > 0 ? metrics.tmHeight : 12;
+    int32_t start = 0;
+    for (int line = 0; start <= length; ++line) {
+        const int top = area.top + line * lineHeight;
+        if (line > 0 && top + lineHeight > area.bottom) break;
+        int32_t end = start;
+        while (end < length && text[end] != '\r' && text[end] != '\n') ++end;
+        RECT lineArea = area;
+        lineArea.top = static_cast<int16_t>(top);
+        if (end > start) HostDrawTextInRect(dc, text + start, static_cast<int16_t>(end - start), &lineArea, 0);
+        if (end >= length) break;
+        start = end + ((text[end] == '\r' && end + 1 < length && text[end + 1] == '\n') ? 2 : 1);
+    }
+}
+
 void DrawComments(HDC dc, const ListItem& item, const RECT& row, const WindowInstance* instance, bool screen) {
     HGDIOBJ font = SelectObject(dc, HostGetFont(0));
     for (int16_t i = 0; i < instance->commentCount; ++i) {
@@ -76,7 +96,7 @@ void DrawComments(HDC dc, const ListItem& item, const RECT& row, const WindowIns
         int32_t length = HostGetHandleSize(text);
         if (length > 0) {
             LockedBlock<const char> bytes(text);
-            HostDrawTextInRect(dc, bytes.get(), static_cast<int16_t>(length > 0x7FFF ? 0x7FFF : length), &area, 0);
+            DrawCommentLines(dc, bytes.get(), length > 0x7FFF ? 0x7FFF : length, area);
         }
         HostDisposeHandle(text);
     }

@@ -79,7 +79,7 @@ TEST_F(KvhostPrint, ThePdfHoldsTheListsTextAndItsPictures) {
         ASSERT_EQ(r.status, 0) << r.err;
         std::string text = Poppler("pdftotext " + ShellQuoted(pdf) + " -");
         for (const std::string& w : wanted) EXPECT_NE(text.find(w), std::string::npos) << w;
-        EXPECT_NE(text.find("Library: Sample.lib"), std::string::npos) << "the title";
+        EXPECT_NE(text.find("Library: sample.lib"), std::string::npos) << "the title";
         // pdfimages -list: two heading lines, then one line per image with its width and height.
         std::istringstream images(Poppler("pdfimages -list " + ShellQuoted(pdf)));
         std::string line;

@@ -38,12 +38,12 @@ TEST_F(KvhostRunInteract, TheExampleSessionGivesTheListingItsStepsShould) {
         "1\tclip\ttitles\t0\tmedia/titles.avi\t\t\t",
     };
     std::vector<std::string> expected{view1, "0\tclip\tambience\t1\tmedia/ambience.wav\t\t\t",
-                                      "0\tclip\tlogo\t1\tmedia/logo.bmp\t\t\t", "0\tfolder\tMedia\t0\t\t\t\t"};
+                                      "0\tclip\tlogo\t1\tmedia/logo.bmp\t\t\t", "0\tfolder\tmedia\t0\t\t\t\t"};
     expected.insert(expected.end(), folder.begin(), folder.end());
     // ambience went into the folder; logo stayed (copied into window 2) and has its comment.
     expected.push_back(view1);
     expected.push_back("0\tclip\tlogo\t1\tmedia/logo.bmp\tOpening titles\t\t");
-    expected.push_back("0\tfolder\tMedia\t0\t\t\t\t");
+    expected.push_back("0\tfolder\tmedia\t0\t\t\t\t");
     expected.insert(expected.end(), folder.begin(), folder.end());
     expected.push_back("1\tclip\tambience\t1\tmedia/ambience.wav\t\t\t");
     expected.push_back(view3);
@@ -91,7 +91,7 @@ TEST_F(KvhostRunInteract, ImportingAProjectFileInTheChosenMode) {
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines = Listing(r.out);
     ASSERT_EQ(lines.size(), 4u) << r.out;
-    EXPECT_EQ(lines[1].substr(0, 14), "0\tfolder\tShow\t");
+    EXPECT_EQ(lines[1].substr(0, 14), "0\tfolder\tshow\t");
     EXPECT_EQ(lines[2].substr(0, 11), "1\tclip\tlogo");
     EXPECT_EQ(lines[3].substr(0, 13), "1\tclip\tposter");
 }

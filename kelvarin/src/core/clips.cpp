@@ -34,9 +34,7 @@ struct ClipState {
 };
 
 std::string NameKey(const char* name) {
-    std::string key;
-    for (const char* p = name; *p; ++p) key += FoldCase(*p);
-    return key;
+    return FoldCase(name);
 }
 
 ClipState& State() {
@@ -97,8 +95,8 @@ void NameFromFile(FileRef file, char name[32]) {
         HostGetTypeKey(info->fileType, key);
         std::strncpy(base, FindNamedText(kTypeSTRN, key), sizeof base - 1);
     }
-    size_t length = std::strlen(base);
-    std::memcpy(name, base, length < 31 ? length : 31);
+    // At most 31 bytes, cut between characters.
+    lstrcpyn(name, base, 32);
 }
 
 // 0 for the only clip of a name (no number is shown for it); otherwise one

@@ -8,7 +8,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,13 +19,15 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of directory whose name matches name case-blind, or "".
+// The entry of directory whose name matches name case-blind, or "". Names
+// compare as texts of the code page: UTF-8 case pairs match, and so does an
+// entry named in Windows-1252 bytes, as a file copied from an old disk is.
 std::string CaseBlindEntry(const std::string& directory, const std::string& name) {
     DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
     if (!dir) return "";
     std::string found;
     while (dirent* entry = ::readdir(dir)) {
-        if (::strcasecmp(entry->d_name, name.c_str()) == 0) {
+        if (lstrcmpi(entry->d_name, name.c_str()) == 0) {
             found = entry->d_name;
             break;
         }

@@ -11,31 +11,15 @@
 
 namespace kv {
 
-char FoldCase(char c) {
-    auto u = static_cast<unsigned char>(c);
-    if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
-    if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);
-    return c;
+std::string FoldCase(const char* text) {
+    std::string folded = text ? text : "";
+    AnsiLower(folded.data());
+    return folded;
 }
 
-int CompareCaseBlind(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        auto ca = static_cast<unsigned char>(FoldCase(*a));
-        auto cb = static_cast<unsigned char>(FoldCase(*b));
-        if (ca != cb || ca == 0) return ca - cb;
-    }
-}
+// Byte for byte after folding: two texts the same up to case, accents counted.
+int CompareCaseBlind(const char* a, const char* b) { return FoldCase(a).compare(FoldCase(b)); }
 
-namespace {
-
-char UpperCase(char c) {
-    auto u = static_cast<unsigned char>(c);
-    if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
-    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 32);
-    return c;
-}
-
-}  // namespace
 }  // namespace kv
 
 void HostGetIndString(char* buffer, int16_t list, int16_t index) {
@@ -54,8 +38,8 @@ void HostCopyDisplayName(const char* from, char* to) {
         to[0] = '\0';
         return;
     }
+    // A display name keeps the case its file has.
     std::memmove(to, from, std::strlen(from) + 1);
-    to[0] = kv::UpperCase(to[0]);
 }
 
 BOOL HostTextEqual(const char* a, const char* b) {
@@ -77,7 +61,10 @@ void HostCleanText(char* text, int16_t maxLength) {
     size_t last = kept.find_last_not_of(' ');
     kept = kept.substr(first, last - first + 1);
     if (maxLength >= 0 && kept.size() > static_cast<size_t>(maxLength)) {
-        kept.resize(static_cast<size_t>(maxLength));
+        // Cut at a character boundary, never inside a character.
+        std::string cut(static_cast<size_t>(maxLength) + 1, '\0');
+        lstrcpyn(cut.data(), kept.c_str(), maxLength + 1);
+        kept = cut.c_str();
         while (!kept.empty() && kept.back() == ' ') kept.pop_back();
     }
     std::memcpy(text, kept.c_str(), kept.size() + 1);

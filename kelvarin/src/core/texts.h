@@ -1,9 +1,11 @@
-// Text helpers of the host (Windows-1252, no lead bytes).
+// Text helpers of the host (UTF-8, the ANSI code page).
 #pragma once
+
+#include <string>
 
 namespace kv {
 
-char FoldCase(char c);       // lower case of a Windows-1252 letter
+std::string FoldCase(const char* text);  // the text in small letters
 int CompareCaseBlind(const char* a, const char* b);
 
 }  // namespace kv

@@ -86,6 +86,8 @@ void HostFitText(HDC dc, const char* text, char* out, int16_t maxWidth) {
         if (fits(mid)) low = mid;
         else high = mid - 1;
     }
+    // The dots follow a whole character, never part of one.
+    while (low > 0 && low < n && (static_cast<unsigned char>(text[low]) & 0xC0) == 0x80) --low;
     std::memmove(out, text, static_cast<size_t>(low));
     std::memcpy(out + low, kEllipsis, static_cast<size_t>(dots) + 1);
 }

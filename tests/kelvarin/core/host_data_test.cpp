@@ -33,14 +33,17 @@ TEST_F(HostDataTest, StringListsGiveTheModulesTexts) {
 }
 
 TEST_F(HostDataTest, NamesAreComparedCleanedAndShownAsTheHostDoes) {
+    // A display name keeps the case its file has: Linux names are not DOS names.
     char name[64] = "beach walk";
     HostCopyDisplayName(name, name);
-    EXPECT_STREQ(name, "Beach walk");
+    EXPECT_STREQ(name, "beach walk");
     char to[64];
-    HostCopyDisplayName("\xe9t\xe9", to);
-    EXPECT_STREQ(to, "\xc9t\xe9");
+    HostCopyDisplayName("\xe6\x97\xa5\xe6\x9c\xac", to);
+    EXPECT_STREQ(to, "\xe6\x97\xa5\xe6\x9c\xac") << "a CJK name keeps its bytes";
     EXPECT_TRUE(HostTextEqual("Beach", "bEACH"));
     EXPECT_TRUE(HostTextEqual("\xc9t\xe9", "\xe9T\xc9"));
+    EXPECT_TRUE(HostTextEqual("CAF\xc3\x89", "caf\xc3\xa9")) << "UTF-8 case pairs";
+    EXPECT_TRUE(HostTextEqual("\xce\xa3\xce\x9f\xce\xa6", "\xcf\x83\xce\xbf\xcf\x86")) << "Greek";
     EXPECT_FALSE(HostTextEqual("Beach", "Beach2"));
 
     struct Case {

@@ -49,7 +49,7 @@ window=$(timeout 20 xdotool search --sync --name '^H-PROJ' | head -1)
 sleep 0.5
 # The desktop window is titled as the main window: after the library it shows.
 title=$(xdotool getwindowname "$window")
-[ "$title" = "H-PROJ - Sample.lib" ] || fail "the desktop window is titled \"$title\""
+[ "$title" = "H-PROJ - sample.lib" ] || fail "the desktop window is titled \"$title\""
 
 # The input that the headless rendering below replays: a click on a row and
 # Ctrl+click on another (on their names), a clip dragged by its picture onto a

@@ -57,6 +57,19 @@ TEST_F(LibraryFilesTest, MissingFileIsFoundInTheDefaultMediaDirectory) {
     HostCloseWindow(window);
 }
 
+// An old library names its files in Windows-1252 ("\xC9" for a capital E
+// acute): the name reads as UTF-8 and matches this system's UTF-8 file name
+// case-blind.
+TEST_F(LibraryFilesTest, AnOldWindows1252FileNameFindsItsUtf8File) {
+    MakeWave(media_.file("caf\xC3\xA9 cr\xC3\xA8me.wav"));
+    HWND window = Open(WriteLibrary(ClipsOf({"C:\\OLDMEDIA\\CAF\xC9 CR\xC8ME.WAV"})));
+    EXPECT_EQ(Tree(Items(window)), std::vector<std::string>{"CAF\xC3\x89 CR\xC3\x88ME"});
+    ASSERT_EQ(ClipFiles(window).size(), 1u);
+    EXPECT_TRUE(HostFileExists(ClipFiles(window)[0].c_str(), 0, 0, 0));
+    EXPECT_EQ(LocateDialogRuns(), 0);
+    HostCloseWindow(window);
+}
+
 TEST_F(LibraryFilesTest, LocatedFileTeachesWhereTheOthersAre) {
     TempDir elsewhere;
     MakeWave(elsewhere.file("b.wav"));

@@ -141,3 +141,29 @@ TEST_F(LibraryItemsTest, PlacementStateHidesOrMinimizesWithoutActivating) {
 }
 
 }  // namespace
+
+// ---- stored text ------------------------------------------------------------
+
+// The original system stored Windows-1252 ("é" as byte E9); this one stores
+// UTF-8. A text that is not valid UTF-8 reads as Windows-1252, so an old
+// library shows as it did, and a UTF-8 text stays as it is.
+TEST_F(LibraryItemsTest, OldWindows1252TextsReadAsTheyDidAndUtf8StaysUtf8) {
+    kv::LibraryDescription library = ClipsOf({"caf\xE9 cr\xE8me.col", "\xE6\x97\xA5\xE6\x9C\xAC.col"}, kTypeCOLR);
+    const std::string longOld(31, '\xE9');  // 31 bytes, 62 as UTF-8: cut at a character
+    library.items = {kv::FolderItem("M\xE9" "dia \x80", {kv::ClipItem(1)}), kv::FolderItem(longOld),
+                     kv::ClipItem(2)};
+    library.items[0].comments = kv::CommentBlock("\xE9t\xE9", "caf\xC3\xA9", "\x93quoted\x94");
+    library.items[2].comments = kv::CommentBlock("\xE6\x97\xA5", "", "");
+    HWND window = Open(WriteLibrary(library));
+    std::string cut;
+    for (int i = 0; i < 15; ++i) cut += "\xC3\xA9";
+    // Folders come in name order, and "é" sorts as an "e".
+    EXPECT_EQ(Tree(Items(window)), (std::vector<std::string>{"[" + cut + "]", "[M\xC3\xA9" "dia \xE2\x82\xAC]",
+                                                               "  caf\xC3\xA9 cr\xC3\xA8me", "\xE6\x97\xA5\xE6\x9C\xAC"}));
+    std::vector<ListItem> records = Records(Items(window));
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(BytesOf(records[1].comments),
+              std::string("\xC3\xA9t\xC3\xA9\0caf\xC3\xA9\0\xE2\x80\x9Cquoted\xE2\x80\x9D\0", 25));
+    EXPECT_EQ(BytesOf(records[3].comments), std::string("\xE6\x97\xA5\0\0\0", 6));
+    HostCloseWindow(window);
+}

@@ -320,3 +320,46 @@ TEST_F(RowRenderTest, APrinterDCIsNotErased) {
 }
 
 }  // namespace
+
+namespace {
+
+// Return in the comment editor stores CR LF: the cell shows the lines one
+// under the other, as many as fit whole, and draws no line break as a glyph.
+TEST_F(RowRenderTest, ACommentWithLineBreaksShowsItsLines) {
+    const char comments[] = "one\r\ntwo\r\n\r\nfour\r\nfive\r\nsix\r\nseven\r\neight\0\0";
+    AppendClip(list_, both_, comments, sizeof comments);
+    Refill(window_);
+    WindowInstance* I = Instance(window_);
+    ASSERT_GT(I->commentWidth, 0);
+    ListItem item;
+    ReadRecord(list_, 0, &item);
+    RECT rect{0, 0, 640, static_cast<int16_t>(I->rowHeight)};
+    w16::EnableDrawJournal(true);
+    w16::ClearDrawJournal();
+    HDC screen = GetDC(ListBox(window_));
+    DrawItemRow(ListBox(window_), screen, item, rect, I, true, true);
+    ReleaseDC(ListBox(window_), screen);
+    std::vector<std::string> texts;
+    for (const std::string& line : w16::DrawJournal()) {
+        if (line.rfind("ExtTextOut", 0) == 0 && line.find("rect=") != std::string::npos) texts.push_back(line);
+    }
+    w16::EnableDrawJournal(false);
+    const int room = (I->rowHeight - 1 - 1 - 2) / 12;  // the cell's text area in 12-pixel lines
+    ASSERT_GE(room, 2);
+    const char* words[] = {"one", "two", "", "four", "five", "six", "seven", "eight"};
+    std::vector<std::string> expected;
+    for (int k = 0; k < room && k < 8; ++k) {
+        if (*words[k]) expected.push_back(", " + std::to_string(2 + 12 * k) + ", \"" + words[k] + "\"");
+    }
+    std::vector<std::string> comment;
+    for (const std::string& line : texts) {
+        if (line.find("\\x0D") != std::string::npos) ADD_FAILURE() << "a line break drawn as a glyph: " << line;
+        for (const char* word : words) {
+            if (*word && line.find(std::string("\"") + word + "\"") != std::string::npos) comment.push_back(line);
+        }
+    }
+    ASSERT_EQ(comment.size(), expected.size()) << "the lines that fit, each drawn once";
+    for (size_t k = 0; k < expected.size(); ++k) EXPECT_NE(comment[k].find(expected[k]), std::string::npos) << comment[k];
+}
+
+}  // namespace

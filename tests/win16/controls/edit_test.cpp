@@ -192,6 +192,60 @@ TEST_F(EditTest, LimitRefusesInputBeyondIt) {
     DestroyWindow(edit);
 }
 
+// UTF-8 text: typed a byte at a time, the caret, selection, Backspace and
+// Delete go by characters, and the limit (in bytes) never cuts one.
+TEST_F(EditTest, Utf8CharactersAreEditedWhole) {
+    const std::string e = "\xC3\xA9", sun = "\xE6\x97\xA5", clapper = "\xF0\x9F\x8E\xAC";
+    HWND edit = Create("edit", "", kSingleStyle, 10, 10, 200, 20, 5);
+    SetFocus(edit);
+    Log().Clear();
+    Type("a" + e + sun + clapper + "z");
+    EXPECT_EQ(Text(edit), "a" + e + sun + clapper + "z");
+    EXPECT_EQ(Log().Count(EN_CHANGE), 5) << "one change a character";
+    struct Step {
+        int key;
+        int modifiers;
+        const char* chars;
+        std::string text;
+        Sel selection;
+    };
+    const Step steps[] = {
+        {VK_LEFT, 0, nullptr, "a" + e + sun + clapper + "z", {10, 10}},
+        {VK_LEFT, 0, nullptr, "a" + e + sun + clapper + "z", {6, 6}},
+        {VK_LEFT, kShift, nullptr, "a" + e + sun + clapper + "z", {3, 6}},
+        {0, 0, "\b", "a" + e + clapper + "z", {3, 3}},
+        {0, 0, "\b", "a" + clapper + "z", {1, 1}},
+        {VK_DELETE, 0, nullptr, "az", {1, 1}},
+        {VK_RIGHT, kShift, nullptr, "az", {1, 2}},
+    };
+    for (const Step& st : steps) {
+        if (st.key) Key(st.key, st.modifiers);
+        else Type(st.chars);
+        EXPECT_EQ(Text(edit), st.text);
+        EXPECT_EQ(Selection(edit), st.selection) << st.text;
+    }
+    // A click between characters places the caret there, ideographs two columns wide.
+    const std::string wide = "a" + sun + sun + "b";
+    SetWindowText(edit, wide.c_str());
+    Click(edit, XOf(edit, wide, 7), 5);
+    EXPECT_EQ(Selection(edit), Sel(7, 7));
+    EXPECT_EQ(XOf(edit, wide, 7) - XOf(edit, wide, 4), 12);
+    // An index inside a character selects from its start.
+    SetWindowText(edit, (e + sun).c_str());
+    Select(edit, 1, 4);
+    EXPECT_EQ(Selection(edit), Sel(0, 2));
+    // The limit counts bytes: a character that does not fit whole is refused.
+    SetWindowText(edit, "");
+    SendMessage(edit, EM_LIMITTEXT, 4, 0);
+    Log().Clear();
+    Type("ab" + sun);
+    EXPECT_EQ(Text(edit), "ab");
+    EXPECT_EQ(Log().Count(EN_MAXTEXT), 1);
+    SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>((e + e).c_str()));
+    EXPECT_EQ(Text(edit), "ab" + e) << "what fits, in whole characters";
+    DestroyWindow(edit);
+}
+
 TEST_F(EditTest, UndoUndoesTheLastChangeAndRedoes) {
     HWND edit = Create("edit", "", kCommentStyle, 10, 10, 200, 40, 5);
     EXPECT_FALSE(SendMessage(edit, EM_CANUNDO, 0, 0));

@@ -81,12 +81,14 @@ TEST(Lstrcmpi, IgnoresCaseButNotAccents) {
     }
 }
 
-TEST(AnsiCase, ConvertsWindows1252InPlace) {
-    char text[] = "abc xyz \xE0\xE9\xFE\xFF\x9A\x9C\x9E \xDF 123";
+// A byte that starts no UTF-8 character is a Windows-1252 character, as an
+// old library's text is (bytes that happen to form UTF-8 are read as UTF-8).
+TEST(AnsiCase, ConvertsStrayWindows1252BytesInPlace) {
+    char text[] = "abc xyz \xE0 \xE9 \xFE \xFF \x9A \x9C \x9E \xDF 123";
     EXPECT_EQ(AnsiUpper(text), text);
-    EXPECT_STREQ(text, "ABC XYZ \xC0\xC9\xDE\x9F\x8A\x8C\x8E \xDF 123");
+    EXPECT_STREQ(text, "ABC XYZ \xC0 \xC9 \xDE \x9F \x8A \x8C \x8E \xDF 123");
     EXPECT_EQ(AnsiLower(text), text);
-    EXPECT_STREQ(text, "abc xyz \xE0\xE9\xFE\xFF\x9A\x9C\x9E \xDF 123");
+    EXPECT_STREQ(text, "abc xyz \xE0 \xE9 \xFE \xFF \x9A \x9C \x9E \xDF 123");
     // The multiplication and division signs are not letters.
     char signs[] = "\xD7\xF7";
     AnsiUpper(signs);
@@ -188,3 +190,86 @@ TEST(Wsprintf, NeverWritesPastItsBound) {
 }
 
 }  // namespace
+
+// UTF-8, the code page of this platform: case pairs of Latin, Greek and Cyrillic.
+TEST(Utf8Text, CasePairsConvertInPlace) {
+    struct Case {
+        const char* lower;
+        const char* upper;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9 cr\xC3\xA8me", "CAF\xC3\x89 CR\xC3\x88ME"},
+        {"\xC3\xBF \xC5\x93 \xC5\xA1 \xC5\xBE \xC4\x8D \xC5\x82", "\xC5\xB8 \xC5\x92 \xC5\xA0 \xC5\xBD \xC4\x8C \xC5\x81"},
+        {"\xCE\xB1\xCE\xB2\xCE\xB3 \xCF\x89 \xCE\xAC \xCF\x8A", "\xCE\x91\xCE\x92\xCE\x93 \xCE\xA9 \xCE\x86 \xCE\xAA"},
+        {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD1\x91", "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2 \xD0\x81"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xAC", "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xAC"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.lower;
+        AnsiUpper(text.data());
+        EXPECT_EQ(text, c.upper);
+        AnsiLower(text.data());
+        EXPECT_EQ(text, c.lower);
+        EXPECT_EQ(lstrcmpi(c.lower, c.upper), 0) << c.lower;
+    }
+    std::string sigma = "\xCF\x82";  // final sigma capitalises as sigma
+    AnsiUpper(sigma.data());
+    EXPECT_EQ(sigma, "\xCE\xA3");
+}
+
+TEST(Utf8Text, SortsCaseBlindFirstThenSmallBeforeCapital) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9", "CAFE", 1},                      // the accent counts after the letters
+        {"caf\xC3\xA9", "caf\xC3\x89", -1},              // small before capital on a tie
+        {"cafe", "caf\xC3\xA9", -1},
+        {"caf\xC3\xA9 b", "CAF\xC3\x89 a", 1},           // the letters decide first
+        {"zebra", "\xCE\xB1\xCE\xBB\xCF\x86\xCE\xB1", -1},  // Greek after Latin
+        {"\xCE\x92", "\xCE\xB1", 1},                     // beta after alpha, case aside
+        {"\xD0\x91", "\xD0\xB0", 1},                     // Cyrillic be after a
+        {"\xCE\xA9", "\xD0\xB0", -1},                    // Greek before Cyrillic
+        {"\xD1\x8F", "\xE6\x97\xA5", -1},                // CJK after Cyrillic
+        {"\xC4\x8D" "aj", "caj", 1},                       // c caron sorts as a c with an accent
+        {"\xC4\x8D" "aj", "daj", -1},
+        {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "lodz", 1},      // L stroke, o acute, z acute
+        {"\xCE\xAC\xCE\xBB\xCF\x86\xCE\xB1", "\xCE\xB2", -1},  // alpha with tonos before beta
+        {"\xD1\x91\xD0\xB7", "\xD0\xB5\xD0\xB6", 1},  // io sorts as ie: the second letter decides
+    };
+    for (const Case& c : cases) {
+        const int r = lstrcmp(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " / " << c.b;
+        EXPECT_EQ(-((lstrcmp(c.b, c.a) > 0) - (lstrcmp(c.b, c.a) < 0)), c.sign) << "antisymmetric";
+    }
+}
+
+TEST(Utf8Text, CopiesAndStepsNeverCutACharacter) {
+    // "ab" then a 2-, a 3- and a 4-byte character.
+    const char text[] = "ab\xC3\xA9\xE6\x97\xA5\xF0\x9F\x8E\xAC";
+    const int ends[] = {0, 1, 2, 4, 7, 11};
+    for (int bound = 1; bound <= 12; ++bound) {
+        char out[16];
+        lstrcpyn(out, text, bound);
+        int expected = 0;
+        for (int e : ends) if (e <= bound - 1) expected = e;
+        EXPECT_EQ(static_cast<int>(std::strlen(out)), expected) << "bound " << bound;
+        EXPECT_EQ(std::memcmp(out, text, static_cast<size_t>(expected)), 0);
+    }
+    const char* p = text;
+    for (int i = 1; i < 6; ++i) {
+        p = AnsiNext(p);
+        EXPECT_EQ(p - text, ends[i]);
+    }
+    EXPECT_EQ(AnsiNext(p), p);  // stays on the NUL
+    for (int i = 4; i >= 0; --i) {
+        p = AnsiPrev(text, p);
+        EXPECT_EQ(p - text, ends[i]);
+    }
+    // A stray Windows-1252 byte is one character.
+    const char stray[] = "caf\xE9!";
+    EXPECT_EQ(AnsiNext(stray + 3), stray + 4);
+    EXPECT_EQ(AnsiPrev(stray, stray + 4), stray + 3);
+}

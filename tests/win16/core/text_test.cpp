@@ -1,6 +1,8 @@
 // The bitmap font: metrics, extents, glyph pixels, and the text calls.
 #include "win16_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 class TextTest : public Win16Test {};
@@ -30,6 +32,9 @@ TEST_F(TextTest, ExtentsFollowWeightAndSize) {
         {12, FW_BOLD, "Name", 28, 12},   {24, FW_NORMAL, "Name", 48, 24}, {-20, FW_NORMAL, "Name", 48, 24},
         {16, FW_NORMAL, "Name", 24, 12}, {18, 600, "Name", 56, 24},       {0, FW_NORMAL, "\x01", 6, 12},
         {0, FW_NORMAL, "\xE9t\xE9", 17, 12},
+        {0, FW_NORMAL, "\xC3\xA9t\xC3\xA9", 17, 12},     // UTF-8 measures by character
+        {0, FW_NORMAL, "\xE6\x97\xA5\xE6\x9C\xAC", 24, 12},  // ideographs take two columns each
+        {24, FW_NORMAL, "\xE6\x97\xA5", 24, 24},
     };
     for (const Case& c : cases) {
         MemoryCanvas canvas(2, 2);
@@ -64,6 +69,15 @@ TEST_F(TextTest, GlyphsDrawTheirPixelsFromTheTopLeftOfTheCell) {
         {"\xC9", false,  // a capital with its accent in the leading
          {"....#.", "...#..", ".#####", ".#....", ".#....", ".####.", ".#....", ".#....", ".#####", "......", "......",
           "......"}},
+        {"m", true,  // bold keeps the one-pixel gaps between the stems
+         {"......", "......", "......", "......", ".##.##", ".#.#.#", ".#.#.#", ".#.#.#", ".#.#.#", "......", "......",
+          "......"}},
+        {"w", true,
+         {"......", "......", "......", "......", ".##..#", ".##..#", ".#.#.#", ".#.#.#", "..#.##", "......", "......",
+          "......"}},
+        {"\xC3\x89", false,  // the same capital in UTF-8
+         {"....#.", "...#..", ".#####", ".#....", ".#....", ".####.", ".#....", ".#....", ".#####", "......", "......",
+          "......"}},
     };
     for (const Case& c : cases) {
         MemoryCanvas canvas(6, 12);
@@ -75,6 +89,37 @@ TEST_F(TextTest, GlyphsDrawTheirPixelsFromTheTopLeftOfTheCell) {
         SelectObject(canvas.dc(), old);
         DeleteObject(f);
     }
+}
+
+// Characters the bitmap font lacks come from a system font, on its grid.
+TEST_F(TextTest, OtherCharactersDrawFromASystemFontOnTheGrid) {
+    auto Draw = [](const char* text) {
+        MemoryCanvas canvas(40, 12);
+        SetBkMode(canvas.dc(), TRANSPARENT);
+        TextOut(canvas.dc(), 0, 0, text, static_cast<int>(strlen(text)));
+        return canvas.Art(40, 12);
+    };
+    auto Ink = [](const std::vector<std::string>& art) {
+        int n = 0;
+        for (const std::string& row : art) n += static_cast<int>(std::count(row.begin(), row.end(), '#'));
+        return n;
+    };
+    const std::vector<std::string> box = Draw("\x01");
+    // Omega, Zhe, sun, euro, clapper board (an emoji)
+    const char* scripts[] = {"\xCE\xA9", "\xD0\x96", "\xE6\x97\xA5", "\xE2\x82\xAC", "\xF0\x9F\x8E\xAC"};
+    for (const char* text : scripts) {
+        const std::vector<std::string> art = Draw(text);
+        EXPECT_GT(Ink(art), 8) << text;
+        EXPECT_NE(art, box) << text << " draws a glyph, not the box";
+        // A narrow glyph's descender ends where the bitmap font's do, above the last row.
+        if (static_cast<unsigned char>(text[0]) < 0xE3) {
+            EXPECT_EQ(art[11].find('#'), std::string::npos) << text << ": the last row stays clear";
+        }
+    }
+    EXPECT_NE(Draw("\xE6\x97\xA5\xE6\x9C\xAC"), Draw("\xE6\x9D\xB1\xE4\xBA\xAC")) << "two CJK names draw differently";
+    // A character no font has draws as one box: a private-use code.
+    std::vector<std::string> unknown = Draw("\xEE\x80\x80");
+    EXPECT_EQ(unknown, box);
 }
 
 TEST_F(TextTest, OpaqueTextFillsItsCellsWithTheBackgroundColour) {

@@ -1269,7 +1269,8 @@ BOOL GlobalUnlock(HGLOBAL block);
 DWORD GlobalSize(HGLOBAL block);
 
 // ===========================================================================
-// 8. Text functions of the ANSI code page (Windows-1252, no lead bytes)
+// 8. Text functions of the ANSI code page (UTF-8; a byte that starts no UTF-8
+//    character is one Windows-1252 character). Cuts fall between characters.
 // ===========================================================================
 
 int lstrcmp(LPCSTR a, LPCSTR b);   // language order: case-blind first, lower before upper on a tie

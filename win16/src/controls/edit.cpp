@@ -28,6 +28,8 @@
 //   characters Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Z copy, cut, paste and undo.
 #include "controls/edit.h"
 
+#include "internal/code_page.h"
+
 #include "controls/clipboard.h"
 
 #include <algorithm>
@@ -78,7 +80,8 @@ bool ReplaceSelection(HWND hwnd, std::string text, EditChange kind) {
     const int room = std::max(0, s->limit - (s->length() - removed));
     bool truncated = false;
     if (static_cast<int>(text.size()) > room) {
-        int keep = room;
+        // The limit counts bytes; what is cut is whole characters.
+        int keep = static_cast<int>(CharacterBoundary(text.data(), text.size(), static_cast<size_t>(room)));
         if (keep > 0 && text[keep - 1] == '\r' && keep < static_cast<int>(text.size()) && text[keep] == '\n') --keep;
         text.resize(static_cast<size_t>(keep));
         truncated = true;
@@ -109,15 +112,15 @@ bool ReplaceSelection(HWND hwnd, std::string text, EditChange kind) {
     return truncated ? NotifyParent(hwnd, EN_MAXTEXT) : true;
 }
 
-// The character before (or after) index, a "\r\n" counting as one.
+// The character before (or after) index, a "\r\n" counting as one, a UTF-8 character as one.
 int PreviousChar(const EditState& s, int index) {
     if (index >= 2 && s.text.compare(static_cast<size_t>(index - 2), 2, "\r\n") == 0) return index - 2;
-    return std::max(0, index - 1);
+    return index > 0 ? CharStart(s, index - 1) : 0;
 }
 
 int NextChar(const EditState& s, int index) {
     if (index + 2 <= s.length() && s.text.compare(static_cast<size_t>(index), 2, "\r\n") == 0) return index + 2;
-    return std::min(s.length(), index + 1);
+    return std::min(s.length(), index + CharLength(s, index));
 }
 
 void DeleteChar(HWND hwnd, bool backwards) {
@@ -334,6 +337,28 @@ void KeyDown(HWND hwnd, int key) {
     }
 }
 
+// The bytes of a UTF-8 lead byte's character.
+int SequenceLength(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// Adds a typed byte of 0x80 or more; true with *typed set when a character is whole.
+bool TakeCharacterByte(EditState& s, char c, std::string* typed) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool continuation = (byte & 0xC0) == 0x80;
+    std::string& bytes = s.pendingChar;
+    if (!continuation) bytes.clear();
+    bytes.push_back(c);
+    const size_t expected = SequenceLength(static_cast<unsigned char>(bytes[0]));
+    if (expected != 0 && bytes.size() < expected) return false;
+    *typed = bytes;  // a whole character, or a stray byte: one Windows-1252 character
+    bytes.clear();
+    return true;
+}
+
 void Char(HWND hwnd, char c) {
     EditState* s = FindEdit(hwnd);
     if (!s) return;
@@ -351,9 +376,16 @@ void Char(HWND hwnd, char c) {
         if (s->multiLine()) typed = "\r\n";
     } else if (c == '\t') {
         if (s->multiLine()) typed = "\t";
+    } else if (static_cast<unsigned char>(c) >= 0x80) {
+        // A UTF-8 character arrives as one WM_CHAR a byte: it is inserted once it is whole.
+        if (!TakeCharacterByte(*s, c, &typed)) return;
     } else if (static_cast<unsigned char>(c) >= 0x20) {
         typed = std::string(1, c);
     }
+    if (!typed.empty() && static_cast<unsigned char>(typed.back()) < 0x80 && !s->pendingChar.empty()) {
+        typed.insert(0, s->pendingChar);  // a character left unfinished stays as its bytes
+    }
+    if (static_cast<unsigned char>(c) < 0x80) s->pendingChar.clear();
     if (typed.empty()) return;
     const int removed = s->selEnd() - s->selStart();
     if (s->length() - removed + static_cast<int>(typed.size()) > s->limit) {
@@ -396,9 +428,9 @@ void SetSelection(HWND hwnd, LPARAM lParam) {
     const int end = static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)));
     if (start == -1) {
         s->anchor = s->caret;
-    } else {
-        s->anchor = std::min(start, s->length());
-        s->caret = end < 0 ? s->length() : std::min(end, s->length());
+    } else {  // an index inside a character selects from its start
+        s->anchor = CharStart(*s, std::min(start, s->length()));
+        s->caret = end < 0 ? s->length() : CharStart(*s, std::min(end, s->length()));
     }
     s->lastChange = EditChange::None;
     Refresh(hwnd);

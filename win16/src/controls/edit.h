@@ -4,6 +4,7 @@
 
 #include "controls/control_state.h"
 #include "controls/controls.h"
+#include "internal/gdi.h"
 
 #include <array>
 #include <string>
@@ -46,7 +47,9 @@ struct EditState {
 
     // Layout.
     std::vector<EditLine> lines;
-    std::array<uint8_t, 256> widths{};
+    std::array<uint8_t, 256> widths{};  // of single bytes: ASCII and stray Windows-1252 bytes
+    FontMetrics metrics;                 // for the width of a UTF-8 character
+    std::string pendingChar;             // the bytes of a UTF-8 character typed so far
     int lineHeight = 12;
     int firstLine = 0;  // the top line shown (multi-line)
     int scrollX = 0;    // pixels scrolled to the left
@@ -71,5 +74,9 @@ void ScrollToCaret(HWND hwnd, EditState& s);
 void PaintEdit(HWND hwnd);
 // The text as shown: ES_PASSWORD shows '*' for every character.
 char ShownChar(const EditState& s, char c);
+// The length in bytes of the character at index (a UTF-8 character, or one byte).
+int CharLength(const EditState& s, int index);
+// index moved back to the start of the character it falls in.
+int CharStart(const EditState& s, int index);
 
 }  // namespace w16::controls

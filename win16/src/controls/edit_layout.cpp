@@ -7,19 +7,26 @@
 // ES_NOHIDESEL), and the caret is a line one pixel wide at the caret.
 #include "controls/edit.h"
 
+#include "internal/code_page.h"
+
 #include <algorithm>
 
 namespace w16::controls {
 namespace {
 
-int CharWidth(const EditState& s, char c) {
+// The width of the character at index.
+int CharWidth(const EditState& s, int index) {
+    const char c = s.text[static_cast<size_t>(index)];
     if (c == '\t') return 4 * std::max<int>(1, s.widths['x']);
-    return s.widths[static_cast<uint8_t>(ShownChar(s, c))];
+    if (s.style & ES_PASSWORD) return s.widths['*'];
+    const Character ch = DecodeCharacter(s.text.data() + index, s.text.data() + s.text.size());
+    if (ch.length == 1) return s.widths[static_cast<uint8_t>(c)];
+    return CharacterWidth(s.metrics, ch.code);
 }
 
 int RunWidth(const EditState& s, int start, int end) {
     int width = 0;
-    for (int i = start; i < end; ++i) width += CharWidth(s, s.text[i]);
+    for (int i = start; i < end; i += CharLength(s, i)) width += CharWidth(s, i);
     return width;
 }
 
@@ -46,12 +53,13 @@ void WrapParagraph(const EditState& s, int start, int end, int width, std::vecto
         int used = 0;
         int lastBreak = -1;  // the index after the last space of this line
         int i = lineStart;
-        for (; i < end; ++i) {
-            const int w = CharWidth(s, s.text[i]);
+        for (; i < end; i += CharLength(s, i)) {
+            const int w = CharWidth(s, i);
             if (used + w > width && i > lineStart && s.text[i] != ' ') break;
             used += w;
             if (s.text[i] == ' ') lastBreak = i + 1;
         }
+        i = std::min(i, end);
         if (i >= end) {
             out.push_back({lineStart, end - lineStart});
             return;
@@ -66,6 +74,25 @@ void WrapParagraph(const EditState& s, int start, int end, int width, std::vecto
 
 char ShownChar(const EditState& s, char c) { return (s.style & ES_PASSWORD) ? '*' : c; }
 
+int CharLength(const EditState& s, int index) {
+    if (index < 0 || index >= s.length()) return 1;
+    return DecodeCharacter(s.text.data() + index, s.text.data() + s.text.size()).length;
+}
+
+int CharStart(const EditState& s, int index) {
+    index = std::clamp(index, 0, s.length());
+    if (index == s.length()) return index;
+    const char* text = s.text.data();
+    const char* end = text + s.text.size();
+    if ((static_cast<unsigned char>(text[index]) & 0xC0) != 0x80) return index;
+    for (int lead = index - 1; lead >= 0 && lead >= index - 3; --lead) {
+        const Character c = DecodeCharacter(text + lead, end);
+        if (!c.stray && lead + c.length > index) return lead;
+        if ((static_cast<unsigned char>(text[lead]) & 0xC0) != 0x80) break;
+    }
+    return index;  // a stray byte is a character of its own
+}
+
 void MeasureFont(HWND hwnd, EditState& s) {
     HDC dc = GetDC(hwnd);
     if (!dc) {
@@ -77,6 +104,7 @@ void MeasureFont(HWND hwnd, EditState& s) {
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
     s.lineHeight = tm.tmHeight > 0 ? tm.tmHeight : 12;
+    if (DeviceContext* record = GetDcRecord(dc)) s.metrics = DeviceFont(record);
     for (int c = 0; c < 256; ++c) {
         const char ch = static_cast<char>(c);
         const DWORD extent = GetTextExtent(dc, &ch, 1);
@@ -128,8 +156,8 @@ int CharFromPoint(const EditState& s, int x, int y) {
     line = std::clamp(line, 0, static_cast<int>(s.lines.size()) - 1);
     const EditLine& l = s.lines[line];
     int left = kEditMargin - s.scrollX;
-    for (int i = l.start; i < l.start + l.length; ++i) {
-        const int w = CharWidth(s, s.text[i]);
+    for (int i = l.start; i < l.start + l.length; i += CharLength(s, i)) {
+        const int w = CharWidth(s, i);
         if (x < left + w / 2 + (w % 2)) return i;
         left += w;
     }
@@ -175,11 +203,15 @@ void PaintEdit(HWND hwnd) {
         const int y = kEditMargin + k * s->lineHeight;
         const int lineEnd = line.start + line.length;
         int segment = line.start;
-        for (int i = line.start; i <= lineEnd; ++i) {
+        for (int i = line.start; i <= lineEnd; i += (i < lineEnd ? CharLength(*s, i) : 1)) {
             if (i < lineEnd && s->text[i] != '\t') continue;
             if (i > segment) {
                 std::string shown;
-                for (int j = segment; j < i; ++j) shown.push_back(ShownChar(*s, s->text[j]));
+                if (s->style & ES_PASSWORD) {
+                    for (int j = segment; j < i; j += CharLength(*s, j)) shown.push_back('*');
+                } else {
+                    shown = s->text.substr(static_cast<size_t>(segment), static_cast<size_t>(i - segment));
+                }
                 TextOut(dc, kEditMargin - s->scrollX + RunWidth(*s, line.start, segment), y, shown.c_str(),
                         static_cast<int>(shown.size()));
             }

@@ -1,5 +1,6 @@
 // The non-client area: frames, captions, menu bars, scroll bars and icons,
 // drawn by the window manager in the system colours.
+#include "internal/code_page.h"
 #include "internal/gdi.h"
 #include "internal/system.h"
 #include "internal/window.h"
@@ -58,7 +59,8 @@ void DrawMenuText(DeviceContext* dc, int x, int y, const std::string& text, int 
     // As DrawText underlines the character after a prefix &: along the baseline, the glyph's width.
     const FontMetrics font = DeviceFont(dc);
     const int ux = x + DeviceTextWidth(font, text.c_str(), mnemonic);
-    const int uw = DeviceTextWidth(font, text.c_str() + mnemonic, 1) - font.scale;
+    const char* at = text.c_str() + mnemonic;
+    const int uw = DeviceTextWidth(font, at, DecodeCharacter(at, text.c_str() + text.size()).length) - font.scale;
     FillDevice(dc, {ux, y + font.ascent, ux + uw, y + font.ascent + font.scale}, ResolveColor(dc, dc->s.textColor),
                R2_COPYPEN, clip);
 }

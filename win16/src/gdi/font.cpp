@@ -13,18 +13,25 @@
 //   advance                       glyph width + 1 (space 4, digits 6, most letters 6,
 //                                 'i' 'l' '.' 2, 'I' 4); average 6, widest 6
 //
-// Bold adds one pixel to every advance and draws each glyph a second time one
-// pixel to the right. Larger fonts scale every pixel by a whole factor: a
-// CreateFont height h picks the factor nearest to h / 12 (cell heights) or
-// |h| / 10 (character heights, h < 0). Text is Windows-1252; a character
-// without a glyph draws as a box.
+// Bold adds one pixel to every advance and widens each stroke one pixel to
+// the right, except where that would close a one-pixel gap between two
+// strokes (the stems of 'm' and 'w' stay apart). Larger fonts scale every
+// pixel by a whole factor: a CreateFont height h picks the factor nearest to
+// h / 12 (cell heights) or |h| / 10 (character heights, h < 0).
+//
+// Text is UTF-8 (internal/code_page.h). A character of Windows-1252 that has
+// art below draws from it; every other character from a system font on the
+// same grid (internal/system_font.h), and one no font has as a box.
+#include "internal/code_page.h"
 #include "internal/gdi.h"
+#include "internal/system_font.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace w16 {
 
@@ -223,7 +230,7 @@ Glyph Parse(const GlyphArt& art) {
 
 struct GlyphTable {
     std::array<Glyph, 256> glyphs;
-    std::array<bool, 256> drawn{};  // a glyph of its own, not the box
+    std::array<bool, 256> drawn{};  // the byte has art of its own
     GlyphTable() {
         Glyph box = Parse(kBox);
         glyphs.fill(box);
@@ -241,12 +248,41 @@ const GlyphTable& Glyphs() {
 
 const Glyph& GlyphFor(unsigned char c) { return Glyphs().glyphs[c]; }
 
-int Advance(unsigned char c, const FontMetrics& f) {
-    const int base = GlyphFor(c).width + 1 + (f.bold ? 1 : 0);
-    if (!f.scalable) return base * f.scale;
-    const int advance = static_cast<int>(std::lround(base * f.size));
+// The art of a character, or nullptr when the bitmap font has none.
+const Glyph* BitmapGlyph(uint32_t code) {
+    const uint8_t byte = Windows1252Byte(code);
+    if (code != 0 && byte == 0) return nullptr;
+    return Glyphs().drawn[byte] ? &Glyphs().glyphs[byte] : nullptr;
+}
+
+int BoldExtra(const FontMetrics& f) { return f.bold ? f.scale : 0; }
+
+bool IsControl(uint32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+
+// The system font's glyph, or nullptr when none has the character (controls never ask).
+const SystemGlyph* SystemGlyphOrNone(uint32_t code, int scale) {
+    if (IsControl(code)) return nullptr;
+    const SystemGlyph& g = SystemGlyphFor(code, scale);
+    return g.found ? &g : nullptr;
+}
+
+// A printer's scalable font keeps the bitmap font's advances at its own size, rounded to whole pixels.
+int Scaled(int pixels, const FontMetrics& f) {
+    if (!f.scalable) return pixels;
+    const int advance = static_cast<int>(std::lround(pixels * f.size / f.scale));
     return advance < 1 ? 1 : advance;
 }
+
+int Advance(uint32_t code, const FontMetrics& f) {
+    if (const Glyph* g = BitmapGlyph(code)) return Scaled((g->width + 1) * f.scale + BoldExtra(f), f);
+    if (const SystemGlyph* s = SystemGlyphOrNone(code, f.scale)) return Scaled(s->advance + BoldExtra(f), f);
+    const int boxColumns = IsWideCharacter(code) ? 2 : 1;
+    return Scaled((GlyphFor(0).width + 1) * boxColumns * f.scale + BoldExtra(f), f);
+}
+
+// Bold widens each stroke one column to the right, but never into a gap of
+// one column between two strokes.
+uint32_t Embolden(uint32_t bits) { return bits | ((bits << 1) & ~(bits >> 1)); }
 
 }  // namespace
 
@@ -260,12 +296,6 @@ FontMetrics ScalableMetricsFor(double size, bool bold) {
     f.ascent = std::min(f.height, static_cast<int>(std::lround(kAscent * f.size)));
     f.descent = f.height - f.ascent;
     return f;
-}
-
-uint32_t CharacterOf(unsigned char c) {
-    constexpr uint32_t kBoxCharacter = 0x25A1;
-    // Characters with a glyph of their own are Latin-1's; the rest are the font's box.
-    return Glyphs().drawn[c] ? c : kBoxCharacter;
 }
 
 FontMetrics MetricsFor(int scale, bool bold) {
@@ -287,13 +317,19 @@ int ScaleForHeight(int deviceHeight) {
     return s < 1 ? 1 : (s > 64 ? 64 : s);
 }
 
+int CharacterWidth(const FontMetrics& f, uint32_t code) { return Advance(code, f); }
+
 int DeviceTextWidth(const FontMetrics& f, const char* text, int count) {
+    if (!text || count <= 0) return 0;
     int w = 0;
-    for (int i = 0; i < count; ++i) w += Advance(static_cast<unsigned char>(text[i]), f);
+    const char* end = text + count;
+    for (const char* p = text; p < end;) {
+        const Character c = DecodeCharacter(p, end);
+        w += Advance(c.code, f);
+        p += c.length;
+    }
     return w;
 }
-
-int CharAdvance(const FontMetrics& f, unsigned char c) { return Advance(c, f); }
 
 int AverageCharWidth(const FontMetrics& f) { return Advance('x', f); }
 
@@ -305,16 +341,58 @@ int MaxCharWidth(const FontMetrics& f) {
             if (GlyphFor(static_cast<unsigned char>(c)).width > GlyphFor(static_cast<unsigned char>(code)).width) code = c;
         return static_cast<unsigned char>(code);
     }();
-    return Advance(widest, f);
+    return Advance(Windows1252CodePoint(widest), f);
 }
 
-void DrawGlyphRuns(DeviceContext* dc, int x, int y, unsigned char c, const FontMetrics& f, uint32_t pixel,
+namespace {
+
+// A glyph of the system font, one device pixel per ink cell.
+void DrawSystemGlyph(DeviceContext* dc, int x, int y, const SystemGlyph& g, const FontMetrics& f, uint32_t pixel,
+                     const IRect* clip, bool underline) {
+    for (int row = 0; row < g.height; ++row) {
+        std::vector<bool> ink(static_cast<size_t>(g.width + f.scale + 1), false);
+        for (int col = 0; col < g.width; ++col) ink[static_cast<size_t>(col)] = g.ink[static_cast<size_t>(row * g.width + col)] != 0;
+        if (f.bold) {  // as Embolden, a pixel at a time
+            std::vector<bool> bold = ink;
+            for (size_t col = 0; col + 1 < ink.size(); ++col) {
+                const bool gapAfter = col + 2 < ink.size() && ink[col + 2];
+                if (ink[col] && !gapAfter) bold[col + 1] = true;
+            }
+            ink = bold;
+        }
+        if (underline && row / f.scale == kAscent) {
+            for (int col = 0; col < g.advance - f.scale + BoldExtra(f); ++col) ink[static_cast<size_t>(col)] = true;
+        }
+        for (size_t col = 0; col < ink.size();) {
+            if (!ink[col]) {
+                ++col;
+                continue;
+            }
+            const size_t start = col;
+            while (col < ink.size() && ink[col]) ++col;
+            FillDevice(dc, {x + static_cast<int>(start), y + row, x + static_cast<int>(col), y + row + 1}, pixel,
+                       R2_COPYPEN, clip);
+        }
+    }
+}
+
+}  // namespace
+
+void DrawGlyphRuns(DeviceContext* dc, int x, int y, uint32_t code, const FontMetrics& f, uint32_t pixel,
                    const IRect* clip, bool underline) {
-    const Glyph& g = GlyphFor(c);
+    const Glyph* art = BitmapGlyph(code);
+    if (!art) {
+        if (const SystemGlyph* system = SystemGlyphOrNone(code, f.scale)) {
+            DrawSystemGlyph(dc, x, y, *system, f, pixel, clip, underline);
+            return;
+        }
+        art = &GlyphFor(0);  // the box
+    }
+    const Glyph& g = *art;
     int s = f.scale;
     for (int row = 0; row < kRows; ++row) {
         uint32_t bits = g.rows[row];
-        if (f.bold) bits |= bits << 1;
+        if (f.bold) bits = Embolden(bits);
         if (underline && row == kAscent) bits = (1u << (g.width + (f.bold ? 2 : 1))) - 1;
         for (int col = 0; bits >> col;) {
             if (!((bits >> col) & 1)) {

@@ -1,6 +1,7 @@
 // Text: TextOut, ExtTextOut, DrawText and the measuring calls, in the bitmap
 // font of font.cpp. The reference point of TextOut is the top-left corner of
 // the first character cell; the current position does not move.
+#include "internal/code_page.h"
 #include "internal/gdi.h"
 
 #include <win16/headless.h>
@@ -50,12 +51,22 @@ void DrawDeviceText(DeviceContext* dc, int x, int y, const char* text, int count
     FontMetrics f = DeviceFont(dc);
     GdiObject* font = GetGdiObject(dc->s.font, ObjectKind::Font);
     bool underline = font && font->font.underline;
-    std::vector<int> advances(static_cast<size_t>(count));
+    // One advance per character; dx holds one per byte, and a character takes the sum of its bytes'.
+    std::vector<Character> characters;
+    std::vector<int> advances;
     int total = 0;
-    for (int i = 0; i < count; ++i) {
-        advances[static_cast<size_t>(i)] =
-            dx ? DeviceLengthX(dc->s, dx[i]) : DeviceTextWidth(f, text + i, 1);
-        total += advances[static_cast<size_t>(i)];
+    for (int i = 0; i < count;) {
+        const Character c = DecodeCharacter(text + i, text + count);
+        int advance = 0;
+        if (dx) {
+            for (int k = 0; k < c.length; ++k) advance += DeviceLengthX(dc->s, dx[i + k]);
+        } else {
+            advance = CharacterWidth(f, c.code);
+        }
+        characters.push_back(c);
+        advances.push_back(advance);
+        total += advance;
+        i += c.length;
     }
     // Text wholly outside what the DC may touch draws nothing; a glyph may reach past its advance.
     PrepareDc(dc);
@@ -70,9 +81,9 @@ void DrawDeviceText(DeviceContext* dc, int x, int y, const char* text, int count
         return;
     }
     int cx = x;
-    for (int i = 0; i < count; ++i) {
-        DrawGlyphRuns(dc, cx, y, static_cast<unsigned char>(text[i]), f, ink, clip, underline);
-        cx += advances[static_cast<size_t>(i)];
+    for (size_t i = 0; i < characters.size(); ++i) {
+        DrawGlyphRuns(dc, cx, y, characters[i].code, f, ink, clip, underline);
+        cx += advances[i];
     }
 }
 
@@ -239,6 +250,7 @@ std::vector<TextLine> SplitLines(const char* text, int count, UINT format, const
                     break;
                 }
                 if (k < s.size() && s[k] == ' ') lastBreak = k;
+                while (k + 1 < s.size() && (static_cast<unsigned char>(s[k + 1]) & 0xC0) == 0x80) ++k;  // whole characters
             }
             lines.push_back(StripPrefix(s.substr(start, end - start), prefix));
             if (end >= s.size()) break;
@@ -289,7 +301,8 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
         DrawDeviceText(dc, x, y, l.text.c_str(), n, nullptr, clip);
         if (l.underline >= 0 && l.underline < n) {
             int ux = x + DeviceTextWidth(f, l.text.c_str(), l.underline);
-            int uw = DeviceTextWidth(f, l.text.c_str() + l.underline, 1) - f.scale;
+            const char* at = l.text.c_str() + l.underline;
+            int uw = DeviceTextWidth(f, at, DecodeCharacter(at, l.text.c_str() + n).length) - f.scale;
             FillDevice(dc, {ux, y + f.ascent, ux + uw, y + f.ascent + f.scale}, ResolveColor(dc, dc->s.textColor),
                        R2_COPYPEN, clip);
         }

@@ -268,13 +268,12 @@ FontMetrics ScalableMetricsFor(double size, bool bold);
 int ScaleForHeight(int deviceHeight);
 int AverageCharWidth(const FontMetrics& f);
 int MaxCharWidth(const FontMetrics& f);
-void DrawGlyphRuns(DeviceContext* dc, int x, int y, unsigned char c, const FontMetrics& f, uint32_t pixel,
+// One character (a code point of the UTF-8 text) with its cell's top-left at device (x, y).
+void DrawGlyphRuns(DeviceContext* dc, int x, int y, uint32_t code, const FontMetrics& f, uint32_t pixel,
                    const IRect* clip, bool underline);
+int CharacterWidth(const FontMetrics& f, uint32_t code);
+// The width of count bytes of UTF-8 text, character by character.
 int DeviceTextWidth(const FontMetrics& f, const char* text, int count);
-int CharAdvance(const FontMetrics& f, unsigned char c);
-// The character a byte of text stands for (Windows-1252), as Unicode; a
-// byte the font draws as a box gives U+25A1.
-uint32_t CharacterOf(unsigned char c);
 // Draws text with its top-left at device (x, y) in the text colour; opaque cells in the background colour.
 void DrawDeviceText(DeviceContext* dc, int x, int y, const char* text, int count, const int16_t* dx,
                     const IRect* clip);

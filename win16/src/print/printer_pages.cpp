@@ -3,6 +3,7 @@
 // PDF's user space is the printer's device pixels, so every coordinate is the
 // one GDI computed; only text's glyphs come from another font, sized and
 // spaced to the cells of the bitmap font that measured it.
+#include "internal/code_page.h"
 #include "internal/gdi.h"
 
 #include <cairo.h>
@@ -74,21 +75,15 @@ bool ClipTo(cairo_t* cr, DeviceContext* dc, const IRect& box, bool within = fals
     return true;
 }
 
-// The text as UTF-8, one character for each byte.
-std::string Utf8Of(const char* text, int count) {
+// The text as UTF-8 and its characters: a stray byte is a Windows-1252 character.
+std::string Utf8Of(const char* text, int count, std::vector<uint32_t>* codes) {
     std::string out;
-    for (int i = 0; i < count; ++i) {
-        uint32_t c = CharacterOf(static_cast<unsigned char>(text[i]));
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+    for (const char* p = text; p < text + count;) {
+        const Character c = DecodeCharacter(p, text + count);
+        char bytes[4];
+        out.append(bytes, static_cast<size_t>(EncodeUtf8(c.code, bytes)));
+        codes->push_back(c.code);
+        p += c.length;
     }
     return out;
 }
@@ -216,7 +211,9 @@ void PrinterText(DeviceContext* dc, int x, int y, const char* text, int count, c
     const double size = kCapitalRows * f.size / kCapitalHeight;
     cairo_set_font_size(cr, size);
 
-    const std::string utf8 = Utf8Of(text, count);
+    std::vector<uint32_t> codes;
+    const std::string utf8 = Utf8Of(text, count, &codes);
+    const int characters = static_cast<int>(codes.size());
     const double originX = x + dc->originX;
     const double baseline = y + dc->originY + kBaselineRows * f.size;
     cairo_glyph_t* glyphs = nullptr;
@@ -239,11 +236,11 @@ void PrinterText(DeviceContext* dc, int x, int y, const char* text, int count, c
         for (int i = 0; i < glyphCount; ++i) glyphs[i].x = originX + (glyphs[i].x - originX) * stretch;
         // Advances the caller gave (ExtTextOut's) place each character in its own cell.
         bool given = false;
-        for (int i = 0; i < count && !given; ++i)
-            given = advances[static_cast<size_t>(i)] != CharAdvance(f, static_cast<unsigned char>(text[i]));
-        if (given && glyphCount == count) {
+        for (int i = 0; i < characters && !given; ++i)
+            given = advances[static_cast<size_t>(i)] != CharacterWidth(f, codes[static_cast<size_t>(i)]);
+        if (given && glyphCount == characters) {
             double cell = originX;
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; i < characters; ++i) {
                 glyphs[i].x = cell;
                 cell += advances[static_cast<size_t>(i)];
             }

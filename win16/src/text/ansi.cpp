@@ -1,6 +1,8 @@
-// String copies, case conversion and character classes of the ANSI code page
-// (Windows-1252). The code page has no double-byte characters, so stepping
-// through a string is one byte at a time.
+// String copies, case conversion and character classes of the ANSI code page:
+// UTF-8, with a stray byte read as Windows-1252 (internal/code_page.h).
+// Stepping through a string and cutting it go by characters.
+#include "internal/code_page.h"
+
 #include <win16/windows.h>
 
 #include <cstdint>
@@ -38,13 +40,25 @@ bool IsUpperByte(uint8_t c) { return ToLowerByte(c) != c; }
 // A pointer whose high word is 0 carries a single character (AnsiUpper/AnsiLower).
 bool IsCharacterArgument(LPCSTR text) { return (reinterpret_cast<uintptr_t>(text) >> 16) == 0; }
 
-template <uint8_t (*Convert)(uint8_t)>
+// A stray byte converts as a Windows-1252 byte; a UTF-8 character through
+// its case pair, which is as long as it is.
+template <uint8_t (*ConvertByte)(uint8_t), uint32_t (*ConvertCode)(uint32_t)>
 LPSTR ConvertInPlace(LPSTR text) {
     if (IsCharacterArgument(text)) {
         const auto c = static_cast<uint8_t>(reinterpret_cast<uintptr_t>(text) & 0xFF);
-        return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(Convert(c)));
+        return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(ConvertByte(c)));
     }
-    for (char* p = text; *p; ++p) *p = static_cast<char>(Convert(static_cast<uint8_t>(*p)));
+    char* end = text + std::strlen(text);
+    for (char* p = text; p < end;) {
+        const w16::Character c = w16::DecodeCharacter(p, end);
+        if (c.stray || c.length == 1) {
+            *p = static_cast<char>(ConvertByte(static_cast<uint8_t>(*p)));
+        } else {
+            char encoded[4];
+            if (w16::EncodeUtf8(ConvertCode(c.code), encoded) == c.length) std::memcpy(p, encoded, static_cast<size_t>(c.length));
+        }
+        p += c.length;
+    }
     return text;
 }
 
@@ -59,9 +73,11 @@ LPSTR lstrcpy(LPSTR dst, LPCSTR src) {
 LPSTR lstrcpyn(LPSTR dst, LPCSTR src, int maxCount) {
     if (!dst || maxCount <= 0) return dst;
     if (!src) src = "";
-    int i = 0;
-    for (; i < maxCount - 1 && src[i]; ++i) dst[i] = src[i];
-    dst[i] = 0;
+    // A character that starts before the bound and ends past it is left out whole.
+    const auto limit = static_cast<size_t>(maxCount - 1);
+    const size_t kept = w16::CharacterBoundary(src, strnlen(src, limit + 3), limit);
+    std::memmove(dst, src, kept);
+    dst[kept] = 0;
     return dst;
 }
 
@@ -73,17 +89,25 @@ LPSTR lstrcat(LPSTR dst, LPCSTR src) {
 
 int lstrlen(LPCSTR text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
 
-LPSTR AnsiUpper(LPSTR text) { return ConvertInPlace<ToUpperByte>(text); }
-LPSTR AnsiLower(LPSTR text) { return ConvertInPlace<ToLowerByte>(text); }
+LPSTR AnsiUpper(LPSTR text) { return ConvertInPlace<ToUpperByte, w16::UpperCodePoint>(text); }
+LPSTR AnsiLower(LPSTR text) { return ConvertInPlace<ToLowerByte, w16::LowerCodePoint>(text); }
 
 LPSTR AnsiNext(LPCSTR current) {
     if (!current) return nullptr;
-    return const_cast<LPSTR>(*current ? current + 1 : current);
+    if (!*current) return const_cast<LPSTR>(current);
+    // A character never runs past the NUL: the NUL is no continuation byte.
+    const w16::Character c = w16::DecodeCharacter(current, current + 4);
+    return const_cast<LPSTR>(current + c.length);
 }
 
 LPSTR AnsiPrev(LPCSTR start, LPCSTR current) {
     if (!current) return nullptr;
-    return const_cast<LPSTR>(current > start ? current - 1 : current);
+    if (!start || current <= start) return const_cast<LPSTR>(current);
+    for (int back = 2; back <= 4 && current - back >= start; ++back) {
+        const w16::Character c = w16::DecodeCharacter(current - back, current);
+        if (!c.stray && c.length == back) return const_cast<LPSTR>(current - back);
+    }
+    return const_cast<LPSTR>(current - 1);
 }
 
 BOOL IsDBCSLeadByte(BYTE) { return FALSE; }

@@ -1,5 +1,5 @@
-// lstrcmp and lstrcmpi: the sort order of the language driver for the ANSI
-// code page (Windows-1252).
+// lstrcmp and lstrcmpi: the sort order of the language driver, over the
+// characters of the UTF-8 code page (internal/code_page.h).
 //
 // Every byte is a collation element of three weights, compared level by level
 // over the whole string: first the primary weights (the letter, case and
@@ -20,15 +20,26 @@
 // tilde 4, diaeresis 5, ring 6, cedilla 7, stroke 8, caron 9, eth 10, hook 11,
 // ligature 12. Symbols (multiplication and division signs, ordinals,
 // superscript digits, currency signs) sort among the punctuation by code.
+//
+// A letter of Latin Extended-A sorts with its base letter, its accent as the
+// secondary weight (20 and up, by code). Every other character Windows-1252
+// lacks sorts after every letter above, by the code of its small letter
+// (Greek, Cyrillic, CJK, ...), with its case as the tertiary weight: so
+// capital and small letters of every case pair compare equal under lstrcmpi.
+// Greek vowels with tonos or dialytika and Cyrillic io sort with their base
+// letter, the mark as the secondary weight.
+#include "internal/code_page.h"
+
 #include <win16/windows.h>
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 struct Weights {
-    uint16_t primary = 0;
+    uint32_t primary = 0;
     uint8_t secondary = 0;
     uint8_t tertiary = 0;
     uint8_t expandsTo = 0;  // the second letter of a ligature, 0 for a single element
@@ -37,8 +48,46 @@ struct Weights {
 constexpr uint16_t kDigitBase = 300;
 constexpr uint16_t kLetterBase = 400;
 constexpr uint8_t kLigature = 12;
+constexpr uint32_t kBeyondWindows1252 = 1000;
 
 constexpr uint16_t LetterWeight(char lower) { return static_cast<uint16_t>(kLetterBase + 4 * (lower - 'a')); }
+
+constexpr uint8_t kExtendedAccents = 20;
+
+// The base letters of U+0100 to U+017F, one a code.
+constexpr char kLatinExtendedBase[] =
+    "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiiiiijjkkkllllllllllnnnnnnnnnoooooooorrrrrrssssssssttttttuuuuuuuuuuuu"
+    "wwyyyzzzzzzs";
+static_assert(sizeof kLatinExtendedBase - 1 == 0x80, "one base letter for every code of the block");
+
+struct MarkedLetter {
+    uint32_t code;
+    uint32_t base;  // small letter
+    uint8_t mark;   // secondary weight: acute 2 (tonos), diaeresis 5 (dialytika)
+};
+
+constexpr MarkedLetter kMarkedLetters[] = {
+    {0x0386, 0x03B1, 2}, {0x03AC, 0x03B1, 2}, {0x0388, 0x03B5, 2}, {0x03AD, 0x03B5, 2}, {0x0389, 0x03B7, 2},
+    {0x03AE, 0x03B7, 2}, {0x038A, 0x03B9, 2}, {0x03AF, 0x03B9, 2}, {0x038C, 0x03BF, 2}, {0x03CC, 0x03BF, 2},
+    {0x038E, 0x03C5, 2}, {0x03CD, 0x03C5, 2}, {0x038F, 0x03C9, 2}, {0x03CE, 0x03C9, 2}, {0x03AA, 0x03B9, 5},
+    {0x03CA, 0x03B9, 5}, {0x03AB, 0x03C5, 5}, {0x03CB, 0x03C5, 5}, {0x03C2, 0x03C3, 1}, {0x0401, 0x0435, 5},
+    {0x0451, 0x0435, 5},
+};
+
+// The weights of a character Windows-1252 lacks.
+Weights BeyondWindows1252(uint32_t code) {
+    const uint32_t small = w16::LowerCodePoint(code);
+    const auto tertiary = static_cast<uint8_t>(small != code ? 1 : 0);
+    if (code >= 0x0100 && code <= 0x017F) {
+        // Both letters of a case pair share the accent: the small letter's code decides.
+        return {LetterWeight(kLatinExtendedBase[code - 0x0100]),
+                static_cast<uint8_t>(kExtendedAccents + (small - 0x0100) / 2), tertiary, 0};
+    }
+    for (const MarkedLetter& m : kMarkedLetters) {
+        if (m.code == code) return {kBeyondWindows1252 + m.base, m.mark, tertiary, 0};
+    }
+    return {kBeyondWindows1252 + small, 0, tertiary, 0};
+}
 
 struct Accented {
     uint8_t code;
@@ -122,7 +171,7 @@ const std::array<Weights, 256>& WeightTable() {
 // Walks a string as collation elements, expanding ligatures into two.
 class ElementReader {
 public:
-    explicit ElementReader(LPCSTR text) : p_(reinterpret_cast<const uint8_t*>(text ? text : "")) {}
+    explicit ElementReader(LPCSTR text) : p_(text ? text : ""), end_(p_ + std::strlen(p_)) {}
 
     // false at the end of the string.
     bool Next(Weights* out) {
@@ -135,8 +184,15 @@ public:
             *out = second;
             return true;
         }
-        if (*p_ == 0) return false;
-        *out = table[*p_++];
+        if (p_ >= end_) return false;
+        const w16::Character c = w16::DecodeCharacter(p_, end_);
+        p_ += c.length;
+        const uint8_t byte = c.stray ? static_cast<uint8_t>(p_[-1]) : w16::Windows1252Byte(c.code);
+        if (byte == 0) {
+            *out = BeyondWindows1252(c.code);
+            return true;
+        }
+        *out = table[byte];
         if (out->expandsTo) {
             pending_ = out->expandsTo;
             pendingTertiary_ = out->tertiary;
@@ -145,7 +201,8 @@ public:
     }
 
 private:
-    const uint8_t* p_;
+    const char* p_;
+    const char* end_;
     uint8_t pending_ = 0;
     uint8_t pendingTertiary_ = 0;
 };
