@@ -82,7 +82,10 @@ HWND OpenLibraryWindow(const char* path) {
         return 0;
     }
     // HostFileExists takes regular files only, so the read below cannot block.
-    if (path && !StartsAsLibrary(path)) std::fprintf(stderr, "kvhost: %s is not a library; it opens empty\n", path);
+    if (path && ::access(path, R_OK) != 0)
+        std::fprintf(stderr, "kvhost: %s may not be read: its permissions do not allow it\n", path);
+    else if (path && !StartsAsLibrary(path))
+        std::fprintf(stderr, "kvhost: %s is not a library; it opens empty\n", path);
     HWND window = 0;
     const uint8_t failed = kv::OpenModuleWindow(kTypeLIBR, path, &window);
     EndBusyLine();

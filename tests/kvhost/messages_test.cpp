@@ -21,7 +21,9 @@ protected:
     }
     KvhostResult RunAsUser(const std::string& script) {
         std::ofstream(dir_.file("script.kvs")) << script;
-        std::vector<std::string> args = {"run", dir_.file("script.kvs")};
+        return KvhostAsUser({"run", dir_.file("script.kvs")});
+    }
+    KvhostResult KvhostAsUser(const std::vector<std::string>& args) {
         if (::geteuid() != 0) return RunKvhost(args);
         TempDir capture;
         ::chmod(capture.path().c_str(), 0777);
@@ -104,6 +106,22 @@ TEST_F(KvhostMessages, ALibraryWhosePathIsTooLongSaysSo) {
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("open: no library window opened on " + dir_.file(deep)), std::string::npos) << r.err;
+}
+
+// A library that may not be read says so, not that it is damaged or no library.
+TEST_F(KvhostMessages, ALibraryThatMayNotBeReadSaysSo) {
+    Copy("sample.lib", "locked.lib", std::filesystem::perms::none);
+    KvhostResult r = KvhostAsUser({"list", dir_.file("locked.lib")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("kvhost: " + dir_.file("locked.lib") + " may not be read: its permissions do not allow it"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("alert: The library file could not be read. The file may not be read: its permissions do "
+                         "not allow it."),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("damaged"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("is not a library"), std::string::npos) << r.err;
 }
 
 // A directory or a device named where a step wants a file says which it is.
