@@ -4,7 +4,8 @@
 // the peaks decoded), and with the disk cache warm (the memory caches emptied
 // before each opening), and with an empty disk cache whose limit holds a
 // tenth of the files (entries evicted all the while). The baseline is probing the same files with
-// libavformat alone in this process: open, find the stream information, close.
+// libavformat alone in this process: open, find the stream information, close. The warm opening
+// is also given per file. Last, the cache entry of a two-hour sound against its media file.
 #include "core/entry_points.h"
 #include "resources/module_resources.h"
 
@@ -145,6 +146,38 @@ void BM_OpenWithWarmCache(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenWithWarmCache)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The cache entry of a two-hour sound (AIFF, 1 kHz) against the bytes of its media file.
+double entryBytes = 0;
+double mediaBytes = 0;
+void BM_ProbeTwoHourSound(benchmark::State& state) {
+    const std::string path = session.dir + "/two-hours.aiff";
+    const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
+                                "sine=frequency=100:sample_rate=1000:duration=7200 -c:a pcm_s16be '" +
+                                path + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        state.SkipWithError("the ffmpeg program made no sound");
+        return;
+    }
+    const std::string entries = session.dir + "/cache/h-proj/media";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code error;
+        std::filesystem::remove_all(entries, error);
+        kv::ForgetDecodedMedia();
+        state.ResumeTiming();
+        FileRef file = HostOpenFileRef(path.c_str(), 0, 0, 0);
+        MediaInfo info;
+        HostGetMediaInfo(file, &info, 1);
+        HostReleaseFileRef(file);
+    }
+    entryBytes = 0;
+    std::error_code error;
+    for (const auto& e : std::filesystem::directory_iterator(entries, error)) entryBytes += e.file_size();
+    mediaBytes = static_cast<double>(std::filesystem::file_size(path));
+    state.counters["entry_KiB"] = entryBytes / 1024;
+}
+BENCHMARK(BM_ProbeTwoHourSound)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,6 +195,11 @@ int main(int argc, char** argv) {
                         "BM_OpenWithEmptyCache/iterations:3");
     reporter.PrintRatio("warm cache/empty cache", "BM_OpenWithWarmCache/iterations:3",
                         "BM_OpenWithEmptyCache/iterations:3");
+    if (double warm = reporter.Seconds("BM_OpenWithWarmCache/iterations:3"); warm > 0)
+        std::printf("warm cache per file: %.1f us (aim <= 15)\n", warm * 1e6 / kClips);
+    if (entryBytes > 0)
+        std::printf("ratio cache entry of a two-hour sound/its media file: %.3f (%.0f KiB, aim < 1024 KiB)\n",
+                    entryBytes / mediaBytes, entryBytes / 1024);
     Stop();
     return 0;
 }

@@ -3,8 +3,9 @@
 // information read (which sends anything the built-in readers refuse through
 // FFmpeg: probe, a picture and the peaks), and a clip of it drawn as a
 // thumbnail and a waveform. Each reading is bounded: FFmpeg's deadlines are
-// cut to two and four seconds, and the bytes read, packets and picture sizes
-// have the host's own limits. Afterwards nothing may be alive.
+// cut to two and four seconds, pictures to a million pixels, FFmpeg's blocks
+// to 64 MiB, and the bytes read and packets have the host's own limits.
+// Afterwards nothing may be alive.
 //
 // Seeds: fuzz/corpus-media_probe (tiny files the ffmpeg program made; see
 // fuzz/make-media-seeds).
@@ -49,7 +50,10 @@ FuzzSession& Session() {
         s->mediaPath = tmpl + "/input.media";
         s->cacheDirectory = tmpl + "/cache";
         setenv("XDG_CACHE_HOME", s->cacheDirectory.c_str(), 1);
-        kv::SetMediaReadBounds(kv::MediaReadBounds{2, 4});
+        // Pictures of up to a million pixels and FFmpeg's blocks of up to
+        // 64 MiB keep each input's memory small, so the resident size stays
+        // flat over a long run.
+        kv::SetMediaReadBounds(kv::MediaReadBounds{2, 4, 1 << 20, 64u << 20});
 #ifdef MEDIA_FUZZ_LSAN
         __lsan_disable();
 #endif

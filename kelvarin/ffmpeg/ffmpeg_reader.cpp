@@ -17,13 +17,16 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/mem.h>
 #include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -47,13 +50,26 @@ void QuietLibraries() {
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
+// FFmpeg's limit on one allocation is the process's: it is set when the
+// bounds ask for another, under a lock because readings run on several threads.
+void LimitBlocks() {
+    static std::mutex lock;
+    static std::atomic<uint64_t> applied{0};
+    const uint64_t wanted = std::clamp<uint64_t>(GetMediaReadBounds().maxBlockBytes, 1u << 20, INT_MAX);
+    if (applied == wanted) return;
+    std::lock_guard hold(lock);
+    av_max_alloc(static_cast<size_t>(wanted));
+    applied = wanted;
+}
+
 struct Bounds {
     Clock::time_point deadline;
+    const std::atomic<bool>* stop = nullptr;
     uint64_t maxBytes = 0;
     uint64_t bytesRead = 0;
     bool timedOut = false;
     bool expired() {
-        if (!timedOut && Clock::now() > deadline) timedOut = true;
+        if (!timedOut && (Clock::now() > deadline || (stop && *stop))) timedOut = true;
         return timedOut;
     }
 };
@@ -142,9 +158,37 @@ bool StartsAsMpegAudio(const MediaFile& file, const AVInputFormat* container) {
     return b[0] == 0xFF && (name == "mp3" ? (b[1] & 0xE0) == 0xE0 : (b[1] & 0xF6) == 0xF0);
 }
 
+// The most pixels a picture of this reading may have.
+int64_t MaxPixels() { return std::clamp<int64_t>(GetMediaReadBounds().maxPixels, 1, kFfmpegMaxPixels); }
+
+// Containers whose header declares every stream's parameters, the length
+// and the frame rate: there the first frames need not be decoded twice, once
+// by avformat_find_stream_info's own decoders to learn what the header says
+// already and once by ours. The pixel format it would have found comes from
+// our own first picture.
+bool HeaderDeclaresStreams(const AVFormatContext* f) {
+    const std::string_view name = f->iformat->name;
+    if (name != "mov,mp4,m4a,3gp,3g2,mj2" && name != "matroska,webm") return false;
+    if ((f->ctx_flags & AVFMTCTX_NOHEADER) || f->duration == AV_NOPTS_VALUE || f->duration <= 0) return false;
+    for (unsigned i = 0; i < f->nb_streams; ++i) {
+        const AVStream* s = f->streams[i];
+        const AVCodecParameters* p = s->codecpar;
+        if (p->codec_type == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+            if (p->codec_id == AV_CODEC_ID_NONE || p->width <= 0 || p->height <= 0 || s->avg_frame_rate.num <= 0 ||
+                s->avg_frame_rate.den <= 0)
+                return false;
+        } else if (p->codec_type == AVMEDIA_TYPE_AUDIO) {
+            if (p->codec_id == AV_CODEC_ID_NONE || p->sample_rate <= 0 || p->ch_layout.nb_channels <= 0) return false;
+        }
+    }
+    return true;
+}
+
+enum class StreamInfo { AsDeclared, Found };
+
 // kErrUnknownMedia when the contents are of no container FFmpeg knows,
 // kErrBadMedia when they are one it cannot read.
-HostErr Open(Reading& r, const std::string& path) {
+HostErr Open(Reading& r, const std::string& path, StreamInfo* info) {
     if (!r.input.file.isOpen()) return kErrFileNotFound;
     auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferBytes));
     if (!buffer) return kErrNoMemory;
@@ -167,8 +211,10 @@ HostErr Open(Reading& r, const std::string& path) {
     if (score <= AVPROBE_SCORE_RETRY && !StartsAsMpegAudio(r.input.file, container)) return kErrUnknownMedia;
     // On failure avformat_open_input frees the context; our I/O context stays ours.
     if (avformat_open_input(&r.format, path.c_str(), container, nullptr) < 0) return kErrBadMedia;
+    if (*info == StreamInfo::AsDeclared && HeaderDeclaresStreams(r.format)) return kErrNone;
+    *info = StreamInfo::Found;
     std::vector<AVDictionary*> options(r.format->nb_streams, nullptr);
-    for (AVDictionary*& o : options) av_dict_set_int(&o, "max_pixels", kFfmpegMaxPixels, 0);
+    for (AVDictionary*& o : options) av_dict_set_int(&o, "max_pixels", MaxPixels(), 0);
     int found = avformat_find_stream_info(r.format, options.data());
     for (AVDictionary*& o : options) av_dict_free(&o);
     return found >= 0 ? kErrNone : kErrBadMedia;
@@ -176,7 +222,7 @@ HostErr Open(Reading& r, const std::string& path) {
 
 bool PictureSizeAllowed(int width, int height) {
     return width > 0 && height > 0 && width <= kMaxPictureDimension && height <= kMaxPictureDimension &&
-           static_cast<int64_t>(width) * height <= kFfmpegMaxPixels;
+           static_cast<int64_t>(width) * height <= MaxPixels();
 }
 
 int FindVideo(const AVFormatContext* f) {
@@ -215,7 +261,7 @@ AVCodecContext* OpenDecoder(const AVStream* stream) {
     AVCodecContext* c = avcodec_alloc_context3(codec);
     if (!c) return nullptr;
     c->thread_count = 1;
-    c->max_pixels = kFfmpegMaxPixels;
+    c->max_pixels = MaxPixels();
     if (avcodec_parameters_to_context(c, stream->codecpar) < 0 || avcodec_open2(c, codec, nullptr) < 0) {
         avcodec_free_context(&c);
         return nullptr;
@@ -234,14 +280,17 @@ int32_t StreamLength(const AVFormatContext* f, const AVStream* s) {
     return t > 0 ? t : TicksOf(f->duration, AV_TIME_BASE_Q);
 }
 
-void FillFacts(const AVFormatContext* f, int v, int a, bool still, TypeCode fallback, MediaInfo* info) {
+// pixelFormat: of the first picture decoded, for a stream whose parameters do not name it (or -1).
+void FillFacts(const AVFormatContext* f, int v, int a, bool still, TypeCode fallback, int pixelFormat,
+               MediaInfo* info) {
     std::memset(info, 0, sizeof *info);
     TypeCode format = 0;
     if (v >= 0) {
         const AVStream* s = f->streams[v];
         const AVCodecParameters* p = s->codecpar;
         info->mediaFlags |= kClipHasVideo;
-        const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(p->format));
+        const AVPixFmtDescriptor* d =
+            av_pix_fmt_desc_get(static_cast<AVPixelFormat>(p->format != AV_PIX_FMT_NONE ? p->format : pixelFormat));
         info->colourDepth = d && (d->flags & AV_PIX_FMT_FLAG_ALPHA) ? 32 : 24;
         info->frameRect[2] = static_cast<int16_t>(p->width);
         info->frameRect[3] = static_cast<int16_t>(p->height);
@@ -278,6 +327,34 @@ void FillFacts(const AVFormatContext* f, int v, int a, bool still, TypeCode fall
     info->format = format ? format : fallback;
 }
 
+// swscale reads and writes whole vector registers past the end of a row, and
+// so past the last byte of an image: it is handed only images FFmpeg
+// allocated itself, with their alignment and padding, and the rows are
+// copied to and from the host's own buffers.
+struct Image {
+    Image(int width, int height, AVPixelFormat format) : frame(av_frame_alloc()) {
+        if (!frame) return;
+        frame->width = width;
+        frame->height = height;
+        frame->format = format;
+        if (av_frame_get_buffer(frame, 0) < 0) {
+            av_frame_free(&frame);
+            return;
+        }
+        // What it reads of the padding must not make its output differ from run to run.
+        for (AVBufferRef* b : frame->buf)
+            if (b) std::memset(b->data, 0, b->size);
+    }
+    ~Image() { av_frame_free(&frame); }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    AVFrame* frame;
+};
+
+void CopyRows(const uint8_t* from, size_t fromStride, uint8_t* to, size_t toStride, size_t rowBytes, int rows) {
+    for (int y = 0; y < rows; ++y) std::memcpy(to + y * toStride, from + y * fromStride, rowBytes);
+}
+
 // The picture of a decoded frame, scaled to fit the poster bounds.
 std::shared_ptr<const RgbPicture> PictureOf(Reading& r, const AVFrame* frame) {
     if (!PictureSizeAllowed(frame->width, frame->height)) return nullptr;
@@ -290,52 +367,78 @@ std::shared_ptr<const RgbPicture> PictureOf(Reading& r, const AVFrame* frame) {
         sws_getCachedContext(r.scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                              picture->width, picture->height, AV_PIX_FMT_BGR24, SWS_AREA, nullptr, nullptr, nullptr);
     if (!r.scaler) return nullptr;
-    picture->bgr.resize(static_cast<size_t>(picture->width) * 3 * static_cast<size_t>(picture->height));
-    uint8_t* planes[4] = {picture->bgr.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {picture->width * 3, 0, 0, 0};
-    if (sws_scale(r.scaler, frame->data, frame->linesize, 0, frame->height, planes, strides) != picture->height)
+    Image out(picture->width, picture->height, AV_PIX_FMT_BGR24);
+    if (!out.frame) return nullptr;
+    if (sws_scale(r.scaler, frame->data, frame->linesize, 0, frame->height, out.frame->data, out.frame->linesize) !=
+        picture->height)
         return nullptr;
+    const size_t rowBytes = static_cast<size_t>(picture->width) * 3;
+    picture->bgr.resize(rowBytes * static_cast<size_t>(picture->height));
+    CopyRows(out.frame->data[0], static_cast<size_t>(out.frame->linesize[0]), picture->bgr.data(), rowBytes, rowBytes,
+             picture->height);
     return picture;
 }
 
-// Peaks of the mono mix per 1/600 s, from sample frames converted to packed 16-bit.
-struct PeakBuilder {
-    PeakTable table;
+// Peaks of the mono mix, from sample frames converted to packed 16-bit.
+struct SoundPeaks {
+    PeakBuilder builder;
     uint64_t samples = 0;
     int rate = 0;
     bool full = false;
     std::vector<int16_t> converted;
+    // What the resampler was set up for: it is set up again only when a frame differs.
+    int inFormat = -1;
+    int inRate = 0;
+    AVChannelLayout inLayout{};
+    ~SoundPeaks() { av_channel_layout_uninit(&inLayout); }
+
+    // The samples of one tick are gathered here and go to the builder together.
+    uint64_t tick = 0;
+    uint64_t tickEnd = 0;  // the first sample of the next tick
+    int16_t low = 0;
+    int16_t high = 0;
+    bool gathering = false;
 
     void add(const int16_t* data, int frames, int channels) {
+        const auto r = static_cast<uint64_t>(rate);
         for (int i = 0; i < frames && !full; ++i, ++samples) {
             int sum = 0;
             for (int c = 0; c < channels; ++c) sum += data[static_cast<size_t>(i) * channels + c];
             auto v = static_cast<int16_t>(sum / channels);
-            uint64_t t0 = samples * 600 / static_cast<uint64_t>(rate);
-            uint64_t t1 = std::max<uint64_t>(t0 + 1, (samples + 1) * 600 / static_cast<uint64_t>(rate));
-            for (uint64_t t = t0; t < t1; ++t) {
-                if (t >= kMaxPeakTicks) {
-                    full = true;
-                    break;
-                }
-                if (t >= table.ticks.size())
-                    table.ticks.push_back(
-                        Peak{std::numeric_limits<int16_t>::max(), std::numeric_limits<int16_t>::min()});
-                Peak& p = table.ticks[t];
-                p.low = std::min(p.low, v);
-                p.high = std::max(p.high, v);
+            if (r < 600) {
+                // A sample lasts a tick or more.
+                if (!builder.add(samples * 600 / r, (samples + 1) * 600 / r, v)) full = true;
+                continue;
             }
+            if (gathering && samples < tickEnd) {
+                low = std::min(low, v);
+                high = std::max(high, v);
+                continue;
+            }
+            flush();
+            tick = samples * 600 / r;
+            tickEnd = ((tick + 1) * r + 599) / 600;
+            low = high = v;
+            gathering = true;
         }
+    }
+    void flush() {
+        if (!gathering) return;
+        gathering = false;
+        if (!builder.add(tick, tick + 1, low) || !builder.add(tick, tick + 1, high)) full = true;
     }
 };
 
-bool AddSound(Reading& r, const AVFrame* frame, PeakBuilder& peaks) {
-    const int channels = frame->ch_layout.nb_channels;
-    if (channels <= 0 || frame->sample_rate <= 0 || frame->nb_samples <= 0) return false;
-    if (peaks.rate == 0) peaks.rate = frame->sample_rate;
+// A frame of more samples than this (after conversion) is damage, not sound.
+constexpr int kMaxFrameSamples = 1 << 20;
+
+bool SetUpResampler(Reading& r, const AVFrame* frame, SoundPeaks& peaks) {
+    const bool same = r.resampler && peaks.inFormat == frame->format && peaks.inRate == frame->sample_rate &&
+                      av_channel_layout_compare(&peaks.inLayout, &frame->ch_layout) == 0;
+    if (same) return true;
     AVChannelLayout layout{};
     if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&layout, channels);
+        av_channel_layout_default(&layout, frame->ch_layout.nb_channels);
     else if (av_channel_layout_copy(&layout, &frame->ch_layout) < 0)
         return false;
     // The sound keeps its own rate and channels; only the sample format changes.
@@ -343,8 +446,21 @@ bool AddSound(Reading& r, const AVFrame* frame, PeakBuilder& peaks) {
                                      static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&layout);
     if (failed < 0 || swr_init(r.resampler) < 0) return false;
+    av_channel_layout_uninit(&peaks.inLayout);
+    if (av_channel_layout_copy(&peaks.inLayout, &frame->ch_layout) < 0) return false;
+    peaks.inFormat = frame->format;
+    peaks.inRate = frame->sample_rate;
+    return true;
+}
+
+bool AddSound(Reading& r, const AVFrame* frame, SoundPeaks& peaks) {
+    const int channels = frame->ch_layout.nb_channels;
+    if (channels <= 0 || frame->sample_rate <= 0 || frame->nb_samples <= 0) return false;
+    if (peaks.rate == 0) peaks.rate = frame->sample_rate;
+    if (!SetUpResampler(r, frame, peaks)) return false;
     const int room = swr_get_out_samples(r.resampler, frame->nb_samples);
     if (room <= 0) return true;
+    if (room > kMaxFrameSamples) return false;
     peaks.converted.resize(static_cast<size_t>(room) * channels);
     auto* out = reinterpret_cast<uint8_t*>(peaks.converted.data());
     int frames =
@@ -359,7 +475,8 @@ struct Decoding {
     bool wantPicture = false;
     bool wantPeaks = false;
     std::shared_ptr<const RgbPicture> picture;
-    PeakBuilder peaks;
+    int pictureFormat = -1;
+    SoundPeaks peaks;
     bool soundFailed = false;
     bool reachedEnd = false;                                   // every packet of the file was read
     int64_t firstStart = std::numeric_limits<int64_t>::max();  // of the packets' times, 1/600 s
@@ -374,7 +491,10 @@ void Drain(Reading& r, AVCodecContext* c, Decoding& d) {
             // The first frame at or after the time; a frame without a time stamp is taken as it comes.
             if (pts == AV_NOPTS_VALUE || pts >= d.pictureTarget || !d.picture) {
                 auto picture = PictureOf(r, r.frame);
-                if (picture) d.picture = picture;
+                if (picture) {
+                    d.picture = picture;
+                    d.pictureFormat = r.frame->format;
+                }
                 if (pts == AV_NOPTS_VALUE || pts >= d.pictureTarget) d.wantPicture = false;
             }
         } else if (c == r.sound && d.wantPeaks) {
@@ -407,6 +527,12 @@ void Decode(Reading& r, int v, int a, Decoding& d, uint32_t maxPackets) {
         // A packet a decoder refuses is skipped, as a player skips a damaged one.
         if (c && avcodec_send_packet(c, r.packet) >= 0) Drain(r, c, d);
         av_packet_unref(r.packet);
+        // The picture is there: its decoder's frames need not wait for the sound's end.
+        if (r.video && !d.wantPicture) {
+            avcodec_free_context(&r.video);
+            sws_freeContext(r.scaler);
+            r.scaler = nullptr;
+        }
         if (r.input.bounds.expired()) return;
     }
     // The end of the file: what the decoders still hold.
@@ -427,6 +553,7 @@ bool CutShort(const AVFormatContext* f, int64_t firstStart, int64_t lastEnd) {
 
 HostErr Read(const std::string& path, const FfmpegWants& wants, FfmpegResult* result) {
     QuietLibraries();
+    LimitBlocks();
     *result = FfmpegResult{};
     Reading r(path);
     if (!r.input.file.isOpen()) return kErrFileNotFound;
@@ -434,8 +561,11 @@ HostErr Read(const std::string& path, const FfmpegWants& wants, FfmpegResult* re
     const MediaReadBounds deadlines = GetMediaReadBounds();
     r.input.bounds.deadline = start + std::chrono::seconds(deadlines.openSeconds);
     r.input.bounds.maxBytes = wants.peaks ? kFfmpegPeakBytes : kFfmpegPictureBytes;
+    r.input.bounds.stop = wants.stop;
+    // A picture later in the file is sought through the times find_stream_info establishes.
+    StreamInfo streamInfo = wants.picture && wants.time > 0 ? StreamInfo::Found : StreamInfo::AsDeclared;
     if (r.input.file.size() == 0) return kErrEmptyMedia;
-    if (HostErr opened = Open(r, path); opened != kErrNone) {
+    if (HostErr opened = Open(r, path, &streamInfo); opened != kErrNone) {
         result->complete = !r.input.bounds.timedOut;
         return opened == kErrBadMedia && r.format && HasTooLargePicture(r.format) ? kErrMediaTooLarge : opened;
     }
@@ -444,10 +574,6 @@ HostErr Read(const std::string& path, const FfmpegWants& wants, FfmpegResult* re
     if (v < 0 && a < 0) return HasTooLargePicture(r.format) ? kErrMediaTooLarge : kErrBadMedia;
     result->still = v >= 0 && IsStillDemuxer(r.format->iformat->name);
     if (result->still) a = -1;
-    uint8_t head[64] = {};
-    r.input.file.readAt(0, static_cast<size_t>(std::min<uint64_t>(sizeof head, r.input.file.size())), head);
-    FillFacts(r.format, v, a, result->still, FileTypeOfDemuxer(r.format->iformat->name, head, sizeof head),
-              &result->info);
 
     Decoding d;
     d.wantPicture = wants.picture && v >= 0;
@@ -471,14 +597,16 @@ HostErr Read(const std::string& path, const FfmpegWants& wants, FfmpegResult* re
     const bool peaksAsked = d.wantPeaks;
     Decode(r, v, a, d, peaksAsked ? kFfmpegPeakPackets : kFfmpegPicturePackets);
     result->complete = !r.input.bounds.timedOut;
+    uint8_t head[64] = {};
+    r.input.file.readAt(0, static_cast<size_t>(std::min<uint64_t>(sizeof head, r.input.file.size())), head);
+    FillFacts(r.format, v, a, result->still, FileTypeOfDemuxer(r.format->iformat->name, head, sizeof head),
+              d.pictureFormat, &result->info);
 
     // A stream that was to be decoded and gave nothing makes the file unreadable.
     if (pictureAsked && !d.picture) return kErrBadMedia;
     if (peaksAsked) {
-        if (d.soundFailed || d.peaks.table.ticks.empty()) return kErrBadMedia;
+        if (d.soundFailed || d.peaks.samples == 0) return kErrBadMedia;
         if (d.reachedEnd && CutShort(r.format, d.firstStart, d.lastEnd)) return kErrBadMedia;
-        for (Peak& p : d.peaks.table.ticks)
-            if (p.low > p.high) p = Peak{0, 0};
         // The decoded sound is the true length of a sound file, whatever its header says.
         if (result->complete && !d.peaks.full) {
             result->info.sampleFrames = static_cast<uint32_t>(std::min<uint64_t>(d.peaks.samples, UINT32_MAX));
@@ -486,7 +614,8 @@ HostErr Read(const std::string& path, const FfmpegWants& wants, FfmpegResult* re
                 result->info.length =
                     static_cast<int32_t>(std::min<uint64_t>(d.peaks.samples * 600 / d.peaks.rate, INT32_MAX));
         }
-        result->peaks = std::make_shared<PeakTable>(std::move(d.peaks.table));
+        d.peaks.flush();
+        result->peaks = std::make_shared<PeakTable>(d.peaks.builder.take());
     }
     result->picture = d.picture;
     return kErrNone;
@@ -494,21 +623,29 @@ HostErr Read(const std::string& path, const FfmpegWants& wants, FfmpegResult* re
 
 std::shared_ptr<const DecodedFrame> Scale(const RgbPicture& picture, int width, int height) {
     if (picture.width < 1 || picture.height < 1 || width < 1 || height < 1) return nullptr;
-    auto frame = NewTopDownDib(width, height);
+    const size_t sourceRow = static_cast<size_t>(picture.width) * 3;
+    if (picture.bgr.size() != sourceRow * static_cast<size_t>(picture.height)) return nullptr;
+    Image source(picture.width, picture.height, AV_PIX_FMT_BGR24);
+    Image target(width, height, AV_PIX_FMT_BGR24);
+    if (!source.frame || !target.frame) return nullptr;
+    CopyRows(picture.bgr.data(), sourceRow, source.frame->data[0], static_cast<size_t>(source.frame->linesize[0]),
+             sourceRow, picture.height);
     SwsContext* scaler = sws_getContext(picture.width, picture.height, AV_PIX_FMT_BGR24, width, height,
                                         AV_PIX_FMT_BGR24, SWS_AREA, nullptr, nullptr, nullptr);
     if (!scaler) return nullptr;
-    const uint8_t* source[4] = {picture.bgr.data(), nullptr, nullptr, nullptr};
-    int sourceStrides[4] = {picture.width * 3, 0, 0, 0};
-    uint8_t* target[4] = {frame->bits.data(), nullptr, nullptr, nullptr};
-    int targetStrides[4] = {static_cast<int>(frame->bits.size() / static_cast<size_t>(height)), 0, 0, 0};
-    int rows = sws_scale(scaler, source, sourceStrides, 0, picture.height, target, targetStrides);
+    int rows = sws_scale(scaler, source.frame->data, source.frame->linesize, 0, picture.height, target.frame->data,
+                         target.frame->linesize);
     sws_freeContext(scaler);
-    return rows == height ? frame : nullptr;
+    if (rows != height) return nullptr;
+    auto frame = NewTopDownDib(width, height);
+    CopyRows(target.frame->data[0], static_cast<size_t>(target.frame->linesize[0]), frame->bits.data(),
+             frame->bits.size() / static_cast<size_t>(height), static_cast<size_t>(width) * 3, height);
+    return frame;
 }
 
 TypeCode Detect(const std::string& path) {
     QuietLibraries();
+    LimitBlocks();
     MediaFile file(path);
     if (!file.isOpen() || file.size() == 0) return 0;
     std::vector<uint8_t> head(kDetectBytes + AVPROBE_PADDING_SIZE, 0);

@@ -2,6 +2,7 @@
 
 #include "base/host_library.h"
 #include "library_file/chunk_directory.h"
+#include "library_file/files_ahead.h"
 #include "library_file/reader_limits.h"
 #include "library_file/locate_file.h"
 #include "library_file/stored_text.h"
@@ -114,6 +115,7 @@ HostErr ReadFileChunk(FileReader* reader, const void* directory, IdMap* fileMap,
     TempHandle searchDirectories(NewSearchDirectories(true));
     if (!searchDirectories) return kErrNoMemory;
 
+    AnnounceFiles(reader, offset);
     uint16_t count = 0;
     HostErr err = SeekTo(reader, offset);
     if (err == kErrNone) err = ReadU16(reader, &count);

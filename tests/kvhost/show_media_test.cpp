@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 
 namespace {
 
@@ -56,7 +57,7 @@ Counts CountPictureColumn(const std::string& png) {
 }
 
 // media.lib in DIR: one clip of 240 ticks per named file of DIR, in that order.
-std::string LibraryOfFiles(const TempDir& dir, std::initializer_list<const char*> names) {
+std::string LibraryOfFiles(const TempDir& dir, const std::vector<const char*>& names) {
     kv::LibraryDescription library;
     uint16_t id = 1;
     for (const char* name : names) {
@@ -175,6 +176,50 @@ TEST(KvhostShowMedia, TheCacheLimitBoundsTheDiskCacheAndNotThePicture) {
             EXPECT_GT(BytesIn(cache.path() + "/h-proj/media"), 16384u) << "it all fits";
         }
     }
+}
+
+// The files of a library are probed ahead on workers; what the window shows
+// and what the disk cache keeps are what probing them one by one gives.
+TEST(KvhostShowMedia, ProbingAheadShowsAndCachesWhatProbingOneByOneDoes) {
+    if (!HaveFfmpeg()) GTEST_SKIP() << "the ffmpeg program is not installed";
+    TempDir dir;
+    const std::string picture = "-f lavfi -i testsrc=size=64x48:rate=10:duration=0.5 ";
+    const std::string tone = "-f lavfi -i sine=frequency=440:sample_rate=22050:duration=0.5 ";
+    std::vector<const char*> names;
+    for (const char* name : {"a.mp4", "b.mp4", "c.mp4", "d.mp4", "e.mp4", "f.mp4"}) {
+        ASSERT_TRUE(Encode(picture + tone + "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest", dir.file(name)));
+        names.push_back(name);
+    }
+    ASSERT_TRUE(Encode(picture + tone + "-c:v mpeg4 -c:a flac -shortest", dir.file("g.mkv")));
+    ASSERT_TRUE(Encode(tone + "-c:a libmp3lame", dir.file("h.mp3")));
+    ASSERT_TRUE(Encode(picture + "-frames:v 1", dir.file("i.png")));
+    ASSERT_TRUE(kv::WriteWaveFile(dir.file("j.wav"), {}));
+    ASSERT_TRUE(kv::WriteBytesToFile(dir.file("k.mp4"), std::vector<uint8_t>(100, 0x5A)));
+    for (const char* name : {"g.mkv", "h.mp3", "i.png", "j.wav", "k.mp4"}) names.push_back(name);
+    const std::string path = LibraryOfFiles(dir, names);
+    ASSERT_NE(path, "");
+
+    struct Run {
+        const char* workers;
+        std::string png;
+        std::map<std::string, std::string> cache;  // file name: bytes
+    };
+    Run runs[] = {{"0", dir.file("one-by-one.png"), {}}, {"4", dir.file("ahead.png"), {}}};
+    for (Run& run : runs) {
+        TempDir cache;
+        CacheHome home(cache.path());
+        setenv("KELVARIN_PROBE_WORKERS", run.workers, 1);
+        KvhostResult r = RunKvhost({"show", "--size", "600x700", path, "--png", run.png});
+        unsetenv("KELVARIN_PROBE_WORKERS");
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const auto& e : std::filesystem::directory_iterator(cache.path() + "/h-proj/media"))
+            run.cache[e.path().filename().string()] = FileText(e.path().string());
+    }
+    EXPECT_EQ(FileText(runs[0].png), FileText(runs[1].png));
+    EXPECT_EQ(runs[0].cache.size(), 10u) << "every file FFmpeg read (all but the WAVE file), the damaged one too";
+    EXPECT_TRUE(runs[0].cache == runs[1].cache) << "the same entries, byte for byte";
+    Counts c = CountPictureColumn(runs[1].png);
+    EXPECT_GT(c.other, 6 * 64 * 40) << "the movies' thumbnails";
 }
 
 TEST(KvhostCacheLimit, ValuesThatAreNotAByteCountAreRefused) {

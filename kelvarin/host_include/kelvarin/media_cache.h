@@ -36,10 +36,16 @@ uint64_t MediaCacheLimit();
 
 // The deadlines of one reading through FFmpeg: for opening a file, finding
 // its streams and decoding a picture, and for a reading that decodes the
-// sound of the whole file too. A fuzzer shortens them.
+// sound of the whole file too; the most pixels a picture may have to be
+// decoded (the host's own limit, an 8K picture, is the most it may be); and
+// the largest block FFmpeg may allocate at once (a damaged header asks for
+// gigabytes). A fuzzer shortens them all, so that each input's memory stays
+// small.
 struct MediaReadBounds {
     int openSeconds = 10;
     int peakSeconds = 60;
+    int64_t maxPixels = 8192ll * 4608;
+    uint64_t maxBlockBytes = 512ull << 20;
 };
 void SetMediaReadBounds(const MediaReadBounds& bounds);
 MediaReadBounds GetMediaReadBounds();

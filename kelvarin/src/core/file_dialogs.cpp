@@ -13,6 +13,7 @@
 // A selection (HostOpenFilesDialog, HostOpenFileDialog) is the list of the
 // chosen paths, one per line; HostNextSelectedFile takes them out in order.
 #include "core/dialogs.h"
+#include "core/media_ahead.h"
 #include "core/paths.h"
 
 #include <algorithm>
@@ -286,8 +287,10 @@ int16_t OpenDialog(FileDialogKind kind, int templateId, int16_t typeCount, const
 
 int16_t HostOpenFilesDialog(int16_t typeCount, const TypeCode* types, TypeCode* chosenType, char* selection,
                             const char* title, int16_t) {
-    return kv::OpenDialog(kv::FileDialogKind::OpenMany, kv::kOpenFilesDialog, typeCount, types, chosenType, selection,
-                          title);
+    int16_t chosen = kv::OpenDialog(kv::FileDialogKind::OpenMany, kv::kOpenFilesDialog, typeCount, types, chosenType,
+                                    selection, title);
+    if (chosen) kv::ProbeSelectionAhead(selection);
+    return chosen;
 }
 
 int16_t HostOpenFileDialog(int16_t typeCount, const TypeCode* types, TypeCode* chosenType, char* selection,
@@ -320,6 +323,7 @@ int16_t HostChooseDirectoryDialog(char* path, int16_t) {
     kv::FileDialogRun run{kv::FileDialogKind::Directory, "", "", "", "", {}, ""};
     if (!kv::Run(kv::kDirectoryDialog, run)) return 0;
     kv::CopyOut(path, run.chosen, kv::kSelectionSize);
+    kv::ProbeDirectoryAhead(path);
     return 1;
 }
 

@@ -111,9 +111,10 @@ void ProbeInto(FileEntry& e) {
         err = SyntheticMedia(info->fileType, &media);
         offline = err == kErrFileNotFound;  // a media file that had no name
     } else {
+        // Probing finds out itself whether a regular file is there.
         std::string path = LinuxPath(info->spec.path);
-        offline = !HostFileExists(info->spec.path, 0, 0, 0);
-        err = offline ? kErrFileNotFound : ProbeMediaFile(path.c_str(), info->fileType, &media);
+        err = path.empty() ? kErrFileNotFound : ProbeMediaFile(path.c_str(), info->fileType, &media);
+        offline = err == kErrFileNotFound;
     }
     info = InfoOf(e);
     info->fileFlags = static_cast<uint8_t>(offline ? (info->fileFlags | kFileOffline) : (info->fileFlags & ~kFileOffline));

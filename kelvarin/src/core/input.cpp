@@ -1,5 +1,6 @@
 // Input polling: the pointer and keys as the input script sets them.
 #include "core/progress.h"
+#include "media/probe_pool.h"
 
 #include <kelvarin/kelvarin.h>
 #include <win16/headless.h>
@@ -43,5 +44,7 @@ int16_t HostAbortRequested() {
     if (down && !escapeWasDown) pressed = true;
     escapeWasDown = down;
     if (kv::AbortChecked()) pressed = true;
+    // What was being read ahead for the job is not wanted any more.
+    if (pressed) kv::CancelProbesAhead();
     return pressed ? 1 : 0;
 }

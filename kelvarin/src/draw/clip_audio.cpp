@@ -1,6 +1,7 @@
 // HostDrawClipAudio: the waveform strip of a clip. Column x shows the peak
-// of the sound from time + step * x to time + step * (x + 1) (1/600 s) as a
-// vertical line through the centre line; silence leaves the centre line.
+// of the sound from time + step * x to time + step * (x + 1) (1/600 s), as
+// finely as the peak table holds it, as a vertical line through the centre
+// line; silence leaves the centre line.
 #include "draw/clip_media.h"
 #include "media/decoded_media.h"
 
@@ -46,7 +47,8 @@ void HostDrawClipAudio(HDC dc, int32_t time, ClipId clip, int16_t step, int16_t 
     if (!pen) return;
     HGDIOBJ previousPen = SelectObject(dc, pen);
     DWORD position = MoveTo(dc, left, centre);
-    const auto ticks = static_cast<int64_t>(peaks->ticks.size());
+    const auto ticks = static_cast<int64_t>(peaks->ticks());
+    const int64_t perPeak = peaks->ticksPerPeak;
     const int64_t columnTicks = std::max<int16_t>(step, 1);
     for (int x = 0; x < width; ++x) {
         int64_t t0 = static_cast<int64_t>(time) + columnTicks * x;
@@ -56,9 +58,9 @@ void HostDrawClipAudio(HDC dc, int32_t time, ClipId clip, int16_t step, int16_t 
         t1 = std::min(t1, ticks);
         if (t1 <= t0) continue;
         int low = 32767, high = -32768;
-        for (int64_t t = t0; t < t1; ++t) {
-            low = std::min<int>(low, peaks->ticks[static_cast<size_t>(t)].low);
-            high = std::max<int>(high, peaks->ticks[static_cast<size_t>(t)].high);
+        for (int64_t i = t0 / perPeak; i < (t1 + perPeak - 1) / perPeak; ++i) {
+            low = std::min<int>(low, peaks->peaks[static_cast<size_t>(i)].low);
+            high = std::max<int>(high, peaks->peaks[static_cast<size_t>(i)].high);
         }
         const int top = kv::RowOf(high, centre, halfHeight);
         const int bottom = kv::RowOf(low, centre, halfHeight);

@@ -2,9 +2,11 @@
 
 #include "media/disk_cache.h"
 #include "media/ffmpeg_reader.h"
+#include "media/file_probe.h"
 #include "media/lru_cache.h"
 #include "media/media_file.h"
 #include "media/media_stats.h"
+#include "media/probe_pool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -86,36 +88,36 @@ std::shared_ptr<const PeakTable> ComputePeaks(const std::string& path, const Med
     const uint16_t align = s.blockAlign();
     const uint64_t frames = layout.soundBytes / align;
     const uint64_t ticks = std::min<uint64_t>((frames * 600 + s.sampleRate - 1) / s.sampleRate, kMaxPeakTicks);
-    auto table = std::make_shared<PeakTable>();
-    table->ticks.assign(ticks, Peak{std::numeric_limits<int16_t>::max(), std::numeric_limits<int16_t>::min()});
+    PeakBuilder peaks(TicksPerPeakFor(ticks));
     MediaFile file(path);
     std::vector<uint8_t> buffer(kSoundReadBytes - kSoundReadBytes % align);
     uint64_t i = 0;
+    bool reading = true;
     for (const ByteSpan& span : layout.soundData) {
-        for (uint64_t done = 0; done < span.size;) {
+        for (uint64_t done = 0; done < span.size && reading;) {
             auto n = static_cast<size_t>(std::min<uint64_t>(buffer.size(), span.size - done));
             if (!file.readAt(span.offset + done, n, buffer.data())) return nullptr;
             for (size_t at = 0; at < n; at += align, ++i) {
                 uint64_t t0 = i * 600 / s.sampleRate;
-                if (t0 >= ticks) return table;
-                uint64_t t1 = std::min<uint64_t>(std::max<uint64_t>(t0 + 1, (i + 1) * 600 / s.sampleRate), ticks);
-                auto v = static_cast<int16_t>(MonoSample(&buffer[at], s));
-                for (uint64_t t = t0; t < t1; ++t) {
-                    Peak& p = table->ticks[t];
-                    p.low = std::min(p.low, v);
-                    p.high = std::max(p.high, v);
+                if (t0 >= ticks) {
+                    reading = false;
+                    break;
                 }
+                uint64_t t1 = std::min<uint64_t>(std::max<uint64_t>(t0 + 1, (i + 1) * 600 / s.sampleRate), ticks);
+                peaks.add(t0, t1, static_cast<int16_t>(MonoSample(&buffer[at], s)));
             }
             done += n;
         }
     }
-    for (Peak& p : table->ticks)
-        if (p.low > p.high) p = Peak{0, 0};
-    return table;
+    PeakTable table = peaks.take();
+    // Every tick the sound declares is in the table; those no sample reached show silence.
+    const size_t declared = static_cast<size_t>((ticks + table.ticksPerPeak - 1) / table.ticksPerPeak);
+    if (table.peaks.size() < declared) table.peaks.resize(declared, Peak{0, 0});
+    return std::make_shared<PeakTable>(std::move(table));
 }
 
 size_t FrameBytes(const DecodedFrame& f) { return f.bits.size() + f.info.size() + sizeof f; }
-size_t PeakBytes(const PeakTable& p) { return p.ticks.size() * sizeof(Peak) + sizeof p; }
+size_t PeakBytes(const PeakTable& p) { return p.peaks.size() * sizeof(Peak) + sizeof p; }
 
 size_t ProbedBytes(const ProbedMedia& m) {
     size_t n = sizeof m + 64;
@@ -123,27 +125,12 @@ size_t ProbedBytes(const ProbedMedia& m) {
     return n;
 }
 
-// The built-in readers take the files whose bytes they know and can play.
-std::shared_ptr<ProbedMedia> ProbeBuiltIn(const std::string& path) {
-    auto layout = std::make_shared<MediaLayout>();
-    if (ReadMediaLayout(path, layout.get()) != kErrNone) return nullptr;
-    auto media = std::make_shared<ProbedMedia>();
-    media->layout = layout;
-    FillMediaInfo(*layout, &media->info);
-    media->still = layout->hasVideo && layout->rate == 0;
-    return media;
-}
-
-std::shared_ptr<ProbedMedia> FromCacheRecord(const FileKey& key, const CacheRecord& record) {
+void PutPeaksAndThumbnails(const FileKey& key, const std::shared_ptr<const PeakTable>& peaks,
+                           const std::vector<CachedThumbnail>& thumbnails) {
     Caches& c = TheCaches();
-    auto media = std::make_shared<ProbedMedia>();
-    media->error = record.error;
-    media->info = record.info;
-    media->still = record.still;
-    if (record.peaks) c.peaks.put(key, record.peaks, PeakBytes(*record.peaks));
-    for (const CachedThumbnail& t : record.thumbnails)
+    if (peaks) c.peaks.put(key, peaks, PeakBytes(*peaks));
+    for (const CachedThumbnail& t : thumbnails)
         c.frames.put(TimeKey{key, t.time, t.frame->width, t.frame->height}, t.frame, FrameBytes(*t.frame));
-    return media;
 }
 
 // What the disk cache has of a file goes back into memory when memory has let
@@ -152,7 +139,7 @@ bool RefillFromDisk(const FileKey& key) {
     CacheRecord record;
     if (!LoadCacheRecord(key.path, key.identity, &record)) return false;
     ++Stats().cacheLoads;
-    FromCacheRecord(key, record);
+    PutPeaksAndThumbnails(key, record.peaks, record.thumbnails);
     return true;
 }
 
@@ -165,47 +152,33 @@ CacheRecord RecordToStore(const FileKey& key, const ProbedMedia& media) {
     record.error = media.error;
     record.info = media.info;
     record.still = media.still;
-    if (auto peaks = TheCaches().peaks.find(key); peaks && !peaks->ticks.empty()) record.peaks = peaks;
+    if (auto peaks = TheCaches().peaks.find(key); peaks && !peaks->peaks.empty()) record.peaks = peaks;
     return record;
 }
 
-std::shared_ptr<ProbedMedia> ProbeThroughFfmpeg(const FileKey& key) {
+// An outcome of probing goes into the caches, on the main thread only.
+std::shared_ptr<const ProbedMedia> TakeOutcome(const ProbeOutcome& outcome) {
     Caches& c = TheCaches();
-    CacheRecord record;
-    if (LoadCacheRecord(key.path, key.identity, &record)) {
-        ++Stats().cacheLoads;
-        return FromCacheRecord(key, record);
+    if (!outcome.found) {
+        c.probed.erase(outcome.path);
+        return nullptr;
     }
-    // One reading gives the facts, the picture at the start and the peaks.
-    FfmpegWants wants;
-    wants.picture = true;
-    wants.peaks = true;
-    FfmpegResult result;
-    ++Stats().ffmpegReads;
-    auto media = std::make_shared<ProbedMedia>();
-    media->error = ReadWithFfmpeg(key.path, wants, &result);
-    media->complete = result.complete;
-    if (media->error == kErrNone) {
-        media->info = result.info;
-        media->still = result.still;
-        if (result.picture)
-            c.pictures.put(TimeKey{key, 0, 0, 0}, result.picture, result.picture->bgr.size() + sizeof(RgbPicture));
-        if (result.peaks) c.peaks.put(key, result.peaks, PeakBytes(*result.peaks));
-    }
-    if (media->complete) {
-        record = CacheRecord{};
-        record.hasFacts = true;
-        record.error = media->error;
-        record.info = media->info;
-        record.still = media->still;
-        record.peaks = result.peaks;
-        StoreCacheRecord(key.path, key.identity, record);
-    }
-    return media;
+    const FileKey key{outcome.path, outcome.identity};
+    if (outcome.picture)
+        c.pictures.put(TimeKey{key, 0, 0, 0}, outcome.picture, outcome.picture->bgr.size() + sizeof(RgbPicture));
+    PutPeaksAndThumbnails(key, outcome.peaks, outcome.thumbnails);
+    c.probed.put(outcome.path,
+                 std::make_shared<std::pair<FileIdentity, std::shared_ptr<const ProbedMedia>>>(outcome.identity,
+                                                                                               outcome.media),
+                 ProbedBytes(*outcome.media));
+    return outcome.media;
 }
 
-// The probed media and the key of the file as it is now.
+// The probed media and the key of the file as it is now. What the workers
+// finished goes into the caches first; a file they have in hand is waited for.
 std::shared_ptr<const ProbedMedia> Probed(const std::string& path, FileKey* key) {
+    TakeFinishedProbes([](const ProbeOutcome& outcome) { TakeOutcome(outcome); });
+    if (std::optional<ProbeOutcome> ahead = TakeProbeAhead(path)) TakeOutcome(*ahead);
     Caches& c = TheCaches();
     key->path = path;
     if (!Identify(path, &key->identity)) {
@@ -213,12 +186,9 @@ std::shared_ptr<const ProbedMedia> Probed(const std::string& path, FileKey* key)
         return nullptr;
     }
     if (auto entry = c.probed.find(path); entry && entry->first == key->identity) return entry->second;
-    std::shared_ptr<const ProbedMedia> media = ProbeBuiltIn(path);
-    if (!media) media = ProbeThroughFfmpeg(*key);
-    c.probed.put(path,
-                 std::make_shared<std::pair<FileIdentity, std::shared_ptr<const ProbedMedia>>>(key->identity, media),
-                 ProbedBytes(*media));
-    return media;
+    const ProbeOutcome outcome = ProbeFile(path);
+    key->identity = outcome.identity;
+    return TakeOutcome(outcome);
 }
 
 std::shared_ptr<const DecodedFrame> BuiltInFrame(const FileKey& key, const MediaLayout& layout, int32_t time) {
@@ -274,6 +244,10 @@ std::shared_ptr<const ProbedMedia> ProbeOf(const std::string& path) {
     return Probed(path, &key);
 }
 
+void ProbeMediaAhead(const std::string& path, AheadKind kind) {
+    if (!TheCaches().probed.find(path)) ProbeAhead(path, kind);
+}
+
 uint32_t FrameIndexAt(const MediaLayout& layout, int32_t time) {
     if (layout.frames.empty()) return 0;
     const auto last = static_cast<uint32_t>(layout.frames.size() - 1);
@@ -320,9 +294,9 @@ std::shared_ptr<const PeakTable> PeaksOf(const std::string& path) {
     auto media = Probed(path, &key);
     if (!media || media->error != kErrNone || !(media->info.mediaFlags & kClipHasAudio)) return nullptr;
     Caches& c = TheCaches();
-    if (auto peaks = c.peaks.find(key)) return peaks->ticks.empty() ? nullptr : peaks;
+    if (auto peaks = c.peaks.find(key)) return peaks->peaks.empty() ? nullptr : peaks;
     if (!media->layout && media->complete && RefillFromDisk(key)) {
-        if (auto peaks = c.peaks.find(key)) return peaks->ticks.empty() ? nullptr : peaks;
+        if (auto peaks = c.peaks.find(key)) return peaks->peaks.empty() ? nullptr : peaks;
     }
     std::shared_ptr<const PeakTable> peaks;
     bool complete = true;
@@ -345,6 +319,7 @@ std::shared_ptr<const PeakTable> PeaksOf(const std::string& path) {
 }
 
 void ForgetDecodedMedia() {
+    StopProbing();
     Caches& c = TheCaches();
     c.probed.clear();
     c.frames.clear();
@@ -352,12 +327,28 @@ void ForgetDecodedMedia() {
     c.peaks.clear();
 }
 
-MediaStats& Stats() {
-    static MediaStats stats;
+MediaCounters& Stats() {
+    static MediaCounters counters;
+    return counters;
+}
+
+MediaStats GetMediaStats() {
+    const MediaCounters& c = Stats();
+    MediaStats stats;
+    stats.ffmpegReads = c.ffmpegReads;
+    stats.cacheLoads = c.cacheLoads;
+    stats.cacheRejects = c.cacheRejects;
+    stats.cacheStores = c.cacheStores;
+    stats.cacheEvictions = c.cacheEvictions;
+    stats.cacheScans = c.cacheScans;
     return stats;
 }
 
-MediaStats GetMediaStats() { return Stats(); }
-void ResetMediaStats() { Stats() = MediaStats{}; }
+void ResetMediaStats() {
+    MediaCounters& c = Stats();
+    for (std::atomic<int>* counter : {&c.ffmpegReads, &c.cacheLoads, &c.cacheRejects, &c.cacheStores,
+                                      &c.cacheEvictions, &c.cacheScans})
+        *counter = 0;
+}
 
 }  // namespace kv

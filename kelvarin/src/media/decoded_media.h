@@ -8,6 +8,7 @@
 #pragma once
 
 #include "media/media_layout.h"
+#include "media/peak_table.h"
 
 #include <kelvarin/media_cache.h>
 #include <win16/windows.h>
@@ -30,16 +31,6 @@ struct DecodedFrame {
 // A black 24-bit DIB with rows from the top, each padded to four bytes.
 std::shared_ptr<DecodedFrame> NewTopDownDib(int width, int height);
 
-// Minimum and maximum of the mono mix of the sound, per 1/600 s.
-struct Peak {
-    int16_t low;
-    int16_t high;
-};
-static_assert(sizeof(Peak) == 4);
-struct PeakTable {
-    std::vector<Peak> ticks;
-};
-
 // What probing found in a file.
 struct ProbedMedia {
     HostErr error = kErrNone;
@@ -52,12 +43,19 @@ struct ProbedMedia {
 // Named limits of the caches.
 constexpr size_t kProbeCacheBytes = 64u << 20;
 constexpr size_t kFrameCacheBytes = 64u << 20;
-constexpr size_t kPictureCacheBytes = 32u << 20;
+constexpr size_t kPictureCacheBytes = 4u << 20;
 constexpr size_t kPeakCacheBytes = 128u << 20;
-constexpr size_t kMaxPeakTicks = 600u * 3600 * 6;  // six hours; sound beyond it is not drawn
 
 // Null when the file is not there; otherwise what was found, its error included.
 std::shared_ptr<const ProbedMedia> ProbeOf(const std::string& path);
+
+enum class AheadKind {
+    Media,    // a file the host will open as media
+    IfMedia,  // a file of a listing: probed only when its contents are media
+};
+// The host will soon use the file as media: it is probed ahead on the
+// workers (media/probe_pool.h), unless memory knows it already.
+void ProbeMediaAhead(const std::string& path, AheadKind kind);
 // The picture to stretch over a width x height rectangle at time (1/600 s):
 // the frame of a built-in file, a thumbnail of exactly that size for the
 // others; a still shows its picture at every time. Null when the file

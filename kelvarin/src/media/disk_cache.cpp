@@ -25,7 +25,7 @@ namespace kv {
 namespace {
 
 constexpr uint32_t kMagic = 0x434D564B;  // "KVMC" as the file holds it
-constexpr uint32_t kLayoutVersion = 2;  // 2: the error code says why a file is unreadable (40 was any reason)
+constexpr uint32_t kLayoutVersion = 3;  // 3: the error code says why a file is unreadable (40 was any reason)
 constexpr uint32_t kMaxPathBytes = 4096;
 constexpr size_t kHeaderBytes = 36;
 constexpr size_t kChecksumBytes = 8;
@@ -34,6 +34,9 @@ constexpr size_t kThumbnailHeaderBytes = 8;
 constexpr uint32_t kTagFacts = 0x54434146;      // "FACT"
 constexpr uint32_t kTagPeaks = 0x4B414550;      // "PEAK"
 constexpr uint32_t kTagThumbnail = 0x424D4854;  // "THMB"
+// The facts and the largest table of peaks always fit; only thumbnails are left out.
+static_assert(kHeaderBytes + kMaxPathBytes + 8 + kFactBytes + 12 + kMaxPeaks * sizeof(Peak) + kChecksumBytes <
+              kMaxCacheFileBytes);
 
 uint64_t Fnv1a(const uint8_t* p, size_t n) {
     uint64_t h = 0xcbf29ce484222325ull;
@@ -132,10 +135,12 @@ bool ReadSection(uint32_t tag, Reader section, CacheRecord* record) {
         return section.ok();
     }
     case kTagPeaks: {
-        if (section.left() % sizeof(Peak) != 0 || section.left() / sizeof(Peak) > kMaxPeakTicks) return false;
         auto peaks = std::make_shared<PeakTable>();
-        peaks->ticks.resize(section.left() / sizeof(Peak));
-        section.bytes(peaks->ticks.data(), section.left());
+        peaks->ticksPerPeak = section.u32();
+        if (!section.ok() || !IsPeakStep(peaks->ticksPerPeak)) return false;
+        if (section.left() % sizeof(Peak) != 0 || section.left() / sizeof(Peak) > kMaxPeaks) return false;
+        peaks->peaks.resize(section.left() / sizeof(Peak));
+        section.bytes(peaks->peaks.data(), section.left());
         record->peaks = std::move(peaks);
         return section.ok();
     }
@@ -286,21 +291,31 @@ bool StoreCacheRecord(const std::string& mediaPath, const FileIdentity& identity
     w.u16(static_cast<uint16_t>(record.error));
     w.u16(record.still ? 1 : 0);
     w.bytes(&record.info, sizeof record.info);
-    if (record.peaks && record.peaks->ticks.size() <= kMaxPeakTicks) {
+    if (record.peaks && record.peaks->peaks.size() <= kMaxPeaks) {
+        const PeakTable& p = *record.peaks;
         w.u32(kTagPeaks);
-        w.u32(static_cast<uint32_t>(record.peaks->ticks.size() * sizeof(Peak)));
-        w.bytes(record.peaks->ticks.data(), record.peaks->ticks.size() * sizeof(Peak));
+        w.u32(static_cast<uint32_t>(4 + p.peaks.size() * sizeof(Peak)));
+        w.u32(p.ticksPerPeak);
+        w.bytes(p.peaks.data(), p.peaks.size() * sizeof(Peak));
     }
-    size_t thumbnails = 0;
-    for (const CachedThumbnail& t : record.thumbnails) {
-        const DecodedFrame& f = *t.frame;
-        if (thumbnails == kMaxCachedThumbnails || f.width < 1 || f.height < 1 || f.width > kMaxThumbnailSide ||
-            f.height > kMaxThumbnailSide || f.bits.size() != static_cast<size_t>(RowBytes(f.width)) * f.height)
+    // The newest thumbnails that fit, written oldest first.
+    std::vector<const CachedThumbnail*> kept;
+    size_t room = kMaxCacheFileBytes - std::min<size_t>(kMaxCacheFileBytes, w.out.size() + kChecksumBytes);
+    for (auto t = record.thumbnails.rbegin(); t != record.thumbnails.rend(); ++t) {
+        const DecodedFrame& f = *t->frame;
+        const size_t bytes = 8 + kThumbnailHeaderBytes + f.bits.size();
+        if (kept.size() == kMaxCachedThumbnails || bytes > room || f.width < 1 || f.height < 1 ||
+            f.width > kMaxThumbnailSide || f.height > kMaxThumbnailSide ||
+            f.bits.size() != static_cast<size_t>(RowBytes(f.width)) * f.height)
             continue;
-        ++thumbnails;
+        room -= bytes;
+        kept.insert(kept.begin(), &*t);
+    }
+    for (const CachedThumbnail* t : kept) {
+        const DecodedFrame& f = *t->frame;
         w.u32(kTagThumbnail);
         w.u32(static_cast<uint32_t>(kThumbnailHeaderBytes + f.bits.size()));
-        w.u32(static_cast<uint32_t>(t.time));
+        w.u32(static_cast<uint32_t>(t->time));
         w.u16(static_cast<uint16_t>(f.width));
         w.u16(static_cast<uint16_t>(f.height));
         w.bytes(f.bits.data(), f.bits.size());

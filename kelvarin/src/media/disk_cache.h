@@ -21,10 +21,13 @@
 //   end-8  8    FNV-1a 64 of every byte before it
 //
 //   FACT  68 bytes: i16 error, u8 still, u8 0, the 64-byte media information
-//   PEAK  4 bytes per 1/600 s: i16 low, i16 high
+//   PEAK  u32 ticks (1/600 s) per peak, then 4 bytes per peak: i16 low, i16 high
+//         (media/peak_table.h: at most kMaxPeaks)
 //   THMB  i32 time, u16 width, u16 height, then the 24-bit rows from the top,
 //         each padded to 4 bytes (at most kMaxCachedThumbnails per file)
 //
+// A cache file stays under kMaxCacheFileBytes whatever the media's length:
+// the thumbnails that would take it past are left out, the oldest first.
 // A cache file that is short, damaged, of another version, or for another
 // path or file stamp is ignored; the next store replaces it. The files
 // together stay within the host's limit (media/disk_cache_budget.h).
@@ -42,7 +45,7 @@
 
 namespace kv {
 
-constexpr uint64_t kMaxCacheFileBytes = 64ull << 20;
+constexpr uint64_t kMaxCacheFileBytes = (1ull << 20) - 1;
 constexpr size_t kMaxCachedThumbnails = 16;
 constexpr int kMaxThumbnailSide = 1024;
 
@@ -65,7 +68,7 @@ struct CacheRecord {
     bool still = false;
     MediaInfo info{};
     std::shared_ptr<const PeakTable> peaks;
-    std::vector<CachedThumbnail> thumbnails;
+    std::vector<CachedThumbnail> thumbnails;  // the oldest first
 };
 
 // false when there is no valid cache file for this file and stamp.

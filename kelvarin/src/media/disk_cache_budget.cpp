@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <mutex>
 #include <tuple>
 #include <vector>
 
@@ -17,7 +18,9 @@ namespace kv {
 
 namespace {
 
+// The probing workers store entries too: every use of the budget holds its lock.
 struct Budget {
+    std::mutex lock;
     uint64_t limit = kDefaultMediaCacheLimit;
     std::string directory;  // the directory `total` counts; empty until the first listing
     uint64_t total = 0;
@@ -93,21 +96,27 @@ void Evict(Budget& b, std::vector<Entry> entries, const std::string& keep) {
 
 void SetMediaCacheLimit(uint64_t bytes) {
     Budget& b = TheBudget();
+    std::lock_guard hold(b.lock);
     b.limit = bytes;
     b.directory.clear();
 }
 
-uint64_t MediaCacheLimit() { return TheBudget().limit; }
+uint64_t MediaCacheLimit() {
+    Budget& b = TheBudget();
+    std::lock_guard hold(b.lock);
+    return b.limit;
+}
 
-bool DiskCacheOn() { return TheBudget().limit > 0; }
+bool DiskCacheOn() { return MediaCacheLimit() > 0; }
 
-bool FitsDiskCache(uint64_t bytes) { return bytes <= TheBudget().limit; }
+bool FitsDiskCache(uint64_t bytes) { return bytes <= MediaCacheLimit(); }
 
 void TouchCacheEntry(const std::string& file) { ::utimensat(AT_FDCWD, file.c_str(), nullptr, 0); }
 
 void NoteCacheEntryStored(const std::string& directory, const std::string& file, uint64_t oldBytes,
                           uint64_t newBytes) {
     Budget& b = TheBudget();
+    std::lock_guard hold(b.lock);
     if (b.directory == directory && ++b.storesSinceListing < kStoresPerListing) {
         b.total = b.total - std::min(b.total, oldBytes) + newBytes;
         if (b.total <= b.limit) return;

@@ -12,7 +12,7 @@
 namespace kv {
 
 // Raised whenever the table or the records it passes change.
-constexpr uint32_t kFfmpegLayerVersion = 1;
+constexpr uint32_t kFfmpegLayerVersion = 2;
 
 struct FfmpegLayer {
     uint32_t version;

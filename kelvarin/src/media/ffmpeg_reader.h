@@ -12,6 +12,7 @@
 
 #include <kelvarin/kelvarin.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +42,8 @@ struct FfmpegWants {
     bool picture = false;
     int32_t time = 0;    // of the picture, 1/600 s from the start
     bool peaks = false;  // only with a picture at time 0, or without a picture
+    // Once it is set the reading ends as at its deadline (not complete).
+    const std::atomic<bool>* stop = nullptr;
 };
 
 struct FfmpegResult {

@@ -118,7 +118,8 @@ bool HeaderNamesTooLargePicture(const std::string& path) {
     } else {
         return false;
     }
-    return width > kMaxPictureDimension || height > kMaxPictureDimension || width * height > kFfmpegMaxPixels;
+    const int64_t most = std::min<int64_t>(kFfmpegMaxPixels, GetMediaReadBounds().maxPixels);
+    return width > kMaxPictureDimension || height > kMaxPictureDimension || width * height > most;
 }
 
 // Why a file could not be read, for the user: a file there but not to be

@@ -29,7 +29,7 @@ TEST_F(DiskCacheTest, AnEmptyPeakTableReadsBackEmpty) {
     ASSERT_TRUE(kv::LoadCacheRecord(media, identity, &loaded));
     EXPECT_TRUE(loaded.hasFacts);
     ASSERT_TRUE(loaded.peaks);
-    EXPECT_TRUE(loaded.peaks->ticks.empty());
+    EXPECT_TRUE(loaded.peaks->peaks.empty());
 }
 
 }  // namespace

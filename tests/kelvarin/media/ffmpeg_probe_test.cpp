@@ -4,12 +4,15 @@
 #include "screen_dc.h"
 
 #include "data/tables.h"
+#include "media/decoded_media.h"
 #include "media/ffmpeg_reader.h"
 #include "media/media_layout.h"
 
 #include <kelvarin/draw_state.h>
 
 #include <cstdlib>
+#include <sys/resource.h>
+#include <filesystem>
 
 namespace {
 
@@ -251,6 +254,64 @@ TEST_F(FfmpegProbeTest, ReadingsStayInsideTheirBounds) {
     std::string big = Make("big.png", "-f lavfi -i color=c=0x808080:s=4000x3000 -frames:v 1");
     EXPECT_EQ(Probe(big, &info), kErrNone);
     EXPECT_EQ(info.frameRect[2], 4000);
+}
+
+// A damaged header that makes FFmpeg ask for one block of gigabytes (found by
+// the media fuzzer: 1,259 bytes of an ADPCM WAVE file) is refused by FFmpeg's
+// block limit; the reading fails without the process growing.
+TEST_F(FfmpegProbeTest, AHeaderThatAsksForGigabytesDoesNotGrowTheProcess) {
+    const std::string path = (std::filesystem::path(HPROJ_SOURCE_DIR) / "fuzz" / "found-media_probe" /
+                              "header-asks-for-gigabytes.wav")
+                                 .string();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    MediaInfo info;
+    Probe(path, &info);
+    ClipId clip = ClipOf(path);
+    DrawClip(clip, RECT{10, 10, 74, 58});
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "KiB of peak resident size added";
+}
+
+// A cache entry stays under 1 MiB however long the media: a two-hour sound
+// keeps its peaks at the rows' 1/30 s, and thumbnails drawn at many sizes
+// keep the newest that fit.
+TEST_F(FfmpegProbeTest, CacheEntriesStayUnderOneMebibyteWhateverTheLength) {
+    std::string sound = Make("two-hours.aiff", "-f lavfi -i sine=frequency=100:sample_rate=1000:duration=7200 "
+                                               "-c:a pcm_s16be");
+    MediaInfo info;
+    ASSERT_EQ(Probe(sound, &info), kErrNone);
+    EXPECT_NEAR(info.length, 7200 * 600, 600);
+    auto peaks = kv::PeaksOf(sound);
+    ASSERT_NE(peaks, nullptr);
+    EXPECT_LE(peaks->ticksPerPeak, 20u) << "as fine as a row draws";
+    EXPECT_GE(peaks->ticks(), 7200u * 600);
+    // An hour in, the sine still fills the strip's columns.
+    ClipId clip = ClipOf(sound);
+    const int32_t origin[2] = {200, 10};
+    HostDrawClipAudio(screen_, 3600 * 600, clip, 20, 64, 10, origin);
+    EXPECT_EQ(ColumnsWithWave(RECT{10, 190, 74, 210}), 64);
+
+    std::string movie = MakeMovie("movie.mp4", "-c:v libx264 -pix_fmt yuv420p -c:a aac");
+    ClipId shown = ClipOf(movie);
+    const RECT newest = {0, 0, 300, 225};
+    for (int side = 64; side <= 1024; side += 64) {
+        const RECT rect = {0, 0, static_cast<int16_t>(side), static_cast<int16_t>(side * 3 / 4)};
+        HostDrawClipFrame(0, shown, context_, &rect, 0xC018);
+    }
+    HostDrawClipFrame(0, shown, context_, &newest, 0xC018);
+    ASSERT_EQ(CacheFiles().size(), 2u);
+    for (const std::string& file : CacheFiles()) {
+        SCOPED_TRACE(file);
+        EXPECT_LT(std::filesystem::file_size(file), 1u << 20);
+    }
+    // The newest thumbnail comes from the disk cache once memory let it go.
+    kv::ForgetDecodedMedia();
+    kv::ResetMediaStats();
+    HostDrawClipFrame(0, shown, context_, &newest, 0xC018);
+    EXPECT_EQ(kv::GetMediaStats().ffmpegReads, 0);
 }
 
 }  // namespace

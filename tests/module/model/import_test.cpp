@@ -12,8 +12,14 @@
 #include <kelvarin/media_writer.h>
 #include <win16/dos.h>
 
+#include <kelvarin/media_cache.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -277,6 +283,48 @@ TEST_F(ImportTest, EscapeStopsADirectoryImportWithoutComplaint) {
     EXPECT_EQ(JoinedNames(I()->items), "[Media]");
     EXPECT_EQ(RecordCount(FolderList(0)), 0);
     EXPECT_TRUE(Alerts().empty()) << "a stop asked for is no empty directory";
+    EXPECT_EQ(w16::OpenDosSearches(), 0u);
+}
+
+// The files of the directory are read ahead on the host's workers; Escape
+// stops the import and them with it: nothing more is read afterwards.
+TEST_F(ImportTest, EscapeStopsTheReadingAheadOfADirectoryImport) {
+    if (std::system("ffmpeg -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "the ffmpeg program is not installed";
+    constexpr int kFiles = 80;
+    std::string media = Dir("Movies");
+    const std::string first = media + "/clip00.mp4";
+    ASSERT_EQ(std::system(("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
+                           "testsrc=size=160x120:rate=25:duration=2 -f lavfi -i sine=duration=2 -c:v libx264 "
+                           "-pix_fmt yuv420p -c:a aac -shortest '" +
+                           first + "' >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    for (int i = 1; i < kFiles; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/clip%02d.mp4", i);
+        std::filesystem::copy_file(first, media + name);
+    }
+    static int checks;
+    checks = 0;
+    kv::SetAbortCheck([] { return ++checks > 3; });
+    kv::ResetMediaStats();
+    AnswerDirectory(media);
+    ImportDirectory(window_, I());
+    kv::SetAbortCheck(nullptr);
+    w16::PumpMessages();
+    EXPECT_EQ(RecordCount(FolderList(0)), 3) << "three files came in before the stop";
+    const int read = kv::GetMediaStats().ffmpegReads;
+    EXPECT_LT(read, kFiles / 2) << "the workers kept only a few files ahead";
+    // The host goes on using media (each use takes what the workers finished, making room for more).
+    ListItem clip;
+    ASSERT_TRUE(ReadRecord(FolderList(0), 0, &clip));
+    for (int i = 0; i < 15; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        MediaInfo info;
+        HostGetMediaInfo(HostGetClipFile(clip.clipId), &info, 1);
+    }
+    EXPECT_EQ(kv::GetMediaStats().ffmpegReads, read) << "nothing is read after the stop";
+    EXPECT_TRUE(Alerts().empty());
     EXPECT_EQ(w16::OpenDosSearches(), 0u);
 }
 

@@ -1,0 +1,34 @@
+// Probing one media file into plain data: what its disk cache entry holds,
+// else what the built-in readers or one reading through FFmpeg find (the
+// facts, the picture at the start and the peaks of its sound, stored on disk
+// as the cache's entry). It touches nothing but the file system and FFmpeg,
+// so the probing workers (media/probe_pool.h) run it as the main thread does;
+// the main thread alone takes an outcome into the memory caches
+// (media/decoded_media.h), which is why a file probed ahead gives exactly
+// what it gives probed on its own.
+#pragma once
+
+#include "media/decoded_media.h"
+#include "media/disk_cache.h"
+#include "media/ffmpeg_reader.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+struct ProbeOutcome {
+    std::string path;
+    bool found = false;  // false: no regular file at the path
+    FileIdentity identity;
+    std::shared_ptr<const ProbedMedia> media;
+    std::shared_ptr<const RgbPicture> picture;  // FFmpeg's picture at time 0
+    std::shared_ptr<const PeakTable> peaks;
+    std::vector<CachedThumbnail> thumbnails;  // from the disk cache
+};
+
+// Any thread. A reading through FFmpeg ends, not complete, once *stop is set.
+ProbeOutcome ProbeFile(const std::string& path, const std::atomic<bool>* stop = nullptr);
+
+}  // namespace kv

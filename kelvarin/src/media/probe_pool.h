@@ -1,0 +1,39 @@
+// Probing ahead. When the host learns of many files at once (the files of a
+// library being read, the files chosen for an import, a directory being
+// imported), they are probed on a pool of workers, one per core the process
+// may run on up to six (or as KELVARIN_PROBE_WORKERS says), while the main
+// thread goes on; the first use of each file
+// (media/decoded_media.h) takes its own outcome, waiting for it when a
+// worker has it in hand and probing it itself when none has started it.
+//
+// The workers run ProbeFile (media/file_probe.h) and nothing else: no
+// handle, window, journal or memory cache of the host is touched off the
+// main thread, and every function here is for the main thread. They keep at
+// most a few outcomes more than the main thread has taken, so the memory a
+// batch holds stays bounded whatever its size. A single file is never
+// announced: it is probed where it is used, as before.
+#pragma once
+
+#include "media/file_probe.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kv {
+
+void ProbeAhead(const std::string& path, AheadKind kind);
+// The outcome of an announced file; nothing when it was not announced (or
+// was cancelled, or turned out not to be media).
+std::optional<ProbeOutcome> TakeProbeAhead(const std::string& path);
+// Gives every finished outcome to take, in the order they finished.
+void TakeFinishedProbes(const std::function<void(const ProbeOutcome&)>& take);
+// The files not started are dropped and the readings in hand stopped; when
+// it returns no worker is probing.
+void CancelProbesAhead();
+// Cancels, and the workers end; the next announcement starts them again.
+void StopProbing();
+// The pool's size on this machine (0: one core, nothing is probed ahead).
+int ProbeWorkerCount();
+
+}  // namespace kv
