@@ -11,6 +11,7 @@
 // screen is saved as PNG: what the desktop window would show for that
 // input, pixel for pixel.
 #include "jobs.h"
+#include "key_names.h"
 #include "session.h"
 
 #include "gui/desktop_window.h"
@@ -50,45 +51,8 @@ constexpr int kDragMoves = 8;  // pointer moves between a drag's press and relea
 
 // "click X,Y; ctrl-click X,Y; move X,Y; drag X,Y,X2,Y2; type TEXT; resize W,H";
 // false on anything else.
-// A key by name: a letter or digit, f1 to f12, or one of the names below.
-int NamedKey(const std::string& name) {
-    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
-        return std::toupper(static_cast<unsigned char>(name[0]));
-    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f' && std::isdigit(static_cast<unsigned char>(name[1]))) {
-        const int n = std::atoi(name.c_str() + 1);
-        return n >= 1 && n <= 12 ? VK_F1 + n - 1 : 0;
-    }
-    static const struct {
-        const char* name;
-        int vk;
-    } kNames[] = {{"alt", VK_MENU},     {"ctrl", VK_CONTROL}, {"shift", VK_SHIFT}, {"enter", VK_RETURN},
-                  {"escape", VK_ESCAPE}, {"space", VK_SPACE},  {"tab", VK_TAB},     {"up", VK_UP},
-                  {"down", VK_DOWN},     {"left", VK_LEFT},    {"right", VK_RIGHT}, {"home", VK_HOME},
-                  {"end", VK_END},       {"delete", VK_DELETE}, {"backspace", VK_BACK}};
-    for (const auto& k : kNames) {
-        if (name == k.name) return k.vk;
-    }
-    return 0;
-}
-
-// "alt", "down", "alt+f", "ctrl+shift+n": the keys before the last are held
-// while it is pressed and let go; false for a name that is no key.
-bool KeySteps(const std::string& keys, std::vector<w16::InputStep>* steps) {
-    std::vector<int> held;
-    std::stringstream all(keys);
-    std::string one;
-    while (std::getline(all, one, '+')) {
-        const int vk = NamedKey(one);
-        if (!vk) return false;
-        held.push_back(vk);
-    }
-    if (held.empty()) return false;
-    for (int vk : held) steps->push_back(w16::KeyDownStep(vk));
-    for (auto vk = held.rbegin(); vk != held.rend(); ++vk) steps->push_back(w16::KeyUpStep(*vk));
-    return true;
-}
-
-bool ParseSteps(const std::string& text, std::vector<Action>* actions) {
+// False on a step it cannot take, with what was wrong in *error.
+bool ParseSteps(const std::string& text, std::vector<Action>* actions, std::string* error) {
     std::stringstream all(text);
     std::string one;
     while (std::getline(all, one, ';')) {
@@ -107,9 +71,16 @@ bool ParseSteps(const std::string& text, std::vector<Action>* actions) {
         if (v == "key") {
             char keys[64] = "";
             char extra = 0;
-            if (std::sscanf(rest, " %63[a-z0-9+] %c", keys, &extra) != 1) return false;
+            if (std::sscanf(rest, " %63[a-z0-9+] %c", keys, &extra) != 1) {
+                *error = "cannot read the keys of '" + one + "'";
+                return false;
+            }
             if (actions->empty() || actions->back().width != 0) actions->push_back({});
-            if (!KeySteps(keys, &actions->back().input)) return false;
+            std::string bad;
+            if (!KeySteps(keys, &actions->back().input, &bad)) {
+                *error = "'" + bad + "' is not a key (keys: " + KeyNameList() + ")";
+                return false;
+            }
             continue;
         }
         const int numbers = std::sscanf(rest, " %d , %d , %d , %d", &x, &y, &x2, &y2);
@@ -233,7 +204,9 @@ int RunGuiJob(const JobArgs& input) {
         }
     }
     std::vector<Action> steps;
-    if (!ParseSteps(stepsText, &steps)) {
+    std::string stepError;
+    if (!ParseSteps(stepsText, &steps, &stepError)) {
+        if (!stepError.empty()) std::fprintf(stderr, "kvhost: --steps: %s\n", stepError.c_str());
         std::fprintf(stderr,
                      "kvhost: --steps wants \"click X,Y; ctrl-click X,Y; move X,Y; drag X,Y,X2,Y2; type TEXT; "
                      "key KEYS (alt+f, down, ctrl+f4); resize W,H\"\n");

@@ -26,7 +26,11 @@ void PrintCommandList(const KvxResource& r) {
     }
     std::string type(reinterpret_cast<const char*>(r.data + 2), 4);
     std::printf("MFLG %u %s:", r.id, type.c_str());
-    for (int i = 0; i < kCommandCount; ++i) std::printf(" %u", Word(r.data + 7 + 2 * i));
+    for (int i = 0; i < kCommandCount; ++i) {
+        uint16_t command = Word(r.data + 7 + 2 * i);
+        std::string name = kv::CommandName(command);
+        std::printf(" %u%s", command, name.empty() ? "" : ("=" + name).c_str());
+    }
     std::printf(" (flags 0x%04X)\n", Word(r.data + 33));
 }
 
@@ -47,7 +51,8 @@ void PrintMenu(const KvxResource& r) {
         } else {
             std::string shown;
             for (char c : text) shown += c == '\t' ? std::string("\\t") : std::string(1, c);
-            std::printf("%s\"%s\" %u", separator, shown.c_str(), id);
+            std::string name = kv::CommandName(id);
+            std::printf("%s\"%s\" %u%s", separator, shown.c_str(), id, name.empty() ? "" : ("=" + name).c_str());
         }
         separator = " | ";
         if (flags & MF_END) break;

@@ -74,7 +74,7 @@ int RunPrintJob(const JobArgs& input) {
         w16::SetPrinter(settings);
         int pages = PrintWindowToPdf(window, pdf);
         if (pages < 0) {
-            std::fprintf(stderr, "kvhost: %s was not written\n", pdf.c_str());
+            std::fprintf(stderr, "kvhost: %s was not written%s\n", pdf.c_str(), NotWrittenReason().c_str());
             status = 1;
         } else {
             std::printf("wrote %d page%s to %s\n", pages, pages == 1 ? "" : "s", pdf.c_str());

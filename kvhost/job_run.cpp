@@ -71,6 +71,24 @@ size_t UnexpectedDialogs() {
     return n;
 }
 
+// The first dialog or alert since journal entry `since` that no answer step
+// answered, as the user saw it: the alert's text, or the dialog's title.
+std::string Unanswered(size_t since) {
+    const std::vector<kv::JournalEntry>& journal = kv::Journal();
+    for (size_t i = since; i < journal.size(); ++i) {
+        if (journal[i].kind != kv::JournalKind::UnexpectedDialog) continue;
+        for (size_t j = i + 1; j < journal.size(); ++j) {
+            if (journal[j].kind == kv::JournalKind::Alert)
+                return "the alert \"" + journal[j].text + "\" came, and no answer step answered it (answer alert 1|2)";
+            if (journal[j].kind == kv::JournalKind::UnexpectedDialog || journal[j].kind == kv::JournalKind::Dialog) break;
+        }
+        std::string id = std::to_string(journal[i].code);
+        return "the dialog \"" + journal[i].text + "\" (" + id +
+               ") came, and no answer step answered it (answer dialog " + id + " ...)";
+    }
+    return "a dialog or alert came that no answer step answered";
+}
+
 void Usage() { std::fprintf(stderr, "usage: kvhost run [--media-dir DIR] SCRIPT\n"); }
 
 int RunScript(const std::string& scriptPath) {
@@ -102,15 +120,18 @@ int RunScript(const std::string& scriptPath) {
         if (!step) return fail("unknown step '" + words[0] + "'");
         StepArgs args(words.begin() + 1, words.end());
         session.error.clear();
+        session.badArguments = false;
+        const size_t journalBefore = kv::Journal().size();
         bool done = step->run(session, args);
         w16::PumpMessages();
         NoteWindows(session);
         if (!done) {
-            return fail(words[0] + ": " + (session.error.empty() ? std::string("failed") : session.error) +
-                        " (usage: " + step->name + " " + step->usage + ")");
+            std::string message = words[0] + ": " + (session.error.empty() ? std::string("failed") : session.error);
+            if (session.badArguments) message += std::string(" (usage: ") + step->name + " " + step->usage + ")";
+            return fail(message);
         }
         size_t now = UnexpectedDialogs();
-        if (now != unexpected) return fail(words[0] + ": a dialog or alert came that no answer step answered");
+        if (now != unexpected) return fail(words[0] + ": " + Unanswered(journalBefore));
         unexpected = now;
     }
     std::fflush(stdout);
@@ -158,6 +179,11 @@ bool Fail(RunSession& session, const std::string& message) {
     return false;
 }
 
+bool BadArgs(RunSession& session, const std::string& message) {
+    session.badArguments = true;
+    return Fail(session, message);
+}
+
 std::string ScriptPath(const RunSession& session, const std::string& path) {
     if (path.empty() || path[0] == '/') return path;
     return (std::filesystem::path(session.scriptDirectory) / path).string();
@@ -188,6 +214,33 @@ void Activate(RunSession& session, HWND window) {
     HostSelectWindow(window);
     session.active = window;
     NoteWindows(session);
+}
+
+std::string NotAFile(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::file_status status = std::filesystem::status(path, ec);
+    switch (status.type()) {
+    case std::filesystem::file_type::regular: return "";
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::none: return "there is no file " + path;
+    case std::filesystem::file_type::directory: return path + " is a directory, not a file: name a file in it";
+    default: return path + " is a device, a pipe or another special file, not a file";
+    }
+}
+
+bool SaveDialogTook(RunSession& session, size_t since, const std::string& path) {
+    const std::vector<kv::JournalEntry>& journal = kv::Journal();
+    for (size_t i = since; i < journal.size(); ++i) {
+        const kv::JournalEntry& e = journal[i];
+        if (e.kind != kv::JournalKind::Dialog || e.code != kv::kSaveDialog || e.p[0] == IDOK) continue;
+        if (path.size() >= sizeof(FileSpec::path)) {
+            return Fail(session, "the save dialog refused " + path + ": the path is " + std::to_string(path.size()) +
+                                     " bytes long, and the host's file specifications hold at most " +
+                                     std::to_string(sizeof(FileSpec::path) - 1) + "; nothing was written");
+        }
+        return Fail(session, "the save dialog refused " + path + "; nothing was written");
+    }
+    return true;
 }
 
 bool ParseNumber(const std::string& text, long* value) {

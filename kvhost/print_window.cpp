@@ -37,3 +37,9 @@ int PrintWindowToPdf(HWND window, const std::string& pdf) {
     if (AlertSince(journalBefore) || !std::filesystem::exists(pdf)) return -1;
     return w16::PrintedPageCount();
 }
+
+std::string NotWrittenReason() {
+    const std::string& reason = w16::PrintFailureReason();
+    if (reason.empty()) return "";
+    return ": " + reason;
+}

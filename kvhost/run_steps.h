@@ -2,7 +2,8 @@
 // of steps lives in a file of its own (run_steps_edit.cpp: windows, selection,
 // commands, answers, clips, listing, saving, pictures and raw input) and hands
 // job_run.cpp its table; a step reports failure with Fail(), which the job
-// prints with the script's line number.
+// prints with the script's line number, and words it cannot take with
+// BadArgs(), which adds the step's usage.
 #pragma once
 
 #include <kelvarin/kelvarin.h>
@@ -17,6 +18,7 @@ struct RunSession {
     std::vector<HWND> windows;    // the module windows in opening order (closed ones are dropped)
     HWND active = 0;              // the window the steps act on
     std::string error;            // what went wrong in the current step
+    bool badArguments = false;    // the step's words were wrong: the error ends with the step's usage
     std::vector<int> answeredDialogs;  // dialog templates an answer step named, checked at the end
 };
 
@@ -46,6 +48,8 @@ StepTable ViewerSteps();  // run_steps_viewer.cpp: the clip viewer
 
 // Records the error and answers false, so a step can `return Fail(s, "...")`.
 bool Fail(RunSession& session, const std::string& message);
+// The same for words the step cannot take: the job adds the step's usage.
+bool BadArgs(RunSession& session, const std::string& message);
 // A script path: absolute as given, else from the script's directory.
 std::string ScriptPath(const RunSession& session, const std::string& path);
 // The active window; false (with the error set) when there is none.
@@ -54,6 +58,12 @@ bool ActiveWindow(RunSession& session, HWND* window);
 void NoteWindows(RunSession& session);
 // Makes window the active one, as a click on its caption would.
 void Activate(RunSession& session, HWND window);
+// Why path is no regular file to read ("there is no file P", "P is a
+// directory, not a file", ...), or "" when it is one.
+std::string NotAFile(const std::string& path);
+// False (with the error set: why, when the path is too long) when a run of
+// the host's save dialog since journal entry `since` did not take path.
+bool SaveDialogTook(RunSession& session, size_t since, const std::string& path);
 // A whole decimal number; false when the text is not one.
 bool ParseNumber(const std::string& text, long* value);
 

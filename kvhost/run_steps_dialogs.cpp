@@ -47,16 +47,59 @@ bool DialogCame(RunSession& s, int templateId, const char* what) {
     return Fail(s, std::string("the window showed no ") + what + " dialog");
 }
 
+std::vector<int> SelectedRows(HWND window) {
+    HWND listBox = ListBoxOf(window);
+    std::vector<int> rows(static_cast<size_t>(std::max<LRESULT>(0, SendMessage(listBox, LB_GETSELCOUNT, 0, 0))));
+    if (!rows.empty()) SendMessage(listBox, LB_GETSELITEMS, static_cast<WPARAM>(rows.size()), reinterpret_cast<LPARAM>(rows.data()));
+    return rows;
+}
+
+std::string WindowName(const RunSession& s, HWND window) {
+    char title[256] = "";
+    GetWindowText(window, title, sizeof title);
+    size_t number = std::find(s.windows.begin(), s.windows.end(), window) - s.windows.begin() + 1;
+    return "window " + std::to_string(number) + " \"" + title + "\"";
+}
+
+// What Find did: nothing (it beeps), or the entries it selected in each
+// window whose selection it changed, and the windows it opened.
+void PrintFindResult(const RunSession& s, const std::string& text, bool beeped, const std::vector<HWND>& before,
+                     const std::vector<std::vector<int>>& selectedBefore) {
+    if (beeped) {
+        std::printf("find \"%s\": nothing found\n", text.c_str());
+        std::fflush(stdout);
+        return;
+    }
+    std::string where;
+    size_t total = 0;
+    for (HWND w : s.windows) {
+        auto known = std::find(before.begin(), before.end(), w);
+        bool opened = known == before.end();
+        std::vector<int> rows = SelectedRows(w);
+        if (rows.empty() || (!opened && rows == selectedBefore[static_cast<size_t>(known - before.begin())])) continue;
+        total += rows.size();
+        where += "; " + std::to_string(rows.size()) + " in " + WindowName(s, w) + (opened ? ", opened" : "");
+    }
+    // Found again what was selected: the front window shows it.
+    std::vector<HWND> front = kv::ModuleWindows();
+    if (total == 0 && !front.empty()) {
+        total = SelectedRows(front[0]).size();
+        where = "; " + std::to_string(total) + " in " + WindowName(s, front[0]);
+    }
+    std::printf("find \"%s\": %zu entr%s selected%s\n", text.c_str(), total, total == 1 ? "y" : "ies", where.c_str());
+    std::fflush(stdout);
+}
+
 bool StepFind(RunSession& s, const StepArgs& a) {
     if (a.size() < 2 || (a.back() != "next" && a.back() != "all"))
-        return Fail(s, "TEXT [names] [c1] [c2] [c3] next|all");
+        return BadArgs(s, "TEXT [names] [c1] [c2] [c3] next|all");
     std::vector<w16::DialogAction> script{w16::SetTextAction(kFindTextField, a[0])};
     if (a.size() > 2) {
         bool chosen[4] = {};
         for (size_t i = 1; i + 1 < a.size(); ++i) {
             const std::string& word = a[i];
             int box = word == "names" ? 0 : word == "c1" ? 1 : word == "c2" ? 2 : word == "c3" ? 3 : -1;
-            if (box < 0) return Fail(s, "not a text to search: " + word + " (names, c1, c2, c3)");
+            if (box < 0) return BadArgs(s, "not a text to search: " + word + " (names, c1, c2, c3)");
             chosen[box] = true;
         }
         for (int box = 0; box < 4; ++box) script.push_back(w16::CheckAction(kFindNamesBox + box, chosen[box] ? 1 : 0));
@@ -65,13 +108,20 @@ bool StepFind(RunSession& s, const StepArgs& a) {
     script.push_back(
         w16::PressAction(IDCANCEL));  // Find Next leaves the dialog open, and so does Find All without a match
     w16::ScriptDialog(kFindDialog, script);
+    NoteWindows(s);
+    const std::vector<HWND> before = s.windows;
+    std::vector<std::vector<int>> selectedBefore;
+    for (HWND w : before) selectedBefore.push_back(SelectedRows(w));
+    const int beeps = w16::BeepCount();
     if (!RunCommand(s, kCmdFind)) return false;
-    return DialogCame(s, kFindDialog, "find");
+    if (!DialogCame(s, kFindDialog, "find")) return false;
+    PrintFindResult(s, a[0], w16::BeepCount() != beeps, before, selectedBefore);
+    return true;
 }
 
 bool StepOptions(RunSession& s, const StepArgs& a) {
     if (a.empty() || (a.back() != "ok" && a.back() != "cancel")) {
-        return Fail(s, "[size=N] [sort=K] [pictures=0|1] [mark=0|1] [collect=0|1] ok|cancel");
+        return BadArgs(s, "[size=N] [sort=K] [pictures=0|1] [mark=0|1] [collect=0|1] ok|cancel");
     }
     std::vector<w16::DialogAction> script;
     for (size_t i = 0; i + 1 < a.size(); ++i) {
@@ -79,7 +129,7 @@ bool StepOptions(RunSession& s, const StepArgs& a) {
         size_t equals = word.find('=');
         long value = 0;
         if (equals == std::string::npos || !ParseNumber(word.substr(equals + 1), &value)) {
-            return Fail(s, "not an option: " + word);
+            return BadArgs(s, "not an option: " + word);
         }
         std::string name = word.substr(0, equals);
         if (name == "size" && value >= 1 && value <= 4) {
@@ -90,7 +140,7 @@ bool StepOptions(RunSession& s, const StepArgs& a) {
             int box = name == "pictures" ? kShowPicturesBox : name == "mark" ? kMarkCopiesBox : kCollectCopiesBox;
             script.push_back(w16::CheckAction(box, static_cast<int>(value)));
         } else {
-            return Fail(s, "not an option: " + word + " (size=1..4, sort=0..3, pictures, mark, collect = 0|1)");
+            return BadArgs(s, "not an option: " + word + " (size=1..4, sort=0..3, pictures, mark, collect = 0|1)");
         }
     }
     script.push_back(w16::PressAction(a.back() == "ok" ? IDOK : IDCANCEL));
@@ -101,23 +151,23 @@ bool StepOptions(RunSession& s, const StepArgs& a) {
 
 bool StepPrint(RunSession& s, const StepArgs& a) {
     HWND window = 0;
-    if (a.size() != 1) return Fail(s, "one PDF path");
+    if (a.size() != 1) return BadArgs(s, "one PDF path");
     if (!ActiveWindow(s, &window)) return false;
     std::string pdf = ScriptPath(s, a[0]);
     int pages = PrintWindowToPdf(window, pdf);
-    if (pages < 0) return Fail(s, pdf + " was not written");
+    if (pages < 0) return Fail(s, pdf + " was not written" + NotWrittenReason());
     std::printf("wrote %d page%s to %s\n", pages, pages == 1 ? "" : "s", a[0].c_str());
     std::fflush(stdout);
     return true;
 }
 
 bool StepExport(RunSession& s, const StepArgs& a) {
-    if (a.size() != 1) return Fail(s, "one path");
+    if (a.size() != 1) return BadArgs(s, "one path");
     std::string path = ScriptPath(s, a[0]);
     w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
     size_t journalBefore = kv::Journal().size();
     if (!RunCommand(s, kCmdTextListing)) return false;
-    if (!DialogCame(s, kv::kSaveDialog, "save")) return false;
+    if (!DialogCame(s, kv::kSaveDialog, "save") || !SaveDialogTook(s, journalBefore, path)) return false;
     const std::vector<kv::JournalEntry>& journal = kv::Journal();
     for (size_t i = journalBefore; i < journal.size(); ++i) {
         if (journal[i].kind == kv::JournalKind::Alert && journal[i].code == kAlertList &&
@@ -204,9 +254,9 @@ std::string ParamProblem(Param kind, long value) {
 bool StepMessage(RunSession& s, const StepArgs& a) {
     HWND window = 0;
     long values[5] = {};
-    if (a.empty() || a.size() > 5) return Fail(s, "CODE [P1 [P2 [P3 [P4]]]]");
+    if (a.empty() || a.size() > 5) return BadArgs(s, "CODE [P1 [P2 [P3 [P4]]]]");
     for (size_t i = 0; i < a.size(); ++i) {
-        if (!ParseNumber(a[i], &values[i])) return Fail(s, "not a number: " + a[i]);
+        if (!ParseNumber(a[i], &values[i])) return BadArgs(s, "not a number: " + a[i]);
     }
     if (!ActiveWindow(s, &window)) return false;
     for (const MessageParams& m : kMessageParams) {

@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int16_t kMediaErrorStrings = 1013;  // the host's texts of media errors, by error code
+
 int RowCount(HWND window) { return static_cast<int>(SendMessage(ListBoxOf(window), LB_GETCOUNT, 0, 0)); }
 
 HWND RootOf(HWND window) {
@@ -90,22 +92,21 @@ bool OpenWindow(RunSession& s, const char* path) {
 }
 
 bool StepOpen(RunSession& s, const StepArgs& a) {
-    if (a.size() != 1) return Fail(s, "one library or project file");
+    if (a.size() != 1) return BadArgs(s, "one library or project file");
     std::string path = ScriptPath(s, a[0]);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return Fail(s, "there is no file " + path);
+    if (std::string why = NotAFile(path); !why.empty()) return Fail(s, why);
     return OpenWindow(s, path.c_str());
 }
 
 bool StepNew(RunSession& s, const StepArgs& a) {
     if (!a.empty() && a[0] == "project") return StepNewProject(s, a);
-    if (!a.empty()) return Fail(s, "no arguments, or project [NAME]");
+    if (!a.empty()) return BadArgs(s, "no arguments, or project [NAME]");
     return OpenWindow(s, nullptr);
 }
 
 bool StepWindow(RunSession& s, const StepArgs& a) {
     long n = 0;
-    if (a.size() != 1 || !ParseNumber(a[0], &n)) return Fail(s, "a window number");
+    if (a.size() != 1 || !ParseNumber(a[0], &n)) return BadArgs(s, "a window number");
     NoteWindows(s);
     if (n < 1 || n > static_cast<long>(s.windows.size())) {
         return Fail(s, "there is no window " + a[0] + " (" + std::to_string(s.windows.size()) + " open)");
@@ -131,7 +132,7 @@ bool StepMove(RunSession& s, const StepArgs& a) { return StepResizeOrMove(s, a, 
 
 bool StepFolder(RunSession& s, const StepArgs& a) {
     HWND window = 0;
-    if (a.size() != 1) return Fail(s, "one folder name");
+    if (a.size() != 1) return BadArgs(s, "one folder name");
     if (!ActiveWindow(s, &window)) return false;
     Handle list = ShownList(window);
     for (int i = 0; i < Records(list); ++i) {
@@ -156,7 +157,7 @@ bool StepSelect(RunSession& s, const StepArgs& a) {
     } else if (a.size() == 1 && a[0] == "all") {
         for (int i = 0; i < count; ++i) rows.push_back(i);
     } else {
-        if (a.empty()) return Fail(s, "rows, none or all");
+        if (a.empty()) return BadArgs(s, "rows, none or all");
         for (const std::string& word : a) {
             long row = 0;
             if (!ParseNumber(word, &row) || row < 0 || row >= count) {
@@ -174,7 +175,9 @@ HMENU MenuBar() { return GetMenu(HostGetFrameWindow()); }
 bool StepCommand(RunSession& s, const StepArgs& a) {
     HWND window = 0;
     long id = 0;
-    if (a.size() != 1 || !ParseNumber(a[0], &id) || id <= 0 || id > 0xFFFF) return Fail(s, "a command id");
+    if (a.size() != 1) return BadArgs(s, "a command id or name");
+    if (!ParseNumber(a[0], &id)) id = kv::CommandByName(a[0]);
+    if (id <= 0 || id > 0xFFFF) return BadArgs(s, "not a command id or name: " + a[0]);
     if (!ActiveWindow(s, &window)) return false;
     HostSelectWindow(window);
     kv::UpdateMenuState();
@@ -187,7 +190,7 @@ bool StepCommand(RunSession& s, const StepArgs& a) {
 
 bool StepMenu(RunSession& s, const StepArgs& a) {
     HWND window = 0;
-    if (!a.empty()) return Fail(s, "no arguments");
+    if (!a.empty()) return BadArgs(s, "no arguments");
     if (!ActiveWindow(s, &window)) return false;
     HostSelectWindow(window);
     kv::UpdateMenuState();
@@ -198,8 +201,9 @@ bool StepMenu(RunSession& s, const StepArgs& a) {
             UINT id = GetMenuItemID(popup, j);
             if (id == 0 || id == 0xFFFF) continue;
             UINT state = GetMenuState(popup, id, MF_BYCOMMAND);
-            std::printf("%u %s%s\n", id, (state & (MF_GRAYED | MF_DISABLED)) ? "grayed" : "enabled",
-                        (state & MF_CHECKED) ? " checked" : "");
+            std::string name = kv::CommandName(static_cast<uint16_t>(id));
+            std::printf("%u %s%s%s\n", id, name.empty() ? "" : (name + " ").c_str(),
+                        (state & (MF_GRAYED | MF_DISABLED)) ? "grayed" : "enabled", (state & MF_CHECKED) ? " checked" : "");
         }
     }
     return true;
@@ -216,12 +220,12 @@ bool HasItem(const DialogTemplate& dialog, long item) {
 bool StepAnswer(RunSession& s, const StepArgs& a) {
     if (a.size() == 2 && a[0] == "alert") {
         int answer = (a[1] == "1" || a[1] == "ok") ? 1 : (a[1] == "2" || a[1] == "cancel") ? 2 : 0;
-        if (!answer) return Fail(s, "an alert is answered 1 (OK) or 2 (Cancel)");
+        if (!answer) return BadArgs(s, "an alert is answered 1 (OK) or 2 (Cancel)");
         kv::AnswerNextAlert(answer);
         return true;
     }
     long id = 0;
-    if (a.size() < 2 || a[0] != "dialog" || !ParseNumber(a[1], &id)) return Fail(s, "alert ANSWER or dialog ID ...");
+    if (a.size() < 2 || a[0] != "dialog" || !ParseNumber(a[1], &id)) return BadArgs(s, "alert ANSWER or dialog ID ...");
     const DialogTemplate* dialog =
         id >= 1 && id <= 0x7FFF ? w16::RegisteredDialogTemplate(HostGetInstance(), static_cast<int>(id)) : nullptr;
     if (!dialog) return Fail(s, "the host has no dialog " + a[1]);
@@ -248,7 +252,7 @@ bool StepAnswer(RunSession& s, const StepArgs& a) {
         } else if (equals != std::string::npos && ParseNumber(word.substr(0, equals), &item)) {
             actions.push_back(w16::SetTextAction(static_cast<int>(item), word.substr(equals + 1)));
         } else {
-            return Fail(s, "not a dialog action: " + word);
+            return BadArgs(s, "not a dialog action: " + word);
         }
         if (word != "ok" && word != "cancel" && !HasItem(*dialog, item)) {
             return Fail(s, "dialog " + a[1] + " has no item " + std::to_string(item) + " (" + word + ")");
@@ -261,18 +265,21 @@ bool StepAnswer(RunSession& s, const StepArgs& a) {
 
 bool StepClip(RunSession& s, const StepArgs& a) {
     HWND window = 0;
-    if (a.size() != 1) return Fail(s, "one media file");
+    if (a.size() != 1) return BadArgs(s, "one media file");
     if (!ActiveWindow(s, &window)) return false;
     std::string path = ScriptPath(s, a[0]);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return Fail(s, "there is no file " + path);
+    if (std::string why = NotAFile(path); !why.empty()) return Fail(s, why);
     TypeCode type = HostDetectFileType(path.c_str());
     if (!type) return Fail(s, "not a media file the host knows: " + path);
     FileRef file = HostOpenFileRef(path.c_str(), 0, 0, type);
     MediaInfo media{};
-    if (!file || HostGetMediaInfo(file, &media, 1) != kErrNone) {
+    HostErr error = !file ? (path.size() >= sizeof(FileSpec::path) ? kErrPathTooLong : kErrFileNotFound)
+                          : HostGetMediaInfo(file, &media, 1);
+    if (error != kErrNone) {
         if (file) HostReleaseFileRef(file);
-        return Fail(s, "the host cannot read " + path);
+        char reason[256];
+        HostGetIndString(reason, kMediaErrorStrings, error);
+        return Fail(s, "the host cannot read " + path + ": " + reason);
     }
     // The times an import gives the file: a still takes the default duration.
     int32_t markers[12];
@@ -287,7 +294,7 @@ bool StepClip(RunSession& s, const StepArgs& a) {
 
 bool StepList(RunSession& s, const StepArgs& a) {
     HWND window = 0;
-    if (!a.empty()) return Fail(s, "no arguments");
+    if (!a.empty()) return BadArgs(s, "no arguments");
     if (!ActiveWindow(s, &window)) return false;
     HWND root = RootOf(window);
     if (!PrintViewLine(root)) return Fail(s, "the window gave no view settings");
@@ -314,7 +321,7 @@ bool HostWroteLibrary(size_t journalFrom, std::string* why) {
 // Fails whenever the library was not written, whether the document had changes or not.
 bool StepSave(RunSession& s, const StepArgs& a) {
     HWND window = 0;
-    if (a.size() > 1) return Fail(s, "at most one path");
+    if (a.size() > 1) return BadArgs(s, "at most one path");
     if (!ActiveWindow(s, &window)) return false;
     size_t journalFrom = kv::Journal().size();
     if (a.empty()) {
@@ -322,11 +329,13 @@ bool StepSave(RunSession& s, const StepArgs& a) {
     } else {
         std::string path = ScriptPath(s, a[0]);
         w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+        size_t journalBefore = kv::Journal().size();
         HostSendWindowMessage(window, kMsgMenuCommand, kCmdSaveAs, 0, 0, 0);
         if (w16::PendingDialogScripts(kv::kSaveDialog) != 0) {
             w16::ClearDialogScripts();
             return Fail(s, "the window asked for no path");
         }
+        if (!SaveDialogTook(s, journalBefore, path)) return false;
     }
     std::string why;
     if (!HostWroteLibrary(journalFrom, &why)) return Fail(s, why.empty() ? "the library was not saved" : why);
@@ -337,7 +346,7 @@ bool StepSave(RunSession& s, const StepArgs& a) {
 }
 
 bool StepPng(RunSession& s, const StepArgs& a) {
-    if (a.size() != 1) return Fail(s, "one PNG file");
+    if (a.size() != 1) return BadArgs(s, "one PNG file");
     w16::PumpMessages();
     if (!w16::SaveScreenPng(ScriptPath(s, a[0]))) return Fail(s, "cannot write " + a[0]);
     return true;
@@ -349,16 +358,16 @@ bool ParsePoint(RunSession& s, const StepArgs& a, size_t at, POINT* point, size_
     if (at < a.size() && a[at] == "row") {
         HWND window = 0;
         long row = 0, dx = 3, dy = 3;
-        if (at + 1 >= a.size() || !ParseNumber(a[at + 1], &row)) return Fail(s, "row R [DX DY]");
+        if (at + 1 >= a.size() || !ParseNumber(a[at + 1], &row)) return BadArgs(s, "row R [DX DY]");
         if (!ActiveWindow(s, &window)) return false;
         if (row < 0 || row >= RowCount(window)) {
             return Fail(s, "no row " + a[at + 1] + " (the window has " + std::to_string(RowCount(window)) + ")");
         }
         *used = 2;
         if (at + 3 < a.size() + 1 && at + 2 < a.size() && ParseNumber(a[at + 2], &dx)) {
-            if (at + 3 >= a.size() || !ParseNumber(a[at + 3], &dy)) return Fail(s, "row R [DX DY]");
+            if (at + 3 >= a.size() || !ParseNumber(a[at + 3], &dy)) return BadArgs(s, "row R [DX DY]");
             if (dx < INT16_MIN || dx > INT16_MAX || dy < INT16_MIN || dy > INT16_MAX) {
-                return Fail(s, "an offset in a row is 16-bit");
+                return BadArgs(s, "an offset in a row is 16-bit");
             }
             *used = 4;
         }
@@ -372,8 +381,8 @@ bool ParsePoint(RunSession& s, const StepArgs& a, size_t at, POINT* point, size_
         *point = p;
         return true;
     }
-    if (at + 1 >= a.size() || !ParseNumber(a[at], &x) || !ParseNumber(a[at + 1], &y)) return Fail(s, "X Y or row R");
-    if (x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX) return Fail(s, "a screen point is 16-bit");
+    if (at + 1 >= a.size() || !ParseNumber(a[at], &x) || !ParseNumber(a[at + 1], &y)) return BadArgs(s, "X Y or row R");
+    if (x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX) return BadArgs(s, "a screen point is 16-bit");
     *used = 2;
     point->x = static_cast<int16_t>(x);
     point->y = static_cast<int16_t>(y);
@@ -383,7 +392,7 @@ bool ParsePoint(RunSession& s, const StepArgs& a, size_t at, POINT* point, size_
 constexpr long kLastVirtualKey = 0xFE;
 
 bool StepInput(RunSession& s, const StepArgs& a) {
-    if (a.empty()) return Fail(s, "move|press|release|double POINT [right], key|keyup VK, or char C");
+    if (a.empty()) return BadArgs(s, "move|press|release|double POINT [right], key|keyup VK, or char C");
     const std::string& kind = a[0];
     std::vector<w16::InputStep> steps;
     if (kind == "move" || kind == "press" || kind == "release" || kind == "double") {
@@ -396,20 +405,20 @@ bool StepInput(RunSession& s, const StepArgs& a) {
             button = 1;
             ++next;
         }
-        if (next != a.size()) return Fail(s, "unexpected " + a[next]);
+        if (next != a.size()) return BadArgs(s, "unexpected " + a[next]);
         if (kind == "move") steps.push_back(w16::MoveTo(p.x, p.y));
         if (kind == "press") steps.push_back(w16::Press(p.x, p.y, button));
         if (kind == "release") steps.push_back(w16::Release(p.x, p.y, button));
         if (kind == "double") steps.push_back(w16::DoubleClickAt(p.x, p.y));
     } else if ((kind == "key" || kind == "keyup") && a.size() == 2) {
         long key = 0;
-        if (!ParseNumber(a[1], &key) || key < 1 || key > kLastVirtualKey) return Fail(s, "a virtual key is 1 to 254");
+        if (!ParseNumber(a[1], &key) || key < 1 || key > kLastVirtualKey) return BadArgs(s, "a virtual key is 1 to 254");
         steps.push_back(kind == "key" ? w16::KeyDownStep(static_cast<int>(key))
                                       : w16::KeyUpStep(static_cast<int>(key)));
     } else if (kind == "char" && a.size() == 2 && a[1].size() == 1) {
         steps.push_back(w16::CharStep(a[1][0]));
     } else {
-        return Fail(s, "not an input step: " + kind);
+        return BadArgs(s, "not an input step: " + kind);
     }
     PlayInput(steps);
     return true;
@@ -423,7 +432,7 @@ const RunStep kSteps[] = {
     {"resize", "WIDTH HEIGHT", StepResize},
     {"move", "LEFT TOP", StepMove},
     {"select", "ROW... | none | all", StepSelect},
-    {"command", "ID", StepCommand},
+    {"command", "ID|NAME", StepCommand},
     {"menu", "", StepMenu},
     {"answer", "alert 1|2 | dialog ID [ITEM=TEXT] [+ITEM] [-ITEM] [png=PATH] ok|cancel|press=ITEM", StepAnswer},
     {"clip", "MEDIAFILE", StepClip},

@@ -6,6 +6,7 @@
 // Zones are found as a person finds them: the picture is where the window
 // shows the picture cursor, the comment cells where it shows the text
 // cursor, and the comment columns lie under the titles the header draws.
+#include "key_names.h"
 #include "run_steps.h"
 #include "run_steps_project.h"
 
@@ -46,7 +47,7 @@ bool WindowNumber(RunSession& s, const std::string& word, HWND* window) {
 
 bool RowRect(RunSession& s, HWND window, const std::string& word, RECT* rect, bool scroll = true) {
     long row = 0;
-    if (!ParseNumber(word, &row) || row < 0) return Fail(s, "not a row: " + word);
+    if (!ParseNumber(word, &row) || row < 0) return BadArgs(s, "not a row: " + word);
     HWND listBox = ListBoxOf(window);
     long count = static_cast<long>(SendMessage(listBox, LB_GETCOUNT, 0, 0));
     if (row >= count) return Fail(s, "no row " + word + " (the window has " + std::to_string(count) + ")");
@@ -125,7 +126,7 @@ bool ZonePoint(RunSession& s, HWND window, const RECT& row, const std::string& z
     } else if (zone.rfind("comment", 0) == 0) {
         long column = 1;
         if (zone.size() > 7 && (!ParseNumber(zone.substr(7), &column) || column < 1 || column > 3)) {
-            return Fail(s, "comment columns are 1 to 3");
+            return BadArgs(s, "comment columns are 1 to 3");
         }
         int first = ScanFor(row, mid, kCursorText, true);
         if (first < 0) return Fail(s, "the row shows no comment cells");
@@ -136,7 +137,7 @@ bool ZonePoint(RunSession& s, HWND window, const RECT& row, const std::string& z
         }
         *point = POINT{static_cast<int16_t>(std::max(x, first) + 6), static_cast<int16_t>(mid)};
     } else {
-        return Fail(s, "zones are video, audio, info and comment1 to comment3");
+        return BadArgs(s, "zones are video, audio, info and comment1 to comment3");
     }
     return true;
 }
@@ -175,7 +176,7 @@ bool Modifiers(RunSession& s, const StepArgs& a, size_t from, std::vector<int>* 
         } else if (right && a[i] == "right") {
             *right = true;
         } else {
-            return Fail(s, "unexpected " + a[i]);
+            return BadArgs(s, "unexpected " + a[i]);
         }
     }
     return true;
@@ -205,13 +206,12 @@ void AnswerPath(int dialog, const std::string& text) {
 
 bool StepImport(RunSession& s, const StepArgs& a) {
     HWND window = 0;
-    if (a.empty()) return Fail(s, "one or more files");
+    if (a.empty()) return BadArgs(s, "one or more files");
     if (!ActiveWindow(s, &window)) return false;
     std::string paths;
     for (const std::string& file : a) {
         std::string path = ScriptPath(s, file);
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) return Fail(s, "there is no file " + path);
+        if (std::string why = NotAFile(path); !why.empty()) return Fail(s, why);
         paths += path + "\n";
     }
     AnswerPath(kv::kOpenFilesDialog, paths);
@@ -220,7 +220,7 @@ bool StepImport(RunSession& s, const StepArgs& a) {
 
 bool StepImportDirectory(RunSession& s, const StepArgs& a) {
     HWND window = 0;
-    if (a.size() != 1) return Fail(s, "one directory");
+    if (a.size() != 1) return BadArgs(s, "one directory");
     if (!ActiveWindow(s, &window)) return false;
     std::string path = ScriptPath(s, a[0]);
     std::error_code ec;
@@ -235,12 +235,11 @@ bool StepImportProject(RunSession& s, const StepArgs& a) {
     HWND window = 0;
     long mode = 0;
     if (a.size() != 2 || !ParseNumber(a[1], &mode) || !(mode == kLibraryMode || (mode >= -3 && mode <= -1))) {
-        return Fail(s, "a file and a mode: -1, -2, -3 (project) or 12 (library)");
+        return BadArgs(s, "a file and a mode: -1, -2, -3 (project) or 12 (library)");
     }
     if (!ActiveWindow(s, &window)) return false;
     std::string path = ScriptPath(s, a[0]);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return Fail(s, "there is no file " + path);
+    if (std::string why = NotAFile(path); !why.empty()) return Fail(s, why);
     TypeCode type = HostDetectFileType(path.c_str());
     if (type != kTypePROJ && type != kTypeLIBR) return Fail(s, "not a project or library file: " + path);
     if ((type == kTypeLIBR) != (mode == kLibraryMode)) {
@@ -292,7 +291,7 @@ bool StepDrag(RunSession& s, const StepArgs& a) {
     if ((a.size() >= 3 && a[2] == "construction") || (!a.empty() && a[0] == "construction")) {
         return StepDragToConstruction(s, a);
     }
-    if (a.size() < 4) return Fail(s, "FROM-WINDOW ROW TO-WINDOW ROW|list");
+    if (a.size() < 4) return BadArgs(s, "FROM-WINDOW ROW TO-WINDOW ROW|list");
     if (!WindowNumber(s, a[0], &from) || !WindowNumber(s, a[2], &to)) return false;
     std::vector<int> keys;
     bool audio = false;
@@ -328,7 +327,7 @@ bool StepDrag(RunSession& s, const StepArgs& a) {
 // click WINDOW ROW ZONE [right] [shift] [alt] [ctrl], or click WINDOW title name|1|2|3
 bool StepClick(RunSession& s, const StepArgs& a) {
     HWND window = 0;
-    if (a.size() < 3) return Fail(s, "WINDOW ROW ZONE or WINDOW title name|1|2|3");
+    if (a.size() < 3) return BadArgs(s, "WINDOW ROW ZONE or WINDOW title name|1|2|3");
     if (!WindowNumber(s, a[0], &window)) return false;
     std::vector<int> keys;
     bool right = false;
@@ -345,7 +344,7 @@ bool StepClick(RunSession& s, const StepArgs& a) {
             p = POINT{static_cast<int16_t>(x + 4), static_cast<int16_t>(y)};
         } else {
             long column = 0;
-            if (!ParseNumber(a[2], &column) || column < 1 || column > 3) return Fail(s, "titles are name, 1, 2 and 3");
+            if (!ParseNumber(a[2], &column) || column < 1 || column > 3) return BadArgs(s, "titles are name, 1, 2 and 3");
             int x = CommentTitleX(window, static_cast<int>(column));
             if (x < 0) return Fail(s, "the window shows no comment column " + a[2]);
             p = POINT{static_cast<int16_t>(x + 2), static_cast<int16_t>(y)};
@@ -371,28 +370,12 @@ bool StepType(RunSession&, const StepArgs& a) {
     return true;
 }
 
-struct KeyName {
-    const char* name;
-    int key;
-};
-constexpr KeyName kKeys[] = {
-    {"return", VK_RETURN}, {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"tab", VK_TAB},
-    {"delete", VK_DELETE}, {"back", VK_BACK},    {"plus", VK_ADD},      {"minus", VK_SUBTRACT},
-    {"up", VK_UP},         {"down", VK_DOWN},    {"left", VK_LEFT},     {"right", VK_RIGHT},
-    {"home", VK_HOME},     {"end", VK_END},      {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT},
-};
-
 bool StepKey(RunSession& s, const StepArgs& a) {
-    if (a.size() != 1) return Fail(s, "one key name");
-    int key = 0;
-    for (const KeyName& k : kKeys) {
-        if (a[0] == k.name) key = k.key;
-    }
-    if (!key && a[0].size() == 1 && std::isalnum(static_cast<unsigned char>(a[0][0]))) {
-        key = std::toupper(static_cast<unsigned char>(a[0][0]));
-    }
-    if (!key) return Fail(s, "not a key: " + a[0]);
-    PlayInput({w16::KeyDownStep(key), w16::KeyUpStep(key)});
+    if (a.size() != 1) return BadArgs(s, "one key name");
+    std::vector<w16::InputStep> steps;
+    std::string bad;
+    if (!KeySteps(a[0], &steps, &bad)) return BadArgs(s, "'" + bad + "' is not a key (keys: " + KeyNameList() + ")");
+    PlayInput(steps);
     NoteWindows(s);
     return true;
 }
@@ -401,7 +384,7 @@ bool StepKey(RunSession& s, const StepArgs& a) {
 // typed over, and the editor finished as the host finishes it.
 bool StepEdit(RunSession& s, const StepArgs& a) {
     HWND window = 0;
-    if (a.size() < 2) return Fail(s, "ROW COLUMN TEXT");
+    if (a.size() < 2) return BadArgs(s, "ROW COLUMN TEXT");
     if (!ActiveWindow(s, &window)) return false;
     RECT row;
     POINT p{};
@@ -431,7 +414,7 @@ const RunStep kSteps[] = {
     {"drag", "FROM-WINDOW ROW TO-WINDOW ROW|list [audio] [shift] [alt] [ctrl] | FROM-WINDOW ROW construction [audio] [at SECONDS] | construction SECONDS TO-WINDOW ROW|list", StepDrag},
     {"click", "WINDOW ROW video|audio|info|commentN [right] [shift] [alt] [ctrl] | WINDOW title name|N", StepClick},
     {"type", "TEXT", StepType},
-    {"key", "NAME", StepKey},
+    {"key", "NAME or NAME+NAME...", StepKey},
     {"edit", "ROW COLUMN TEXT", StepEdit},
 };
 

@@ -88,9 +88,10 @@ HWND OpenLibraryWindow(const char* path) {
     }
     // HostFileExists takes regular files only, so the read below cannot block.
     const TypeCode type = path ? kv::DocumentFileType(path) : kTypeLIBR;
-    if (path && type == kTypeLIBR && !StartsAsLibrary(path)) {
+    if (path && ::access(path, R_OK) != 0)
+        std::fprintf(stderr, "kvhost: %s may not be read: its permissions do not allow it\n", path);
+    else if (path && type == kTypeLIBR && !StartsAsLibrary(path))
         std::fprintf(stderr, "kvhost: %s is not a library; it opens empty\n", path);
-    }
     HWND window = 0;
     const uint8_t failed = kv::OpenModuleWindow(type, path, &window);
     EndBusyLine();

@@ -187,17 +187,19 @@ bool HeaderDeclaresStreams(const AVFormatContext* f) {
 
 enum class StreamInfo { AsDeclared, Found };
 
-bool Open(Reading& r, const std::string& path, StreamInfo* info) {
-    if (!r.input.file.isOpen()) return false;
+// kErrUnknownMedia when the contents are of no container FFmpeg knows,
+// kErrBadMedia when they are one it cannot read.
+HostErr Open(Reading& r, const std::string& path, StreamInfo* info) {
+    if (!r.input.file.isOpen()) return kErrFileNotFound;
     auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferBytes));
-    if (!buffer) return false;
+    if (!buffer) return kErrNoMemory;
     r.io = avio_alloc_context(buffer, kIoBufferBytes, 0, &r.input, ReadInput, nullptr, SeekInput);
     if (!r.io) {
         av_free(buffer);
-        return false;
+        return kErrNoMemory;
     }
     r.format = avformat_alloc_context();
-    if (!r.format) return false;
+    if (!r.format) return kErrNoMemory;
     r.format->pb = r.io;
     r.format->flags |= AVFMT_FLAG_CUSTOM_IO;
     r.format->interrupt_callback = AVIOInterruptCB{Interrupted, &r.input};
@@ -206,17 +208,17 @@ bool Open(Reading& r, const std::string& path, StreamInfo* info) {
     // take only for its name, or on a weak guess, is not read.
     const AVInputFormat* container = nullptr;
     int score = av_probe_input_buffer2(r.io, &container, "", nullptr, 0, kProbeBytes);
-    if (!container || score <= 0) return false;
-    if (score <= AVPROBE_SCORE_RETRY && !StartsAsMpegAudio(r.input.file, container)) return false;
+    if (!container || score <= 0) return kErrUnknownMedia;
+    if (score <= AVPROBE_SCORE_RETRY && !StartsAsMpegAudio(r.input.file, container)) return kErrUnknownMedia;
     // On failure avformat_open_input frees the context; our I/O context stays ours.
-    if (avformat_open_input(&r.format, path.c_str(), container, nullptr) < 0) return false;
-    if (*info == StreamInfo::AsDeclared && HeaderDeclaresStreams(r.format)) return true;
+    if (avformat_open_input(&r.format, path.c_str(), container, nullptr) < 0) return kErrBadMedia;
+    if (*info == StreamInfo::AsDeclared && HeaderDeclaresStreams(r.format)) return kErrNone;
     *info = StreamInfo::Found;
     std::vector<AVDictionary*> options(r.format->nb_streams, nullptr);
     for (AVDictionary*& o : options) av_dict_set_int(&o, "max_pixels", MaxPixels(), 0);
     int found = avformat_find_stream_info(r.format, options.data());
     for (AVDictionary*& o : options) av_dict_free(&o);
-    return found >= 0;
+    return found >= 0 ? kErrNone : kErrBadMedia;
 }
 
 bool PictureSizeAllowed(int width, int height) {
@@ -232,6 +234,16 @@ int FindVideo(const AVFormatContext* f) {
         if (PictureSizeAllowed(p->width, p->height) && avcodec_find_decoder(p->codec_id)) return static_cast<int>(i);
     }
     return -1;
+}
+
+bool HasTooLargePicture(const AVFormatContext* f) {
+    for (unsigned i = 0; i < f->nb_streams; ++i) {
+        const AVCodecParameters* p = f->streams[i]->codecpar;
+        if (p->codec_type == AVMEDIA_TYPE_VIDEO && p->width > 0 && p->height > 0 &&
+            !PictureSizeAllowed(p->width, p->height))
+            return true;
+    }
+    return false;
 }
 
 int FindSound(const AVFormatContext* f) {
@@ -553,13 +565,14 @@ HostErr Read(const std::string& path, const FfmpegWants& wants, FfmpegResult* re
     r.input.bounds.stop = wants.stop;
     // A picture later in the file is sought through the times find_stream_info establishes.
     StreamInfo streamInfo = wants.picture && wants.time > 0 ? StreamInfo::Found : StreamInfo::AsDeclared;
-    if (!Open(r, path, &streamInfo)) {
+    if (r.input.file.size() == 0) return kErrEmptyMedia;
+    if (HostErr opened = Open(r, path, &streamInfo); opened != kErrNone) {
         result->complete = !r.input.bounds.timedOut;
-        return kErrBadMedia;
+        return opened == kErrBadMedia && r.format && HasTooLargePicture(r.format) ? kErrMediaTooLarge : opened;
     }
     int v = FindVideo(r.format);
     int a = FindSound(r.format);
-    if (v < 0 && a < 0) return kErrBadMedia;
+    if (v < 0 && a < 0) return HasTooLargePicture(r.format) ? kErrMediaTooLarge : kErrBadMedia;
     result->still = v >= 0 && IsStillDemuxer(r.format->iformat->name);
     if (result->still) a = -1;
 

@@ -82,6 +82,8 @@ HostErr ReadLibraryFile(HWND window, FileRef fileRef, Handle itemList, const Win
                           : kErrSeek;
                 HostCloseFile(fileRef);
                 HostBusyStep(0, 0);
+            } else {
+                err = static_cast<HostErr>(-fileNumber);  // the host's reason: not there, may not be read, ...
             }
             DisposeIdMap(&fileMap);
         }

@@ -84,7 +84,7 @@ void ClipTimes(FileRef file, const MediaInfo& media, const WindowInstance* insta
 FileRef OpenMedia(const char* path, TypeCode type, MediaInfo* media, HostErr* error) {
     FileRef file = HostOpenFileRef(path, 0, 0, type);
     if (!file) {
-        *error = kErrFileNotFound;
+        *error = std::strlen(path) >= kSpecPathSize ? kErrPathTooLong : kErrFileNotFound;
         return 0;
     }
     *error = HostGetMediaInfo(file, media, 0);

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -61,6 +62,34 @@ TEST(KvhostGui, HeadlessKeyStepsReachTheMenus) {
                    "click 140,150; key alt; key down; key escape; key escape", "--png", left, lib});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(FileText(left), FileText(row)) << "the screen as it was";
+}
+
+// The desktop's steps and a script's key step take the same key names, and
+// both name a token that is no key.
+TEST(KvhostGui, KeyStepsAndScriptsTakeTheSameKeyNames) {
+    TempDir dir;
+    ASSERT_EQ(RunKvhost({"demo", dir.file("demo")}).status, 0);
+    const std::string lib = dir.file("demo/sample.lib");
+    for (const char* key : {"return", "pagedown", "pageup", "backspace", "back", "enter", "plus", "f2"}) {
+        SCOPED_TRACE(key);
+        KvhostResult gui = RunKvhost({"gui", "--headless", "--size", "800x600", "--steps",
+                                      std::string("click 140,150; key ") + key, "--png", dir.file("k.png"), lib});
+        EXPECT_EQ(gui.status, 0) << gui.err;
+        std::ofstream(dir.file("key.kvs")) << "open " << lib << "\nselect 1\nkey " << key << "\n";
+        KvhostResult run = RunKvhost({"run", dir.file("key.kvs")});
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
+    KvhostResult gui =
+        RunKvhost({"gui", "--headless", "--png", dir.file("k.png"), "--steps", "key ctrl+pgdn", lib});
+    EXPECT_EQ(gui.status, 2);
+    EXPECT_NE(gui.err.find("kvhost: --steps: 'pgdn' is not a key (keys: a letter or digit, f1 to f12, return, "),
+              std::string::npos)
+        << gui.err;
+    std::ofstream(dir.file("key.kvs")) << "new\nkey pgdn\n";
+    KvhostResult run = RunKvhost({"run", dir.file("key.kvs")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("key: 'pgdn' is not a key (keys: a letter or digit, f1 to f12, return, "), std::string::npos)
+        << run.err;
 }
 
 TEST(KvhostGui, BadUsageSaysHow) {

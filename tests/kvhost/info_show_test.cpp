@@ -16,10 +16,16 @@ TEST(KvhostInfo, PrintsTypesCommandListsAndMenus) {
     std::vector<std::string> lines = Lines(r.out);
     ASSERT_GE(lines.size(), 8u) << r.out;
     EXPECT_EQ(lines[1], "window types: PROJ LIBR FOLD");
-    EXPECT_EQ(lines[2], "MFLG 1 PROJ: 501 504 506 542 541 547 546 502 579 593 557 596 525 (flags 0x2000)");
-    EXPECT_EQ(lines[3], "MFLG 2 LIBR: 501 504 506 542 541 547 546 502 525 579 593 557 596 (flags 0x0000)");
-    EXPECT_EQ(lines[4], "MFLG 3 FOLD: 501 504 506 542 541 547 546 502 579 593 557 596 525 (flags 0x2000)");
-    EXPECT_EQ(lines[5].rfind("menu PROJ: \"&Options...\" 579 | - | \"&Restore\"", 0), 0u) << lines[5];
+    EXPECT_EQ(lines[2], "MFLG 1 PROJ: 501=new-library 504=import-files 506=import-directory 542=revert 541=save "
+                        "547=print-setup 546=print 502=close 579=options 593=new-folder 557=find 596=export-as-text 525 "
+                        "(flags 0x2000)");
+    EXPECT_EQ(lines[3], "MFLG 2 LIBR: 501=new-library 504=import-files 506=import-directory 542=revert 541=save "
+                        "547=print-setup 546=print 502=close 525 579=options 593=new-folder 557=find 596=export-as-text "
+                        "(flags 0x0000)");
+    EXPECT_EQ(lines[4], "MFLG 3 FOLD: 501=new-library 504=import-files 506=import-directory 542=revert 541=save "
+                        "547=print-setup 546=print 502=close 579=options 593=new-folder 557=find 596=export-as-text 525 "
+                        "(flags 0x2000)");
+    EXPECT_EQ(lines[5].rfind("menu PROJ: \"&Options...\" 579=options | - | \"&Restore\"", 0), 0u) << lines[5];
     EXPECT_NE(lines[5].find("\"&Close\\tCtrl+F4\" 61536"), std::string::npos) << lines[5];
 }
 

@@ -86,7 +86,7 @@ TEST(KvhostList, DamagedLibraryPrintsWhatWasReadAndFails) {
     KvhostResult r = RunKvhost({"list", path});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(Lines(r.out).size(), 3u) << "the view line and the two items read";
-    EXPECT_NE(r.err.find("alert 1007 5"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(alert 1007 5,"), std::string::npos) << r.err;
 }
 
 TEST(KvhostList, NotALibraryListsNothing) {
@@ -108,7 +108,7 @@ TEST(KvhostList, FilesLeftUnreadForWantOfCapacityFail) {
     std::string path = dir.file("full.lib");
     ASSERT_TRUE(kv::WriteLibraryFile(path, library));
     KvhostResult r = RunKvhost({"--file-capacity", "4096", "list", path});
-    EXPECT_NE(r.err.find("alert 1007 16"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(alert 1007 16,"), std::string::npos) << r.err;
     EXPECT_EQ(r.status, 1) << "the library was not read completely";
     EXPECT_EQ(Lines(r.out).size(), 2u) << "what was read is still listed: " << r.out;
 }
@@ -134,7 +134,7 @@ TEST(KvhostList, TenThousandMediaFilesOpenAndPastTheCapacityTheRestIsLeftUnread)
 
     KvhostResult part = RunKvhost({"list", "--file-capacity", "3000", path});
     EXPECT_EQ(part.status, 1) << "the library was not read completely";
-    EXPECT_NE(part.err.find("alert 1007 16"), std::string::npos) << part.err.substr(0, 400);
+    EXPECT_NE(part.err.find("(alert 1007 16,"), std::string::npos) << part.err.substr(0, 400);
     EXPECT_NE(part.err.find("The rest of the library was not read."), std::string::npos) << part.err.substr(0, 400);
     size_t listed = Lines(part.out).size() - 1;
     EXPECT_GT(listed, 2900u) << "the clips of the files read are listed";
@@ -198,7 +198,7 @@ TEST(KvhostList, ALibraryNamingAFifoDoesNotHang) {
     KvhostResult r = RunKvhost({"list", path});
     EXPECT_EQ(r.status, 1) << "neither is a file the host reads: their clips are offline; " << r.err;
     EXPECT_EQ(Lines(r.out).size(), 3u) << "listed, offline, as the library has them; " << r.out;
-    EXPECT_EQ(r.err.find("unexpected dialog 3103: Locate File\nunexpected dialog 3103: Locate File\n"), 0u)
+    EXPECT_EQ(r.err.find("unexpected dialog \"Locate File\" (3103)\nunexpected dialog \"Locate File\" (3103)\n"), 0u)
         << "each is looked for as a missing file: " << r.err;
 
     KvhostResult direct = RunKvhost({"list", fifo});

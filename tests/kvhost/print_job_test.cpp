@@ -112,6 +112,30 @@ TEST_F(KvhostPrint, APdfThatCannotBeWrittenFailsAndKeepsTheEarlierFile) {
     EXPECT_FALSE(std::filesystem::exists(dir_.file("missing")));
 }
 
+// A PDF that cannot be written says why and what to do.
+TEST_F(KvhostPrint, APdfThatCannotBeWrittenSaysWhy) {
+    struct Case {
+        std::string pdf;
+        const char* why;
+    };
+    std::filesystem::create_directories(dir_.file("folder.pdf"));
+    const Case cases[] = {
+        {dir_.file("missing/out.pdf"), "its folder does not exist; choose another path"},
+        {dir_.file("folder.pdf"), "a folder has that name; choose another name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pdf);
+        KvhostResult r = RunKvhost({"print", library_, "--pdf", c.pdf});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("kvhost: " + c.pdf + " was not written: " + c.why), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir_.file("folder.pdf")));
+    // The largest page the job takes, at a fine resolution, is no reason: the page goes into the PDF as drawn.
+    KvhostResult large =
+        RunKvhost({"print", "--page", "14400x14400", "--dpi", "200", library_, "--pdf", dir_.file("large.pdf")});
+    EXPECT_EQ(large.status, 0) << large.err;
+}
+
 TEST_F(KvhostPrint, BadUsage) {
     const std::vector<std::vector<std::string>> cases = {
         {"print", "--pdf", "x.pdf"},

@@ -44,7 +44,7 @@ TEST(KvhostRunReadBack, SavingOverALibraryReadInPartAsksAndAnUnansweredQuestionF
     KvhostResult r = RunKvhost({"--file-capacity", "8", "run",
                                 WriteScript(dir, "answer alert 1\nopen part.lib\nsave\n")});
     EXPECT_EQ(r.status, 2) << r.err;
-    EXPECT_NE(r.err.find("alert 1100 20 0 0: When \"" + library + "\" was opened, part of it could not be read: 8 "
+    EXPECT_NE(r.err.find("alert: When \"" + library + "\" was opened, part of it could not be read: 8 "
                          "entries and the clips of 8 media files."),
               std::string::npos)
         << r.err;

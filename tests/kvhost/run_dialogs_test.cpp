@@ -51,8 +51,34 @@ TEST_F(KvhostRunDialogs, FindSelectsWhatItFinds) {
         Run("open sample.lib\n"
             "find voice c1 all\n"
             "command 510\n"  // Copy: only possible with a selection
-            "find nothing-like-this names next\n");
+            "find nothing-like-this names next\n"
+            "find night c2 next\n"    // city-night at the top
+            "find night c2 next\n");  // the next one is in the closed folder Scenes
     EXPECT_EQ(r.status, 0) << r.err;
+    // Each find says how many entries it selected, where, and which window it opened.
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 4u) << r.out;
+    EXPECT_EQ(lines[0].rfind("find \"voice\": 1 entry selected; 1 in window 1 \"Library: ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "find \"nothing-like-this\": nothing found");
+    EXPECT_EQ(lines[2].rfind("find \"night\": 1 entry selected; 1 in window 1 \"Library: ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], "find \"night\": 1 entry selected; 1 in window 2 \"Folder: Scenes\", opened");
+}
+
+// A text listing or a save that the save dialog refused for the length of
+// its path fails the step, saying so; nothing is written.
+TEST_F(KvhostRunDialogs, APathTooLongForTheSaveDialogFailsTheStepWithTheReason) {
+    const std::string name = std::string(270, 'n');
+    for (const char* step : {"export", "save"}) {
+        SCOPED_TRACE(step);
+        KvhostResult r = Run(std::string("open sample.lib\n") + step + " " + name + ".txt\n");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(std::string(step) + ": the save dialog refused " + dir_.file(name) + ".txt: the path is " +
+                             std::to_string(dir_.file(name).size() + 4) +
+                             " bytes long, and the host's file specifications hold at most 259; nothing was written"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("(usage:"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(KvhostRunDialogs, MistakesStopTheRunWithTheirLine) {

@@ -108,7 +108,7 @@ TEST_F(KvhostRunInteract, StepErrorsNameTheLineAndTheProblem) {
         {"new\ndrag 1 0 1 list\n", "no row 0"},
         {"new\ndrag 1 0 3 list\n", "there is no window 3"},
         {"new\nclick 1 0 elbow\n", "no row 0"},
-        {"new\nkey hyper\n", "not a key: hyper"},
+        {"new\nkey hyper\n", "key: 'hyper' is not a key (keys: "},
         {"new\nedit 0 1 text\n", "no row 0"},
     };
     for (const Case& c : cases) {

@@ -50,8 +50,8 @@ TEST_F(KvhostRun, TheUndoExampleShowsTheMenuAndUndoes) {
     KvhostResult r = RunExample("undo.kvs");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines = Lines(r.out);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "508 enabled"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "511 grayed"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "508 undo enabled"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "511 paste grayed"), lines.end());
     std::vector<std::string> entries = Entries(r.out);
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tclip\ttitles"), 2);
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tclip\tambience"), 1);
@@ -98,6 +98,42 @@ TEST_F(KvhostRun, MistakesStopTheRunWithTheirLine) {
     }
 }
 
+// A step that was given words it cannot take ends with its usage; a step
+// that was well formed and failed says only what went wrong.
+TEST_F(KvhostRun, OnlyWrongWordsEndWithTheStepsUsage) {
+    struct Case {
+        const char* script;
+        const char* says;
+        bool usage;
+    };
+    const Case cases[] = {
+        {"open\n", "open: one library or project file (usage: open LIBRARY|PROJECT)", true},
+        {"open a.lib b.lib\n", "(usage: open LIBRARY|PROJECT)", true},
+        {"new\ncommand\n", "(usage: command ", true},
+        {"open sample.lib\ninput key 300\n", "(usage: input ", true},
+        {"new\nanswer alert maybe\n", "(usage: answer ", true},
+        {"open missing.lib\n", "there is no file", false},
+        {"new\ncommand 509\n", "is disabled", false},
+        {"open sample.lib\nselect 99\n", "no row 99", false},
+        {"open sample.lib\nfolder Nowhere\n", "no folder Nowhere", false},
+        {"new\nanswer dialog 4242 ok\n", "the host has no dialog 4242", false},
+        // What came unanswered is named as the user saw it.
+        {"new\ncommand new-folder\n",
+         "command: the dialog \"Name\" (1058) came, and no answer step answered it (answer dialog 1058 ...)", false},
+        {"open sample.lib\nselect all\ncommand clear\n",
+         "command: the alert \"The selection holds folders. Remove them with everything in them?\" came, and no answer "
+         "step answered it (answer alert 1|2)",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        KvhostResult r = Run(c.script);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("(usage:") != std::string::npos, c.usage) << r.err;
+    }
+}
+
 TEST_F(KvhostRun, SaveFailsWheneverNothingWasWrittenAndTheReplaceQuestionIsAnswered) {
     ASSERT_EQ(mkfifo(dir_.file("pipe.lib").c_str(), 0644), 0);
     std::filesystem::create_directories(dir_.file("folder.lib"));
@@ -136,6 +172,24 @@ TEST_F(KvhostRun, SaveFailsWheneverNothingWasWrittenAndTheReplaceQuestionIsAnswe
     EXPECT_EQ(listed.status, 0) << listed.err;
 }
 
+// A command may be named as the menu names it; both forms do the same.
+TEST_F(KvhostRun, CommandsTakeNamesAsWellAsNumbers) {
+    KvhostResult named = Run("open sample.lib\nselect 0\ncommand duplicate\nselect none\n"
+                             "answer dialog 1058 10=Reel ok\ncommand new-folder\nlist\n");
+    KvhostResult numbered = Run("open sample.lib\nselect 0\ncommand 513\nselect none\n"
+                                "answer dialog 1058 10=Reel ok\ncommand 593\nlist\n");
+    ASSERT_EQ(named.status, 0) << named.err;
+    ASSERT_EQ(numbered.status, 0) << numbered.err;
+    EXPECT_EQ(Entries(named.out), Entries(numbered.out));
+    std::vector<std::string> entries = Entries(named.out);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "0\tfolder\tReel"), 1);
+    KvhostResult unknown = Run("new\ncommand frobnicate\n");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("command: not a command id or name: frobnicate (usage: command ID|NAME)"),
+              std::string::npos)
+        << unknown.err;
+}
+
 TEST_F(KvhostRun, InputAtRowCoordinatesAndAnsweredDialogsDriveTheWindow) {
     KvhostResult r =
         Run("open sample.lib\n"
@@ -163,6 +217,10 @@ TEST_F(KvhostRun, ADirectoryOrAnUnusedDialogAnswerFailsTheRun) {
     EXPECT_EQ(unused.status, 2);
     EXPECT_NE(unused.err.find("an answer was given for dialog 1058, which never came"), std::string::npos)
         << unused.err;
+    // An alert's answer is held to the same rule.
+    KvhostResult alert = Run("new\nanswer alert 1\nlist\n");
+    EXPECT_EQ(alert.status, 2);
+    EXPECT_NE(alert.err.find("an answer was given for an alert that never came"), std::string::npos) << alert.err;
 }
 
 // In a quoted word only \" and \\ are escapes: every other backslash is a

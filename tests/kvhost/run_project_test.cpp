@@ -126,7 +126,8 @@ TEST_F(KvhostRunProject, ClearOfAUsedClipAsksAndUndoBringsTheUsesBack) {
     std::vector<std::string> expected;
     for (const auto* part : {&whole, &whole, &cleared, &whole, &cleared}) expected.insert(expected.end(), part->begin(), part->end());
     EXPECT_EQ(Lines(r.out), expected);
-    EXPECT_EQ(r.err.find("alert 1007 1 "), 0u) << r.err;
+    EXPECT_EQ(r.err.find("alert: The selected clip is used in the construction window. Remove it anyway? (alert 1007 1,"), 0u)
+        << r.err;
 }
 
 // A library's clip dropped on the construction goes into the project's bin

@@ -96,6 +96,10 @@ void RefuseClose(HWND window, bool refuse);
 enum class MenuState { HostAndWindow, WindowOnly };
 int16_t UpdateMenuState(MenuState which = MenuState::HostAndWindow);
 int16_t RunMenuCommand(uint16_t command);
+// The name scripts may give a command of the host's menu bar instead of its
+// number (new-folder for 593, select-all for 514), and back; "" and 0 for none.
+std::string CommandName(uint16_t command);
+uint16_t CommandByName(const std::string& name);
 
 // The host's own commands of its File menu, beside the module's.
 constexpr uint16_t kCommandNewLibrary = 501;

@@ -76,10 +76,17 @@ constexpr HostErr kErrWrite = 29;
 constexpr HostErr kErrRead = 30;
 constexpr HostErr kErrDiskFull = 39;
 constexpr HostErr kErrEndOfFile = 38;    // fewer bytes than asked
-constexpr HostErr kErrBadMedia = 40;     // a media file the host cannot read
+constexpr HostErr kErrBadMedia = 40;     // a media file of a kind the host reads, damaged
 constexpr HostErr kErrCancelled = 41;
 constexpr HostErr kErrIsFolder = 42;     // a file was to be written where a folder is
 constexpr HostErr kErrNotAFile = 43;     // ... where a device, a pipe or another special file is
+constexpr HostErr kErrEmptyMedia = 44;    // a media file of 0 bytes
+constexpr HostErr kErrUnknownMedia = 45;  // a file of no kind the host reads
+constexpr HostErr kErrMediaTooLarge = 46; // a picture larger than the host decodes
+constexpr HostErr kErrWriteDenied = 47;   // a file or folder that may not be written to
+constexpr HostErr kErrReadOnlyDisk = 48;  // a file system mounted read-only
+constexpr HostErr kErrMediaTimedOut = 49; // a reading of media that took longer than its time bound
+constexpr HostErr kErrPathTooLong = 206;  // longer than a file specification holds
 
 // A message to a handler: the code, then pointer-sized parameters. A drag
 // adds p5 (HandlerMessage5). Handlers may write answers into p1.

@@ -45,10 +45,44 @@ std::string Fill(int16_t list, int16_t index, const std::string& first, const st
     return out;
 }
 
+// A text longer than the template's box makes the box, and the alert with
+// it, taller, and moves the buttons down: every word of it is shown.
+void FitAlertToText(HWND dialog) {
+    HWND text = GetDlgItem(dialog, kDialogMessageText);
+    if (!text) return;
+    RECT box;
+    GetWindowRect(text, &box);
+    std::string words(static_cast<size_t>(GetWindowTextLength(text)) + 1, '\0');
+    GetWindowText(text, words.data(), static_cast<int>(words.size()));
+    HDC dc = GetDC(text);
+    auto font = static_cast<HGDIOBJ>(SendMessage(text, WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    RECT needed = {0, 0, static_cast<int16_t>(box.right - box.left), 0};
+    DrawText(dc, words.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(text, dc);
+    const int grow = needed.bottom - (box.bottom - box.top);
+    if (grow <= 0) return;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(child, &r);
+        POINT at = {r.left, r.top};
+        ScreenToClient(dialog, &at);
+        if (child == text)
+            MoveWindow(child, at.x, at.y, r.right - r.left, r.bottom - r.top + grow, TRUE);
+        else
+            MoveWindow(child, at.x, at.y + grow, r.right - r.left, r.bottom - r.top, TRUE);
+    }
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    MoveWindow(dialog, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top + grow, TRUE);
+}
+
 BOOL AlertProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
             SetDlgItemText(dialog, kDialogMessageText, reinterpret_cast<const char*>(lParam));
+            FitAlertToText(dialog);
             HostCenterDialog(dialog);
             return TRUE;
         case WM_COMMAND:
@@ -87,8 +121,8 @@ int16_t ShowAlert(int16_t buttons, int16_t list, int16_t index, intptr_t p1, int
     e.text = text;
     RecordJournal(std::move(e));
     if (EchoingAlerts()) {
-        std::fprintf(stderr, "alert %d %d %ld %ld: %s\n", list, index, static_cast<long>(p1), static_cast<long>(p2),
-                     text.c_str());
+        std::fprintf(stderr, "alert: %s (alert %d %d, %ld %ld)\n", text.c_str(), list, index, static_cast<long>(p1),
+                     static_cast<long>(p2));
     }
     return answer;
 }

@@ -220,7 +220,7 @@ uint16_t ClipFlagsOf(FileRef file) {
     auto flags = static_cast<uint16_t>(FileInfo(file)->mediaFlags & (kClipHasVideo | kClipHasAudio));
     MediaInfo media;
     HostErr error = flags == 0 ? HostGetMediaInfo(file, &media, 0) : kErrNone;
-    if (error == kErrBadMedia || error == kErrFileNotFound) {
+    if (error != kErrNone) {  // missing, unreadable for any reason, or damaged
         uint16_t kinds = HostGetTypeClass(HostGetFileType(file));
         if (kinds & (kClassVideo | kClassStill)) flags |= kClipHasVideo;
         if (kinds & kClassAudio) flags |= kClipHasAudio;

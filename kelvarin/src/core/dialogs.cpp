@@ -34,7 +34,8 @@ void JournalDialogRun(const w16::DialogRun& run) {
     e.p[0] = run.result;
     e.p[1] = run.modal ? 1 : 0;
     e.text = run.title;
-    if (!run.scripted && EchoingAlerts()) std::fprintf(stderr, "unexpected dialog %d: %s\n", run.templateId, run.title.c_str());
+    if (!run.scripted && EchoingAlerts())
+        std::fprintf(stderr, "unexpected dialog \"%s\" (%d)\n", run.title.c_str(), run.templateId);
     RecordJournal(std::move(e));
 }
 

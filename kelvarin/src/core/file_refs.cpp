@@ -207,6 +207,7 @@ FileRef HostOpenFileRef(const char* path, int32_t identity, int16_t mode, TypeCo
     kv::FileRefState& s = kv::State();
     bool missing = identity == 0 && !HostFileExists(path, 0, 0, 0);
     if (missing && mode != kOpenOffline) return 0;
+    if (std::strlen(path) >= sizeof(FileSpec::path)) return 0;  // it would be cut short: another file, or none
     std::string key = identity == 0 ? kv::CanonicalPath(path) : std::string();
     if (!key.empty()) {
         auto open = s.byPath.find(key);

@@ -183,6 +183,9 @@ HostErr WriteError(int error) {
     case ENOTDIR: return kErrPathNotFound;
     case ENOSPC:
     case EDQUOT: return kErrDiskFull;
+    case EACCES:
+    case EPERM: return kErrWriteDenied;
+    case EROFS: return kErrReadOnlyDisk;
     default: return kErrWrite;
     }
 }

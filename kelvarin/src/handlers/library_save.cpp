@@ -70,8 +70,9 @@ HostErr ErrorOf(int error) {
     switch (error) {
     case EACCES:
     case EPERM:
+        return kErrWriteDenied;
     case EROFS:
-        return kErrAccessDenied;
+        return kErrReadOnlyDisk;
     case ENOENT:
     case ENOTDIR:
         return kErrPathNotFound;

@@ -19,8 +19,10 @@
 #include <win16/dialog_driver.h>
 #include <win16/headless.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace kv {
@@ -108,6 +110,18 @@ HMENU MakeMenuBar() {
         AppendMenu(bar, MF_POPUP, menu, popup.title);
     }
     return bar;
+}
+
+// A command's name in scripts: its menu text in lower case without the
+// mnemonic, the keys and the dots, words joined by '-' ("New &Folder" is
+// new-folder).
+std::string NameOfMenuText(const char* text) {
+    std::string name;
+    for (const char* c = text; *c && *c != '\t'; ++c) {
+        if (*c == '&' || *c == '.') continue;
+        name += *c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    }
+    return name;
 }
 
 void RegisterEditClass() {
@@ -235,5 +249,23 @@ void StopHost() {
 }
 
 bool HostStarted() { return Host().started; }
+
+std::string CommandName(uint16_t command) {
+    for (const MenuPopup& popup : kMenuBar) {
+        for (const MenuEntry& e : popup.entries) {
+            if (e.id != 0 && e.id == command) return NameOfMenuText(e.text);
+        }
+    }
+    return "";
+}
+
+uint16_t CommandByName(const std::string& name) {
+    for (const MenuPopup& popup : kMenuBar) {
+        for (const MenuEntry& e : popup.entries) {
+            if (e.id != 0 && NameOfMenuText(e.text) == name) return static_cast<uint16_t>(e.id);
+        }
+    }
+    return 0;
+}
 
 }  // namespace kv

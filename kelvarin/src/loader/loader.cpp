@@ -218,6 +218,12 @@ uint8_t ModuleDispose(HWND window) { return State().loaded ? State().module.xdis
 uint8_t OpenModuleWindow(TypeCode type, const char* path, HWND* windowOut) {
     if (windowOut) *windowOut = 0;
     if (!IsModuleType(type)) return 1;
+    if (path && std::strlen(path) >= sizeof(FileSpec::path)) {
+        // The module would read another file, cut short, or none: the user is told why nothing opens.
+        constexpr int16_t kModuleAlerts = 1007, kLibraryNotRead = 5, kFileErrors = 1010;
+        HostAlertWithText(0, 0, kModuleAlerts, kLibraryNotRead, kFileErrors, kErrPathTooLong, path);
+        return 1;
+    }
     // A save of this library that died while it overwrote a hard-linked file is finished before the file is read.
     // The file is looked at before it is read: a change in between makes the save ask, never miss it.
     DiskStamp read;

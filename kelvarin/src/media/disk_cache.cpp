@@ -25,7 +25,7 @@ namespace kv {
 namespace {
 
 constexpr uint32_t kMagic = 0x434D564B;  // "KVMC" as the file holds it
-constexpr uint32_t kLayoutVersion = 2;
+constexpr uint32_t kLayoutVersion = 3;  // 3: the error code says why a file is unreadable (40 was any reason)
 constexpr uint32_t kMaxPathBytes = 4096;
 constexpr size_t kHeaderBytes = 36;
 constexpr size_t kChecksumBytes = 8;

@@ -94,7 +94,7 @@ HostErr ReadWithFfmpeg(const std::string& path, const FfmpegWants& wants, Ffmpeg
     if (const FfmpegLayer* layer = Layer()) return layer->read(path, wants, result);
     *result = FfmpegResult{};
     result->complete = false;  // not the file's fault: a later session with the layer reads it
-    return kErrBadMedia;
+    return kErrUnknownMedia;
 }
 
 std::shared_ptr<const DecodedFrame> ScalePicture(const RgbPicture& picture, int width, int height) {

@@ -8,7 +8,14 @@
 #include "media/media_file.h"
 #include "media/media_layout.h"
 
+#include <kelvarin/media_cache.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace kv {
@@ -36,6 +43,8 @@ TypeCode DetectFile(const MediaFile& file) {
     if (!file.readAt(0, n, head)) return 0;
     return DetectFromBytes(head, n);
 }
+
+constexpr uint16_t kMediaClasses = 0x3FF;  // class bits 0 to 9: the media kinds
 
 int32_t TicksClamped(uint64_t ticks) { return static_cast<int32_t>(std::min<uint64_t>(ticks, INT32_MAX)); }
 
@@ -89,12 +98,56 @@ void FillMediaInfo(const MediaLayout& layout, MediaInfo* info) {
     }
 }
 
-HostErr ProbeMediaFile(const char* path, TypeCode, MediaInfo* info) {
+namespace {
+
+// A PNG or bitmap file whose header names a picture larger than the host
+// decodes; FFmpeg refuses such a picture before it says how large it is.
+bool HeaderNamesTooLargePicture(const std::string& path) {
+    MediaFile file(path);
+    uint8_t head[26];
+    if (!file.isOpen() || !file.readAt(0, sizeof head, head)) return false;
+    int64_t width = 0, height = 0;
+    static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(head, kPngSignature, sizeof kPngSignature) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0) {
+        auto be32 = [](const uint8_t* p) { return (int64_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; };
+        width = be32(head + 16);
+        height = be32(head + 20);
+    } else if (DetectFromBytes(head, sizeof head) == kTypeDIBF) {
+        width = LeI32(head + 18);
+        height = std::abs(static_cast<int64_t>(LeI32(head + 22)));
+    } else {
+        return false;
+    }
+    const int64_t most = std::min<int64_t>(kFfmpegMaxPixels, GetMediaReadBounds().maxPixels);
+    return width > kMaxPictureDimension || height > kMaxPictureDimension || width * height > most;
+}
+
+// Why a file could not be read, for the user: a file there but not to be
+// read, an empty file, or one whose name says it is a kind the host reads
+// but whose contents are not (damaged, most likely).
+HostErr Explained(HostErr error, const std::string& path, TypeCode type) {
+    if (error == kErrNone) return error;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return error;
+    if (::access(path.c_str(), R_OK) != 0 && errno == EACCES) return kErrAccessDenied;
+    if (error == kErrFileNotFound) return error;
+    if (S_ISREG(st.st_mode) && st.st_size == 0) return kErrEmptyMedia;
+    if (error == kErrBadMedia && HeaderNamesTooLargePicture(path)) return kErrMediaTooLarge;
+    if (error == kErrUnknownMedia && (HostGetTypeClass(type) & kMediaClasses)) return kErrBadMedia;
+    return error;
+}
+
+}  // namespace
+
+HostErr ProbeMediaFile(const char* path, TypeCode type, MediaInfo* info) {
     std::memset(info, 0, sizeof *info);
-    auto media = ProbeOf(path ? path : "");
-    if (!media) return kErrFileNotFound;
+    std::string linuxPath = path ? path : "";
+    auto media = ProbeOf(linuxPath);
+    if (!media) return Explained(kErrFileNotFound, linuxPath, type);
     if (media->error == kErrNone) *info = media->info;
-    return media->error;
+    // Cut short by a time bound, not for want of the FFmpeg layer: the file may well be sound.
+    if (media->error != kErrNone && !media->complete && FfmpegLayerError().empty()) return kErrMediaTimedOut;
+    return Explained(media->error, linuxPath, type);
 }
 
 TypeCode DetectMediaType(const char* path) {

@@ -64,7 +64,48 @@ TEST_F(DialogsTest, AlertTextsTakeTheirParameters) {
     }
     HostAlertWithText(0, 1, 1007, 9, 1013, kErrBadMedia, "C:\\CLIPS\\BAD.AVI");
     EXPECT_EQ(LastOf(kv::JournalKind::Alert)->text,
-              "The file C:\\CLIPS\\BAD.AVI could not be imported. This kind of media file cannot be read.");
+              "The file C:\\CLIPS\\BAD.AVI could not be imported. The media file is damaged: its contents are not what a file "
+              "of its kind holds. Use a good copy of it.");
+}
+
+// A long text is not cut off: the alert grows until the text fits, the
+// buttons below it; a short one keeps the template's size.
+TEST_F(DialogsTest, AnAlertGrowsToShowAllOfItsText) {
+    struct Seen {
+        RECT text, ok, alert;
+        int needed;
+    };
+    auto show = [](int16_t list, int16_t index, int16_t errors, HostErr error, const std::string& path) {
+        Seen seen{};
+        w16::ScriptDialog(kv::kAlertDialog, {w16::CallAction([&seen](HWND dialog) {
+                                                 HWND text = GetDlgItem(dialog, kv::kDialogMessageText);
+                                                 GetWindowRect(text, &seen.text);
+                                                 GetWindowRect(GetDlgItem(dialog, IDOK), &seen.ok);
+                                                 GetWindowRect(dialog, &seen.alert);
+                                                 char words[1024];
+                                                 GetWindowText(text, words, sizeof words);
+                                                 HDC dc = GetDC(text);
+                                                 RECT need = {0, 0, static_cast<int16_t>(seen.text.right - seen.text.left), 0};
+                                                 DrawText(dc, words, -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+                                                 ReleaseDC(text, dc);
+                                                 seen.needed = need.bottom;
+                                             }),
+                                             w16::PressAction(IDOK)});
+        HostAlertWithText(0, 0, list, index, errors, error, path.c_str());
+        return seen;
+    };
+    Seen small = show(1007, 39, 0, 0, "");
+    Seen large = show(1100, 1, 1010, kErrWriteDenied,
+                      "/home/someone/My Projects/Spring Shoot 2027/Second Unit/Final Cut/Interviews and B Roll/"
+                      "Day Two/Morning/library copy.lib");
+    EXPECT_LE(small.needed, small.text.bottom - small.text.top);
+    const int textGrew = (large.text.bottom - large.text.top) - (small.text.bottom - small.text.top);
+    EXPECT_EQ((large.alert.bottom - large.alert.top) - (small.alert.bottom - small.alert.top), textGrew)
+        << "the alert grows as much as its text";
+    EXPECT_GT(large.needed, small.text.bottom - small.text.top) << "the long text needs more room";
+    EXPECT_GE(large.text.bottom - large.text.top, large.needed) << "and has it";
+    EXPECT_GE(large.ok.top, large.text.bottom) << "the button stays below the text";
+    EXPECT_LE(large.ok.bottom, large.alert.bottom);
 }
 
 TEST_F(DialogsTest, AlertsAreEchoedWhenAsked) {
@@ -73,9 +114,9 @@ TEST_F(DialogsTest, AlertsAreEchoedWhenAsked) {
     HostAlert(0, 0, 1007, 39, 0, 0);
     std::string echoed = ::testing::internal::GetCapturedStderr();
     kv::EchoAlertsToStderr(false);
-    EXPECT_NE(echoed.find("alert 1007 39 0 0: The directory holds no file that can be imported.\n"), std::string::npos)
+    EXPECT_NE(echoed.find("alert: The directory holds no file that can be imported. (alert 1007 39, 0 0)\n"), std::string::npos)
         << echoed;
-    EXPECT_NE(echoed.find("unexpected dialog 3000"), std::string::npos) << echoed;
+    EXPECT_NE(echoed.find("unexpected dialog \"H-PROJ\" (3000)"), std::string::npos) << echoed;
 }
 
 TEST_F(DialogsTest, TheLocateDialogTakesAnExistingFileOrIsCancelled) {

@@ -5,6 +5,8 @@
 
 #include "data/tables.h"
 #include "media/decoded_media.h"
+#include "media/ffmpeg_reader.h"
+#include "media/media_layout.h"
 
 #include <kelvarin/draw_state.h>
 
@@ -228,7 +230,7 @@ TEST_F(FfmpegProbeTest, ReadingsStayInsideTheirBounds) {
     const kv::MediaReadBounds usual = kv::GetMediaReadBounds();
     kv::SetMediaReadBounds(kv::MediaReadBounds{0, 0});
     MediaInfo info;
-    EXPECT_EQ(Probe(movie, &info), kErrBadMedia);
+    EXPECT_EQ(Probe(movie, &info), kErrMediaTimedOut) << "not damaged: the reading was stopped";
     kv::SetMediaReadBounds(usual);
     EXPECT_TRUE(CacheFiles().empty()) << "a reading cut short is not kept on disk";
     ClipId clip = ClipOf(movie);
@@ -239,9 +241,16 @@ TEST_F(FfmpegProbeTest, ReadingsStayInsideTheirBounds) {
     EXPECT_EQ(CacheFiles().size(), 1u);
 
     std::string wide = Make("wide.png", "-f lavfi -i color=c=0x808080:s=8200x16 -frames:v 1");
-    EXPECT_EQ(Probe(wide, &info), kErrBadMedia) << "wider than the host draws";
+    EXPECT_EQ(Probe(wide, &info), kErrMediaTooLarge) << "wider than the host draws";
     std::string large = Make("large.png", "-f lavfi -i color=c=0x808080:s=8000x8000 -frames:v 1");
-    EXPECT_EQ(Probe(large, &info), kErrBadMedia) << "more pixels than the host decodes";
+    EXPECT_EQ(Probe(large, &info), kErrMediaTooLarge) << "more pixels than the host decodes";
+    // The text of the error names both limits.
+    char text[256];
+    HostGetIndString(text, 1013, kErrMediaTooLarge);
+    EXPECT_NE(std::string(text).find(std::to_string(kv::kMaxPictureDimension) + " pixels a side"), std::string::npos)
+        << text;
+    static_assert(kv::kFfmpegMaxPixels == 37748736, "the text of kErrMediaTooLarge names this limit");
+    EXPECT_NE(std::string(text).find("37,748,736 pixels"), std::string::npos) << text;
     std::string big = Make("big.png", "-f lavfi -i color=c=0x808080:s=4000x3000 -frames:v 1");
     EXPECT_EQ(Probe(big, &info), kErrNone);
     EXPECT_EQ(info.frameRect[2], 4000);

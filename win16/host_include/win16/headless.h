@@ -177,6 +177,10 @@ int PrintedPageCount();  // pages of the last document ended with EndDoc
 // a page or EndDoc fails on the file); the job then leaves no file and an
 // earlier file of that name stays. Null to stop.
 void SetPrintFailureObserver(void (*observer)(const std::string& path));
+// Why the last document that StartDoc began could not be written, with what
+// to do ("its folder does not exist; choose another path"), when the
+// printer knows; "" otherwise.
+const std::string& PrintFailureReason();
 
 // ---------------------------------------------------------------------------
 // Census of live objects, beeps and the clock

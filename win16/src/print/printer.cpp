@@ -41,6 +41,7 @@ struct PrintState {
     int printedPages = 0;
     int nextJob = 1;
     void (*failureObserver)(const std::string& path) = nullptr;
+    std::string failureReason;  // of the last document that could not be written, when known
 };
 
 PrintState& State() {
@@ -77,6 +78,22 @@ mode_t NewFileMode() {
     }
     return 0666 & ~mask;
 }
+
+// Why a file could not be made or put in place, from errno, with what to do; "" when not known.
+std::string FailureReason(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return "its folder does not exist; choose another path";
+    case EACCES:
+    case EPERM: return "its folder may not be written to; choose a folder of your own";
+    case EROFS: return "the disk is read-only; choose another disk";
+    case ENOSPC:
+    case EDQUOT: return "the disk is full; make room or choose another disk";
+    case EISDIR: return "a folder has that name; choose another name";
+    default: return "";
+    }
+}
+
 
 // ---------------------------------------------------------------------------
 // Temporary files: TARGET.printing-PID-XXXXXX (or .printing-PID-XXXXXX when
@@ -323,6 +340,7 @@ void SetPrinter(const PrinterSettings& settings) {
 
 const PrinterSettings& Printer() { return State().settings; }
 void SetPrintFailureObserver(void (*observer)(const std::string& path)) { State().failureObserver = observer; }
+const std::string& PrintFailureReason() { return State().failureReason; }
 int PrintedPageCount() { return State().printedPages; }
 
 }  // namespace w16
@@ -340,6 +358,7 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
     DeviceContext* dc = GetDcRecord(hdc);
     PrintJob* job = Job(hdc);
     if (!job || job->started) return SP_ERROR;
+    State().failureReason.clear();
     std::string path = (info && info->lpszOutput && *info->lpszOutput) ? info->lpszOutput : State().settings.outputPath;
     if (path.empty()) return SP_ERROR;
     job->path = LinuxPath(path);
@@ -349,6 +368,7 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
     job->writeFailed = false;
     job->fd = CreateTemporary(job->path, &job->temporaryPath);
     if (job->fd < 0) {
+        State().failureReason = FailureReason(errno);
         ReportFailure(job->path);
         return SP_ERROR;
     }
@@ -413,6 +433,7 @@ int EndDoc(HDC hdc) {
     bool written = CloseSurface(*job);
     job->started = false;
     if (!written || std::rename(job->temporaryPath.c_str(), job->path.c_str()) != 0) {
+        if (written) State().failureReason = FailureReason(errno);
         RemoveTemporary(*job);
         ReportFailure(job->path);
         return SP_ERROR;
