@@ -2,6 +2,7 @@
 // dialog answered with the name), a drag of a row into the construction
 // window, and the construction's listing.
 #include "run_steps_project.h"
+#include "session.h"
 
 #include <kelvarin/host.h>
 #include <win16/dialog_driver.h>
@@ -45,6 +46,8 @@ bool StepNewProject(RunSession& s, const StepArgs& a) {
     if (failed != 0 || !window) return Fail(s, "no project window opened");
     PumpInput();
     NoteWindows(s);
+    GiveUsefulPlacement(window, static_cast<int>(s.windows.size()) - 1);
+    kv::PlaceConstructionBeside(window);
     Activate(s, window);
     return true;
 }
