@@ -150,4 +150,22 @@ TEST_F(KvhostPrint, BadUsage) {
     }
 }
 
+// Characters the print font lacks come from the system font that has them,
+// as on the screen: a name in Japanese prints in a CJK font, not as boxes.
+TEST_F(KvhostPrint, NamesInOtherScriptsPrintFromTheFontsThatHaveThem) {
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed (scripts/setup installs it)";
+    std::filesystem::copy_file(dir_.file("media/interview.wav"), dir_.file("日本語.wav"));
+    KvhostResult made = Run("new\nimport 日本語.wav\nedit 0 1 \"Ωμέγα 東京\"\nsave scripts.lib\n");
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string pdf = dir_.file("scripts.pdf");
+    KvhostResult r = RunKvhost({"print", dir_.file("scripts.lib"), "--pdf", pdf});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Each character stands in its cell of the screen's grid, so a reader may see gaps between them.
+    std::string text = Poppler("pdftotext " + ShellQuoted(pdf) + " -");
+    std::erase(text, ' ');
+    EXPECT_NE(text.find("日本語"), std::string::npos) << text;
+    EXPECT_NE(text.find("Ωμέγα東京"), std::string::npos) << text;
+    EXPECT_NE(Poppler("pdffonts " + ShellQuoted(pdf)).find("CJK"), std::string::npos) << "an ideograph's font";
+}
+
 }  // namespace

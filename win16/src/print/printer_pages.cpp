@@ -5,12 +5,14 @@
 // spaced to the cells of the bitmap font that measured it.
 #include "internal/code_page.h"
 #include "internal/gdi.h"
+#include "internal/system_font.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +57,45 @@ cairo_font_face_t* Face(bool bold) {
     static cairo_font_face_t* const heavy =
         cairo_toy_font_face_create(kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     return bold ? heavy : regular;
+}
+
+// The family that draws a character: the scalable font's own where it has the
+// character, else the system font that has it (an ideograph, an emoji).
+std::string FamilyFor(uint32_t code) {
+    if (code < 0x80) return kFontFamily;
+    std::string family = SystemFontFamilyFor(code);
+    return family.empty() ? std::string(kFontFamily) : family;
+}
+
+bool NeedsOtherFonts(const std::vector<uint32_t>& codes) {
+    for (uint32_t c : codes) {
+        if (c >= 0x80 && FamilyFor(c) != kFontFamily) return true;
+    }
+    return false;
+}
+
+// A face of each family, made once and kept for the process.
+cairo_font_face_t* FaceOf(const std::string& family, bool bold) {
+    static std::map<std::pair<std::string, bool>, cairo_font_face_t*> faces;
+    cairo_font_face_t*& face = faces[{family, bold}];
+    if (!face)
+        face = cairo_toy_font_face_create(family.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    return face;
+}
+
+// A line that needs more than one font: each character in its own cell, from the font that has it.
+void ShowByCharacter(cairo_t* cr, const std::vector<uint32_t>& codes, const std::vector<int>& advances, double x,
+                     double baseline, double size, bool bold) {
+    for (size_t i = 0; i < codes.size(); ++i) {
+        char bytes[5] = {};
+        EncodeUtf8(codes[i], bytes);
+        cairo_set_font_face(cr, FaceOf(FamilyFor(codes[i]), bold));
+        cairo_set_font_size(cr, size);
+        cairo_move_to(cr, x, baseline);
+        cairo_show_text(cr, bytes);
+        x += i < advances.size() ? advances[i] : 0;
+    }
 }
 
 void SetSource(cairo_t* cr, uint32_t pixel) {
@@ -221,7 +262,9 @@ void PrinterText(DeviceContext* dc, int x, int y, const char* text, int count, c
     cairo_text_cluster_t* clusters = nullptr;
     int clusterCount = 0;
     cairo_text_cluster_flags_t flags{};
-    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), originX, baseline, utf8.c_str(),
+    if (NeedsOtherFonts(codes)) {
+        ShowByCharacter(cr, codes, advances, originX, baseline, size, f.bold);
+    } else if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), originX, baseline, utf8.c_str(),
                                          static_cast<int>(utf8.size()), &glyphs, &glyphCount, &clusters, &clusterCount,
                                          &flags) == CAIRO_STATUS_SUCCESS) {
         // The line keeps the font's own spacing, narrowed or widened to end where its last cell ends.
