@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "media/decoded_media.h"
+#include "media/probe_pool.h"
 
 #include <kelvarin/kelvarin.h>
 
@@ -48,5 +49,6 @@ void ProbeDirectoryAhead(const char* directory) {
 }  // namespace kv
 
 void HostProbeFileAhead(const char* path) {
-    if (path && *path) kv::ProbeMediaAhead(kv::LinuxPath(path), kv::AheadKind::Media);
+    // Without workers every file is probed where it is used.
+    if (path && *path && kv::ProbeWorkerCount() > 0) kv::ProbeMediaAhead(kv::LinuxPath(path), kv::AheadKind::Media);
 }

@@ -4,6 +4,7 @@
 #include "media/probe.h"
 
 #include "media/decoded_media.h"
+#include "media/disk_cache.h"
 #include "media/ffmpeg_reader.h"
 #include "media/media_file.h"
 #include "media/media_layout.h"
@@ -38,6 +39,12 @@ TypeCode DetectFile(const MediaFile& file) {
 }
 
 int32_t TicksClamped(uint64_t ticks) { return static_cast<int32_t>(std::min<uint64_t>(ticks, INT32_MAX)); }
+
+HostErr InfoOf(const std::shared_ptr<const ProbedMedia>& media, MediaInfo* info) {
+    if (!media) return kErrFileNotFound;
+    if (media->error == kErrNone) *info = media->info;
+    return media->error;
+}
 
 }  // namespace
 
@@ -91,10 +98,13 @@ void FillMediaInfo(const MediaLayout& layout, MediaInfo* info) {
 
 HostErr ProbeMediaFile(const char* path, TypeCode, MediaInfo* info) {
     std::memset(info, 0, sizeof *info);
-    auto media = ProbeOf(path ? path : "");
-    if (!media) return kErrFileNotFound;
-    if (media->error == kErrNone) *info = media->info;
-    return media->error;
+    return InfoOf(ProbeOf(path ? path : ""), info);
+}
+
+HostErr ProbeMediaFile(const char* path, const struct stat* status, MediaInfo* info) {
+    std::memset(info, 0, sizeof *info);
+    const FileIdentity identity = status ? IdentityOf(*status) : FileIdentity{};
+    return InfoOf(ProbeOfLooked(path ? path : "", status ? &identity : nullptr), info);
 }
 
 TypeCode DetectMediaType(const char* path) {
