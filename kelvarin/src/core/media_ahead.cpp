@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "media/decoded_media.h"
+#include "media/disk_cache.h"
 #include "media/probe_pool.h"
 
 #include <kelvarin/kelvarin.h>
@@ -50,5 +51,8 @@ void ProbeDirectoryAhead(const char* directory) {
 
 void HostProbeFileAhead(const char* path) {
     // Without workers every file is probed where it is used.
-    if (path && *path && kv::ProbeWorkerCount() > 0) kv::ProbeMediaAhead(kv::LinuxPath(path), kv::AheadKind::Media);
+    if (!path || !*path || kv::ProbeWorkerCount() == 0) return;
+    const kv::FoundPath found = kv::FindPath(path);
+    const kv::FileIdentity identity = found.regular() ? kv::IdentityOf(found.st) : kv::FileIdentity{};
+    kv::ProbeLookedMediaAhead(found.linux, found.regular() ? &identity : nullptr);
 }

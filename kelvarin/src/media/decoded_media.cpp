@@ -266,16 +266,22 @@ std::shared_ptr<const ProbedMedia> ProbeOfLooked(const std::string& path, const 
 void ProbeMediaAhead(const std::string& path, AheadKind kind) {
     if (TheCaches().probed.find(path) || ProbeWorkerCount() == 0) return;
     if (kind == AheadKind::Media) {
-        // A file that needs no reading (its disk cache entry matches) costs
-        // less taken here than handed to a worker and back.
-        if (std::optional<ProbeOutcome> known = ProbeWithoutReading(path)) {
-            TakeOutcome(*known);
-            return;
-        }
-        ProbeAhead(path, kind, CacheEntry::Missed);
+        FileIdentity identity;
+        ProbeLookedMediaAhead(path, Identify(path, &identity) ? &identity : nullptr);
         return;
     }
     ProbeAhead(path, kind);
+}
+
+void ProbeLookedMediaAhead(const std::string& path, const FileIdentity* identity) {
+    if (TheCaches().probed.find(path) || ProbeWorkerCount() == 0) return;
+    // A file that needs no reading (its disk cache entry matches) costs
+    // less taken here than handed to a worker and back.
+    if (std::optional<ProbeOutcome> known = ProbeWithoutReading(path, identity)) {
+        TakeOutcome(*known);
+        return;
+    }
+    ProbeAhead(path, AheadKind::Media, CacheEntry::Missed);
 }
 
 uint32_t FrameIndexAt(const MediaLayout& layout, int32_t time) {

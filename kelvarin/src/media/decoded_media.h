@@ -62,6 +62,8 @@ enum class AheadKind {
 // kind Media whose disk cache entry matches its stamp (or that is not
 // there) is taken at once instead, without the workers.
 void ProbeMediaAhead(const std::string& path, AheadKind kind);
+// The same for a media file the caller has just looked at (identity null: no regular file there).
+void ProbeLookedMediaAhead(const std::string& path, const FileIdentity* identity);
 // The picture to stretch over a width x height rectangle at time (1/600 s):
 // the frame of a built-in file, a thumbnail of exactly that size for the
 // others; a still shows its picture at every time. Null when the file

@@ -68,10 +68,11 @@ bool TakeCacheEntry(ProbeOutcome* outcome) {
 
 }  // namespace
 
-std::optional<ProbeOutcome> ProbeWithoutReading(const std::string& path) {
+std::optional<ProbeOutcome> ProbeWithoutReading(const std::string& path, const FileIdentity* identity) {
     ProbeOutcome outcome;
     outcome.path = path;
-    outcome.found = Identify(path, &outcome.identity);
+    outcome.found = identity != nullptr;
+    if (identity) outcome.identity = *identity;
     if (outcome.found && !TakeCacheEntry(&outcome)) return std::nullopt;
     return outcome;
 }

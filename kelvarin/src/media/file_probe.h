@@ -41,9 +41,10 @@ ProbeOutcome ProbeFile(const std::string& path, const std::atomic<bool>* stop = 
 // The same for a regular file whose identity the caller has just found.
 ProbeOutcome ProbeIdentifiedFile(const std::string& path, const FileIdentity& identity,
                                  const std::atomic<bool>* stop = nullptr, CacheEntry entry = CacheEntry::Unlooked);
-// The outcome of a file that needs no reading: one whose disk cache entry
-// matches its stamp, or no regular file there (found false); nothing when
-// the file must be read. Any thread.
-std::optional<ProbeOutcome> ProbeWithoutReading(const std::string& path);
+// The outcome of a file the caller has just looked at (identity null: no
+// regular file there) that needs no reading: one whose disk cache entry
+// matches its stamp, or none there (found false); nothing when the file
+// must be read. Any thread.
+std::optional<ProbeOutcome> ProbeWithoutReading(const std::string& path, const FileIdentity* identity);
 
 }  // namespace kv
