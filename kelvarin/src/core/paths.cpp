@@ -84,9 +84,8 @@ std::string RepairedPath(const std::string& written) {
     return result;
 }
 
-// An absolute path whose every component is a name: no ".", "..", doubled
-// or trailing separator, so that only its links stand between it and its
-// canonical form.
+}  // namespace
+
 bool IsPlainAbsolute(const std::string& path) {
     if (path.size() < 2 || path[0] != '/' || path.back() == '/') return false;
     for (size_t at = 0; at < path.size();) {
@@ -98,6 +97,8 @@ bool IsPlainAbsolute(const std::string& path) {
     }
     return true;
 }
+
+namespace {
 
 // The canonical forms of the directories files were opened in, so that a
 // thousand files of one directory resolve its links once. A form stands

@@ -29,6 +29,10 @@ struct FoundPath {
     bool regular() const { return stated && S_ISREG(st.st_mode); }
 };
 FoundPath FindPath(const char* path);
+// An absolute path whose every component is a name: no ".", "..", doubled
+// or trailing separator, so that only its links stand between it and its
+// canonical form.
+bool IsPlainAbsolute(const std::string& path);
 // The same path in a form that compares equal for one file (absolute,
 // without "." and ".." and doubled separators, links resolved).
 std::string CanonicalPath(const char* path);

@@ -1,5 +1,6 @@
 #include "media/disk_cache.h"
 
+#include "core/paths.h"
 #include "media/disk_cache_budget.h"
 #include "media/media_file.h"
 #include "media/media_stats.h"
@@ -45,6 +46,7 @@ uint64_t Fnv1a(const uint8_t* p, size_t n) {
 }
 
 std::string AbsolutePath(const std::string& path) {
+    if (IsPlainAbsolute(path)) return path;  // already what the steps below would make of it
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
     return error ? path : absolute.lexically_normal().string();
