@@ -77,25 +77,29 @@ HostErr ReadOneFile(FileReader* reader, Handle searchDirectories, uint32_t* plac
     TypeCode type = record.fileType;
     int32_t identity = 0;
     bool exists = false;
+    bool located = false;  // the path may have changed since exists was found
+    auto locate = [&] {
+        located = true;
+        return LocateMissingFile(path, searchDirectories, &type, notifyTarget);
+    };
     if (nameLength == 0 || IsSynthetic(type)) {
         identity = NextPlaceholder(placeholder);
         exists = HostFileExists(path, 0, 0, 0);
     } else if (HostFileExists(path, 0, 0, 0)) {
         exists = true;
     } else {
-        err = LocateMissingFile(path, searchDirectories, &type, notifyTarget);
+        err = locate();
         exists = HostFileExists(path, 0, 0, 0);
     }
     // A file of another kind than recorded (the user located one) is asked
     // about again; a file of the recorded type is what the library means.
     if (err == kErrNone && exists && type != record.fileType &&
         (HostGetTypeClass(type) & HostGetTypeClass(record.fileType) & kTypeClassMediaMask) == 0) {
-        err = LocateMissingFile(path, searchDirectories, &type, notifyTarget);
+        err = locate();
     }
-    if (err == kErrNone && !exists && !IsSynthetic(type))
-        err = LocateMissingFile(path, searchDirectories, &type, notifyTarget);
+    if (err == kErrNone && !exists && !IsSynthetic(type)) err = locate();
     if (err != kErrNone && err != kErrFileSkipped) return err;
-    if (err == kErrNone && (IsSynthetic(type) || HostFileExists(path, 0, 0, 0))) {
+    if (err == kErrNone && (IsSynthetic(type) || (located ? HostFileExists(path, 0, 0, 0) : exists))) {
         if (!IsSynthetic(type)) identity = 0;  // a located file is a disk file, even where the record had no name
         return AddFile(record, path, identity, type, 0, fileMap);
     }

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <unordered_map>
 
 namespace kv {
@@ -73,13 +72,12 @@ void ShowCount(FileEntry& e) {
     InfoOf(e)->refCount = static_cast<uint16_t>(e.count < UINT16_MAX ? e.count : UINT16_MAX);
 }
 
-void StampFromDisk(HostFileInfo* info) {
+// The stamp of the file the record's path names, as found there.
+void StampFrom(const FoundPath& found, HostFileInfo* info) {
     std::memset(info->stamp, 0, sizeof info->stamp);
-    struct stat st;
-    std::string path = LinuxPath(info->spec.path);
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) return;
-    uint32_t size = static_cast<uint32_t>(st.st_size);
-    uint64_t time = static_cast<uint64_t>(st.st_mtime);
+    if (!found.stated) return;
+    uint32_t size = static_cast<uint32_t>(found.st.st_size);
+    uint64_t time = static_cast<uint64_t>(found.st.st_mtime);
     std::memcpy(info->stamp, &size, 4);
     std::memcpy(info->stamp + 4, &time, 8);
 }
@@ -111,9 +109,9 @@ void ProbeInto(FileEntry& e) {
         err = SyntheticMedia(info->fileType, &media);
         offline = err == kErrFileNotFound;  // a media file that had no name
     } else {
-        // Probing finds out itself whether a regular file is there.
-        std::string path = LinuxPath(info->spec.path);
-        err = path.empty() ? kErrFileNotFound : ProbeMediaFile(path.c_str(), info->fileType, &media);
+        const FoundPath found = FindPath(info->spec.path);
+        err = found.linux.empty() ? kErrFileNotFound
+                                  : ProbeMediaFile(found.linux.c_str(), info->fileType, found.regular() ? &found.st : nullptr, &media);
         offline = err == kErrFileNotFound;
     }
     info = InfoOf(e);
@@ -205,10 +203,12 @@ using kv::FileEntry;
 
 FileRef HostOpenFileRef(const char* path, int32_t identity, int16_t mode, TypeCode type) {
     kv::FileRefState& s = kv::State();
-    bool missing = identity == 0 && !HostFileExists(path, 0, 0, 0);
+    // One look at the disk says whether the file is there, names it and stamps it.
+    const kv::FoundPath found = identity == 0 ? kv::FindPath(path) : kv::FoundPath{};
+    bool missing = identity == 0 && !found.regular();
     if (missing && mode != kOpenOffline) return 0;
     if (std::strlen(path) >= sizeof(FileSpec::path)) return 0;  // it would be cut short: another file, or none
-    std::string key = identity == 0 ? kv::CanonicalPath(path) : std::string();
+    std::string key = identity == 0 ? kv::CanonicalPath(found) : std::string();
     if (!key.empty()) {
         auto open = s.byPath.find(key);
         if (open != s.byPath.end()) {
@@ -239,7 +239,11 @@ FileRef HostOpenFileRef(const char* path, int32_t identity, int16_t mode, TypeCo
     record->fileType = type;
     record->refCount = 1;
     record->identity = identity;
-    if (identity == 0) kv::StampFromDisk(record);
+    if (identity == 0) {
+        // A path too long for the record names another file there.
+        const bool whole = path && std::strcmp(record->spec.path, path) == 0;
+        kv::StampFrom(whole ? found : kv::FindPath(record->spec.path), record);
+    }
     if (missing) record->fileFlags |= kFileOffline;
     return static_cast<FileRef>(file);
 }
@@ -311,12 +315,13 @@ void HostSetFileSpec(FileRef file, const void* spec) {
     // The reference now stands for the new path; a path opened under another
     // reference keeps that one.
     kv::Unlist(e.key, file);
-    e.key = kv::CanonicalPath(copy.path);
+    const kv::FoundPath found = kv::FindPath(copy.path);
+    e.key = kv::CanonicalPath(found);
     if (!kv::State().byPath.contains(e.key)) kv::State().byPath[e.key] = file;
     HostFileInfo* info = kv::InfoOf(e);
     info->spec = copy;
     info->identity = 0;
-    kv::StampFromDisk(info);
+    kv::StampFrom(found, info);
     e.mediaKnown = false;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/paths.h"
 #include "media/decoded_media.h"
+#include "media/disk_cache.h"
+#include "media/probe_pool.h"
 
 #include <kelvarin/kelvarin.h>
 
@@ -48,5 +50,9 @@ void ProbeDirectoryAhead(const char* directory) {
 }  // namespace kv
 
 void HostProbeFileAhead(const char* path) {
-    if (path && *path) kv::ProbeMediaAhead(kv::LinuxPath(path), kv::AheadKind::Media);
+    // Without workers every file is probed where it is used.
+    if (!path || !*path || kv::ProbeWorkerCount() == 0) return;
+    const kv::FoundPath found = kv::FindPath(path);
+    const kv::FileIdentity identity = found.regular() ? kv::IdentityOf(found.st) : kv::FileIdentity{};
+    kv::ProbeLookedMediaAhead(found.linux, found.regular() ? &identity : nullptr);
 }

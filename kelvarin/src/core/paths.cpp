@@ -8,10 +8,21 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace kv {
+
+bool IsDosPath(const char* path) {
+    return path && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) && path[1] == ':';
+}
+
+bool IsSeparator(const char* path, char c) { return c == '/' || (c == '\\' && IsDosPath(path)); }
+
 namespace {
 
 bool Exists(const std::string& path) {
@@ -36,22 +47,16 @@ std::string CaseBlindEntry(const std::string& directory, const std::string& name
     return found;
 }
 
-}  // namespace
-
-bool IsDosPath(const char* path) {
-    return path && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) && path[1] == ':';
-}
-
-bool IsSeparator(const char* path, char c) { return c == '/' || (c == '\\' && IsDosPath(path)); }
-
-std::string LinuxPath(const char* path) {
-    if (!path) return "";
+// The path as the Linux file system spells it: a DOS path without its drive and with '/'.
+std::string WrittenPath(const char* path) {
     const bool dos = IsDosPath(path);
     std::string written(dos ? path + 2 : path);
     if (dos) std::replace(written.begin(), written.end(), '\\', '/');
-    if (written.empty() || Exists(written)) return written;
+    return written;
+}
 
-    // Walk the components; repair each one that is missing as written.
+// Walks the components; repairs each one that is missing as written.
+std::string RepairedPath(const std::string& written) {
     std::string result;
     size_t i = 0;
     if (written[0] == '/') {
@@ -79,20 +84,110 @@ std::string LinuxPath(const char* path) {
     return result;
 }
 
-std::string CanonicalPath(const char* path) {
-    std::string linux = LinuxPath(path);
+}  // namespace
+
+bool IsPlainAbsolute(const std::string& path) {
+    if (path.size() < 2 || path[0] != '/' || path.back() == '/') return false;
+    for (size_t at = 0; at < path.size();) {
+        size_t end = path.find('/', at + 1);
+        if (end == std::string::npos) end = path.size();
+        const std::string_view name(path.data() + at + 1, end - at - 1);
+        if (name.empty() || name == "." || name == "..") return false;
+        at = end;
+    }
+    return true;
+}
+
+namespace {
+
+// The canonical forms of the directories files were opened in, so that a
+// thousand files of one directory resolve its links once. A form stands
+// while the directory's path still leads to the same directory.
+struct DirectoryForm {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string canonical;
+};
+constexpr size_t kMostDirectoryForms = 1024;
+
+struct DirectoryForms {
+    std::mutex lock;
+    std::unordered_map<std::string, DirectoryForm> forms;
+};
+DirectoryForms& TheDirectoryForms() {
+    static DirectoryForms forms;
+    return forms;
+}
+
+std::optional<std::string> CanonicalDirectory(const std::string& directory) {
+    struct stat st;
+    if (::stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    DirectoryForms& d = TheDirectoryForms();
+    std::lock_guard hold(d.lock);
+    if (auto known = d.forms.find(directory);
+        known != d.forms.end() && known->second.device == st.st_dev && known->second.inode == st.st_ino)
+        return known->second.canonical;
+    std::error_code ec;
+    std::string canonical = std::filesystem::canonical(directory, ec).string();
+    if (ec) return std::nullopt;
+    if (d.forms.size() >= kMostDirectoryForms) d.forms.clear();
+    d.forms[directory] = DirectoryForm{st.st_dev, st.st_ino, canonical};
+    return canonical;
+}
+
+}  // namespace
+
+std::string LinuxPath(const char* path) {
+    if (!path) return "";
+    std::string written = WrittenPath(path);
+    if (written.empty() || Exists(written)) return written;
+    return RepairedPath(written);
+}
+
+FoundPath FindPath(const char* path) {
+    FoundPath found;
+    if (!path) return found;
+    found.linux = WrittenPath(path);
+    if (found.linux.empty()) return found;
+    struct stat st;
+    if (::lstat(found.linux.c_str(), &st) != 0) {
+        found.linux = RepairedPath(found.linux);
+        if (::lstat(found.linux.c_str(), &st) != 0) return found;
+    }
+    found.exists = true;
+    found.symlink = S_ISLNK(st.st_mode);
+    if (found.symlink) {
+        found.stated = ::stat(found.linux.c_str(), &found.st) == 0;
+    } else {
+        found.st = st;
+        found.stated = true;
+    }
+    return found;
+}
+
+std::string CanonicalPath(const FoundPath& found) {
+    const std::string& linux = found.linux;
     if (linux.empty()) return "";
+    // A last component that is no link adds nothing to its directory's form.
+    if (!found.symlink && IsPlainAbsolute(linux)) {
+        const size_t slash = linux.rfind('/');
+        if (auto directory = CanonicalDirectory(slash == 0 ? "/" : linux.substr(0, slash)))
+            return (*directory == "/" ? "" : *directory) + linux.substr(slash);
+    }
     std::error_code ec;
     std::filesystem::path canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(linux, ec), ec);
     if (ec) return linux;
     return canonical.lexically_normal().string();
 }
 
-int OpenRegularFile(const std::string& linuxPath) {
+std::string CanonicalPath(const char* path) { return CanonicalPath(FindPath(path)); }
+
+int OpenRegularFile(const std::string& linuxPath, struct stat* st) {
     int fd = ::open(linuxPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    struct stat own;
+    if (!st) st = &own;
+    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
         ::close(fd);
         return -1;
     }
@@ -103,9 +198,7 @@ int OpenRegularFile(const std::string& linuxPath) {
 
 BOOL HostFileExists(const char* path, int32_t, int32_t, int32_t) {
     if (!path || !*path) return FALSE;
-    struct stat st;
-    std::string linux = kv::LinuxPath(path);
-    return ::stat(linux.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? TRUE : FALSE;
+    return kv::FindPath(path).regular() ? TRUE : FALSE;
 }
 
 const char* HostPathFileName(const char* path) {

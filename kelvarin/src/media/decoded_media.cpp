@@ -174,21 +174,34 @@ std::shared_ptr<const ProbedMedia> TakeOutcome(const ProbeOutcome& outcome) {
     return outcome.media;
 }
 
-// The probed media and the key of the file as it is now. What the workers
-// finished goes into the caches first; a file they have in hand is waited for.
-std::shared_ptr<const ProbedMedia> Probed(const std::string& path, FileKey* key) {
+// What the workers finished goes into the caches first; a file they have in
+// hand is waited for.
+void TakeProbesAhead(const std::string& path) {
     TakeFinishedProbes([](const ProbeOutcome& outcome) { TakeOutcome(outcome); });
     if (std::optional<ProbeOutcome> ahead = TakeProbeAhead(path)) TakeOutcome(*ahead);
+}
+
+// The probed media and the key of a file whose identity was just found
+// (null: no regular file is there).
+std::shared_ptr<const ProbedMedia> ProbedAs(const std::string& path, const FileIdentity* identity, FileKey* key) {
     Caches& c = TheCaches();
     key->path = path;
-    if (!Identify(path, &key->identity)) {
+    if (!identity) {
         c.probed.erase(path);
         return nullptr;
     }
+    key->identity = *identity;
     if (auto entry = c.probed.find(path); entry && entry->first == key->identity) return entry->second;
-    const ProbeOutcome outcome = ProbeFile(path);
+    const ProbeOutcome outcome = ProbeIdentifiedFile(path, key->identity);
     key->identity = outcome.identity;
     return TakeOutcome(outcome);
+}
+
+// The probed media and the key of the file as it is now.
+std::shared_ptr<const ProbedMedia> Probed(const std::string& path, FileKey* key) {
+    TakeProbesAhead(path);
+    FileIdentity identity;
+    return ProbedAs(path, Identify(path, &identity) ? &identity : nullptr, key);
 }
 
 std::shared_ptr<const DecodedFrame> BuiltInFrame(const FileKey& key, const MediaLayout& layout, int32_t time) {
@@ -244,8 +257,31 @@ std::shared_ptr<const ProbedMedia> ProbeOf(const std::string& path) {
     return Probed(path, &key);
 }
 
+std::shared_ptr<const ProbedMedia> ProbeOfLooked(const std::string& path, const FileIdentity* identity) {
+    TakeProbesAhead(path);
+    FileKey key;
+    return ProbedAs(path, identity, &key);
+}
+
 void ProbeMediaAhead(const std::string& path, AheadKind kind) {
-    if (!TheCaches().probed.find(path)) ProbeAhead(path, kind);
+    if (TheCaches().probed.find(path) || ProbeWorkerCount() == 0) return;
+    if (kind == AheadKind::Media) {
+        FileIdentity identity;
+        ProbeLookedMediaAhead(path, Identify(path, &identity) ? &identity : nullptr);
+        return;
+    }
+    ProbeAhead(path, kind);
+}
+
+void ProbeLookedMediaAhead(const std::string& path, const FileIdentity* identity) {
+    if (TheCaches().probed.find(path) || ProbeWorkerCount() == 0) return;
+    // A file that needs no reading (its disk cache entry matches) costs
+    // less taken here than handed to a worker and back.
+    if (std::optional<ProbeOutcome> known = ProbeWithoutReading(path, identity)) {
+        TakeOutcome(*known);
+        return;
+    }
+    ProbeAhead(path, AheadKind::Media, CacheEntry::Missed);
 }
 
 uint32_t FrameIndexAt(const MediaLayout& layout, int32_t time) {

@@ -46,16 +46,24 @@ constexpr size_t kFrameCacheBytes = 64u << 20;
 constexpr size_t kPictureCacheBytes = 4u << 20;
 constexpr size_t kPeakCacheBytes = 128u << 20;
 
+struct FileIdentity;
 // Null when the file is not there; otherwise what was found, its error included.
 std::shared_ptr<const ProbedMedia> ProbeOf(const std::string& path);
+// The same for a file the caller has just looked at: identity is what it
+// found, null when no regular file is there.
+std::shared_ptr<const ProbedMedia> ProbeOfLooked(const std::string& path, const FileIdentity* identity);
 
 enum class AheadKind {
     Media,    // a file the host will open as media
     IfMedia,  // a file of a listing: probed only when its contents are media
 };
 // The host will soon use the file as media: it is probed ahead on the
-// workers (media/probe_pool.h), unless memory knows it already.
+// workers (media/probe_pool.h), unless memory knows it already. A file of
+// kind Media whose disk cache entry matches its stamp (or that is not
+// there) is taken at once instead, without the workers.
 void ProbeMediaAhead(const std::string& path, AheadKind kind);
+// The same for a media file the caller has just looked at (identity null: no regular file there).
+void ProbeLookedMediaAhead(const std::string& path, const FileIdentity* identity);
 // The picture to stretch over a width x height rectangle at time (1/600 s):
 // the frame of a built-in file, a thumbnail of exactly that size for the
 // others; a still shows its picture at every time. Null when the file

@@ -1,5 +1,6 @@
 #include "media/disk_cache.h"
 
+#include "core/paths.h"
 #include "media/disk_cache_budget.h"
 #include "media/media_file.h"
 #include "media/media_stats.h"
@@ -45,6 +46,7 @@ uint64_t Fnv1a(const uint8_t* p, size_t n) {
 }
 
 std::string AbsolutePath(const std::string& path) {
+    if (IsPlainAbsolute(path)) return path;  // already what the steps below would make of it
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
     return error ? path : absolute.lexically_normal().string();
@@ -187,11 +189,13 @@ bool Parse(const std::vector<uint8_t>& bytes, const std::string& path, const Fil
     return r.ok() && record->hasFacts;
 }
 
-bool ReadWhole(const std::string& file, std::vector<uint8_t>* bytes) {
+// The file's bytes and its modification time (nanoseconds).
+bool ReadWhole(const std::string& file, std::vector<uint8_t>* bytes, int64_t* modified) {
     MediaFile in(file);
     if (!in.isOpen()) return false;
     if (in.size() > kMaxCacheFileBytes) return false;
     bytes->resize(static_cast<size_t>(in.size()));
+    *modified = in.modificationTime();
     return in.readAt(0, bytes->size(), bytes->data());
 }
 
@@ -241,9 +245,15 @@ bool WriteWhole(const std::string& directory, const std::string& file, const std
 bool Identify(const std::string& path, FileIdentity* identity) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    identity->size = static_cast<uint64_t>(st.st_size);
-    identity->mtime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    *identity = IdentityOf(st);
     return true;
+}
+
+FileIdentity IdentityOf(const struct stat& status) {
+    FileIdentity identity;
+    identity.size = static_cast<uint64_t>(status.st_size);
+    identity.mtime = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    return identity;
 }
 
 std::string MediaCacheDirectory() {
@@ -261,13 +271,14 @@ bool LoadCacheRecord(const std::string& mediaPath, const FileIdentity& identity,
     const std::string path = AbsolutePath(mediaPath);
     const std::string file = CacheFileOf(EntriesDirectory(), path);
     std::vector<uint8_t> bytes;
-    if (file.empty() || !ReadWhole(file, &bytes)) return false;
+    int64_t modified = 0;
+    if (file.empty() || !ReadWhole(file, &bytes, &modified)) return false;
     if (!Parse(bytes, path, identity, record)) {
         *record = CacheRecord{};
         ++Stats().cacheRejects;
         return false;
     }
-    TouchCacheEntry(file);
+    TouchCacheEntry(file, modified);
     return true;
 }
 

@@ -39,6 +39,7 @@
 #include <kelvarin/media_cache.h>
 
 #include <cstdint>
+#include <sys/stat.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ struct FileIdentity {
 };
 // The identity of a regular file; false when there is none.
 bool Identify(const std::string& path, FileIdentity* identity);
+// The identity of a regular file from its status.
+FileIdentity IdentityOf(const struct stat& status);
 
 struct CachedThumbnail {
     int32_t time = 0;

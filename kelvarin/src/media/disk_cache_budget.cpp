@@ -111,7 +111,13 @@ bool DiskCacheOn() { return MediaCacheLimit() > 0; }
 
 bool FitsDiskCache(uint64_t bytes) { return bytes <= MediaCacheLimit(); }
 
-void TouchCacheEntry(const std::string& file) { ::utimensat(AT_FDCWD, file.c_str(), nullptr, 0); }
+void TouchCacheEntry(const std::string& file, int64_t modifiedNanoseconds) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t age = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec - modifiedNanoseconds;
+    if (age >= 0 && age < kFreshEntrySeconds * 1000000000) return;
+    ::utimensat(AT_FDCWD, file.c_str(), nullptr, 0);
+}
 
 void NoteCacheEntryStored(const std::string& directory, const std::string& file, uint64_t oldBytes,
                           uint64_t newBytes) {

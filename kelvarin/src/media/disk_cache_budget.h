@@ -20,8 +20,11 @@ constexpr int64_t kStaleTemporarySeconds = 3600;
 bool DiskCacheOn();
 // false when an entry of this many bytes would be over the limit on its own.
 bool FitsDiskCache(uint64_t bytes);
-// A hit: the entry counts as used now.
-void TouchCacheEntry(const std::string& file);
+// A hit: the entry counts as used now. One used (or written) less than
+// kFreshEntrySeconds ago already does and is left as it is, which spares a
+// write of its time on every hit of an opening.
+constexpr int64_t kFreshEntrySeconds = 60;
+void TouchCacheEntry(const std::string& file, int64_t modifiedNanoseconds);
 // The entry file in directory has just been written whole (newBytes),
 // replacing one of oldBytes (0: there was none).
 void NoteCacheEntryStored(const std::string& directory, const std::string& file, uint64_t oldBytes,

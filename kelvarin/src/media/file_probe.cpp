@@ -56,20 +56,44 @@ void ProbeThroughFfmpeg(ProbeOutcome* outcome, const std::atomic<bool>* stop) {
     outcome->media = std::move(media);
 }
 
+// Only what FFmpeg read has an entry: one whose stamp matches is used
+// without opening the media file at all.
+bool TakeCacheEntry(ProbeOutcome* outcome) {
+    CacheRecord record;
+    if (!LoadCacheRecord(outcome->path, outcome->identity, &record)) return false;
+    ++Stats().cacheLoads;
+    FromCacheRecord(std::move(record), outcome);
+    return true;
+}
+
 }  // namespace
 
-ProbeOutcome ProbeFile(const std::string& path, const std::atomic<bool>* stop) {
+std::optional<ProbeOutcome> ProbeWithoutReading(const std::string& path, const FileIdentity* identity) {
     ProbeOutcome outcome;
     outcome.path = path;
-    outcome.found = Identify(path, &outcome.identity);
-    if (!outcome.found) return outcome;
-    // Only what FFmpeg read has an entry: one whose stamp matches is used
-    // without opening the media file at all.
-    if (CacheRecord record; LoadCacheRecord(path, outcome.identity, &record)) {
-        ++Stats().cacheLoads;
-        FromCacheRecord(std::move(record), &outcome);
+    outcome.found = identity != nullptr;
+    if (identity) outcome.identity = *identity;
+    if (outcome.found && !TakeCacheEntry(&outcome)) return std::nullopt;
+    return outcome;
+}
+
+ProbeOutcome ProbeFile(const std::string& path, const std::atomic<bool>* stop, CacheEntry entry) {
+    FileIdentity identity;
+    if (!Identify(path, &identity)) {
+        ProbeOutcome outcome;
+        outcome.path = path;
         return outcome;
     }
+    return ProbeIdentifiedFile(path, identity, stop, entry);
+}
+
+ProbeOutcome ProbeIdentifiedFile(const std::string& path, const FileIdentity& identity,
+                                 const std::atomic<bool>* stop, CacheEntry entry) {
+    ProbeOutcome outcome;
+    outcome.path = path;
+    outcome.found = true;
+    outcome.identity = identity;
+    if (entry == CacheEntry::Unlooked && TakeCacheEntry(&outcome)) return outcome;
     if (auto media = ProbeBuiltIn(path)) {
         outcome.media = std::move(media);
         return outcome;

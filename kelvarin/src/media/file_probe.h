@@ -13,6 +13,7 @@
 #include "media/ffmpeg_reader.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,22 @@ struct ProbeOutcome {
     std::vector<CachedThumbnail> thumbnails;  // from the disk cache
 };
 
+// What the caller knows of the file's disk cache entry.
+enum class CacheEntry {
+    Unlooked,  // to be looked at
+    Missed,    // looked at just now: none matches the file's stamp
+};
+
 // Any thread. A reading through FFmpeg ends, not complete, once *stop is set.
-ProbeOutcome ProbeFile(const std::string& path, const std::atomic<bool>* stop = nullptr);
+ProbeOutcome ProbeFile(const std::string& path, const std::atomic<bool>* stop = nullptr,
+                       CacheEntry entry = CacheEntry::Unlooked);
+// The same for a regular file whose identity the caller has just found.
+ProbeOutcome ProbeIdentifiedFile(const std::string& path, const FileIdentity& identity,
+                                 const std::atomic<bool>* stop = nullptr, CacheEntry entry = CacheEntry::Unlooked);
+// The outcome of a file the caller has just looked at (identity null: no
+// regular file there) that needs no reading: one whose disk cache entry
+// matches its stamp, or none there (found false); nothing when the file
+// must be read. Any thread.
+std::optional<ProbeOutcome> ProbeWithoutReading(const std::string& path, const FileIdentity* identity);
 
 }  // namespace kv

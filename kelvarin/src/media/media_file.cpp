@@ -9,14 +9,9 @@
 namespace kv {
 
 MediaFile::MediaFile(const std::string& path) {
-    fd_ = OpenRegularFile(path);
-    if (fd_ < 0) return;
     struct stat st{};
-    if (::fstat(fd_, &st) != 0) {
-        ::close(fd_);
-        fd_ = -1;
-        return;
-    }
+    fd_ = OpenRegularFile(path, &st);
+    if (fd_ < 0) return;
     size_ = static_cast<uint64_t>(st.st_size);
     mtime_ = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }

@@ -4,6 +4,7 @@
 #include "media/probe.h"
 
 #include "media/decoded_media.h"
+#include "media/disk_cache.h"
 #include "media/ffmpeg_reader.h"
 #include "media/media_file.h"
 #include "media/media_layout.h"
@@ -137,17 +138,29 @@ HostErr Explained(HostErr error, const std::string& path, TypeCode type) {
     return error;
 }
 
+// What the reading gave, as the host reports it.
+HostErr Reported(const std::shared_ptr<const ProbedMedia>& media, const std::string& path, TypeCode type,
+                 MediaInfo* info) {
+    if (!media) return Explained(kErrFileNotFound, path, type);
+    if (media->error == kErrNone) *info = media->info;
+    // Cut short by a time bound, not for want of the FFmpeg layer: the file may well be sound.
+    if (media->error != kErrNone && !media->complete && FfmpegLayerError().empty()) return kErrMediaTimedOut;
+    return Explained(media->error, path, type);
+}
+
 }  // namespace
 
 HostErr ProbeMediaFile(const char* path, TypeCode type, MediaInfo* info) {
     std::memset(info, 0, sizeof *info);
     std::string linuxPath = path ? path : "";
-    auto media = ProbeOf(linuxPath);
-    if (!media) return Explained(kErrFileNotFound, linuxPath, type);
-    if (media->error == kErrNone) *info = media->info;
-    // Cut short by a time bound, not for want of the FFmpeg layer: the file may well be sound.
-    if (media->error != kErrNone && !media->complete && FfmpegLayerError().empty()) return kErrMediaTimedOut;
-    return Explained(media->error, linuxPath, type);
+    return Reported(ProbeOf(linuxPath), linuxPath, type, info);
+}
+
+HostErr ProbeMediaFile(const char* path, TypeCode type, const struct stat* status, MediaInfo* info) {
+    std::memset(info, 0, sizeof *info);
+    std::string linuxPath = path ? path : "";
+    const FileIdentity identity = status ? IdentityOf(*status) : FileIdentity{};
+    return Reported(ProbeOfLooked(linuxPath, status ? &identity : nullptr), linuxPath, type, info);
 }
 
 TypeCode DetectMediaType(const char* path) {

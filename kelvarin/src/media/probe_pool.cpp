@@ -25,6 +25,7 @@ enum class JobState { Queued, Running, Done };
 
 struct Job {
     AheadKind kind = AheadKind::Media;
+    CacheEntry entry = CacheEntry::Unlooked;
     JobState state = JobState::Queued;
     ProbeOutcome outcome;
 };
@@ -72,11 +73,12 @@ void Work(Pool& p) {
         Job& job = p.jobs[path];
         job.state = JobState::Running;
         const AheadKind kind = job.kind;
+        const CacheEntry entry = job.entry;
         ++p.running;
         hold.unlock();
         ProbeOutcome outcome;
         const bool media = kind == AheadKind::Media || DetectMediaType(path.c_str()) != 0;
-        if (media) outcome = ProbeFile(path, &p.stopReadings);
+        if (media) outcome = ProbeFile(path, &p.stopReadings, entry);
         hold.lock();
         --p.running;
         if (auto it = p.jobs.find(path); it != p.jobs.end() && it->second.state == JobState::Running) {
@@ -94,8 +96,7 @@ void Work(Pool& p) {
 }
 
 void StartWorkers(Pool& p) {
-    const int count = WorkersWanted();
-    if (count < 2) return;
+    const int count = ProbeWorkerCount();
     for (int i = 0; i < count; ++i) p.workers.emplace_back(Work, std::ref(p));
 }
 
@@ -108,17 +109,18 @@ void Forget(Pool& p, const std::string& path) {
 }  // namespace
 
 int ProbeWorkerCount() {
-    const int count = WorkersWanted();
+    static const int count = WorkersWanted();
     return count < 2 ? 0 : count;
 }
 
-void ProbeAhead(const std::string& path, AheadKind kind) {
+void ProbeAhead(const std::string& path, AheadKind kind, CacheEntry entry) {
     Pool& p = ThePool();
     std::lock_guard hold(p.lock);
     if (p.workers.empty()) StartWorkers(p);
     if (p.workers.empty() || path.empty() || p.jobs.contains(path)) return;
     Job& job = p.jobs[path];
     job.kind = kind;
+    job.entry = entry;
     p.queue.push_back(path);
     p.live = p.jobs.size();
     p.work.notify_one();
@@ -132,11 +134,12 @@ std::optional<ProbeOutcome> TakeProbeAhead(const std::string& path) {
     if (it == p.jobs.end()) return std::nullopt;
     if (it->second.state == JobState::Queued) {
         // The main thread needs it now: it probes it itself rather than wait for a worker.
+        const CacheEntry entry = it->second.entry;
         p.queue.erase(std::find(p.queue.begin(), p.queue.end(), path));
         p.jobs.erase(it);
         p.live = p.jobs.size();
         hold.unlock();
-        return ProbeFile(path);
+        return ProbeFile(path, nullptr, entry);
     }
     p.finished.wait(hold, [&] {
         auto job = p.jobs.find(path);

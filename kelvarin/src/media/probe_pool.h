@@ -22,7 +22,7 @@
 
 namespace kv {
 
-void ProbeAhead(const std::string& path, AheadKind kind);
+void ProbeAhead(const std::string& path, AheadKind kind, CacheEntry entry = CacheEntry::Unlooked);
 // The outcome of an announced file; nothing when it was not announced (or
 // was cancelled, or turned out not to be media).
 std::optional<ProbeOutcome> TakeProbeAhead(const std::string& path);
@@ -33,7 +33,8 @@ void TakeFinishedProbes(const std::function<void(const ProbeOutcome&)>& take);
 void CancelProbesAhead();
 // Cancels, and the workers end; the next announcement starts them again.
 void StopProbing();
-// The pool's size on this machine (0: one core, nothing is probed ahead).
+// The pool's size on this machine (0: one core, nothing is probed ahead),
+// as the environment said at its first use.
 int ProbeWorkerCount();
 
 }  // namespace kv

@@ -207,6 +207,45 @@ TEST_F(ClipsTest, AnOpenFileHasOneCountedReference) {
     EXPECT_EQ(HostFindOpenFile(path.c_str(), 0, 0, 0), 0u);
 }
 
+// One file reached through links, a repaired spelling or a replaced file
+// keeps its one reference; a directory link pointed elsewhere names another file.
+TEST_F(ClipsTest, EverySpellingOfAnOpenFileFindsItsReference) {
+    namespace fs = std::filesystem;
+    const std::string path = Wave("real/e.wav");
+    Wave("other/e.wav");
+    const std::string real = dir_.file("real");
+    fs::create_directory_symlink(real, dir_.file("linked"));
+    fs::create_symlink(path, dir_.file("e-link.wav"));
+    FileRef file = HostOpenFileRef(path.c_str(), 0, 0, 0);
+    ASSERT_GT(file, 0);
+    HostRetainFileRef(file);
+    const std::string spellings[] = {dir_.file("linked/e.wav"), dir_.file("e-link.wav"), dir_.file("linked/E.WAV"),
+                                     dir_.file("other/../real/e.wav")};
+    for (const std::string& spelling : spellings) {
+        SCOPED_TRACE(spelling);
+        Handle open = HostFindOpenFile(spelling.c_str(), 0, 0, 0);
+        ASSERT_NE(open, 0u);
+        EXPECT_EQ(static_cast<HostOpenFileRecord*>(HostHandlePtr(open))->fileRef, file);
+        FileRef again = HostOpenFileRef(spelling.c_str(), 0, 0, 0);
+        EXPECT_EQ(again, file);
+        HostReleaseFileRef(again);
+    }
+
+    // A save replaces the file by a rename: the new file at the path is the open one.
+    Wave("real/e-new.wav", 2.0);
+    fs::rename(dir_.file("real/e-new.wav"), path);
+    EXPECT_NE(HostFindOpenFile(path.c_str(), 0, 0, 0), 0u);
+    EXPECT_NE(HostFindOpenFile(dir_.file("linked/e.wav").c_str(), 0, 0, 0), 0u);
+
+    fs::remove(dir_.file("linked"));
+    fs::create_directory_symlink(dir_.file("other"), dir_.file("linked"));
+    EXPECT_EQ(HostFindOpenFile(dir_.file("linked/e.wav").c_str(), 0, 0, 0), 0u) << "the link now leads elsewhere";
+    FileRef other = HostOpenFileRef(dir_.file("linked/e.wav").c_str(), 0, 0, 0);
+    EXPECT_NE(other, file);
+    HostReleaseFileRef(other);
+    HostReleaseFileRef(file);
+}
+
 // A library of 66,000 entries naming one clip holds 66,000 references to it.
 TEST_F(ClipsTest, CountsGoPastSixteenBits) {
     constexpr int kHolders = 66000;
