@@ -7,6 +7,7 @@
 #include "model/undo.h"
 #include "layout/layout.h"
 #include "view/painting.h"
+#include "view/rows.h"
 #include "view/selection.h"
 
 namespace {
@@ -30,10 +31,9 @@ void Reveal(HWND window, WindowInstance* instance, ClipId clip) {
         WindowInstance* shownInstance = GetInstance(shown);
         if (!shownInstance) return;
         ShowWindow(shown, SW_SHOWNORMAL);
-        HWND listBox = ListBoxOf(shown);
-        SendMessage(listBox, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+        ShowRowAtTop(shown, index);
         ClearRowSelection(shown);
-        SendMessage(listBox, LB_SETSEL, TRUE, index);
+        MarkRow(shown, index, true);
         ReadRowSelection(shown, shownInstance->items);
         return;
     }

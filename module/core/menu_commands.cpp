@@ -21,6 +21,7 @@
 #include "view/comment_editor.h"
 #include "layout/layout.h"
 #include "view/options_dialog.h"
+#include "view/rows.h"
 #include "view/selection.h"
 
 #include <cstring>
@@ -207,25 +208,6 @@ void ClearSelectionForInsert(HWND window, WindowInstance* instance) {
     ReadRowSelection(window, instance->items);
 }
 
-// Keeps the rows from drawing one by one while many change; they are drawn once afterwards.
-class RowsDrawnOnce {
-public:
-    explicit RowsDrawnOnce(HWND window) : window_(window), listBox_(ListBoxOf(window)) {
-        if (listBox_) SendMessage(listBox_, WM_SETREDRAW, FALSE, 0);
-    }
-    ~RowsDrawnOnce() {
-        if (!listBox_ || !IsWindow(window_) || !IsWindow(listBox_)) return;
-        SendMessage(listBox_, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(listBox_, nullptr, FALSE);
-    }
-    RowsDrawnOnce(const RowsDrawnOnce&) = delete;
-    RowsDrawnOnce& operator=(const RowsDrawnOnce&) = delete;
-
-private:
-    HWND window_;
-    HWND listBox_;
-};
-
 bool IsForwardedCommand(uint16_t command) {
     return command == kCmdUndo || command == kCmdSaveAs || command == kCmdSave || command == kCmdFind ||
            command == kCmdTextListing;
@@ -283,7 +265,7 @@ void Paste(HWND window, WindowInstance* instance) {
         return;
     }
     if (Handle block = HostGetItemScrap()) {
-        RowsDrawnOnce rows(window);
+        RowsHeld held(window);
         ClearSelectionForInsert(window, instance);
         InsertTransferBlock(block, 0, 0, instance->items, true, true, window, instance);
     }
@@ -309,7 +291,7 @@ int16_t Duplicate(HWND window, WindowInstance* instance, const Selection& s) {
         return 0;
     }
     if (flags & kTransferHoldsFolder) DropEveryUndo();
-    RowsDrawnOnce rows(window);
+    RowsHeld held(window);
     ClearSelectionForInsert(window, instance);
     InsertTransferBlock(block, 0, 0, instance->items, true, true, window, instance);
     HostReleaseItemScrap(block);
@@ -317,12 +299,9 @@ int16_t Duplicate(HWND window, WindowInstance* instance, const Selection& s) {
 }
 
 void SelectAll(HWND window, WindowInstance* instance, const Selection& s) {
-    HWND listBox = ListBoxOf(window);
-    SendMessage(listBox, WM_SETREDRAW, FALSE, 0);
-    for (int16_t i = 0; i < s.n; ++i) SendMessage(listBox, LB_SETSEL, TRUE, i);
+    RowsHeld held(window, Repaint::Window);
+    for (int16_t i = 0; i < s.n; ++i) MarkRow(window, i, true);
     ReadRowSelection(window, instance->items);
-    SendMessage(listBox, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(window, nullptr, FALSE);
 }
 
 void OpenSelected(HWND window, WindowInstance* instance) {

@@ -9,6 +9,7 @@
 #include "layout/layout.h"
 #include "view/comment_editor.h"
 #include "view/painting.h"
+#include "view/rows.h"
 #include "view/selection.h"
 
 #include <cstring>
@@ -161,12 +162,10 @@ void ItemPlacer::Finish() {
         WindowInstance* shown = GetInstance(t.window);
         if (!shown) continue;
         if (t.list == shown->items) {
-            HWND listBox = ListBoxOf(t.window);
-            for (int16_t i = 0; listBox && i < t.rows; ++i)
-                SendMessage(listBox, LB_INSERTSTRING, static_cast<WPARAM>(-1), 1);
+            InsertRows(t.window, kRowsAtEnd, t.rows);
             ClearRowSelection(t.window);
-            if (listBox && t.lastRow >= 0) SendMessage(listBox, LB_SETSEL, TRUE, t.lastRow);
-            if (listBox) InvalidateRect(listBox, nullptr, FALSE);
+            if (t.lastRow >= 0) MarkRow(t.window, t.lastRow, true);
+            InvalidateRows(t.window);
             ReadRowSelection(t.window, t.list);
         }
         // The header counts the shown list only.

@@ -9,6 +9,7 @@
 #include "model/item_list.h"
 #include "model/text_search.h"
 #include "layout/layout.h"
+#include "view/rows.h"
 #include "view/selection.h"
 
 #include <kelvarin/kelvarin.h>
@@ -100,7 +101,7 @@ void FindNext(HWND dialog, WindowInstance* instance) {
     WindowInstance* shownInstance = GetInstance(shown);
     if (shownInstance && shownInstance->items == found) {
         SetRowSelected(foundIndex, 1, shown, shownInstance);
-        SendMessage(ListBoxOf(shown), LB_SETTOPINDEX, static_cast<WPARAM>(foundIndex), 0);
+        ShowRowAtTop(shown, foundIndex);
     }
 }
 

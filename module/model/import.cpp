@@ -13,6 +13,7 @@
 #include "library_file/locate_file.h"
 #include "layout/layout.h"
 #include "view/painting.h"
+#include "view/rows.h"
 
 #include <win16/dos.h>
 
@@ -120,13 +121,8 @@ void ShowNoMemory(const char* path) {
 
 void RepaintFilled(HWND window, WindowInstance* instance) {
     InvalidateRect(window, nullptr, TRUE);
-    instance->filling = 1;
+    Filling filling(window, instance);
     UpdateWindow(window);
-    if (IsWindow(window)) instance->filling = 0;
-}
-
-void SetRowRedraw(HWND window, BOOL on) {
-    if (HWND listBox = ListBoxOf(window)) SendMessage(listBox, WM_SETREDRAW, static_cast<WPARAM>(on), 0);
 }
 
 bool EndsWithSeparator(const char* path) {
@@ -179,30 +175,31 @@ void ImportFiles(HWND window, WindowInstance* instance) {
         return;
     }
 
-    SetRowRedraw(window, FALSE);
-    HostSetCursor(kCursorBusy);
     bool added = false;
-    NameSlotFinder slots;
-    char path[kSelectedPathSize];
-    while (HostNextSelectedFile(selection.data(), path)) {
-        TypeCode type = chosen ? chosen : HostDetectFileType(path);
-        MediaInfo media{};
-        HostErr error = kErrNone;
-        FileRef file = OpenMedia(path, type, &media, &error);
-        if (!file) {
-            HostAlertWithText(0, 0, kAlertStrings, kCannotReadFile, kErrorStrings, error, path);
-            break;
+    {
+        RowsHeld held(window, Repaint::Nothing);
+        HostSetCursor(kCursorBusy);
+        NameSlotFinder slots;
+        char path[kSelectedPathSize];
+        while (HostNextSelectedFile(selection.data(), path)) {
+            TypeCode type = chosen ? chosen : HostDetectFileType(path);
+            MediaInfo media{};
+            HostErr error = kErrNone;
+            FileRef file = OpenMedia(path, type, &media, &error);
+            if (!file) {
+                HostAlertWithText(0, 0, kAlertStrings, kCannotReadFile, kErrorStrings, error, path);
+                break;
+            }
+            Added result = AddMedia(file, media, instance->items, window, instance, &slots);
+            if (!IsWindow(window)) return;
+            added = added || result == Added::Yes;
+            if (result == Added::NoMemory) {
+                ShowNoMemory(path);
+                break;
+            }
         }
-        Added result = AddMedia(file, media, instance->items, window, instance, &slots);
-        if (!IsWindow(window)) return;
-        added = added || result == Added::Yes;
-        if (result == Added::NoMemory) {
-            ShowNoMemory(path);
-            break;
-        }
+        HostSetCursor(0);
     }
-    HostSetCursor(0);
-    SetRowRedraw(window, TRUE);
     if (added) RepaintFilled(window, instance);
     HostSendHandlerMessage(kTypeHIDE, kMsgContinueReading, 0, 0, 0, 0);
 }
@@ -394,7 +391,7 @@ void RelinkFiles(HWND window, WindowInstance* instance) {
     }
 
     SortItems(instance->items, instance->sortKey);
-    if (HWND listBox = ListBoxOf(window)) SendMessage(listBox, LB_RESETCONTENT, 0, 0);
+    DeleteEveryRow(window);
     FillRows(window, instance);
     InvalidateRect(window, nullptr, TRUE);
     int32_t timeBase = HostTimeBaseValue(instance->frameRate);

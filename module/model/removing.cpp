@@ -10,7 +10,9 @@
 #include "view/comment_editor.h"
 #include "layout/layout.h"
 #include "view/painting.h"
+#include "view/rows.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -100,14 +102,13 @@ void RemoveItemAt(int16_t index, HWND window, WindowInstance* instance) {
     }
     ReleaseItemContents(item);
     HostRemoveRecord(index, instance->items, kListItemSize);
-    if (HWND listBox = ListBoxOf(window)) SendMessage(listBox, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    DeleteRow(window, index);
     if (instance->parentWindow) HostSendWindowMessage(instance->parentWindow, kMsgFolderChanged, window, 0, 0, 0);
 }
 
 bool DeleteSelection(HWND window, WindowInstance* instance) {
     CloseCommentEditor(window, instance);
-    HWND listBox = ListBoxOf(window);
-    SendMessage(listBox, WM_SETREDRAW, FALSE, 0);
+    std::optional<RowsHeld> held(std::in_place, window, Repaint::WindowErased);
     bool library = IsLibraryTree(window, instance);
 
     int used = 0;
@@ -141,8 +142,7 @@ bool DeleteSelection(HWND window, WindowInstance* instance) {
     if (go && folders != 0) go = HostAlert(0, 1, kRemoveAlerts, kRemoveFolders, 0, 0) != 2;
     if (!IsWindow(window)) return false;
     if (!go) {
-        SendMessage(listBox, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(window, nullptr, TRUE);
+        held.reset();
         UpdateWindow(window);
         return false;
     }
@@ -182,8 +182,7 @@ bool DeleteSelection(HWND window, WindowInstance* instance) {
     }
 
     PaintHeader(window, 0, instance);
-    SendMessage(listBox, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(window, nullptr, TRUE);
+    held.reset();
     UpdateWindow(window);
     return true;
 }
@@ -210,7 +209,6 @@ void RemoveClipsNotInUse(HWND window, WindowInstance* instance) {
 
 void RemoveClipsOfFile(FileRef file, HWND window, WindowInstance* instance) {
     bool removed = false;
-    HWND listBox = ListBoxOf(window);
     for (int16_t i = static_cast<int16_t>(RecordCount(instance->items) - 1); i >= 0; --i) {
         ListItem item;
         if (!ReadRecord(instance->items, i, &item)) continue;
@@ -219,7 +217,7 @@ void RemoveClipsOfFile(FileRef file, HWND window, WindowInstance* instance) {
         } else if (item.clipId && HostGetClipFile(item.clipId) == file) {
             ReleaseItemContents(item);
             HostRemoveRecord(i, instance->items, kListItemSize);
-            if (listBox) SendMessage(listBox, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
+            DeleteRow(window, i);
             removed = true;
         }
     }

@@ -4,6 +4,7 @@
 #include "model/folders.h"
 #include "model/item_list.h"
 #include "view/hit_test.h"
+#include "view/rows.h"
 #include "layout/layout.h"
 #include "view/selection.h"
 
@@ -86,26 +87,21 @@ void FillRows(HWND window, WindowInstance* instance) {
     HWND listBox = ListBoxOf(window);
     if (!listBox) return;
     HostSetCursor(42);
-    instance->filling = 1;
-    SendMessage(listBox, LB_RESETCONTENT, 0, 0);
-
-    // The rows carry no data: row i shows record i.
     int16_t count = RecordCount(instance->items);
-    for (int16_t i = 0; i < count; ++i) SendMessage(listBox, LB_INSERTSTRING, 0, 1);
-    SendMessage(listBox, LB_SETSEL, FALSE, -1);
-    SendMessage(listBox, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    bool filled = false;
+    {
+        Filling filling(window, instance);
+        DeleteEveryRow(window);
+        InsertRows(window, 0, count);
+        ClearRowSelection(window);
 
-    if (SendMessage(listBox, LB_GETCOUNT, 0, 0) == count) {
-        InvalidateRect(listBox, nullptr, FALSE);
+        filled = RowCount(window) == count;
+        // When the list box refused rows, the next paint tries again.
+        if (filled) InvalidateRows(window);
         HostSetCursor(0);
-        UpdateWindow(window);
-        instance->filling = 0;
-        ReadRowSelection(window, instance->items);
-    } else {
-        // The list box refused rows; the next paint tries again.
-        HostSetCursor(0);
-        instance->filling = 0;
+        if (filled) UpdateWindow(window);
     }
+    if (filled) ReadRowSelection(window, instance->items);
 }
 
 void ShowSelectionStatus(HWND window) {
