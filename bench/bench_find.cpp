@@ -6,7 +6,7 @@
 
 #include "core/entry_points.h"
 #include "base/window_instance.h"
-#include "model/find_dialog.h"
+#include "dialogs/find_dialog.h"
 #include "model/item_list.h"
 #include "support/linked_module.h"
 

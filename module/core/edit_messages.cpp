@@ -1,14 +1,15 @@
 #include "core/edit_messages.h"
 
-#include "model/adding.h"
-#include "model/folders.h"
+#include "edits/adding.h"
+#include "edits/folders.h"
 #include "model/item_list.h"
-#include "model/removing.h"
+#include "edits/removing.h"
 #include "model/undo.h"
 #include "layout/layout.h"
 #include "view/painting.h"
 #include "view/rows.h"
 #include "view/selection.h"
+#include "edits/undo_command.h"
 
 namespace {
 

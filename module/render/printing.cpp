@@ -5,7 +5,7 @@
 // scaled down to the page's width rather than cut at its edge.
 #include "render/printing.h"
 
-#include "core/window_titles.h"
+#include "render/window_titles.h"
 #include "model/item_list.h"
 #include "render/row_renderer.h"
 #include "layout/layout.h"

@@ -1,6 +1,6 @@
 #include "render/text_listing.h"
 
-#include "core/window_titles.h"
+#include "render/window_titles.h"
 #include "model/item_list.h"
 
 #include <kelvarin/kelvarin.h>

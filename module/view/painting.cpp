@@ -1,7 +1,6 @@
 #include "view/painting.h"
 
 #include "base/host_library.h"
-#include "model/folders.h"
 #include "model/item_list.h"
 #include "view/hit_test.h"
 #include "view/rows.h"
@@ -116,29 +115,4 @@ void ShowSelectionStatus(HWND window) {
     } else {
         HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, -1, 0, 0, 0);
     }
-}
-
-void OpenByDoubleClick(HWND window, WindowInstance* instance) {
-    HWND listBox = ListBoxOf(window);
-    int16_t row = static_cast<int16_t>(SendMessage(listBox, LB_GETCURSEL, 0, 0));
-    POINT cursor;
-    GetCursorPos(&cursor);
-    ScreenToClient(window, &cursor);
-    int16_t hitRow = -1;
-    HitZone zone = HitTest(cursor, &hitRow, window, instance);
-    if (zone != kZoneVideo && zone != kZoneAudio) return;
-
-    ListItem item;
-    if (!ReadRecord(instance->items, row, &item)) return;
-    if (IsFolder(item)) {
-        OpenFolderWindow(item.subItems, nullptr, window);
-        return;
-    }
-    uint16_t flags = HostGetClipFlags(item.clipId);
-    if (zone == kZoneVideo && !(flags & kClipHasVideo)) zone = kZoneAudio;
-    HandlerMessage message{};
-    message.code = kMsgShowInClipWindow;
-    message.p1 = item.clipId;
-    message.p2 = (zone == kZoneAudio && (flags & kClipHasAudio)) ? static_cast<intptr_t>(kTypeSfil) : 0;
-    HostSendWindowRecordMessage(HostGetGlobals()->clipWindow, &message);
 }

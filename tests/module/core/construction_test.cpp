@@ -5,7 +5,7 @@
 
 #include "handlers/construction.h"
 #include "render/info_cell.h"
-#include "view/view_change.h"
+#include "edits/view_change.h"
 
 #include <fstream>
 #include <iterator>

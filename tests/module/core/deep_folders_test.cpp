@@ -3,7 +3,7 @@
 // than any fixed limit.
 #include "support/edit_fixture.h"
 
-#include "model/folders.h"
+#include "edits/folders.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,7 @@
 // The host's File commands on the module's windows: a new library, closing
 // and quitting, and the question about unsaved changes before either.
 #include "support/module_fixture.h"
+#include "edits/mark_modified.h"
 
 #include <kelvarin/messages.h>
 

@@ -3,9 +3,9 @@
 
 #include "core/menu_commands.h"
 #include "layout/layout.h"
-#include "model/adding.h"
-#include "model/folders.h"
-#include "model/removing.h"
+#include "edits/adding.h"
+#include "edits/folders.h"
+#include "edits/removing.h"
 
 #include <algorithm>
 #include <map>

@@ -3,7 +3,7 @@
 // a selection of exactly 1,000 goes through whole.
 #include "support/edit_fixture.h"
 
-#include "model/transfer_records.h"
+#include "edits/transfer_records.h"
 
 namespace {
 

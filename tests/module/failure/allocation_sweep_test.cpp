@@ -11,9 +11,9 @@
 #include "support/edit_fixture.h"
 
 #include "list_format.h"
-#include "model/folders.h"
+#include "edits/folders.h"
 #include "model/item_list.h"
-#include "model/transfer_records.h"
+#include "edits/transfer_records.h"
 #include "base/host_library.h"
 
 #include <kelvarin/host.h>

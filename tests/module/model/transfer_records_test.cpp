@@ -1,8 +1,8 @@
 // Transfer blocks: building from a selection and inserting back.
 #include "support/edit_fixture.h"
 
-#include "model/adding.h"
-#include "model/transfer_records.h"
+#include "edits/adding.h"
+#include "edits/transfer_records.h"
 
 namespace {
 

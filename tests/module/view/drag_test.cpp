@@ -4,9 +4,9 @@
 #include "interaction_fixture.h"
 
 #include "model/item_texts.h"
-#include "model/removing.h"
-#include "model/transfer_records.h"
-#include "view/mouse.h"
+#include "edits/removing.h"
+#include "edits/transfer_records.h"
+#include "input/mouse.h"
 #include "view/selection.h"
 
 namespace {

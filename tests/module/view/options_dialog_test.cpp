@@ -3,7 +3,7 @@
 #include "support/module_fixture.h"
 
 #include "model/item_texts.h"
-#include "view/options_dialog.h"
+#include "dialogs/options_dialog.h"
 #include "view/selection.h"
 
 #include <kelvarin/host.h>

@@ -3,9 +3,9 @@
 // and opens the folder window that shows it; Find All selects every match
 // (in its window when the folder is open, in the record when it is closed)
 // and ends the dialog. The text and the four choices stay in the instance.
-#include "model/find_dialog.h"
+#include "dialogs/find_dialog.h"
 
-#include "model/folders.h"
+#include "edits/folders.h"
 #include "model/item_list.h"
 #include "model/text_search.h"
 #include "layout/layout.h"

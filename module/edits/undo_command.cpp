@@ -3,11 +3,13 @@
 // exchange every folder record is reconciled with the windows really open,
 // so that no record names a window that is gone and no nested list has two
 // owners.
+#include "edits/undo_command.h"
+
 #include "model/undo.h"
 
 #include "base/host_library.h"
 #include "base/window_instance.h"
-#include "model/folders.h"
+#include "edits/folders.h"
 #include "model/item_list.h"
 #include "layout/layout.h"
 #include "view/painting.h"

@@ -1,16 +1,17 @@
 // Removing entries from a window's list, with the construction window told
 // about the clips it uses and the user asked before anything in use goes.
-#include "model/removing.h"
+#include "edits/removing.h"
 
 #include "base/host_library.h"
-#include "model/adding.h"
-#include "model/folders.h"
+#include "edits/adding.h"
+#include "edits/folders.h"
 #include "model/item_list.h"
 #include "model/undo.h"
-#include "view/comment_editor.h"
+#include "edits/comment_editor.h"
 #include "layout/layout.h"
 #include "view/painting.h"
 #include "view/rows.h"
+#include "edits/mark_modified.h"
 
 #include <optional>
 #include <vector>

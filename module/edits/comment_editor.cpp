@@ -1,11 +1,12 @@
-#include "view/comment_editor.h"
+#include "edits/comment_editor.h"
 
 #include "base/host_library.h"
-#include "model/adding.h"
+#include "edits/adding.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"
 #include "layout/layout.h"
 #include "model/undo.h"
+#include "edits/mark_modified.h"
 
 #include <kelvarin/kelvarin.h>
 

@@ -1,14 +1,15 @@
-#include "view/list_box_proc.h"
+#include "input/list_box_proc.h"
 
 #include "base/window_instance.h"
-#include "model/adding.h"
+#include "edits/adding.h"
 #include "model/sorting.h"
-#include "view/comment_editor.h"
+#include "edits/comment_editor.h"
 #include "view/hit_test.h"
-#include "view/mouse.h"
-#include "view/type_ahead.h"
+#include "input/mouse.h"
+#include "input/type_ahead.h"
 #include "view/selection.h"
-#include "view/window_keys.h"
+#include "input/window_keys.h"
+#include "edits/mark_modified.h"
 
 #include <kelvarin/kelvarin.h>
 

@@ -1,16 +1,17 @@
 // Adding entries: capacity and the overflow folder, the host's consent, and
 // copies of clips placed next to their source.
-#include "model/adding.h"
+#include "edits/adding.h"
 
 #include "base/host_library.h"
-#include "model/folders.h"
+#include "edits/folders.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"
 #include "layout/layout.h"
-#include "view/comment_editor.h"
+#include "edits/comment_editor.h"
 #include "view/painting.h"
 #include "view/rows.h"
 #include "view/selection.h"
+#include "edits/mark_modified.h"
 
 #include <cstring>
 #include <map>

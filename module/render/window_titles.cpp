@@ -1,4 +1,4 @@
-#include "core/window_titles.h"
+#include "render/window_titles.h"
 
 #include "base/bounded_text.h"
 #include "base/host_library.h"

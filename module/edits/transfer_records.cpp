@@ -1,9 +1,9 @@
 // Transfer blocks: building one from a window's selection, and turning one
 // back into entries of a list.
-#include "model/transfer_records.h"
+#include "edits/transfer_records.h"
 
 #include "base/host_library.h"
-#include "model/adding.h"
+#include "edits/adding.h"
 #include "model/item_list.h"
 #include "model/sorting.h"
 #include "layout/layout.h"

@@ -1,6 +1,6 @@
 // Host dialog 1071: two choices and a number from 0 to 99, kept in the
 // instance; a confirmed run ends with the host's alert 23.
-#include "model/dialog_1071.h"
+#include "dialogs/dialog_1071.h"
 
 #include <kelvarin/kelvarin.h>
 #include <win16/windows.h>

@@ -1,10 +1,10 @@
-#include "view/view_change.h"
+#include "edits/view_change.h"
 
 #include "base/host_library.h"
 #include "base/window_instance.h"
 #include "layout/layout.h"
 #include "model/item_list.h"
-#include "view/comment_editor.h"
+#include "edits/comment_editor.h"
 #include "view/painting.h"
 #include "view/rows.h"
 #include "view/selection.h"

@@ -1,11 +1,11 @@
 // Importing media: chosen files into the window, every suitable file of a
 // directory into a new folder, a project or library file into a new folder,
 // and relinking every clip's file.
-#include "model/import.h"
+#include "edits/import.h"
 
 #include "base/host_library.h"
-#include "model/adding.h"
-#include "model/folders.h"
+#include "edits/adding.h"
+#include "edits/folders.h"
 #include "model/item_list.h"
 #include "model/sorting.h"
 #include "model/undo.h"
@@ -14,6 +14,7 @@
 #include "layout/layout.h"
 #include "view/painting.h"
 #include "view/rows.h"
+#include "edits/mark_modified.h"
 
 #include <win16/dos.h>
 

@@ -2,10 +2,10 @@
 // rows (with a sample picture beside each size, which a click also
 // chooses), the sort column, whether pictures are shown, and the project's
 // two options for adding copies.
-#include "view/options_dialog.h"
+#include "dialogs/options_dialog.h"
 
 #include "layout/layout.h"
-#include "view/view_change.h"
+#include "edits/view_change.h"
 
 #include <kelvarin/kelvarin.h>
 #include <kelvarin/messages.h>
