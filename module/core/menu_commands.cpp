@@ -270,7 +270,8 @@ void Paste(HWND window, WindowInstance* instance) {
     if (Handle block = HostGetItemScrap()) {
         RowsHeld held(window);
         ClearSelectionForInsert(window, instance);
-        InsertTransferBlock(block, 0, 0, instance->items, true, true, window, instance);
+        InsertTransferBlock(block, 0, 0, instance->items, TransferClips::Duplicated, TransferPositions::Ignored, window,
+                        instance);
     }
 }
 
@@ -296,7 +297,8 @@ int16_t Duplicate(HWND window, WindowInstance* instance, const Selection& s) {
     if (flags & kTransferHoldsFolder) DropEveryUndo();
     RowsHeld held(window);
     ClearSelectionForInsert(window, instance);
-    InsertTransferBlock(block, 0, 0, instance->items, true, true, window, instance);
+    InsertTransferBlock(block, 0, 0, instance->items, TransferClips::Duplicated, TransferPositions::Ignored, window,
+                        instance);
     HostReleaseItemScrap(block);
     return 0;
 }

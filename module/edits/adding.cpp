@@ -228,7 +228,7 @@ bool PlaceClip(ClipId clip, Handle list, int16_t hostValue, const char* comment,
     if (!IsWindow(window)) return false;
     WindowInstance* shown = GetInstance(window);
     // Spilled into the overflow folder, the clip has no row here; its window (if open) selected it.
-    if (shown && list == shown->items && row >= 0) SelectRow(row, true, window, shown);
+    if (shown && list == shown->items && row >= 0) SelectRow(row, SelectionUpdate::Replace, window, shown);
     int16_t frameRate = shown ? shown->frameRate : (instance ? instance->frameRate : 0);
     HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, clip, 0, 0, frameRate);
     return false;

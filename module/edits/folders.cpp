@@ -61,7 +61,7 @@ static Handle PlaceNewFolder(Handle name, HWND window, WindowInstance* instance,
     }
     int16_t row = -1;
     if (!InsertItem(folder, instance->items, slot, window, instance, &row) || !IsWindow(window)) return 0;
-    if (row >= 0) SelectRow(row, true, window, instance);
+    if (row >= 0) SelectRow(row, SelectionUpdate::Replace, window, instance);
     if (indexOut) *indexOut = row;
     return ListOfFolderNamed(instance->items, nameCopy);
 }
