@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kPerFolder = 999;
 constexpr int kClipNames = 200;
-constexpr int kFindDialog = 1059;
 constexpr char kQuery[] = "Scene 77";  // in one comment of a hundred
 
 struct Tree {

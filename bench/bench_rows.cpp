@@ -34,7 +34,6 @@ constexpr int kManyRows = 32767;
 constexpr int kFewClips = 2000;
 constexpr int kManyClips = 20000;
 constexpr int kAddedPerRun = 200;
-constexpr int kFindDialog = 1059;
 
 struct Session {
     std::string dir;

@@ -38,8 +38,6 @@ constexpr uint16_t kUndoDuplicate = 26;
 constexpr uint16_t kUndoClear = 27;
 constexpr uint16_t kUndoNewFolder = 0;  // the host names it plain "Undo"
 constexpr uint16_t kBothMedia = kClipHasVideo | kClipHasAudio;
-constexpr int16_t kMenuStrings = 1055;
-constexpr int16_t kFolderStrings = 1003;
 constexpr int16_t kUntitledFolder = 14;
 
 // ---------------------------------------------------------------------------
@@ -77,7 +75,7 @@ void SetOptionsCommandText(HWND window) {
     if (!instance) return;
     int16_t index = instance->windowType == kTypePROJ ? 13 : instance->windowType == kTypeLIBR ? 14 : 15;
     char text[256];
-    HostGetIndString(text, kMenuStrings, index);
+    HostGetIndString(text, kHeaderStrings, index);
     HostSetMenuItemText(HostMenu(), kCmdWindowOptions, text);
 }
 
@@ -349,7 +347,7 @@ void Rename(HWND window, WindowInstance* instance, const Selection& s) {
 
 void NewFolder(HWND window, WindowInstance* instance) {
     char name[256];
-    HostGetIndString(name, kFolderStrings, kUntitledFolder);
+    HostGetIndString(name, kTextStrings, kUntitledFolder);
     HostCopyDisplayName(name, name);
     TempHandle block(HostNewHandleFromData(name, static_cast<int32_t>(std::strlen(name))));
     if (!block) return;

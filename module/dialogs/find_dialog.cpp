@@ -18,8 +18,6 @@
 #include <unordered_map>
 
 namespace {
-
-constexpr int16_t kFindDialog = 1059;
 constexpr int16_t kFirstChoiceBox = 10;  // 10 names, 11 to 13 comment columns 1 to 3
 constexpr int16_t kChoiceCount = 4;
 constexpr int16_t kFindTextField = 14;

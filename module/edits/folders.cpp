@@ -14,8 +14,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int16_t kFolderAlerts = 1003;
 constexpr int16_t kTooManyWindows = 52;
 
 // The folder record whose name block is the given one, anywhere below list.
@@ -79,7 +77,7 @@ Handle CreateFolderList(Handle name, HWND window, WindowInstance* instance) {
 
 bool OpenFolderWindow(Handle list, HWND* windowOut, HWND window) {
     if (HostCountWindows() >= kMaxOpenWindows) {
-        HostAlert(0, 0, kFolderAlerts, kTooManyWindows, 0, 0);
+        HostAlert(0, 0, kTextStrings, kTooManyWindows, 0, 0);
         return false;
     }
     HWND root = GetRootWindow(window);

@@ -138,9 +138,9 @@ bool DeleteSelection(HWND window, WindowInstance* instance) {
 
     bool go = true;
     if (used != 0) {
-        go = HostAlert(0, 1, kRemoveAlerts, used == 1 ? kRemoveUsedClip : kRemoveUsedClips, 0, 0) != 2;
+        go = HostAlert(0, 1, kAlertStrings, used == 1 ? kRemoveUsedClip : kRemoveUsedClips, 0, 0) != 2;
     }
-    if (go && folders != 0) go = HostAlert(0, 1, kRemoveAlerts, kRemoveFolders, 0, 0) != 2;
+    if (go && folders != 0) go = HostAlert(0, 1, kAlertStrings, kRemoveFolders, 0, 0) != 2;
     if (!IsWindow(window)) return false;
     if (!go) {
         held.reset();

@@ -190,7 +190,7 @@ int32_t SelectionTransferCount(uint16_t mask, const WindowInstance* instance) {
 bool SelectionFitsTransfer(uint16_t mask, WindowInstance* instance) {
     int32_t count = SelectionTransferCount(mask, instance);
     if (count <= kTransferLimit) return true;
-    HostAlert(0, 0, kTransferAlerts, kTooManyToTransfer, count, kTransferLimit);
+    HostAlert(0, 0, kAlertStrings, kTooManyToTransfer, count, kTransferLimit);
     return false;
 }
 

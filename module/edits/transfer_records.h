@@ -18,7 +18,6 @@ constexpr uint16_t kTransferHoldsFolder = 0x8000;
 constexpr int16_t kTransferRecords = 3;  // HostCountTransferRecords kinds
 constexpr int16_t kTransferClips = 2;
 // The alert of a selection that holds more records than a block carries (host string list 1007).
-constexpr int16_t kTransferAlerts = 1007;
 constexpr int16_t kTooManyToTransfer = 45;
 
 // The records a block of the instance's selection would hold: selected

@@ -17,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int16_t kCursorDrag = 14;
 constexpr uint16_t kMaskVideo = 1;
 constexpr uint16_t kMaskAudio = 2;
 constexpr uint16_t kMaskAll = 3;

@@ -47,7 +47,7 @@ LRESULT ItemListBoxProc(HWND listBox, UINT message, WPARAM wParam, LPARAM lParam
 
     case WM_PAINT:
         if (instance->filling) {
-            HostSetCursor(42);
+            HostSetCursor(kCursorBusy);
             result = OwnProc(instance, listBox, message, wParam, lParam);
             HostSetCursor(0);
             return result;

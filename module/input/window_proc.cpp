@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int16_t kCursorPicture = 10;
-constexpr int16_t kCursorText = 17;
-
 LRESULT OnSize(HWND window, WindowInstance* instance, UINT message, WPARAM wParam, LPARAM lParam) {
     CloseCommentEditor(window, instance);
     if (wParam == SIZE_MINIMIZED) return DefWindowProc(window, message, wParam, lParam);

@@ -17,8 +17,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int16_t kAbortDialog = 1027;
 constexpr int kProgressText = 1000;
 constexpr int kProgressFormat = 1001;
 constexpr int kProgressRoom = 20;  // with its NUL
@@ -211,7 +209,7 @@ void PrintItemList(HWND window, WindowInstance* instance) {
     Page page = PageFor(dc, ListWidth(window));
 
     abortFlag = 0;
-    abortDialog = CreateDialog(HostGetInstance(), MAKEINTRESOURCE(kAbortDialog), globals->frameWindow, AbortDialogProc);
+    abortDialog = CreateDialog(HostGetInstance(), MAKEINTRESOURCE(kPrintProgressDialog), globals->frameWindow, AbortDialogProc);
     SetSysModalWindow(abortDialog);
     SendMessage(abortDialog, kPrintProgressMessage, 0, 0);
     HostCenterDialog(abortDialog);

@@ -13,13 +13,10 @@
 
 namespace {
 
-constexpr int16_t kHeaderStrings = 1055;
 constexpr int16_t kNameTitle = 1;
 constexpr int16_t kFirstCommentTitle = 2;
 constexpr int16_t kCountWordingBase = 4;  // + viewSize
 constexpr int16_t kCountPlural = 9;
-constexpr int16_t kFontNormal = 0;
-constexpr int16_t kFontEmphasised = 4;
 
 void DrawHeaderText(HDC dc, const char* text, const RECT& cell) {
     HostDrawTextInRect(dc, text, static_cast<int16_t>(std::strlen(text)), &cell, 0);
@@ -85,7 +82,7 @@ void PaintHeader(HWND window, HDC dc, WindowInstance* instance) {
 void FillRows(HWND window, WindowInstance* instance) {
     HWND listBox = ListBoxOf(window);
     if (!listBox) return;
-    HostSetCursor(42);
+    HostSetCursor(kCursorBusy);
     int16_t count = RecordCount(instance->items);
     bool filled = false;
     {

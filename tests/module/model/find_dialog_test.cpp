@@ -14,8 +14,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int kFindDialog = 1059;
 constexpr int kNamesBox = 10;
 constexpr int kComment1Box = 11;
 constexpr int kComment2Box = 12;

@@ -136,7 +136,7 @@ TEST_F(DragTest, ASelectionOfMoreThanABlocksWorthIsNotDragged) {
         Drag(window_, RowPoint(window_, 0, kZoneVideo), c.to, c.at);
         int refused = 0;
         for (const kv::JournalEntry& e : kv::Journal()) {
-            refused += e.kind == kv::JournalKind::Alert && e.code == kTransferAlerts && e.p[0] == kTooManyToTransfer;
+            refused += e.kind == kv::JournalKind::Alert && e.code == kAlertStrings && e.p[0] == kTooManyToTransfer;
         }
         EXPECT_EQ(refused, 1);
         EXPECT_EQ(JoinedNames(Items()), "v,w,v,[Zoo],[Yard]");

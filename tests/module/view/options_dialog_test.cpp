@@ -13,8 +13,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int kOptionsDialog = 1042;
 constexpr int kSize1 = 4;
 constexpr int kSortByName = 13;
 constexpr int kMarkCopies = 23;
