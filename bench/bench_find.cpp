@@ -6,7 +6,7 @@
 
 #include "core/entry_points.h"
 #include "base/window_instance.h"
-#include "model/find_dialog.h"
+#include "dialogs/find_dialog.h"
 #include "model/item_list.h"
 #include "support/linked_module.h"
 
@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kPerFolder = 999;
 constexpr int kClipNames = 200;
-constexpr int kFindDialog = 1059;
 constexpr char kQuery[] = "Scene 77";  // in one comment of a hundred
 
 struct Tree {

@@ -4,12 +4,12 @@
 // redraw of one row's selection.
 #include "base/window_instance.h"
 #include "layout/layout.h"
-#include "model/import.h"
+#include "edits/import.h"
 #include "model/item_list.h"
-#include "model/removing.h"
+#include "edits/removing.h"
 #include "support/linked_module.h"
 #include "view/hit_test.h"
-#include "view/mouse.h"
+#include "input/mouse.h"
 #include "view/painting.h"
 #include "view/selection.h"
 

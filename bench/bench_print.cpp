@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int kRows = 999;
-constexpr int kProgressDialog = 1027;
 
 struct Session {
     std::string dir;
@@ -82,7 +81,7 @@ void BM_PrintRows(benchmark::State& state) {
     printer.pageHeight = 792 * dpi / 72;
     w16::SetPrinter(printer);
     for (auto _ : state) {
-        w16::ScriptDialog(kProgressDialog, {});
+        w16::ScriptDialog(kPrintProgressDialog, {});
         PrintItemList(session.window, instance);
     }
     state.SetItemsProcessed(state.iterations() * kRows);

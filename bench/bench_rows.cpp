@@ -5,8 +5,8 @@
 // 20,000 clips.
 #include "base/window_instance.h"
 #include "layout/layout.h"
-#include "model/adding.h"
-#include "model/find_dialog.h"
+#include "edits/adding.h"
+#include "dialogs/find_dialog.h"
 #include "model/item_list.h"
 #include "row_library.h"
 #include "support/linked_module.h"
@@ -34,7 +34,6 @@ constexpr int kManyRows = 32767;
 constexpr int kFewClips = 2000;
 constexpr int kManyClips = 20000;
 constexpr int kAddedPerRun = 200;
-constexpr int kFindDialog = 1059;
 
 struct Session {
     std::string dir;

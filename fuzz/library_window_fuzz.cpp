@@ -309,7 +309,7 @@ void SaveStep(Bytes& in, const FuzzSession& s, std::vector<HWND>* savedWindows) 
     if (saved && (how & 4)) {
         kv::RunMenuCommand(kCmdSave);
     } else {
-        w16::ScriptDialog(kv::kSaveDialog,
+        w16::ScriptDialog(kSaveDialog,
                           {w16::SetTextAction(kv::kDialogPathField, s.scratchPath), w16::PressAction(IDOK)});
         kv::RunMenuCommand(kCmdSaveAs);
         savedWindows->push_back(root);

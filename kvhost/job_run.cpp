@@ -232,7 +232,7 @@ bool SaveDialogTook(RunSession& session, size_t since, const std::string& path) 
     const std::vector<kv::JournalEntry>& journal = kv::Journal();
     for (size_t i = since; i < journal.size(); ++i) {
         const kv::JournalEntry& e = journal[i];
-        if (e.kind != kv::JournalKind::Dialog || e.code != kv::kSaveDialog || e.p[0] == IDOK) continue;
+        if (e.kind != kv::JournalKind::Dialog || e.code != kSaveDialog || e.p[0] == IDOK) continue;
         if (path.size() >= sizeof(FileSpec::path)) {
             return Fail(session, "the save dialog refused " + path + ": the path is " + std::to_string(path.size()) +
                                      " bytes long, and the host's file specifications hold at most " +

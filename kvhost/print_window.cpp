@@ -8,16 +8,13 @@
 #include <filesystem>
 
 namespace {
-
-constexpr int kProgressDialog = 1027;
-constexpr int16_t kAlertList = 1007;
 constexpr int16_t kPrintNotWritten = 25;
 
 bool AlertSince(size_t first) {
     const std::vector<kv::JournalEntry>& journal = kv::Journal();
     for (size_t i = first; i < journal.size(); ++i) {
         const kv::JournalEntry& e = journal[i];
-        if (e.kind == kv::JournalKind::Alert && e.code == kAlertList && e.p[0] == kPrintNotWritten) return true;
+        if (e.kind == kv::JournalKind::Alert && e.code == kAlertStrings && e.p[0] == kPrintNotWritten) return true;
     }
     return false;
 }
@@ -30,10 +27,10 @@ int PrintWindowToPdf(HWND window, const std::string& pdf) {
     settings.cancelDialog = false;
     w16::SetPrinter(settings);
     // Nobody presses Cancel on the progress dialog.
-    w16::ScriptDialog(kProgressDialog, {});
+    w16::ScriptDialog(kPrintProgressDialog, {});
     size_t journalBefore = kv::Journal().size();
     HostSendWindowMessage(window, kMsgMenuCommand, kCmdPrint, 0, 0, 0);
-    while (w16::PendingDialogScripts(kProgressDialog) > 0) w16::ClearDialogScripts();
+    while (w16::PendingDialogScripts(kPrintProgressDialog) > 0) w16::ClearDialogScripts();
     if (AlertSince(journalBefore) || !std::filesystem::exists(pdf)) return -1;
     return w16::PrintedPageCount();
 }

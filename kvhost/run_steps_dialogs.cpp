@@ -15,18 +15,14 @@
 #include <vector>
 
 namespace {
-
-constexpr int kFindDialog = 1059;
 constexpr int kFindNamesBox = 10;  // 10 names, 11 to 13 comment columns 1 to 3
 constexpr int kFindTextField = 14;
 constexpr int kFindNextButton = 15;
-constexpr int kOptionsDialog = 1042;
 constexpr int kFirstSizeButton = 4;
 constexpr int kFirstSortButton = 13;
 constexpr int kMarkCopiesBox = 23;
 constexpr int kCollectCopiesBox = 24;
 constexpr int kShowPicturesBox = 25;
-constexpr int16_t kAlertList = 1007;
 constexpr int16_t kListingNotSaved = 24;
 
 // Runs a menu command in the active window as the host's menu would.
@@ -164,13 +160,13 @@ bool StepPrint(RunSession& s, const StepArgs& a) {
 bool StepExport(RunSession& s, const StepArgs& a) {
     if (a.size() != 1) return BadArgs(s, "one path");
     std::string path = ScriptPath(s, a[0]);
-    w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+    w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
     size_t journalBefore = kv::Journal().size();
     if (!RunCommand(s, kCmdTextListing)) return false;
-    if (!DialogCame(s, kv::kSaveDialog, "save") || !SaveDialogTook(s, journalBefore, path)) return false;
+    if (!DialogCame(s, kSaveDialog, "save") || !SaveDialogTook(s, journalBefore, path)) return false;
     const std::vector<kv::JournalEntry>& journal = kv::Journal();
     for (size_t i = journalBefore; i < journal.size(); ++i) {
-        if (journal[i].kind == kv::JournalKind::Alert && journal[i].code == kAlertList &&
+        if (journal[i].kind == kv::JournalKind::Alert && journal[i].code == kAlertStrings &&
             journal[i].p[0] == kListingNotSaved) {
             return Fail(s, journal[i].text);
         }

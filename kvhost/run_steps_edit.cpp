@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int16_t kMediaErrorStrings = 1013;  // the host's texts of media errors, by error code
 
 int RowCount(HWND window) { return static_cast<int>(SendMessage(ListBoxOf(window), LB_GETCOUNT, 0, 0)); }
 
@@ -328,10 +327,10 @@ bool StepSave(RunSession& s, const StepArgs& a) {
         HostSendWindowMessage(window, kMsgMenuCommand, kCmdSave, 0, 0, 0);
     } else {
         std::string path = ScriptPath(s, a[0]);
-        w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+        w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
         size_t journalBefore = kv::Journal().size();
         HostSendWindowMessage(window, kMsgMenuCommand, kCmdSaveAs, 0, 0, 0);
-        if (w16::PendingDialogScripts(kv::kSaveDialog) != 0) {
+        if (w16::PendingDialogScripts(kSaveDialog) != 0) {
             w16::ClearDialogScripts();
             return Fail(s, "the window asked for no path");
         }

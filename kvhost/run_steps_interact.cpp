@@ -26,10 +26,6 @@
 namespace {
 
 constexpr int kDragSteps = 8;
-constexpr int16_t kCursorPicture = 10;
-constexpr int16_t kCursorText = 17;
-constexpr int16_t kTitleStrings = 1055;
-constexpr int kModeDialog = 1072;
 constexpr int kFirstModeRadio = 10;
 constexpr int kLastModeRadio = 12;
 constexpr int kLibraryMode = 12;
@@ -86,7 +82,7 @@ int ScanFor(const RECT& row, int y, int16_t kind, bool equal) {
 // The screen x where the header draws the title of comment column (1 to 3), or -1.
 int CommentTitleX(HWND window, int column) {
     char title[256];
-    HostGetIndString(title, kTitleStrings, static_cast<int16_t>(column + 1));
+    HostGetIndString(title, kHeaderStrings, static_cast<int16_t>(column + 1));
     if (!title[0]) return -1;
     w16::EnableDrawJournal(true);
     w16::ClearDrawJournal();
@@ -252,7 +248,7 @@ bool StepImportProject(RunSession& s, const StepArgs& a) {
         std::vector<w16::DialogAction> actions;
         for (int id = kFirstModeRadio; id <= kLastModeRadio; ++id) actions.push_back(w16::CheckAction(id, id == radio));
         actions.push_back(w16::PressAction(IDOK));
-        w16::ScriptDialog(kModeDialog, actions);
+        w16::ScriptDialog(kProjectModeDialog, actions);
     }
     return RunCommand(s, window, kCmdImportProjectFile, kv::kOpenFileDialog);
 }

@@ -5,14 +5,15 @@
 #include "base/host_library.h"
 #include "core/view_settings.h"
 #include "base/window_instance.h"
-#include "core/window_prefs.h"
-#include "core/window_titles.h"
-#include "model/adding.h"
-#include "model/dialog_1071.h"
-#include "model/folders.h"
+#include "base/window_prefs.h"
+#include "render/window_titles.h"
+#include "edits/adding.h"
+#include "dialogs/dialog_1071.h"
+#include "edits/folders.h"
 #include "model/item_list.h"
-#include "view/drop_messages.h"
+#include "input/drop_messages.h"
 #include "layout/layout.h"
+#include "edits/mark_modified.h"
 
 #include <kelvarin/kelvarin.h>
 

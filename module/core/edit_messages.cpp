@@ -1,13 +1,15 @@
 #include "core/edit_messages.h"
 
-#include "model/adding.h"
-#include "model/folders.h"
+#include "edits/adding.h"
+#include "edits/folders.h"
 #include "model/item_list.h"
-#include "model/removing.h"
+#include "edits/removing.h"
 #include "model/undo.h"
 #include "layout/layout.h"
 #include "view/painting.h"
+#include "view/rows.h"
 #include "view/selection.h"
+#include "edits/undo_command.h"
 
 namespace {
 
@@ -30,10 +32,9 @@ void Reveal(HWND window, WindowInstance* instance, ClipId clip) {
         WindowInstance* shownInstance = GetInstance(shown);
         if (!shownInstance) return;
         ShowWindow(shown, SW_SHOWNORMAL);
-        HWND listBox = ListBoxOf(shown);
-        SendMessage(listBox, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+        ShowRowAtTop(shown, index);
         ClearRowSelection(shown);
-        SendMessage(listBox, LB_SETSEL, TRUE, index);
+        MarkRow(shown, index, true);
         ReadRowSelection(shown, shownInstance->items);
         return;
     }

@@ -5,14 +5,7 @@
 #include <win16/windows.h>
 
 #include "model/list_item.h"
-#include "view/window_proc.h"
-
-// The creation data of a folder window (XNEW's document for FOLD): the window
-// that shows the list holding the folder record, and a copy of that record.
-struct FolderWindowRequest {
-    HWND parentWindow;
-    const ListItem* folder;
-};
+#include "input/window_proc.h"
 
 KVX_EXPORT uint8_t XNEW(const void* document, uint16_t reserved, TypeCode type, HWND* windowOut);
 KVX_EXPORT uint8_t XDISPOSE(HWND window);

@@ -8,20 +8,24 @@
 #include "core/menu_commands.h"
 
 #include "base/host_library.h"
-#include "model/adding.h"
-#include "model/find_dialog.h"
-#include "model/folders.h"
-#include "model/import.h"
+#include "edits/adding.h"
+#include "dialogs/find_dialog.h"
+#include "dialogs/name_dialog.h"
+#include "edits/folders.h"
+#include "edits/import.h"
 #include "model/item_list.h"
-#include "model/removing.h"
-#include "model/transfer_records.h"
+#include "edits/removing.h"
+#include "edits/transfer_records.h"
 #include "model/undo.h"
 #include "render/printing.h"
 #include "render/text_listing.h"
-#include "view/comment_editor.h"
+#include "edits/comment_editor.h"
 #include "layout/layout.h"
-#include "view/options_dialog.h"
+#include "dialogs/options_dialog.h"
+#include "view/rows.h"
 #include "view/selection.h"
+#include "edits/mark_modified.h"
+#include "edits/undo_command.h"
 
 #include <cstring>
 #include <vector>
@@ -34,8 +38,6 @@ constexpr uint16_t kUndoDuplicate = 26;
 constexpr uint16_t kUndoClear = 27;
 constexpr uint16_t kUndoNewFolder = 0;  // the host names it plain "Undo"
 constexpr uint16_t kBothMedia = kClipHasVideo | kClipHasAudio;
-constexpr int16_t kMenuStrings = 1055;
-constexpr int16_t kFolderStrings = 1003;
 constexpr int16_t kUntitledFolder = 14;
 
 // ---------------------------------------------------------------------------
@@ -73,7 +75,7 @@ void SetOptionsCommandText(HWND window) {
     if (!instance) return;
     int16_t index = instance->windowType == kTypePROJ ? 13 : instance->windowType == kTypeLIBR ? 14 : 15;
     char text[256];
-    HostGetIndString(text, kMenuStrings, index);
+    HostGetIndString(text, kHeaderStrings, index);
     HostSetMenuItemText(HostMenu(), kCmdWindowOptions, text);
 }
 
@@ -207,25 +209,6 @@ void ClearSelectionForInsert(HWND window, WindowInstance* instance) {
     ReadRowSelection(window, instance->items);
 }
 
-// Keeps the rows from drawing one by one while many change; they are drawn once afterwards.
-class RowsDrawnOnce {
-public:
-    explicit RowsDrawnOnce(HWND window) : window_(window), listBox_(ListBoxOf(window)) {
-        if (listBox_) SendMessage(listBox_, WM_SETREDRAW, FALSE, 0);
-    }
-    ~RowsDrawnOnce() {
-        if (!listBox_ || !IsWindow(window_) || !IsWindow(listBox_)) return;
-        SendMessage(listBox_, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(listBox_, nullptr, FALSE);
-    }
-    RowsDrawnOnce(const RowsDrawnOnce&) = delete;
-    RowsDrawnOnce& operator=(const RowsDrawnOnce&) = delete;
-
-private:
-    HWND window_;
-    HWND listBox_;
-};
-
 bool IsForwardedCommand(uint16_t command) {
     return command == kCmdUndo || command == kCmdSaveAs || command == kCmdSave || command == kCmdFind ||
            command == kCmdTextListing;
@@ -283,9 +266,10 @@ void Paste(HWND window, WindowInstance* instance) {
         return;
     }
     if (Handle block = HostGetItemScrap()) {
-        RowsDrawnOnce rows(window);
+        RowsHeld held(window);
         ClearSelectionForInsert(window, instance);
-        InsertTransferBlock(block, 0, 0, instance->items, true, true, window, instance);
+        InsertTransferBlock(block, 0, 0, instance->items, TransferClips::Duplicated, TransferPositions::Ignored, window,
+                        instance);
     }
 }
 
@@ -309,20 +293,18 @@ int16_t Duplicate(HWND window, WindowInstance* instance, const Selection& s) {
         return 0;
     }
     if (flags & kTransferHoldsFolder) DropEveryUndo();
-    RowsDrawnOnce rows(window);
+    RowsHeld held(window);
     ClearSelectionForInsert(window, instance);
-    InsertTransferBlock(block, 0, 0, instance->items, true, true, window, instance);
+    InsertTransferBlock(block, 0, 0, instance->items, TransferClips::Duplicated, TransferPositions::Ignored, window,
+                        instance);
     HostReleaseItemScrap(block);
     return 0;
 }
 
 void SelectAll(HWND window, WindowInstance* instance, const Selection& s) {
-    HWND listBox = ListBoxOf(window);
-    SendMessage(listBox, WM_SETREDRAW, FALSE, 0);
-    for (int16_t i = 0; i < s.n; ++i) SendMessage(listBox, LB_SETSEL, TRUE, i);
+    RowsHeld held(window, Repaint::Window);
+    for (int16_t i = 0; i < s.n; ++i) MarkRow(window, i, true);
     ReadRowSelection(window, instance->items);
-    SendMessage(listBox, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(window, nullptr, FALSE);
 }
 
 void OpenSelected(HWND window, WindowInstance* instance) {
@@ -365,7 +347,7 @@ void Rename(HWND window, WindowInstance* instance, const Selection& s) {
 
 void NewFolder(HWND window, WindowInstance* instance) {
     char name[256];
-    HostGetIndString(name, kFolderStrings, kUntitledFolder);
+    HostGetIndString(name, kTextStrings, kUntitledFolder);
     HostCopyDisplayName(name, name);
     TempHandle block(HostNewHandleFromData(name, static_cast<int32_t>(std::strlen(name))));
     if (!block) return;

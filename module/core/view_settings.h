@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/window_instance.h"
-#include "core/window_prefs.h"
+#include "base/window_prefs.h"
 
 #include <win16/windows.h>
 

@@ -132,7 +132,7 @@ HostErr ReadFileChunk(FileReader* reader, const void* directory, IdMap* fileMap,
     // Only when files were left unread for want of capacity.
     if (err == kErrNone && read < count) {
         leftOut->files += count - read;
-        HostAlert(0, 0, kAlertList, kAlertTooManyFiles, 0, 0);
+        HostAlert(0, 0, kAlertStrings, kAlertTooManyFiles, 0, 0);
         HostSendHandlerMessage(notifyTarget, kMsgDocumentChanged, 0, 0, 0, 0);
     }
     return err;

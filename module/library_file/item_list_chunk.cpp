@@ -180,6 +180,6 @@ HostErr ReadItemList(FileReader* reader, const void* directory, Handle list, con
         }
         if (err != kErrNone) break;
     }
-    if (listTooLong) HostAlert(0, 0, kAlertList, kAlertListTooLong, 0, 0);
+    if (listTooLong) HostAlert(0, 0, kAlertStrings, kAlertListTooLong, 0, 0);
     return err;
 }

@@ -4,6 +4,7 @@
 #include "model/item_texts.h"
 
 #include "base/bounded_text.h"
+#include "base/host_library.h"
 #include "model/item_list.h"
 
 #include <cstring>
@@ -130,4 +131,17 @@ int16_t NameSlotFinder::Find(const char* name, Handle list) {
     std::memset(name_, 0, sizeof name_);
     std::strncpy(name_, name, sizeof name_ - 1);
     return slot;
+}
+
+void BlockText(Handle block, char* text, size_t size) {
+    text[0] = 0;
+    int32_t length = HostGetHandleSize(block);
+    if (!block || length <= 0) return;
+    LockedBlock<const char> bytes(block);
+    size_t n = 0;
+    while (n + 1 < size && n < static_cast<size_t>(length) && bytes.get()[n]) {
+        text[n] = bytes.get()[n];
+        ++n;
+    }
+    text[n] = 0;
 }

@@ -6,6 +6,7 @@
 
 #include <kelvarin/kelvarin.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -20,6 +21,8 @@ void ReplaceCommentText(Handle* textList, int16_t n, Handle newText);
 // The entry's display name into a buffer of kNameBufferSize bytes; the flag is set for clips only.
 void GetItemName(const ListItem* item, char* name, uint8_t* nameFlag);
 void GetItemNameAt(int16_t index, char* name, uint8_t* nameFlag, Handle list);
+// The name text of a block that may lack its NUL, cut to a buffer of size bytes.
+void BlockText(Handle block, char* text, size_t size);
 // Where an entry of that name is inserted: the first record whose name is greater (case-blind).
 int16_t FindNameSlot(const char* name, Handle list);
 
@@ -47,5 +50,3 @@ private:
     int16_t slot_ = -1;   // the slot last given
     char name_[kNameBufferSize] = {};
 };
-// Fills comment column (0 to 2) of every clip of the window's own list from its file type.
-void FillCommentFromFileType(int16_t column, HWND window);

@@ -33,5 +33,3 @@ void DropUndoSnapshot(WindowInstance* instance);
 // Exchanges the contents of items and undoItems; the items handle stays.
 // False, with nothing changed, when memory runs out.
 bool SwapWithSnapshot(WindowInstance* instance);
-// Undo and redo (command 508, host message 10021): the list and its snapshot change places.
-void UndoCommand(HWND window, WindowInstance* instance);

@@ -28,8 +28,6 @@ constexpr int16_t kStereoString = 19;
 
 constexpr int16_t kFirstMarkPicture = 31;
 constexpr int16_t kSecondMarkPicture = 32;
-
-constexpr int16_t kTextStrings = 1003;
 constexpr int16_t kNumberOpen = 11;
 constexpr int16_t kNumberClose = 12;
 constexpr int16_t kFileMissing = 73;
@@ -45,7 +43,7 @@ bool FieldRect(int16_t layout, int16_t field, POINT origin, RECT* rect) {
 class FieldDrawing {
 public:
     explicit FieldDrawing(HDC dc) : dc_(dc), screen_(HostIsScreenDC(dc) != FALSE) {
-        font_ = SelectObject(dc, HostGetFont(0));
+        font_ = SelectObject(dc, HostGetFont(kFontNormal));
         if (screen_) background_ = SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     }
     ~FieldDrawing() {

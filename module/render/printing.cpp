@@ -5,7 +5,7 @@
 // scaled down to the page's width rather than cut at its edge.
 #include "render/printing.h"
 
-#include "core/window_titles.h"
+#include "render/window_titles.h"
 #include "model/item_list.h"
 #include "render/row_renderer.h"
 #include "layout/layout.h"
@@ -17,8 +17,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int16_t kAbortDialog = 1027;
 constexpr int kProgressText = 1000;
 constexpr int kProgressFormat = 1001;
 constexpr int kProgressRoom = 20;  // with its NUL
@@ -211,7 +209,7 @@ void PrintItemList(HWND window, WindowInstance* instance) {
     Page page = PageFor(dc, ListWidth(window));
 
     abortFlag = 0;
-    abortDialog = CreateDialog(HostGetInstance(), MAKEINTRESOURCE(kAbortDialog), globals->frameWindow, AbortDialogProc);
+    abortDialog = CreateDialog(HostGetInstance(), MAKEINTRESOURCE(kPrintProgressDialog), globals->frameWindow, AbortDialogProc);
     SetSysModalWindow(abortDialog);
     SendMessage(abortDialog, kPrintProgressMessage, 0, 0);
     HostCenterDialog(abortDialog);

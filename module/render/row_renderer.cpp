@@ -16,7 +16,6 @@ namespace {
 constexpr int16_t kEraseStripWidth = 60;
 constexpr int16_t kClosedFolderPicture = 213;  // + viewSize - 1
 constexpr int16_t kOpenFolderPicture = 217;
-constexpr int16_t kTextStrings = 1003;
 constexpr int16_t kFolderLabel = 69;
 constexpr int16_t kItemWord = 27;
 constexpr int16_t kPluralEnding = 28;
@@ -84,7 +83,7 @@ void DrawCommentLines(HDC dc, const char* text, int32_t length, const RECT& area
 }
 
 void DrawComments(HDC dc, const ListItem& item, const RECT& row, const WindowInstance* instance, bool screen) {
-    HGDIOBJ font = SelectObject(dc, HostGetFont(0));
+    HGDIOBJ font = SelectObject(dc, HostGetFont(kFontNormal));
     for (int16_t i = 0; i < instance->commentCount; ++i) {
         RECT cell{static_cast<int16_t>(row.left + CommentColumnLeft(i, instance)), row.top,
                   static_cast<int16_t>(row.left + CommentColumnRight(i, instance)), static_cast<int16_t>(row.bottom - 1)};
@@ -147,7 +146,7 @@ void DrawClipPictures(HWND backgroundWindow, HDC dc, const ListItem& item, const
 }
 
 void DrawFolderInfo(HDC dc, const ListItem& item, const RECT& cell, const WindowInstance* instance) {
-    HGDIOBJ font = SelectObject(dc, HostGetFont(0));
+    HGDIOBJ font = SelectObject(dc, HostGetFont(kFontNormal));
     int16_t layout = static_cast<int16_t>(kInfoLayoutFirst + instance->viewSize - 1);
     POINT origin{cell.left, cell.top};
 

@@ -1,6 +1,6 @@
 #include "render/text_listing.h"
 
-#include "core/window_titles.h"
+#include "render/window_titles.h"
 #include "model/item_list.h"
 
 #include <kelvarin/kelvarin.h>
@@ -13,8 +13,6 @@ namespace {
 constexpr int16_t kPromptList = 1020;
 constexpr int16_t kExtensionList = 1021;
 constexpr int16_t kListingText = 18;
-constexpr int16_t kSaveDialog = 1102;
-constexpr int16_t kAlertList = 1007;
 constexpr int16_t kListingNotSaved = 24;
 constexpr int16_t kFileErrorList = 1010;
 constexpr int kPathRoom = 260;
@@ -131,5 +129,5 @@ void ExportTextListing(HWND, WindowInstance* instance) {
 
     std::string listing = TextListing(instance->items);
     HostErr error = HostWriteWholeFile(name, listing.data(), static_cast<int32_t>(listing.size()));
-    if (error != kErrNone) HostAlertWithText(0, 0, kAlertList, kListingNotSaved, kFileErrorList, error, name);
+    if (error != kErrNone) HostAlertWithText(0, 0, kAlertStrings, kListingNotSaved, kFileErrorList, error, name);
 }

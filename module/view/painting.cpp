@@ -1,9 +1,9 @@
 #include "view/painting.h"
 
 #include "base/host_library.h"
-#include "model/folders.h"
 #include "model/item_list.h"
 #include "view/hit_test.h"
+#include "view/rows.h"
 #include "layout/layout.h"
 #include "view/selection.h"
 
@@ -13,13 +13,10 @@
 
 namespace {
 
-constexpr int16_t kHeaderStrings = 1055;
 constexpr int16_t kNameTitle = 1;
 constexpr int16_t kFirstCommentTitle = 2;
 constexpr int16_t kCountWordingBase = 4;  // + viewSize
 constexpr int16_t kCountPlural = 9;
-constexpr int16_t kFontNormal = 0;
-constexpr int16_t kFontEmphasised = 4;
 
 void DrawHeaderText(HDC dc, const char* text, const RECT& cell) {
     HostDrawTextInRect(dc, text, static_cast<int16_t>(std::strlen(text)), &cell, 0);
@@ -85,27 +82,22 @@ void PaintHeader(HWND window, HDC dc, WindowInstance* instance) {
 void FillRows(HWND window, WindowInstance* instance) {
     HWND listBox = ListBoxOf(window);
     if (!listBox) return;
-    HostSetCursor(42);
-    instance->filling = 1;
-    SendMessage(listBox, LB_RESETCONTENT, 0, 0);
-
-    // The rows carry no data: row i shows record i.
+    HostSetCursor(kCursorBusy);
     int16_t count = RecordCount(instance->items);
-    for (int16_t i = 0; i < count; ++i) SendMessage(listBox, LB_INSERTSTRING, 0, 1);
-    SendMessage(listBox, LB_SETSEL, FALSE, -1);
-    SendMessage(listBox, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    bool filled = false;
+    {
+        Filling filling(window, instance);
+        DeleteEveryRow(window);
+        InsertRows(window, 0, count);
+        ClearRowSelection(window);
 
-    if (SendMessage(listBox, LB_GETCOUNT, 0, 0) == count) {
-        InvalidateRect(listBox, nullptr, FALSE);
+        filled = RowCount(window) == count;
+        // When the list box refused rows, the next paint tries again.
+        if (filled) InvalidateRows(window);
         HostSetCursor(0);
-        UpdateWindow(window);
-        instance->filling = 0;
-        ReadRowSelection(window, instance->items);
-    } else {
-        // The list box refused rows; the next paint tries again.
-        HostSetCursor(0);
-        instance->filling = 0;
+        if (filled) UpdateWindow(window);
     }
+    if (filled) ReadRowSelection(window, instance->items);
 }
 
 void ShowSelectionStatus(HWND window) {
@@ -120,29 +112,4 @@ void ShowSelectionStatus(HWND window) {
     } else {
         HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, -1, 0, 0, 0);
     }
-}
-
-void OpenByDoubleClick(HWND window, WindowInstance* instance) {
-    HWND listBox = ListBoxOf(window);
-    int16_t row = static_cast<int16_t>(SendMessage(listBox, LB_GETCURSEL, 0, 0));
-    POINT cursor;
-    GetCursorPos(&cursor);
-    ScreenToClient(window, &cursor);
-    int16_t hitRow = -1;
-    HitZone zone = HitTest(cursor, &hitRow, window, instance);
-    if (zone != kZoneVideo && zone != kZoneAudio) return;
-
-    ListItem item;
-    if (!ReadRecord(instance->items, row, &item)) return;
-    if (IsFolder(item)) {
-        OpenFolderWindow(item.subItems, nullptr, window);
-        return;
-    }
-    uint16_t flags = HostGetClipFlags(item.clipId);
-    if (zone == kZoneVideo && !(flags & kClipHasVideo)) zone = kZoneAudio;
-    HandlerMessage message{};
-    message.code = kMsgShowInClipWindow;
-    message.p1 = item.clipId;
-    message.p2 = (zone == kZoneAudio && (flags & kClipHasAudio)) ? static_cast<intptr_t>(kTypeSfil) : 0;
-    HostSendWindowRecordMessage(HostGetGlobals()->clipWindow, &message);
 }

@@ -10,5 +10,3 @@ void PaintHeader(HWND window, HDC dc, WindowInstance* instance);
 void FillRows(HWND window, WindowInstance* instance);
 // Tells the host's status display which clip is selected (STAT 44).
 void ShowSelectionStatus(HWND window);
-// LBN_DBLCLK: opens the clip or folder under the pointer.
-void OpenByDoubleClick(HWND window, WindowInstance* instance);

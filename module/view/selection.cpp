@@ -56,12 +56,12 @@ void SetRowSelected(int16_t row, uint8_t state, HWND window, WindowInstance* ins
     if (HWND listBox = ListBoxOf(window)) SendMessage(listBox, LB_SETSEL, state ? TRUE : FALSE, row);
 }
 
-void SelectRow(int16_t row, bool exclusive, HWND window, WindowInstance* instance) {
+void SelectRow(int16_t row, SelectionUpdate update, HWND window, WindowInstance* instance) {
     if (row < 0) return;
     ListItem item;
     if (!ReadRecord(instance->items, row, &item)) return;
     if (!item.selected) {
-        if (exclusive) ClearRowSelection(window);
+        if (update == SelectionUpdate::Replace) ClearRowSelection(window);
         SetRowSelected(row, 1, window, instance);
     }
     ReadRowSelection(window, instance->items);

@@ -15,7 +15,9 @@ int16_t FirstSelectedRow(HWND window, int16_t count);
 int16_t LastSelectedRow(HWND window, int16_t count);
 void ClearRowSelection(HWND window);
 void SetRowSelected(int16_t row, uint8_t state, HWND window, WindowInstance* instance);
-// Selects row r (alone when exclusive and it was not selected yet), then reads the selection back.
-void SelectRow(int16_t row, bool exclusive, HWND window, WindowInstance* instance);
+// How SelectRow treats the rows selected already.
+enum class SelectionUpdate { Replace, Add };
+// Selects row r (alone under Replace, when it was not selected yet), then reads the selection back.
+void SelectRow(int16_t row, SelectionUpdate update, HWND window, WindowInstance* instance);
 // The other way round: the list box's row selection from the records' selected flags (after a sort).
 void ApplyRecordSelection(HWND window, WindowInstance* instance);

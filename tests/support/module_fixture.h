@@ -7,6 +7,7 @@
 #include "support/linked_module.h"
 
 #include "core/entry_points.h"
+#include "edits/folders.h"
 #include "base/window_instance.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"

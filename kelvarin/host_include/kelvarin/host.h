@@ -262,7 +262,6 @@ int64_t BusySteps();
 // 1042 (options), 1058 (name), 1059 (find), 1071, 1072 and 1102 (save, with
 // the name in field 10).
 
-constexpr int kSaveDialog = 1102;           // HostFileDialog of the host's saves: field 10, the path
 constexpr int kAlertDialog = 3000;          // HostAlert with buttons b: template 3000 + b (OK 1, Cancel 2)
 constexpr int kAskDialog = 3002;            // AskYesNoCancel: static 11, Yes 6, No 7, Cancel 2
 constexpr int kOpenFilesDialog = 3100;      // HostOpenFilesDialog: field 10, one path per line

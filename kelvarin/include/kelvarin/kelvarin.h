@@ -20,6 +20,7 @@
 #pragma once
 
 #include <kelvarin/messages.h>
+#include <kelvarin/resource_ids.h>
 #include <win16/windows.h>
 
 #include <cstddef>

@@ -20,7 +20,6 @@ namespace kv {
 namespace {
 
 constexpr int16_t kFileErrors = 1010;
-constexpr int16_t kMediaErrors = 1013;
 
 std::string ErrorText(int16_t list, int32_t error) {
     char text[256];
@@ -156,7 +155,7 @@ void ClearAlertAnswers() { AlertAnswers().clear(); }
 
 int16_t HostAlert(int16_t, int16_t buttons, int16_t list, int16_t index, int32_t p1, int32_t p2) {
     std::string first, second = std::to_string(p2);
-    if (p1 == kv::kFileErrors || p1 == kv::kMediaErrors) {
+    if (p1 == kv::kFileErrors || p1 == ::kMediaErrorStrings) {
         first = kv::ErrorText(static_cast<int16_t>(p1), p2);
     } else {
         first = std::to_string(p1);

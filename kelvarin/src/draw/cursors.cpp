@@ -9,12 +9,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t kCursorArrow = 0;
-constexpr int16_t kCursorPicture = 10;
-constexpr int16_t kCursorDrag = 14;
-constexpr int16_t kCursorText = 17;
-constexpr int16_t kCursorBusy = 42;
-
 struct Cursors {
     HCURSOR picture = 0;
     HCURSOR drag = 0;
@@ -44,10 +38,10 @@ void HostSetCursor(int16_t kind) {
     kv::Cursors& c = kv::TheCursors();
     HCURSOR cursor = 0;
     switch (kind) {
-    case kv::kCursorPicture: cursor = c.picture; break;
-    case kv::kCursorDrag: cursor = c.drag; break;
-    case kv::kCursorText: cursor = LoadCursor(0, IDC_IBEAM); break;
-    case kv::kCursorBusy: cursor = LoadCursor(0, IDC_WAIT); break;
+    case ::kCursorPicture: cursor = c.picture; break;
+    case ::kCursorDrag: cursor = c.drag; break;
+    case ::kCursorText: cursor = LoadCursor(0, IDC_IBEAM); break;
+    case ::kCursorBusy: cursor = LoadCursor(0, IDC_WAIT); break;
     default: break;
     }
     if (!cursor) cursor = LoadCursor(0, IDC_ARROW);

@@ -171,12 +171,12 @@ TEST_F(TextTest, AFormattedTextIsDrawnAsItsText) {
 }
 
 TEST_F(TextTest, CursorsByKind) {
-    HostSetCursor(42);
+    HostSetCursor(kCursorBusy);
     EXPECT_EQ(kv::CurrentCursorKind(), 42);
     EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_WAIT));
-    HostSetCursor(17);
+    HostSetCursor(kCursorText);
     EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_IBEAM));
-    HostSetCursor(10);
+    HostSetCursor(kCursorPicture);
     HCURSOR picture = GetCursor();
     HostSetCursor(14);
     HCURSOR drag = GetCursor();

@@ -47,7 +47,7 @@ protected:
         return {window, folderWindow, clip};
     }
     void SaveAs(HWND window, const std::string& path) {
-        w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+        w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
         Command(window, kCmdSaveAs);
         ASSERT_EQ(HostIsFileModified(Instance(window)->fileRef), 0);
     }

@@ -5,7 +5,7 @@
 
 #include "handlers/construction.h"
 #include "render/info_cell.h"
-#include "view/view_change.h"
+#include "edits/view_change.h"
 
 #include <fstream>
 #include <iterator>
@@ -135,7 +135,7 @@ TEST_F(ConstructionTest, NewProjectAndExportFromTheFileMenu) {
     Refill(project);
     HostSendHandlerMessage(kTypeCOMP, kMsgInsertClip, clip, 0, 0, 0);
     const std::string out = dir_.file("sequence.mlt");
-    w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, out), w16::PressAction(IDOK)});
+    w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, out), w16::PressAction(IDOK)});
     EXPECT_TRUE(kv::RunFileCommand(kv::kCommandExportMlt));
     std::ifstream in(out);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

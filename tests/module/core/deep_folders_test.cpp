@@ -3,7 +3,7 @@
 // than any fixed limit.
 #include "support/edit_fixture.h"
 
-#include "model/folders.h"
+#include "edits/folders.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -33,7 +33,7 @@ protected:
     }
 
     std::string SaveAs(HWND window, const std::string& path) {
-        w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+        w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
         Command(window, kCmdSaveAs);
         return path;
     }

@@ -9,11 +9,6 @@
 
 namespace {
 
-constexpr int kOptionsDialog = 1042;
-constexpr int kFindDialog = 1059;
-constexpr int kSaveDialog = 1102;
-constexpr int kProgressDialog = 1027;
-
 class DialogCommandsTest : public EditTest {};
 
 TEST_F(DialogCommandsTest, EachCommandRunsItsDialogForTheRightWindow) {
@@ -69,10 +64,10 @@ TEST_F(DialogCommandsTest, PrintRunsThePrintJob) {
     w16::PrinterSettings printer;
     printer.outputPath = dir_.file("out.pdf");
     w16::SetPrinter(printer);
-    w16::ScriptDialog(kProgressDialog, {});
+    w16::ScriptDialog(kPrintProgressDialog, {});
     HostSendWindowMessage(window, kMsgMenuCommand, kCmdPrint, 0, 0, 0);
     EXPECT_EQ(w16::PrintedPageCount(), 1);
-    EXPECT_EQ(w16::DialogRuns().back().templateId, kProgressDialog);
+    EXPECT_EQ(w16::DialogRuns().back().templateId, kPrintProgressDialog);
 }
 
 TEST_F(DialogCommandsTest, OptionsOkMarksTheDocumentModified) {

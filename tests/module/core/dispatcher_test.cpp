@@ -1,7 +1,7 @@
 // XMESSAGE: host messages answered by a window of the module.
 #include "support/module_fixture.h"
 
-#include "core/window_prefs.h"
+#include "base/window_prefs.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,7 @@
 // The host's File commands on the module's windows: a new library, closing
 // and quitting, and the question about unsaved changes before either.
 #include "support/module_fixture.h"
+#include "edits/mark_modified.h"
 
 #include <kelvarin/messages.h>
 
@@ -119,7 +120,7 @@ TEST_F(HostFileMenuTest, SaveAsMakesACopyOfAnUnchangedDocument) {
     ASSERT_FALSE(Modified(window));
     EXPECT_EQ(GetMenuState(bar, kCmdSaveAs, MF_BYCOMMAND) & MF_GRAYED, 0u);
     std::string copy = dir.file("copy.lib");
-    w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, copy), w16::PressAction(IDOK)});
+    w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, copy), w16::PressAction(IDOK)});
     kv::RunMenuCommand(kCmdSaveAs);
     EXPECT_TRUE(std::filesystem::is_regular_file(copy));
     HostCloseWindow(window);

@@ -1,9 +1,9 @@
 // Opening and closing the module's windows through XNEW and XDISPOSE, as the host does.
 #include "support/module_fixture.h"
 
-#include "core/window_prefs.h"
-#include "core/window_titles.h"
-#include "view/view_change.h"
+#include "base/window_prefs.h"
+#include "render/window_titles.h"
+#include "edits/view_change.h"
 
 #include <kelvarin/library_writer.h>
 

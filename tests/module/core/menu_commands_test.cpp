@@ -3,9 +3,9 @@
 
 #include "core/menu_commands.h"
 #include "layout/layout.h"
-#include "model/adding.h"
-#include "model/folders.h"
-#include "model/removing.h"
+#include "edits/adding.h"
+#include "edits/folders.h"
+#include "edits/removing.h"
 
 #include <algorithm>
 #include <map>
@@ -424,7 +424,7 @@ TEST_F(MenuCommandsTest, DeletionsAskBeforeUsedClipsAndFoldersGo) {
         Command(window, kCmdClear);
         std::vector<int16_t> asked;
         for (const kv::JournalEntry& e : kv::Journal()) {
-            if (e.kind == kv::JournalKind::Alert && e.code == kRemoveAlerts)
+            if (e.kind == kv::JournalKind::Alert && e.code == kAlertStrings)
                 asked.push_back(static_cast<int16_t>(e.p[0]));
         }
         EXPECT_EQ(asked, c.asked);

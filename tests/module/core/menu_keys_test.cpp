@@ -3,6 +3,7 @@
 // Ctrl+F4 closing the active window through its control menu (asking about
 // unsaved changes first); and the main window's title naming the document.
 #include "support/edit_fixture.h"
+#include "edits/mark_modified.h"
 
 #include <kelvarin/messages.h>
 

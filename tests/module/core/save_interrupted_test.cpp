@@ -270,7 +270,7 @@ TEST_F(SaveInterruptedTest, EveryFieldSurvivesSaveOpenSaveByteForByte) {
     ASSERT_TRUE(kv::WriteLibraryFile(written, library, &error)) << error;
 
     auto saveAs = [&](HWND window, const std::string& path) {
-        w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+        w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
         EXPECT_EQ(Command(window, kCmdSaveAs), 1);
     };
     HWND window = OpenLibrary(written.c_str());

@@ -64,7 +64,7 @@ protected:
         HostSetFileModified(Instance(window)->fileRef, 1);
     }
     void SaveAs(HWND window, const std::string& path) {
-        w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+        w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
         Command(window, kCmdSaveAs);
     }
     // The tree of the library file at path, as `kvhost list` prints it; read from a copy, as a window
@@ -238,7 +238,7 @@ TEST_F(SaveTargetTest, SaveAsOntoAnotherFileAsksFirst) {
         Change(window, "mine");
         kv::ClearJournal();
         AnswerAlert(c.answer);
-        w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, other), w16::PressAction(IDOK)});
+        w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, other), w16::PressAction(IDOK)});
         Command(window, c.untitled ? kCmdSave : kCmdSaveAs);
         EXPECT_EQ(Alerts(kSaveAlerts, kReplaceQuestion), 1);
         EXPECT_EQ(Saved(), c.answer == 1);

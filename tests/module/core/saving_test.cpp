@@ -72,7 +72,7 @@ protected:
     }
 
     std::string SaveAs(HWND window, const std::string& path) {
-        w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+        w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
         Command(window, kCmdSaveAs);
         return path;
     }
@@ -119,14 +119,14 @@ TEST_F(SavingTest, AnUntitledLibraryAsksForAPathOnItsFirstSave) {
     AppendNamed(Instance(window)->items, "clip");
     Refill(window);
     std::string path = dir_.file("first.lib");
-    w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+    w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
     Command(window, kCmdSave);
     EXPECT_TRUE(std::filesystem::exists(path));
     std::string first = Bytes(path);
     Command(window, kCmdSave);  // the name is known now: no dialog
-    EXPECT_EQ(w16::PendingDialogScripts(kv::kSaveDialog), 0u);
+    EXPECT_EQ(w16::PendingDialogScripts(kSaveDialog), 0u);
     EXPECT_EQ(Bytes(path), first);
-    w16::ScriptDialog(kv::kSaveDialog, {w16::PressAction(IDCANCEL)});
+    w16::ScriptDialog(kSaveDialog, {w16::PressAction(IDCANCEL)});
     EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgSaveAs, 0, -1, window, 0), 0)
         << "a cancelled Save As saves nothing";
 }

@@ -3,7 +3,7 @@
 // a selection of exactly 1,000 goes through whole.
 #include "support/edit_fixture.h"
 
-#include "model/transfer_records.h"
+#include "edits/transfer_records.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST_F(TransferLimitTest, MoreRecordsThanABlockCarriesAreRefusedBeforeAnythingCh
         kv::AnswerNextAlert(1);      // should the folder's confirmation come, it goes ahead
         kv::ClearJournal();
         Command(window, command);
-        EXPECT_EQ(Alerts(kTransferAlerts, kTooManyToTransfer), 1);
+        EXPECT_EQ(Alerts(kAlertStrings, kTooManyToTransfer), 1);
         for (const kv::JournalEntry& e : kv::Journal()) {
             if (e.kind != kv::JournalKind::Alert) continue;
             EXPECT_NE(e.text.find("holds 1001 entries"), std::string::npos) << e.text;
@@ -51,7 +51,7 @@ TEST_F(TransferLimitTest, ExactlyABlocksWorthIsCutAndPastedWhole) {
     AnswerAlert(1);  // the folder's confirmation
     kv::ClearJournal();
     Command(window, kCmdCut);
-    EXPECT_EQ(Alerts(kTransferAlerts, kTooManyToTransfer), 0);
+    EXPECT_EQ(Alerts(kAlertStrings, kTooManyToTransfer), 0);
     EXPECT_EQ(Names(Instance(window)->items), std::vector<std::string>{"loose"});
     HWND target = OpenLibrary();
     Command(target, kCmdPaste);

@@ -3,8 +3,8 @@
 // that hold folders (their names included) through Undo, Redo and release.
 #include "support/edit_fixture.h"
 
-#include "model/adding.h"
-#include "model/folders.h"
+#include "edits/adding.h"
+#include "edits/folders.h"
 
 namespace {
 

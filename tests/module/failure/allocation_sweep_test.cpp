@@ -11,9 +11,9 @@
 #include "support/edit_fixture.h"
 
 #include "list_format.h"
-#include "model/folders.h"
+#include "edits/folders.h"
 #include "model/item_list.h"
-#include "model/transfer_records.h"
+#include "edits/transfer_records.h"
 #include "base/host_library.h"
 
 #include <kelvarin/host.h>
@@ -29,16 +29,10 @@
 #include <functional>
 
 namespace {
-
-constexpr int kFindDialog = 1059;
 constexpr int kFindNamesBox = 10;
 constexpr int kFindTextField = 14;
 constexpr int kFindNextButton = 15;
-constexpr int kOptionsDialog = 1042;
 constexpr int kOptionsSize4 = 7;
-constexpr int kPrintProgressDialog = 1027;
-constexpr int kListingSaveDialog = 1102;
-constexpr int kDialog1071 = 1071;
 constexpr int kDialog1071Number = 12;
 
 // What the print job drew on the printer, in order: every line of the draw journal after the printer's mapping is
@@ -407,7 +401,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdCut); },
          [](AllocationSweep&, bool completed) {
              if (completed) {
-                 EXPECT_EQ(Alerts(kTransferAlerts, kTooManyToTransfer), 1);
+                 EXPECT_EQ(Alerts(kAlertStrings, kTooManyToTransfer), 1);
              }
          },
          nullptr, false},
@@ -532,7 +526,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              t.earlier_ = Bytes(t.path_);
              HWND w = t.SampleWindow();
              HostSetFileModified(t.Instance(w)->fileRef, 1);
-             w16::ScriptDialog(kv::kSaveDialog,
+             w16::ScriptDialog(kSaveDialog,
                                {w16::SetTextAction(kv::kDialogPathField, t.path_), w16::PressAction(IDOK)});
              t.AnswerAlert(1);         // the question before the file is replaced: OK
              t.AnswerAlert(1, false);  // the alert of a save that failed
@@ -621,7 +615,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              t.output_ = t.dir_.file("all there.lib");
              std::filesystem::remove(t.output_);
              t.AnswerAlert(1);  // Save As instead
-             w16::ScriptDialog(kv::kSaveDialog,
+             w16::ScriptDialog(kSaveDialog,
                                {w16::SetTextAction(kv::kDialogPathField, t.output_), w16::PressAction(IDOK)});
          },
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdSave); },
@@ -810,7 +804,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              t.OpenLibrary(t.path_.c_str());
              t.output_ = t.dir_.file("listed.txt");
              std::filesystem::remove(t.output_);
-             w16::ScriptDialog(kListingSaveDialog,
+             w16::ScriptDialog(kSaveDialog,
                                {w16::SetTextAction(kv::kDialogPathField, t.output_), w16::PressAction(IDOK)});
              t.AnswerAlert(1, false);
          },

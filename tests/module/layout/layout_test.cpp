@@ -1,6 +1,6 @@
 // The geometry of a list window: comment columns, the list area, the list box, size limits.
 #include "support/module_fixture.h"
-#include "view/view_change.h"
+#include "edits/view_change.h"
 
 namespace {
 

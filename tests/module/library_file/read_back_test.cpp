@@ -105,7 +105,7 @@ protected:
         return HostSendHandlerMessage(kTypeHIDE, kMsgSave, 0, Instance(window)->fileRef, window, 0);
     }
     static int16_t SaveAs(HWND window, const std::string& path) {
-        w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+        w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
         return HostSendHandlerMessage(kTypeHIDE, kMsgSaveAs, 0, Instance(window)->fileRef, window, 0);
     }
     static void AnswerAlert(int button) {
@@ -280,7 +280,7 @@ TEST_F(ReadBackTest, SaveAsIsTheWayOutAndReplacingIsAskedFor) {
 
     std::string other = dir_.file("kept.lib");
     AnswerAlert(IDOK);
-    w16::ScriptDialog(kv::kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, other), w16::PressAction(IDOK)});
+    w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, other), w16::PressAction(IDOK)});
     EXPECT_EQ(Save(window), 1);
     EXPECT_EQ(AlertsOf(1100, 20).size(), 1u);
     EXPECT_EQ(FileBytes(path), before);

@@ -2,8 +2,8 @@
 // copies placed near their source.
 #include "support/edit_fixture.h"
 
-#include "model/adding.h"
-#include "model/folders.h"
+#include "edits/adding.h"
+#include "edits/folders.h"
 
 namespace {
 

@@ -9,12 +9,9 @@
 #include <filesystem>
 
 namespace {
-
-constexpr int kDialog1071 = 1071;
 constexpr int kChoiceB = 10;
 constexpr int kChoiceA = 11;
 constexpr int kNumber = 12;
-constexpr int16_t kAlertList = 1007;
 constexpr int16_t kNotAvailable = 23;
 
 class Dialog1071Test : public EditTest {
@@ -49,7 +46,7 @@ TEST_F(Dialog1071Test, EveryRunStartsFromTheDefaults) {
     EXPECT_EQ(instance->extraNumber, 1);
     EXPECT_EQ(instance->extraCheckA, 1);
     EXPECT_EQ(instance->extraCheckB, 0);
-    EXPECT_EQ(Alerts(kAlertList, kNotAvailable), 0);
+    EXPECT_EQ(Alerts(kAlertStrings, kNotAvailable), 0);
 }
 
 TEST_F(Dialog1071Test, OkStoresTheAnswersAndShowsTheAlert) {
@@ -62,7 +59,7 @@ TEST_F(Dialog1071Test, OkStoresTheAnswersAndShowsTheAlert) {
     EXPECT_EQ(instance->extraNumber, 99);
     EXPECT_EQ(instance->extraCheckA, 0);
     EXPECT_EQ(instance->extraCheckB, 1);
-    EXPECT_EQ(Alerts(kAlertList, kNotAvailable), 1);
+    EXPECT_EQ(Alerts(kAlertStrings, kNotAvailable), 1);
 }
 
 TEST_F(Dialog1071Test, OkKeepsTheDialogOpenUntilTheNumberIsInRange) {
@@ -99,7 +96,7 @@ TEST_F(Dialog1071Test, WorksFromTheKeyboard) {
     EXPECT_EQ(instance->extraNumber, 7);
     EXPECT_EQ(instance->extraCheckA, 0);
     EXPECT_EQ(instance->extraCheckB, 0);
-    EXPECT_EQ(Alerts(kAlertList, kNotAvailable), 1);
+    EXPECT_EQ(Alerts(kAlertStrings, kNotAvailable), 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/window_instance.h"
 #include "model/undo.h"
 #include "resources/module_resources.h"
+#include "edits/fill_comments.h"
 
 #include <kelvarin/media_writer.h>
 

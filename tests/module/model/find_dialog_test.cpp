@@ -2,8 +2,8 @@
 // folder windows), Find All into closed folders, and what the dialog keeps.
 #include "support/edit_fixture.h"
 
-#include "model/find_dialog.h"
-#include "model/folders.h"
+#include "dialogs/find_dialog.h"
+#include "edits/folders.h"
 #include "model/text_search.h"
 
 #include <win16/dialog_driver.h>
@@ -14,8 +14,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int kFindDialog = 1059;
 constexpr int kNamesBox = 10;
 constexpr int kComment1Box = 11;
 constexpr int kComment2Box = 12;

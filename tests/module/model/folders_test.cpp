@@ -1,8 +1,9 @@
 // Folders: the name dialog, creating folders, folder windows and the tree queries.
 #include "support/edit_fixture.h"
 
-#include "model/adding.h"
-#include "model/folders.h"
+#include "edits/adding.h"
+#include "edits/folders.h"
+#include "dialogs/name_dialog.h"
 
 namespace {
 

@@ -3,10 +3,11 @@
 // host's real file dialogs by path.
 #include "support/module_fixture.h"
 
-#include "model/import.h"
-#include "model/removing.h"
+#include "edits/import.h"
+#include "edits/removing.h"
 #include "model/undo.h"
 #include "model/item_texts.h"
+#include "edits/undo_command.h"
 
 #include <kelvarin/library_writer.h>
 #include <kelvarin/media_writer.h>

@@ -3,8 +3,8 @@
 // to stand at its name place (a Clear straight after would remove that row).
 #include "support/edit_fixture.h"
 
-#include "model/adding.h"
-#include "model/folders.h"
+#include "edits/adding.h"
+#include "edits/folders.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Transfer blocks: building from a selection and inserting back.
 #include "support/edit_fixture.h"
 
-#include "model/adding.h"
-#include "model/transfer_records.h"
+#include "edits/adding.h"
+#include "edits/transfer_records.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ TEST_F(TransferTest, PositionsTravelInFreeViewsOnlyAndAZeroYCarriesNone) {
 
     HWND other = OpenLibrary();
     Handle target = Instance(other)->items;
-    InsertTransferBlock(block, 2, 1, target, false, false, other, Instance(other));
+    InsertTransferBlock(block, 2, 1, target, TransferClips::Shared, TransferPositions::Kept, other, Instance(other));
     ASSERT_EQ(RecordCount(target), 2);
     ListItem first = Record(target, 0);
     EXPECT_EQ(+first.clipId, a);  // shared, not duplicated
@@ -117,7 +117,8 @@ TEST_F(TransferTest, InsertingDuplicatesOrSharesClipsAndRebuildsFolders) {
     for (bool duplicate : {true, false}) {
         HWND other = OpenLibrary();
         Handle target = Instance(other)->items;
-        InsertTransferBlock(block, 0, 0, target, duplicate, true, other, Instance(other));
+        InsertTransferBlock(block, 0, 0, target, duplicate ? TransferClips::Duplicated : TransferClips::Shared,
+                            TransferPositions::Ignored, other, Instance(other));
         ASSERT_EQ(Names(target), std::vector<std::string>{"[shots]"});
         ListItem copy = Record(target, 0);
         EXPECT_NE(+copy.subItems, folder);
@@ -142,7 +143,8 @@ TEST_F(TransferTest, InsertingIntoAFullListSendsTheRestIntoTheOverflowFolder) {
     Handle target = Instance(other)->items;
     AppendMany(target, 998);
     Refill(other);
-    InsertTransferBlock(block, 0, 0, target, true, true, other, Instance(other));
+    InsertTransferBlock(block, 0, 0, target, TransferClips::Duplicated, TransferPositions::Ignored, other,
+                        Instance(other));
     EXPECT_EQ(RecordCount(target), 1000);
     std::string overflow = IndString(kAddingStrings, kOverflowFolderName);
     std::vector<std::string> names = Names(target);

@@ -16,8 +16,6 @@
 #include <regex>
 
 namespace {
-
-constexpr int kAbortDialog = 1027;
 constexpr int kProgressText = 1000;
 
 struct Rect {
@@ -83,7 +81,7 @@ protected:
     }
     // Prints as a person who lets the job run, unless the test scripted the progress dialog.
     PrintedJob Print(HWND window) {
-        if (w16::PendingDialogScripts(kAbortDialog) == 0) w16::ScriptDialog(kAbortDialog, {});
+        if (w16::PendingDialogScripts(kPrintProgressDialog) == 0) w16::ScriptDialog(kPrintProgressDialog, {});
         w16::ClearDrawJournal();
         w16::EnableDrawJournal(true);
         PrintItemList(window, Instance(window));
@@ -182,7 +180,7 @@ TEST_F(PrintingTest, ProgressEndsAtOneHundred) {
             if (seen.empty() || seen.back() != text) seen.push_back(text);
         }));
     }
-    w16::ScriptDialog(kAbortDialog, script);
+    w16::ScriptDialog(kPrintProgressDialog, script);
     Print(window);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), "100%");
@@ -199,7 +197,7 @@ TEST_F(PrintingTest, CancelStopsAfterTheCurrentRowWithoutEndingTheDocument) {
     HWND window = ListOf(40, 400);
     // Cancel is pressed while the progress of some row r shows; no row after r is printed.
     std::string shown;
-    w16::ScriptDialog(kAbortDialog, {w16::WaitAction(2), w16::CallAction([&](HWND d) {
+    w16::ScriptDialog(kPrintProgressDialog, {w16::WaitAction(2), w16::CallAction([&](HWND d) {
                                          char text[32] = {};
                                          GetDlgItemText(d, kProgressText, text, sizeof text);
                                          shown = text;

@@ -1,10 +1,10 @@
 // Rows drawn by the list box through WM_DRAWITEM, checked on the screen's pixels.
 #include "support/module_fixture.h"
 
-#include "core/window_prefs.h"
+#include "base/window_prefs.h"
 #include "render/info_cell.h"
 #include "render/row_renderer.h"
-#include "view/view_change.h"
+#include "edits/view_change.h"
 
 #include <algorithm>
 #include <string>

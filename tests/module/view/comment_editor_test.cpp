@@ -2,7 +2,7 @@
 // into, and stored on every path that closes it.
 #include "interaction_fixture.h"
 
-#include "view/comment_editor.h"
+#include "edits/comment_editor.h"
 #include "layout/layout.h"
 
 namespace {

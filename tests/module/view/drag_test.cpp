@@ -4,9 +4,9 @@
 #include "interaction_fixture.h"
 
 #include "model/item_texts.h"
-#include "model/removing.h"
-#include "model/transfer_records.h"
-#include "view/mouse.h"
+#include "edits/removing.h"
+#include "edits/transfer_records.h"
+#include "input/mouse.h"
 #include "view/selection.h"
 
 namespace {
@@ -136,7 +136,7 @@ TEST_F(DragTest, ASelectionOfMoreThanABlocksWorthIsNotDragged) {
         Drag(window_, RowPoint(window_, 0, kZoneVideo), c.to, c.at);
         int refused = 0;
         for (const kv::JournalEntry& e : kv::Journal()) {
-            refused += e.kind == kv::JournalKind::Alert && e.code == kTransferAlerts && e.p[0] == kTooManyToTransfer;
+            refused += e.kind == kv::JournalKind::Alert && e.code == kAlertStrings && e.p[0] == kTooManyToTransfer;
         }
         EXPECT_EQ(refused, 1);
         EXPECT_EQ(JoinedNames(Items()), "v,w,v,[Zoo],[Yard]");

@@ -2,7 +2,7 @@
 // duplicate when the tree holds the clip already.
 #include "interaction_fixture.h"
 
-#include "model/adding.h"
+#include "edits/adding.h"
 
 namespace {
 

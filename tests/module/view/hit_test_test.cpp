@@ -177,16 +177,16 @@ TEST_F(HitTestTest, SelectionOperationsKeepRowsAndRecordsEqual) {
     EXPECT_EQ(FirstSelectedRow(window_, 3), -1);
     EXPECT_EQ(LastSelectedRow(window_, 3), -1);
 
-    SelectRow(0, true, window_, I);
-    SelectRow(2, false, window_, I);
+    SelectRow(0, SelectionUpdate::Replace, window_, I);
+    SelectRow(2, SelectionUpdate::Add, window_, I);
     EXPECT_EQ(FirstSelectedRow(window_, 3), 0);
     EXPECT_EQ(LastSelectedRow(window_, 3), 2);
 
     // Selecting an already selected row exclusively keeps the others.
-    SelectRow(2, true, window_, I);
+    SelectRow(2, SelectionUpdate::Replace, window_, I);
     EXPECT_EQ(FirstSelectedRow(window_, 3), 0);
 
-    SelectRow(1, true, window_, I);
+    SelectRow(1, SelectionUpdate::Replace, window_, I);
     EXPECT_EQ(FirstSelectedRow(window_, 3), 1);
     EXPECT_EQ(LastSelectedRow(window_, 3), 1);
     for (int16_t row = 0; row < 3; ++row) {
@@ -204,7 +204,7 @@ TEST_F(HitTestTest, SelectionOperationsKeepRowsAndRecordsEqual) {
     ListItem item;
     ReadRecord(list_, 0, &item);
     EXPECT_EQ(item.selected, 0);
-    SelectRow(-1, true, window_, I);  // nothing
+    SelectRow(-1, SelectionUpdate::Replace, window_, I);  // nothing
     EXPECT_EQ(FirstSelectedRow(window_, 3), -1);
 }
 

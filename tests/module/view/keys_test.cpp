@@ -3,10 +3,10 @@
 #include "interaction_fixture.h"
 
 #include "layout/layout.h"
-#include "model/removing.h"
+#include "edits/removing.h"
 #include "view/selection.h"
-#include "view/type_ahead.h"
-#include "view/view_change.h"
+#include "input/type_ahead.h"
+#include "edits/view_change.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "support/module_fixture.h"
 
 #include "model/item_texts.h"
-#include "view/options_dialog.h"
+#include "dialogs/options_dialog.h"
 #include "view/selection.h"
 
 #include <kelvarin/host.h>
@@ -13,8 +13,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int kOptionsDialog = 1042;
 constexpr int kSize1 = 4;
 constexpr int kSortByName = 13;
 constexpr int kMarkCopies = 23;

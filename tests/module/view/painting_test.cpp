@@ -106,9 +106,9 @@ TEST_F(PaintingTest, SelectionStatusNamesTheFirstSelectedClip) {
 
     kv::ClearJournal();
     ShowSelectionStatus(window_);
-    SelectRow(1, true, window_, Instance(window_));
+    SelectRow(1, SelectionUpdate::Replace, window_, Instance(window_));
     ShowSelectionStatus(window_);
-    SelectRow(0, true, window_, Instance(window_));
+    SelectRow(0, SelectionUpdate::Replace, window_, Instance(window_));
     ShowSelectionStatus(window_);
     std::vector<kv::JournalEntry> status = kv::JournalMessages(kTypeSTAT, kMsgShowClipStatus);
     ASSERT_EQ(status.size(), 3u);

@@ -3,9 +3,9 @@
 // compared with the screen that a repaint of every window gives.
 #include "interaction_fixture.h"
 
-#include "core/window_prefs.h"
-#include "model/folders.h"
-#include "model/removing.h"
+#include "base/window_prefs.h"
+#include "edits/folders.h"
+#include "edits/removing.h"
 #include "view/selection.h"
 
 #include <cstdio>

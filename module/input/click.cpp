@@ -1,17 +1,20 @@
 // HandleClick: what a press of a mouse button into a list window does, by
 // the zone it lands in.
-#include "view/mouse.h"
+#include "input/mouse.h"
 
-#include "model/adding.h"
+#include "edits/adding.h"
+#include "edits/folders.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"
 #include "model/sorting.h"
 #include "model/undo.h"
-#include "view/comment_editor.h"
+#include "edits/comment_editor.h"
 #include "view/hit_test.h"
 #include "layout/layout.h"
 #include "view/painting.h"
 #include "view/selection.h"
+#include "edits/mark_modified.h"
+#include "edits/fill_comments.h"
 
 #include <kelvarin/kelvarin.h>
 
@@ -107,4 +110,29 @@ bool HandleClick(HWND window, HWND listBox, POINT point, WindowInstance* instanc
         HostSelectWindow(window);
         return false;
     }
+}
+
+void OpenByDoubleClick(HWND window, WindowInstance* instance) {
+    HWND listBox = ListBoxOf(window);
+    int16_t row = static_cast<int16_t>(SendMessage(listBox, LB_GETCURSEL, 0, 0));
+    POINT cursor;
+    GetCursorPos(&cursor);
+    ScreenToClient(window, &cursor);
+    int16_t hitRow = -1;
+    HitZone zone = HitTest(cursor, &hitRow, window, instance);
+    if (zone != kZoneVideo && zone != kZoneAudio) return;
+
+    ListItem item;
+    if (!ReadRecord(instance->items, row, &item)) return;
+    if (IsFolder(item)) {
+        OpenFolderWindow(item.subItems, nullptr, window);
+        return;
+    }
+    uint16_t flags = HostGetClipFlags(item.clipId);
+    if (zone == kZoneVideo && !(flags & kClipHasVideo)) zone = kZoneAudio;
+    HandlerMessage message{};
+    message.code = kMsgShowInClipWindow;
+    message.p1 = item.clipId;
+    message.p2 = (zone == kZoneAudio && (flags & kClipHasAudio)) ? static_cast<intptr_t>(kTypeSfil) : 0;
+    HostSendWindowRecordMessage(HostGetGlobals()->clipWindow, &message);
 }

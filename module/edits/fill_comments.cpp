@@ -1,12 +1,15 @@
 // The header command that fills one comment column of every clip of a
 // window's own list with the name the host files under the clip's file type.
+#include "edits/fill_comments.h"
+
 #include "model/item_texts.h"
 
 #include "base/host_library.h"
 #include "base/window_instance.h"
-#include "model/adding.h"
+#include "edits/adding.h"
 #include "model/item_list.h"
 #include "model/undo.h"
+#include "edits/mark_modified.h"
 
 #include <cstring>
 

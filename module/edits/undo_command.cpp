@@ -3,14 +3,17 @@
 // exchange every folder record is reconciled with the windows really open,
 // so that no record names a window that is gone and no nested list has two
 // owners.
+#include "edits/undo_command.h"
+
 #include "model/undo.h"
 
 #include "base/host_library.h"
 #include "base/window_instance.h"
-#include "model/folders.h"
+#include "edits/folders.h"
 #include "model/item_list.h"
 #include "layout/layout.h"
 #include "view/painting.h"
+#include "view/rows.h"
 
 #include <cstring>
 #include <map>
@@ -163,20 +166,19 @@ void UndoCommand(HWND window, WindowInstance* instance) {
         SendMessage(instance->editWindow, EM_UNDO, 0, 0);
         return;
     }
-    HWND listBox = ListBoxOf(window);
     if (instance->undoItems && !CompleteUndoSnapshot(instance)) {
         MessageBeep(0);  // no memory for the snapshot of a host add: the list stays as it is
         return;
     }
     if (instance->undoItems) {
         int16_t rows = RecordCount(instance->items);
-        for (int16_t i = 0; i < rows; ++i) SendMessage(listBox, LB_DELETESTRING, 0, 0);
+        DeleteRows(window, 0, rows);
         std::map<Handle, Placement> handedBack = ClosedPlacements(instance->items);
         if (!SwapWithSnapshot(instance)) {
             // No memory for the exchange: the list stays as it is, and that is heard.
             FillRows(window, instance);
             MessageBeep(0);
-            if (listBox) InvalidateRect(listBox, nullptr, FALSE);
+            InvalidateRows(window);
             return;
         }
         CloseDeadFolders(instance->items, handedBack);
@@ -205,6 +207,6 @@ void UndoCommand(HWND window, WindowInstance* instance) {
         instance->undoRedo ^= 0x8000;
         if (instance->parentWindow) HostSendWindowMessage(instance->parentWindow, kMsgFolderChanged, window, 0, 0, 0);
     }
-    if (listBox) InvalidateRect(listBox, nullptr, FALSE);
+    InvalidateRows(window);
     PaintHeader(window, 0, instance);
 }

@@ -1,9 +1,9 @@
 // Transfer blocks: building one from a window's selection, and turning one
 // back into entries of a list.
-#include "model/transfer_records.h"
+#include "edits/transfer_records.h"
 
 #include "base/host_library.h"
-#include "model/adding.h"
+#include "edits/adding.h"
 #include "model/item_list.h"
 #include "model/sorting.h"
 #include "layout/layout.h"
@@ -190,7 +190,7 @@ int32_t SelectionTransferCount(uint16_t mask, const WindowInstance* instance) {
 bool SelectionFitsTransfer(uint16_t mask, WindowInstance* instance) {
     int32_t count = SelectionTransferCount(mask, instance);
     if (count <= kTransferLimit) return true;
-    HostAlert(0, 0, kTransferAlerts, kTooManyToTransfer, count, kTransferLimit);
+    HostAlert(0, 0, kAlertStrings, kTooManyToTransfer, count, kTransferLimit);
     return false;
 }
 
@@ -229,10 +229,11 @@ void TransferDuration(Handle block, int32_t* total, int16_t* count, WindowInstan
     if (count) *count = clips;
 }
 
-bool InsertTransferBlock(Handle block, int16_t x0, int16_t y0, Handle target, bool duplicate, bool ignorePositions,
+bool InsertTransferBlock(Handle block, int16_t x0, int16_t y0, Handle target, TransferClips clips,
+                         TransferPositions positions,
                          HWND window, WindowInstance*) {
     int16_t n = HostCountTransferRecords(kTransferRecords, block);
-    Reader reader{block, n, 0, x0, y0, duplicate, ignorePositions};
+    Reader reader{block, n, 0, x0, y0, clips == TransferClips::Duplicated, positions == TransferPositions::Ignored};
     // The records no folder claims are the top ones; each brings its contents along.
     // Every entry is made before any is placed: a part that could not be made
     // places none of them, never a folder without its name or its contents.

@@ -1,4 +1,4 @@
-#include "model/adding.h"
+#include "edits/mark_modified.h"
 
 #include <kelvarin/kelvarin.h>
 

@@ -1,16 +1,19 @@
 // Removing entries from a window's list, with the construction window told
 // about the clips it uses and the user asked before anything in use goes.
-#include "model/removing.h"
+#include "edits/removing.h"
 
 #include "base/host_library.h"
-#include "model/adding.h"
-#include "model/folders.h"
+#include "edits/adding.h"
+#include "edits/folders.h"
 #include "model/item_list.h"
 #include "model/undo.h"
-#include "view/comment_editor.h"
+#include "edits/comment_editor.h"
 #include "layout/layout.h"
 #include "view/painting.h"
+#include "view/rows.h"
+#include "edits/mark_modified.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -100,14 +103,13 @@ void RemoveItemAt(int16_t index, HWND window, WindowInstance* instance) {
     }
     ReleaseItemContents(item);
     HostRemoveRecord(index, instance->items, kListItemSize);
-    if (HWND listBox = ListBoxOf(window)) SendMessage(listBox, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    DeleteRow(window, index);
     if (instance->parentWindow) HostSendWindowMessage(instance->parentWindow, kMsgFolderChanged, window, 0, 0, 0);
 }
 
 bool DeleteSelection(HWND window, WindowInstance* instance) {
     CloseCommentEditor(window, instance);
-    HWND listBox = ListBoxOf(window);
-    SendMessage(listBox, WM_SETREDRAW, FALSE, 0);
+    std::optional<RowsHeld> held(std::in_place, window, Repaint::WindowErased);
     bool library = IsLibraryTree(window, instance);
 
     int used = 0;
@@ -136,13 +138,12 @@ bool DeleteSelection(HWND window, WindowInstance* instance) {
 
     bool go = true;
     if (used != 0) {
-        go = HostAlert(0, 1, kRemoveAlerts, used == 1 ? kRemoveUsedClip : kRemoveUsedClips, 0, 0) != 2;
+        go = HostAlert(0, 1, kAlertStrings, used == 1 ? kRemoveUsedClip : kRemoveUsedClips, 0, 0) != 2;
     }
-    if (go && folders != 0) go = HostAlert(0, 1, kRemoveAlerts, kRemoveFolders, 0, 0) != 2;
+    if (go && folders != 0) go = HostAlert(0, 1, kAlertStrings, kRemoveFolders, 0, 0) != 2;
     if (!IsWindow(window)) return false;
     if (!go) {
-        SendMessage(listBox, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(window, nullptr, TRUE);
+        held.reset();
         UpdateWindow(window);
         return false;
     }
@@ -182,8 +183,7 @@ bool DeleteSelection(HWND window, WindowInstance* instance) {
     }
 
     PaintHeader(window, 0, instance);
-    SendMessage(listBox, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(window, nullptr, TRUE);
+    held.reset();
     UpdateWindow(window);
     return true;
 }
@@ -210,7 +210,6 @@ void RemoveClipsNotInUse(HWND window, WindowInstance* instance) {
 
 void RemoveClipsOfFile(FileRef file, HWND window, WindowInstance* instance) {
     bool removed = false;
-    HWND listBox = ListBoxOf(window);
     for (int16_t i = static_cast<int16_t>(RecordCount(instance->items) - 1); i >= 0; --i) {
         ListItem item;
         if (!ReadRecord(instance->items, i, &item)) continue;
@@ -219,7 +218,7 @@ void RemoveClipsOfFile(FileRef file, HWND window, WindowInstance* instance) {
         } else if (item.clipId && HostGetClipFile(item.clipId) == file) {
             ReleaseItemContents(item);
             HostRemoveRecord(i, instance->items, kListItemSize);
-            if (listBox) SendMessage(listBox, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
+            DeleteRow(window, i);
             removed = true;
         }
     }

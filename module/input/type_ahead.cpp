@@ -1,4 +1,4 @@
-#include "view/type_ahead.h"
+#include "input/type_ahead.h"
 
 #include "model/item_list.h"
 #include "model/item_texts.h"

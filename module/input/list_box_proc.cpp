@@ -1,14 +1,15 @@
-#include "view/list_box_proc.h"
+#include "input/list_box_proc.h"
 
 #include "base/window_instance.h"
-#include "model/adding.h"
+#include "edits/adding.h"
 #include "model/sorting.h"
-#include "view/comment_editor.h"
+#include "edits/comment_editor.h"
 #include "view/hit_test.h"
-#include "view/mouse.h"
-#include "view/type_ahead.h"
+#include "input/mouse.h"
+#include "input/type_ahead.h"
 #include "view/selection.h"
-#include "view/window_keys.h"
+#include "input/window_keys.h"
+#include "edits/mark_modified.h"
 
 #include <kelvarin/kelvarin.h>
 
@@ -46,7 +47,7 @@ LRESULT ItemListBoxProc(HWND listBox, UINT message, WPARAM wParam, LPARAM lParam
 
     case WM_PAINT:
         if (instance->filling) {
-            HostSetCursor(42);
+            HostSetCursor(kCursorBusy);
             result = OwnProc(instance, listBox, message, wParam, lParam);
             HostSetCursor(0);
             return result;

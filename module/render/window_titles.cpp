@@ -1,4 +1,4 @@
-#include "core/window_titles.h"
+#include "render/window_titles.h"
 
 #include "base/bounded_text.h"
 #include "base/host_library.h"
@@ -13,7 +13,6 @@ constexpr int16_t kTitlePrefixes = 1000;
 constexpr int16_t kProjectPrefix = 7;
 constexpr int16_t kLibraryPrefix = 9;
 constexpr int16_t kFolderPrefix = 12;
-constexpr int16_t kTextStrings = 1003;
 constexpr int16_t kUntitledName = 14;
 constexpr int16_t kProjectSecondText = 15;
 constexpr int kSecondTextSize = 18;

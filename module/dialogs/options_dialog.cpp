@@ -2,17 +2,15 @@
 // rows (with a sample picture beside each size, which a click also
 // chooses), the sort column, whether pictures are shown, and the project's
 // two options for adding copies.
-#include "view/options_dialog.h"
+#include "dialogs/options_dialog.h"
 
 #include "layout/layout.h"
-#include "view/view_change.h"
+#include "edits/view_change.h"
 
 #include <kelvarin/kelvarin.h>
 #include <kelvarin/messages.h>
 
 namespace {
-
-constexpr int16_t kOptionsDialog = 1042;
 constexpr int16_t kFirstSizeButton = 4;
 constexpr int16_t kLastSizeButton = 7;
 constexpr int16_t kFirstSortButton = 13;
@@ -23,7 +21,6 @@ constexpr int16_t kShowPicturesBox = 25;
 constexpr int16_t kExplanationText = 9;
 constexpr int16_t kSamplePictureBase = 151;  // + size button: the sample's size
 constexpr int16_t kSampleImageBase = 285;    // + size button: its image
-constexpr int16_t kExplanationList = 1055;
 constexpr int16_t kTitleList = 1060;
 constexpr int16_t kNormalFont = 0;
 
@@ -46,7 +43,7 @@ void InitDialog(HWND dialog, WindowInstance* instance) {
                            HostSendHandlerMessage(kTypePROJ, kMsgGetCopyCollecting, 0, 0, 0, 0));
     HWND explanation = GetDlgItem(dialog, kExplanationText);
     SendMessage(explanation, WM_SETFONT, reinterpret_cast<WPARAM>(HostGetFont(kNormalFont)), 0);
-    HostGetIndString(text, kExplanationList, static_cast<int16_t>(9 + TypeIndex(instance)));
+    HostGetIndString(text, kHeaderStrings, static_cast<int16_t>(9 + TypeIndex(instance)));
     SetWindowText(explanation, text);
 }
 

@@ -1,12 +1,12 @@
 // RunDrag: the selected entries follow the pointer as an outline until the
 // button goes up, over the host's windows, and are moved within their
 // document or copied into another one.
-#include "view/mouse.h"
+#include "input/mouse.h"
 
-#include "model/folders.h"
+#include "edits/folders.h"
 #include "model/item_list.h"
-#include "model/removing.h"
-#include "model/transfer_records.h"
+#include "edits/removing.h"
+#include "edits/transfer_records.h"
 #include "model/undo.h"
 #include "view/hit_test.h"
 #include "view/painting.h"
@@ -17,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int16_t kCursorDrag = 14;
 constexpr uint16_t kMaskVideo = 1;
 constexpr uint16_t kMaskAudio = 2;
 constexpr uint16_t kMaskAll = 3;

@@ -18,7 +18,6 @@ constexpr uint16_t kTransferHoldsFolder = 0x8000;
 constexpr int16_t kTransferRecords = 3;  // HostCountTransferRecords kinds
 constexpr int16_t kTransferClips = 2;
 // The alert of a selection that holds more records than a block carries (host string list 1007).
-constexpr int16_t kTransferAlerts = 1007;
 constexpr int16_t kTooManyToTransfer = 45;
 
 // The records a block of the instance's selection would hold: selected
@@ -31,7 +30,11 @@ bool SelectionFitsTransfer(uint16_t mask, WindowInstance* instance);
 // bit 15 when a folder was taken.
 Handle BuildTransferBlock(int16_t x0, int16_t y0, uint16_t* flags, uint16_t mask, WindowInstance* instance);
 void TransferDuration(Handle block, int32_t* total, int16_t* count, WindowInstance* instance);
+// What InsertTransferBlock does with the block's clips: new clips of their own, or the same clips.
+enum class TransferClips { Duplicated, Shared };
+// Whether the block's stored positions (moved by x0, y0) become the entries' positions.
+enum class TransferPositions { Kept, Ignored };
 // Places the block's entries into target; false (after a beep) when memory ran
 // out for one of them, so that a move leaves its source as it was.
-bool InsertTransferBlock(Handle block, int16_t x0, int16_t y0, Handle target, bool duplicate, bool ignorePositions,
-                         HWND window, WindowInstance* instance);
+bool InsertTransferBlock(Handle block, int16_t x0, int16_t y0, Handle target, TransferClips clips,
+                         TransferPositions positions, HWND window, WindowInstance* instance);

@@ -1,20 +1,17 @@
 // Host dialog 1071: two choices and a number from 0 to 99, kept in the
 // instance; a confirmed run ends with the host's alert 23.
-#include "model/dialog_1071.h"
+#include "dialogs/dialog_1071.h"
 
 #include <kelvarin/kelvarin.h>
 #include <win16/windows.h>
 
 namespace {
-
-constexpr int16_t kDialog1071 = 1071;
 constexpr int16_t kChoiceBBox = 10;
 constexpr int16_t kChoiceABox = 11;
 constexpr int16_t kNumberField = 12;
 constexpr int16_t kNumberDigits = 2;
 constexpr int32_t kLowestNumber = 0;
 constexpr int32_t kHighestNumber = 99;
-constexpr int16_t kAlertList = 1007;
 constexpr int16_t kNotAvailableAlert = 23;
 
 BOOL Dialog1071Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -67,5 +64,5 @@ void RunDialog1071(WindowInstance* instance) {
     instance->extraCheckB = 0;
     int16_t result = HostDialogBox(kDialog1071, GetLastActivePopup(HostGetFrameWindow()), Dialog1071Proc,
                                    reinterpret_cast<LPARAM>(instance), HostGetInstance());
-    if (result == 1) HostAlert(0, 0, kAlertList, kNotAvailableAlert, 0, 0);
+    if (result == 1) HostAlert(0, 0, kAlertStrings, kNotAvailableAlert, 0, 0);
 }

@@ -1,22 +1,19 @@
 // PROJWNDPROC: the window procedure of every list window.
-#include "view/window_proc.h"
+#include "input/window_proc.h"
 #include "base/window_instance.h"
 #include "model/item_list.h"
 #include "render/row_renderer.h"
-#include "view/comment_editor.h"
+#include "edits/comment_editor.h"
 #include "view/hit_test.h"
 #include "layout/layout.h"
-#include "view/mouse.h"
+#include "input/mouse.h"
 #include "view/painting.h"
 #include "view/selection.h"
-#include "view/window_keys.h"
+#include "input/window_keys.h"
 
 #include <kelvarin/kelvarin.h>
 
 namespace {
-
-constexpr int16_t kCursorPicture = 10;
-constexpr int16_t kCursorText = 17;
 
 LRESULT OnSize(HWND window, WindowInstance* instance, UINT message, WPARAM wParam, LPARAM lParam) {
     CloseCommentEditor(window, instance);

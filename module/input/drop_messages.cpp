@@ -1,10 +1,10 @@
-#include "view/drop_messages.h"
+#include "input/drop_messages.h"
 
-#include "model/adding.h"
+#include "edits/adding.h"
 #include "model/item_list.h"
-#include "model/transfer_records.h"
+#include "edits/transfer_records.h"
 #include "model/undo.h"
-#include "view/comment_editor.h"
+#include "edits/comment_editor.h"
 #include "view/drop_frame.h"
 #include "view/hit_test.h"
 #include "layout/layout.h"
@@ -76,7 +76,7 @@ int16_t OnItemDrop(HWND window, WindowInstance* instance, const HandlerMessage* 
 
     auto block = static_cast<Handle>(message->p2);
     HWND source = static_cast<HWND>(message->p3 & 0xFFFF);
-    bool duplicate = message->code == kMsgItemsDrop;
+    TransferClips clips = message->code == kMsgItemsDrop ? TransferClips::Duplicated : TransferClips::Shared;
     // A move whose entries could not all be placed answers 0, so that its source keeps them.
     int16_t result = 1;
     ListItem folder;
@@ -89,18 +89,18 @@ int16_t OnItemDrop(HWND window, WindowInstance* instance, const HandlerMessage* 
             } else {
                 folder.selected = 0xFF;
                 WriteRecord(instance->items, target, folder);
-                placed = InsertTransferBlock(block, 0, 0, folder.subItems, duplicate, false, folder.folderWindow,
+                placed = InsertTransferBlock(block, 0, 0, folder.subItems, clips, TransferPositions::Kept, folder.folderWindow,
                                              folderInstance);
             }
         } else {
             folder.selected = 0xFF;
             WriteRecord(instance->items, target, folder);
             placed = InsertTransferBlock(block, static_cast<int16_t>(p.x), static_cast<int16_t>(p.y), folder.subItems,
-                                         duplicate, false, window, instance);
+                                         clips, TransferPositions::Kept, window, instance);
         }
         if (!placed) result = 0;  // the rows' redraw below takes the receiver's mark off
     } else if (!InsertTransferBlock(block, static_cast<int16_t>(p.x), static_cast<int16_t>(p.y), instance->items,
-                                    duplicate, false, window, instance)) {
+                                    clips, TransferPositions::Kept, window, instance)) {
         result = 0;
     }
     if (IsWindow(window)) InvalidateRows(window);

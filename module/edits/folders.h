@@ -12,9 +12,15 @@
 #include <cstring>
 #include <vector>
 
+// The creation data of a folder window (XNEW's document for FOLD): the window
+// that shows the list holding the folder record, and a copy of that record.
+struct FolderWindowRequest {
+    HWND parentWindow;
+    const ListItem* folder;
+};
+
 constexpr int16_t kMaxOpenWindows = 25;  // no new folder window while the host counts this many
 constexpr int16_t kFolderNameLength = 31;
-constexpr int16_t kNameDialog = 1058;
 constexpr int16_t kNameDialogField = 10;
 
 enum class FolderMatch { ContainingList, OwnList };
@@ -24,8 +30,6 @@ enum class FolderMatch { ContainingList, OwnList };
 int16_t CreateFolder(Handle name, HWND window, WindowInstance* instance);
 // The same, answering the new folder's own list wherever it went (an overflow folder when full), or 0.
 Handle CreateFolderList(Handle name, HWND window, WindowInstance* instance);
-// Edits the name block in dialog 1058; true when confirmed.
-bool RunNameDialog(Handle name, WindowInstance* instance);
 // Opens (or brings forward) the window of the folder whose list is given; true when a new one opened.
 bool OpenFolderWindow(Handle list, HWND* windowOut, HWND window);
 

@@ -3,12 +3,13 @@
 // and opens the folder window that shows it; Find All selects every match
 // (in its window when the folder is open, in the record when it is closed)
 // and ends the dialog. The text and the four choices stay in the instance.
-#include "model/find_dialog.h"
+#include "dialogs/find_dialog.h"
 
-#include "model/folders.h"
+#include "edits/folders.h"
 #include "model/item_list.h"
 #include "model/text_search.h"
 #include "layout/layout.h"
+#include "view/rows.h"
 #include "view/selection.h"
 
 #include <kelvarin/kelvarin.h>
@@ -17,8 +18,6 @@
 #include <unordered_map>
 
 namespace {
-
-constexpr int16_t kFindDialog = 1059;
 constexpr int16_t kFirstChoiceBox = 10;  // 10 names, 11 to 13 comment columns 1 to 3
 constexpr int16_t kChoiceCount = 4;
 constexpr int16_t kFindTextField = 14;
@@ -100,7 +99,7 @@ void FindNext(HWND dialog, WindowInstance* instance) {
     WindowInstance* shownInstance = GetInstance(shown);
     if (shownInstance && shownInstance->items == found) {
         SetRowSelected(foundIndex, 1, shown, shownInstance);
-        SendMessage(ListBoxOf(shown), LB_SETTOPINDEX, static_cast<WPARAM>(foundIndex), 0);
+        ShowRowAtTop(shown, foundIndex);
     }
 }
 

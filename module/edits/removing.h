@@ -10,7 +10,6 @@
 #include <cstdint>
 
 // Host string list 1007: the confirmations of a deletion.
-constexpr int16_t kRemoveAlerts = 1007;
 constexpr int16_t kRemoveUsedClip = 1;
 constexpr int16_t kRemoveUsedClips = 36;
 constexpr int16_t kRemoveFolders = 58;

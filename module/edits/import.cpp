@@ -1,11 +1,11 @@
 // Importing media: chosen files into the window, every suitable file of a
 // directory into a new folder, a project or library file into a new folder,
 // and relinking every clip's file.
-#include "model/import.h"
+#include "edits/import.h"
 
 #include "base/host_library.h"
-#include "model/adding.h"
-#include "model/folders.h"
+#include "edits/adding.h"
+#include "edits/folders.h"
 #include "model/item_list.h"
 #include "model/sorting.h"
 #include "model/undo.h"
@@ -13,6 +13,8 @@
 #include "library_file/locate_file.h"
 #include "layout/layout.h"
 #include "view/painting.h"
+#include "view/rows.h"
+#include "edits/mark_modified.h"
 
 #include <win16/dos.h>
 
@@ -24,19 +26,13 @@ namespace {
 constexpr int kSelectionSize = 2048;
 constexpr int kSelectedPathSize = 512;
 constexpr int kSpecPathSize = 260;
-constexpr int16_t kFilesDialog = 1103;
-constexpr int16_t kProjectDialog = 1072;
 constexpr int16_t kDialogStrings = 1028;
-constexpr int16_t kAlertStrings = 1007;
-constexpr int16_t kErrorStrings = 1013;
 constexpr int16_t kCannotReadFile = 9;
 constexpr int16_t kAskRelink = 37;
 constexpr int16_t kNothingImported = 39;
 constexpr int16_t kCannotReadInDirectory = 60;
-constexpr int16_t kFolderStrings = 1003;
 constexpr int16_t kDriveRootName = 72;
 constexpr uint16_t kUndoImport = 22;
-constexpr int16_t kCursorBusy = 42;
 constexpr uint16_t kImportable = 0x4000;
 constexpr uint8_t kImportableFlag = 0x40;  // byte 13 of a file-type entry
 constexpr int16_t kLibraryMode = 12;
@@ -115,18 +111,13 @@ Added AddMedia(FileRef file, const MediaInfo& media, Handle list, HWND window, W
 
 // A file that could not be added for want of memory ends the import, saying so.
 void ShowNoMemory(const char* path) {
-    HostAlertWithText(0, 0, kAlertStrings, kCannotReadFile, kErrorStrings, kErrNoMemory, path);
+    HostAlertWithText(0, 0, kAlertStrings, kCannotReadFile, kMediaErrorStrings, kErrNoMemory, path);
 }
 
 void RepaintFilled(HWND window, WindowInstance* instance) {
     InvalidateRect(window, nullptr, TRUE);
-    instance->filling = 1;
+    Filling filling(window, instance);
     UpdateWindow(window);
-    if (IsWindow(window)) instance->filling = 0;
-}
-
-void SetRowRedraw(HWND window, BOOL on) {
-    if (HWND listBox = ListBoxOf(window)) SendMessage(listBox, WM_SETREDRAW, static_cast<WPARAM>(on), 0);
 }
 
 bool EndsWithSeparator(const char* path) {
@@ -179,30 +170,31 @@ void ImportFiles(HWND window, WindowInstance* instance) {
         return;
     }
 
-    SetRowRedraw(window, FALSE);
-    HostSetCursor(kCursorBusy);
     bool added = false;
-    NameSlotFinder slots;
-    char path[kSelectedPathSize];
-    while (HostNextSelectedFile(selection.data(), path)) {
-        TypeCode type = chosen ? chosen : HostDetectFileType(path);
-        MediaInfo media{};
-        HostErr error = kErrNone;
-        FileRef file = OpenMedia(path, type, &media, &error);
-        if (!file) {
-            HostAlertWithText(0, 0, kAlertStrings, kCannotReadFile, kErrorStrings, error, path);
-            break;
+    {
+        RowsHeld held(window, Repaint::Nothing);
+        HostSetCursor(kCursorBusy);
+        NameSlotFinder slots;
+        char path[kSelectedPathSize];
+        while (HostNextSelectedFile(selection.data(), path)) {
+            TypeCode type = chosen ? chosen : HostDetectFileType(path);
+            MediaInfo media{};
+            HostErr error = kErrNone;
+            FileRef file = OpenMedia(path, type, &media, &error);
+            if (!file) {
+                HostAlertWithText(0, 0, kAlertStrings, kCannotReadFile, kMediaErrorStrings, error, path);
+                break;
+            }
+            Added result = AddMedia(file, media, instance->items, window, instance, &slots);
+            if (!IsWindow(window)) return;
+            added = added || result == Added::Yes;
+            if (result == Added::NoMemory) {
+                ShowNoMemory(path);
+                break;
+            }
         }
-        Added result = AddMedia(file, media, instance->items, window, instance, &slots);
-        if (!IsWindow(window)) return;
-        added = added || result == Added::Yes;
-        if (result == Added::NoMemory) {
-            ShowNoMemory(path);
-            break;
-        }
+        HostSetCursor(0);
     }
-    HostSetCursor(0);
-    SetRowRedraw(window, TRUE);
     if (added) RepaintFilled(window, instance);
     HostSendHandlerMessage(kTypeHIDE, kMsgContinueReading, 0, 0, 0, 0);
 }
@@ -218,7 +210,7 @@ void ImportDirectory(HWND window, WindowInstance* instance) {
 
     char name[256];
     if (EndsWithSeparator(path.data())) {
-        HostGetIndString(name, kFolderStrings, kDriveRootName);
+        HostGetIndString(name, kTextStrings, kDriveRootName);
     } else {
         std::strncpy(name, HostPathFileName(path.data()), sizeof name - 1);
         name[sizeof name - 1] = '\0';
@@ -274,7 +266,7 @@ void ImportDirectory(HWND window, WindowInstance* instance) {
         bool stopping = false;
         FileRef ref = OpenMedia(file.data(), type, &media, &error);
         if (!ref) {
-            if (HostAlertWithText(0, 1, kAlertStrings, kCannotReadInDirectory, kErrorStrings, error, file.data()) !=
+            if (HostAlertWithText(0, 1, kAlertStrings, kCannotReadInDirectory, kMediaErrorStrings, error, file.data()) !=
                 1) {
                 cancelled = true;
                 stopping = true;
@@ -314,12 +306,12 @@ void ImportProjectFile(HWND window, WindowInstance* instance) {
     char title[256];
     HostGetIndString(title, kDialogStrings, 1);
     char path[kSelectedPathSize] = {};
-    if (HostOpenFileDialog(2, types, &chosen, selection.data(), title, kProjectDialog) &&
+    if (HostOpenFileDialog(2, types, &chosen, selection.data(), title, kProjectModeDialog) &&
         HostNextSelectedFile(selection.data(), path)) {
         TypeCode type = chosen ? chosen : HostDetectFileType(path);
         int16_t mode = kLibraryMode;
         if (type != kTypeLIBR) {
-            mode = HostDialogBox(kProjectDialog, GetLastActivePopup(HostGetFrameWindow()), Dialog1072Proc, 0,
+            mode = HostDialogBox(kProjectModeDialog, GetLastActivePopup(HostGetFrameWindow()), Dialog1072Proc, 0,
                                  HostGetInstance());
         }
         if (mode != 0 && std::strlen(path) < kSpecPathSize) {
@@ -342,7 +334,7 @@ void ImportProjectFile(HWND window, WindowInstance* instance) {
                                                            static_cast<intptr_t>(folderList), file, mode, 0);
                     HostReleaseFileRef(file);
                     // What was read stays in the folder; that the rest is missing is said.
-                    if (error != kErrNone) HostAlert(0, 0, kAlertList, kAlertCannotRead, kErrorTextList, error);
+                    if (error != kErrNone) HostAlert(0, 0, kAlertStrings, kAlertCannotRead, kErrorTextList, error);
                 }
                 FillRows(window, instance);
                 SortItems(instance->items, instance->sortKey);
@@ -394,7 +386,7 @@ void RelinkFiles(HWND window, WindowInstance* instance) {
     }
 
     SortItems(instance->items, instance->sortKey);
-    if (HWND listBox = ListBoxOf(window)) SendMessage(listBox, LB_RESETCONTENT, 0, 0);
+    DeleteEveryRow(window);
     FillRows(window, instance);
     InvalidateRect(window, nullptr, TRUE);
     int32_t timeBase = HostTimeBaseValue(instance->frameRate);

@@ -1,11 +1,12 @@
-#include "view/comment_editor.h"
+#include "edits/comment_editor.h"
 
 #include "base/host_library.h"
-#include "model/adding.h"
+#include "edits/adding.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"
 #include "layout/layout.h"
 #include "model/undo.h"
+#include "edits/mark_modified.h"
 
 #include <kelvarin/kelvarin.h>
 
@@ -72,7 +73,7 @@ void OpenCommentEditor(HWND window, POINT point, int16_t row, WindowInstance* in
     instance->editProc = reinterpret_cast<WNDPROC>(GetWindowLong(editor, GWL_WNDPROC));
     SetWindowLong(editor, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(CommentEditorProc));
     instance->editColumn = column;
-    SendMessage(editor, WM_SETFONT, static_cast<WPARAM>(HostGetFont(0)), 0);
+    SendMessage(editor, WM_SETFONT, static_cast<WPARAM>(HostGetFont(kFontNormal)), 0);
     PutCommentIntoEditor(editor, instance, row);
 
     SetFocus(editor);

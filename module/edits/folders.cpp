@@ -1,92 +1,20 @@
-// Folders: the name dialog, creating folders, opening folder windows, and
+// Folders: creating folders, opening folder windows, and
 // the queries over the lists and windows of one tree.
-#include "model/folders.h"
+#include "edits/folders.h"
 
-#include "core/entry_points.h"
 #include "base/host_library.h"
-#include "core/window_prefs.h"
-#include "model/adding.h"
+#include "base/window_prefs.h"
+#include "edits/adding.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"
-#include "view/comment_editor.h"
+#include "edits/comment_editor.h"
 #include "layout/layout.h"
 #include "view/selection.h"
 
 #include <cstring>
 
 namespace {
-
-constexpr int16_t kFolderAlerts = 1003;
 constexpr int16_t kTooManyWindows = 52;
-constexpr int16_t kNameFont = 1;
-
-// The name text of a block that may lack its NUL, cut to the buffer.
-void BlockText(Handle block, char* text, size_t size) {
-    text[0] = 0;
-    int32_t length = HostGetHandleSize(block);
-    if (!block || length <= 0) return;
-    LockedBlock<const char> bytes(block);
-    size_t n = 0;
-    while (n + 1 < size && n < static_cast<size_t>(length) && bytes.get()[n]) {
-        text[n] = bytes.get()[n];
-        ++n;
-    }
-    text[n] = 0;
-}
-
-BOOL NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG: {
-        HostDialogInit(dialog, message, wParam, lParam, kNameDialog);
-        HostSetDialogData(dialog, lParam);
-        HostCenterDialog(dialog);
-        auto* instance = reinterpret_cast<WindowInstance*>(lParam);
-        HWND field = GetDlgItem(dialog, kNameDialogField);
-        SendMessage(field, WM_SETFONT, reinterpret_cast<WPARAM>(HostGetFont(kNameFont)), 0);
-        char text[256];
-        BlockText(instance->nameDialogText, text, sizeof text);
-        SetWindowText(field, text);
-        SendMessage(field, EM_SETSEL, 0, MAKELONG(0, 0x7fff));
-        SendMessage(field, EM_LIMITTEXT, kFolderNameLength, 0);
-        return TRUE;
-    }
-    case WM_COMMAND:
-        if (wParam == IDOK) {
-            auto* instance = reinterpret_cast<WindowInstance*>(HostGetDialogData(dialog));
-            char text[256] = {};
-            GetDlgItemText(dialog, kNameDialogField, text, sizeof text);
-            if (!text[0]) {
-                MessageBeep(0);
-                return TRUE;
-            }
-            HostCleanText(text, kFolderNameLength);
-            if (!text[0]) {
-                MessageBeep(0);
-                return TRUE;
-            }
-            int32_t size = static_cast<int32_t>(std::strlen(text) + 1);
-            Handle name = instance ? instance->nameDialogText : 0;
-            if (!name || HostSetHandleSize(name, size) != kErrNone) {
-                EndDialog(dialog, 0);
-                return TRUE;
-            }
-            std::memcpy(HostHandlePtr(name), text, static_cast<size_t>(size));
-            EndDialog(dialog, 1);
-            return TRUE;
-        }
-        if (wParam == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
-    case WM_DESTROY:
-        HostDialogCleanup(dialog, message, wParam, lParam);
-        HostRemoveDialogData(dialog);
-        return FALSE;
-    default:
-        return FALSE;
-    }
-}
 
 // The folder record whose name block is the given one, anywhere below list.
 Handle ListOfFolderNamed(Handle list, Handle nameBlock) {
@@ -131,7 +59,7 @@ static Handle PlaceNewFolder(Handle name, HWND window, WindowInstance* instance,
     }
     int16_t row = -1;
     if (!InsertItem(folder, instance->items, slot, window, instance, &row) || !IsWindow(window)) return 0;
-    if (row >= 0) SelectRow(row, true, window, instance);
+    if (row >= 0) SelectRow(row, SelectionUpdate::Replace, window, instance);
     if (indexOut) *indexOut = row;
     return ListOfFolderNamed(instance->items, nameCopy);
 }
@@ -147,17 +75,9 @@ Handle CreateFolderList(Handle name, HWND window, WindowInstance* instance) {
     return PlaceNewFolder(name, window, instance, nullptr);
 }
 
-bool RunNameDialog(Handle name, WindowInstance* instance) {
-    instance->nameDialogText = name;
-    int16_t result = HostDialogBox(kNameDialog, GetLastActivePopup(HostGetFrameWindow()), NameDialogProc,
-                                   reinterpret_cast<LPARAM>(instance), HostGetInstance());
-    instance->nameDialogText = 0;
-    return result == 1;
-}
-
 bool OpenFolderWindow(Handle list, HWND* windowOut, HWND window) {
     if (HostCountWindows() >= kMaxOpenWindows) {
-        HostAlert(0, 0, kFolderAlerts, kTooManyWindows, 0, 0);
+        HostAlert(0, 0, kTextStrings, kTooManyWindows, 0, 0);
         return false;
     }
     HWND root = GetRootWindow(window);

@@ -1,15 +1,17 @@
 // Adding entries: capacity and the overflow folder, the host's consent, and
 // copies of clips placed next to their source.
-#include "model/adding.h"
+#include "edits/adding.h"
 
 #include "base/host_library.h"
-#include "model/folders.h"
+#include "edits/folders.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"
 #include "layout/layout.h"
-#include "view/comment_editor.h"
+#include "edits/comment_editor.h"
 #include "view/painting.h"
+#include "view/rows.h"
 #include "view/selection.h"
+#include "edits/mark_modified.h"
 
 #include <cstring>
 #include <map>
@@ -161,12 +163,10 @@ void ItemPlacer::Finish() {
         WindowInstance* shown = GetInstance(t.window);
         if (!shown) continue;
         if (t.list == shown->items) {
-            HWND listBox = ListBoxOf(t.window);
-            for (int16_t i = 0; listBox && i < t.rows; ++i)
-                SendMessage(listBox, LB_INSERTSTRING, static_cast<WPARAM>(-1), 1);
+            InsertRows(t.window, kRowsAtEnd, t.rows);
             ClearRowSelection(t.window);
-            if (listBox && t.lastRow >= 0) SendMessage(listBox, LB_SETSEL, TRUE, t.lastRow);
-            if (listBox) InvalidateRect(listBox, nullptr, FALSE);
+            if (t.lastRow >= 0) MarkRow(t.window, t.lastRow, true);
+            InvalidateRows(t.window);
             ReadRowSelection(t.window, t.list);
         }
         // The header counts the shown list only.
@@ -228,7 +228,7 @@ bool PlaceClip(ClipId clip, Handle list, int16_t hostValue, const char* comment,
     if (!IsWindow(window)) return false;
     WindowInstance* shown = GetInstance(window);
     // Spilled into the overflow folder, the clip has no row here; its window (if open) selected it.
-    if (shown && list == shown->items && row >= 0) SelectRow(row, true, window, shown);
+    if (shown && list == shown->items && row >= 0) SelectRow(row, SelectionUpdate::Replace, window, shown);
     int16_t frameRate = shown ? shown->frameRate : (instance ? instance->frameRate : 0);
     HostSendHandlerMessage(kTypeSTAT, kMsgShowClipStatus, clip, 0, 0, frameRate);
     return false;

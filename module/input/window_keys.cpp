@@ -1,9 +1,10 @@
-#include "view/window_keys.h"
+#include "input/window_keys.h"
 
-#include "model/adding.h"
+#include "edits/adding.h"
 #include "layout/layout.h"
-#include "model/removing.h"
-#include "view/view_change.h"
+#include "edits/removing.h"
+#include "edits/view_change.h"
+#include "edits/mark_modified.h"
 
 #include <kelvarin/kelvarin.h>
 

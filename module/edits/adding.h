@@ -94,6 +94,3 @@ int32_t AddClipCopy(ClipId clip, int16_t hostValue, bool nearSource, HWND window
 bool ContainsClip(ClipId clip, const WindowInstance* instance);
 // The list holding the clip and the window showing it (0 for a closed folder's list).
 bool FindClipList(ClipId clip, Handle list, HWND window, Handle* listOut, HWND* windowOut);
-
-// Tells the window's root that its document changed (window message 49 with 1).
-void MarkModified(HWND window);
