@@ -1,6 +1,6 @@
 // The edit control: typing, lines, selection, the limit, undo, the
 // clipboard, the caret under a click, focus notifications and painting.
-#include "control_fixture.h"
+#include "support/control_fixture.h"
 
 #include <cstring>
 #include <string>
