@@ -1,25 +1,32 @@
 # The two commands of the README, and the checks CI runs.
-#   make demo   builds everything and runs the embedded sample (kvhost demo)
+#   make demo   builds the host and the module and runs the embedded sample (kvhost demo)
 #   make test   builds everything and runs every test
 JOBS ?= $(shell nproc)
 # Extra cache settings for the configure steps (CI: -DHPROJ_WERROR=ON).
 CMAKE_ARGS ?=
 
-.PHONY: setup build demo gui test asan test-asan fuzz bench clean
+.PHONY: setup configure build build-app demo gui test asan test-asan fuzz bench clean
 
 setup:
 	@scripts/setup
 
-build: setup
+configure: setup
 	cmake --preset default $(CMAKE_ARGS) >/dev/null
+
+# Everything: the host, the module, the tests, benchmarks and fuzz replayers.
+build: configure
 	cmake --build --preset default -j $(JOBS)
 
-demo: build
+# Only what kvhost runs: kvhost, h-proj.kvx and the layers loaded beside them.
+build-app: configure
+	cmake --build --preset default -j $(JOBS) --target kvhost
+
+demo: build-app
 	build/default/bin/kvhost demo $(OUT)
 
 # The sample library of make demo, opened in a desktop window.
 GUI_DIR = $(if $(OUT),$(OUT),demo-out)
-gui: build
+gui: build-app
 	build/default/bin/kvhost demo $(GUI_DIR) >/dev/null
 	build/default/bin/kvhost gui --media-dir $(GUI_DIR)/media $(GUI_DIR)/sample.lib
 

@@ -240,9 +240,9 @@ bool StepAnswer(RunSession& s, const StepArgs& a) {
         } else if (word.rfind("png=", 0) == 0 && word.size() > 4) {
             // A picture of the dialog as it stands, its frame included.
             std::string path = ScriptPath(s, word.substr(4));
-            actions.push_back(w16::CallAction([path](HWND dialog) {
+            actions.push_back(w16::CallAction([path](HWND shown) {
                 w16::PumpMessages();
-                if (!w16::SaveWindowPng(dialog, path)) std::fprintf(stderr, "kvhost: could not write %s\n", path.c_str());
+                if (!w16::SaveWindowPng(shown, path)) std::fprintf(stderr, "kvhost: could not write %s\n", path.c_str());
             }));
         } else if (word.rfind("press=", 0) == 0 && ParseNumber(word.substr(6), &item)) {
             actions.push_back(w16::PressAction(static_cast<int>(item)));

@@ -272,10 +272,10 @@ void ImportDirectory(HWND window, WindowInstance* instance) {
                 stopping = true;
             }
         } else {
-            Added result = AddMedia(ref, media, folderList, window, instance, &slots);
+            Added outcome = AddMedia(ref, media, folderList, window, instance, &slots);
             if (!IsWindow(window)) return;
-            added = added || result == Added::Yes;
-            if (result == Added::NoMemory) {
+            added = added || outcome == Added::Yes;
+            if (outcome == Added::NoMemory) {
                 ShowNoMemory(file.data());
                 cancelled = true;
                 stopping = true;

@@ -5,6 +5,7 @@
 
 #include "support/host_fixture.h"
 #include "support/linked_module.h"
+#include "support/synthetic_clip.h"
 
 #include "core/entry_points.h"
 #include "edits/folders.h"
@@ -78,19 +79,6 @@ protected:
         ClipId clip = HostCreateClip(file, markers);
         EXPECT_NE(clip, 0);
         clips_.push_back(clip);
-        return clip;
-    }
-
-    // A clip of a synthetic file named as asked, holding one reference that the caller hands on.
-    static ClipId SyntheticClip(const std::string& name, int32_t identity) {
-        FileRef file = HostOpenFileRef(name.c_str(), identity, 0, kTypeCOLR);
-        EXPECT_NE(file, 0) << name;
-        int32_t markers[12];
-        for (int32_t& m : markers) m = -1;
-        markers[0] = 0;
-        markers[1] = 600;
-        ClipId clip = HostCreateClip(file, markers);
-        EXPECT_NE(clip, 0) << name;
         return clip;
     }
 

@@ -1,5 +1,5 @@
 // The host's windows as the module moves, sizes, activates and counts them.
-#include "fake_module.h"
+#include "support/fake_module.h"
 #include "support/host_fixture.h"
 
 #include <kelvarin/host.h>

@@ -2,8 +2,8 @@
 // entries used least recently go, a hit makes an entry the newest, a limit of
 // 0 leaves the disk alone, and a cache directory that cannot be used leaves
 // the media working without one.
-#include "ffmpeg_fixture.h"
-#include "screen_dc.h"
+#include "support/ffmpeg_fixture.h"
+#include "support/screen_dc.h"
 
 #include "media/disk_cache_budget.h"
 

@@ -1,6 +1,6 @@
 // Probing generated and malformed media files through the host, as the
 // import and the library reader ask for it.
-#include "media_fixture.h"
+#include "support/media_fixture.h"
 
 #include <cstring>
 #include <functional>

@@ -883,8 +883,8 @@ TEST_P(AllocationSweep, EveryAllocationFailingInTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, AllocationSweep, ::testing::Range<size_t>(0, AllocationSweep::Table().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             return std::string(AllocationSweep::Table()[info.param].name);
+                         [](const ::testing::TestParamInfo<size_t>& param) {
+                             return std::string(AllocationSweep::Table()[param.param].name);
                          });
 
 }  // namespace

@@ -33,18 +33,26 @@ TEST_F(LayoutTest, CommentColumnsShareTheFreeWidth) {
 }
 
 TEST_F(LayoutTest, LayoutValuesComeFromTheHostTables) {
+    // The host's 4:3 picture sizes (the rate of a new library, 30) and its text layouts 2000-2003.
+    struct Case {
+        int16_t size;
+        int16_t thumbWidth;
+        int16_t thumbHeight;
+        int16_t rowHeight;
+        int16_t nameWidth;
+    };
+    const Case cases[] = {
+        {1, 32, 24, 34, 140}, {2, 48, 36, 50, 170}, {3, 64, 48, 66, 200}, {4, 96, 72, 96, 230},
+    };
     HWND window = OpenLibrary();
-    for (int16_t size = 1; size <= 4; ++size) {
-        ApplyViewChange(window, 0, size);
+    for (const Case& c : cases) {
+        ApplyViewChange(window, 0, c.size);
         WindowInstance* instance = Instance(window);
-        const int16_t* table = static_cast<const int16_t*>(HostGetResourcePtr(kTypeTHMB, 1000 + instance->frameRate));
-        ASSERT_NE(table, nullptr);
-        int16_t layout[4];
-        ASSERT_EQ(HostReadResource(1999 + size, 8, layout), 0);
-        EXPECT_EQ(instance->thumbWidth, table[size - 1]);
-        EXPECT_EQ(instance->thumbHeight, table[size + 3]);
-        EXPECT_EQ(instance->rowHeight, layout[1]);
-        EXPECT_EQ(instance->nameWidth, layout[2]);
+        ASSERT_EQ(instance->frameRate, 30);
+        EXPECT_EQ(instance->thumbWidth, c.thumbWidth) << "size " << c.size;
+        EXPECT_EQ(instance->thumbHeight, c.thumbHeight) << "size " << c.size;
+        EXPECT_EQ(instance->rowHeight, c.rowHeight) << "size " << c.size;
+        EXPECT_EQ(instance->nameWidth, c.nameWidth) << "size " << c.size;
         EXPECT_EQ(instance->audioHeight, instance->rowHeight - instance->thumbHeight);
         EXPECT_GE(instance->audioHeight, 0);
     }
@@ -67,14 +75,12 @@ TEST_F(LayoutTest, AFrameRateChangeResizesPicturesWithoutRefillingRows) {
     // A row's height stays what the list box was told when the row went in.
     int16_t rowBefore = static_cast<int16_t>(SendMessage(ListBox(window), LB_GETITEMHEIGHT, 0, 0));
 
+    // At 24 frames a second the pictures are a little wider: 70 x 48 at size step 3, against 64 x 48.
     HostSendWindowMessage(window, kMsgFrameRateChanged, 24, 0, 0, 0);
-    const int16_t* table24 = static_cast<const int16_t*>(HostGetResourcePtr(kTypeTHMB, 1024));
-    ASSERT_NE(table24, nullptr);
-    EXPECT_EQ(Instance(window)->thumbWidth, table24[2]);
-    EXPECT_EQ(Instance(window)->thumbHeight, table24[6]);
-    if (table24[2] != width30) {
-        EXPECT_NE(Instance(window)->commentWidth, comments30);
-    }
+    EXPECT_EQ(width30, 64);
+    EXPECT_EQ(Instance(window)->thumbWidth, 70);
+    EXPECT_EQ(Instance(window)->thumbHeight, 48);
+    EXPECT_NE(Instance(window)->commentWidth, comments30);
     EXPECT_EQ(SendMessage(ListBox(window), LB_GETCOUNT, 0, 0), 1);
     EXPECT_EQ(SendMessage(ListBox(window), LB_GETITEMHEIGHT, 0, 0), rowBefore);
     (void)height30;
@@ -83,10 +89,8 @@ TEST_F(LayoutTest, AFrameRateChangeResizesPicturesWithoutRefillingRows) {
 TEST_F(LayoutTest, AFrameRateWithoutATableFallsBackToThirty) {
     HWND window = OpenLibrary();
     HostSendWindowMessage(window, kMsgFrameRateChanged, 7, 0, 0, 0);
-    const int16_t* table30 = static_cast<const int16_t*>(HostGetResourcePtr(kTypeTHMB, 1030));
-    ASSERT_NE(table30, nullptr);
     EXPECT_EQ(Instance(window)->frameRate, 7);
-    EXPECT_EQ(Instance(window)->thumbWidth, table30[2]);
+    EXPECT_EQ(Instance(window)->thumbWidth, 64);
 }
 
 TEST_F(LayoutTest, ListBoxCoversTheListAreaBelowTheHeader) {

@@ -28,18 +28,14 @@ protected:
 
     // A clip of a file of the given type; a WAVE clip has a real sound file.
     ListItem ClipOfType(TypeCode type, const std::string& name, const std::string& comments) {
-        FileRef file;
+        ListItem item = Bare();
         if (type == kTypeWAVE) {
             std::string path = dir_.file(name + ".wav");
             EXPECT_TRUE(kv::WriteWaveFile(path, kv::WaveSpec{}));
-            file = HostOpenFileRef(path.c_str(), 0, 0, kTypeWAVE);
+            item.clipId = SyntheticClip(path, 0, ClipMarks::None, kTypeWAVE);
         } else {
-            file = HostOpenFileRef(name.c_str(), ++identity_, 0, type);
+            item.clipId = SyntheticClip(name, ++identity_, ClipMarks::None, type);
         }
-        int32_t markers[12];
-        for (int32_t& m : markers) m = -1;
-        ListItem item = Bare();
-        item.clipId = HostCreateClip(file, markers);
         EXPECT_NE(ClipId{item.clipId}, 0) << name;
         item.comments = Block(comments);
         return item;

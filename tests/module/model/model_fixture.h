@@ -6,6 +6,7 @@
 #pragma once
 
 #include "support/host_fixture.h"
+#include "support/synthetic_clip.h"
 
 #include "model/item_list.h"
 #include "model/item_texts.h"
@@ -27,12 +28,7 @@ protected:
     // A clip whose host name is name, holding one reference (the record's);
     // the clip takes over the file reference that HostOpenFileRef gave.
     ClipId NewClip(const std::string& name, uint16_t number = 0) {
-        FileRef file = HostOpenFileRef(name.c_str(), ++identity_, 0, kTypeCOLR);
-        EXPECT_NE(file, 0) << name;
-        int32_t markers[12];
-        for (int32_t& m : markers) m = -1;
-        ClipId clip = HostCreateClip(file, markers);
-        EXPECT_NE(clip, 0) << name;
+        ClipId clip = SyntheticClip(name, ++identity_, ClipMarks::None);
         if (HostClipRecord* record = HostGetClipRecord(clip)) record->clipNumber = number;
         return clip;
     }

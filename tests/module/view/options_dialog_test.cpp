@@ -241,12 +241,7 @@ TEST_F(OptionsDialogTest, ANewSortKeepsTheSelectionOnItsEntries) {
     const char* names[] = {"a", "b", "c"};
     const char* comments[] = {"3", "2", "1"};
     for (int i = 0; i < 3; ++i) {
-        FileRef file = HostOpenFileRef(names[i], 7000 + i, 0, kTypeCOLR);
-        int32_t markers[12];
-        for (int32_t& m : markers) m = -1;
-        markers[0] = 0;
-        markers[1] = 600;
-        ClipId clip = HostCreateClip(file, markers);
+        ClipId clip = SyntheticClip(names[i], 7000 + i);
         std::string text = std::string(comments[i]) + '\0' + '\0' + '\0';
         ListItem item{};
         item.clipId = clip;

@@ -1,6 +1,6 @@
 // Buttons and statics: clicks by mouse and key, automatic check states,
 // radio groups, and what they draw.
-#include "control_fixture.h"
+#include "support/control_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The edit control: typing, lines, selection, the limit, undo, the
 // clipboard, the caret under a click, focus notifications and painting.
-#include "control_fixture.h"
+#include "support/control_fixture.h"
 
 #include <cstring>
 #include <string>
@@ -13,7 +13,7 @@ constexpr DWORD kCommentStyle = 0x50000044;
 constexpr DWORD kSingleStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
 constexpr DWORD kLinesStyle = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL;
 
-class EditTest : public ControlTest {
+class EditControlTest : public ControlTest {
 protected:
     std::string Text(HWND edit) {
         char buffer[512];
@@ -40,7 +40,7 @@ protected:
 
 using Sel = std::pair<int, int>;
 
-TEST_F(EditTest, TypingEditsTheText) {
+TEST_F(EditControlTest, TypingEditsTheText) {
     HWND edit = Create("edit", "", kSingleStyle, 10, 10, 200, 20, 5);
     SetFocus(edit);
     Log().Clear();
@@ -82,7 +82,7 @@ TEST_F(EditTest, TypingEditsTheText) {
     DestroyWindow(edit);
 }
 
-TEST_F(EditTest, MultiLineTypingInsertsLineBreaksAndTabs) {
+TEST_F(EditControlTest, MultiLineTypingInsertsLineBreaksAndTabs) {
     HWND edit = Create("edit", "", kCommentStyle, 10, 10, 200, 40, 100);
     SetFocus(edit);
     Type("ab\rcd\tx");
@@ -96,7 +96,7 @@ TEST_F(EditTest, MultiLineTypingInsertsLineBreaksAndTabs) {
     DestroyWindow(edit);
 }
 
-TEST_F(EditTest, LineFunctions) {
+TEST_F(EditControlTest, LineFunctions) {
     HWND edit = Create("edit", "one\r\ntwo\r\n\r\nfour", kLinesStyle, 10, 10, 200, 80, 5);
     EXPECT_EQ(SendMessage(edit, EM_GETLINECOUNT, 0, 0), 4);
     struct Line {
@@ -131,7 +131,7 @@ TEST_F(EditTest, LineFunctions) {
     DestroyWindow(edit);
 }
 
-TEST_F(EditTest, NarrowMultiLineEditsWrapAtWords) {
+TEST_F(EditControlTest, NarrowMultiLineEditsWrapAtWords) {
     HWND edit = Create("edit", "alpha beta gamma delta", kCommentStyle, 10, 10, 60, 60, 100);
     const LRESULT n = SendMessage(edit, EM_GETLINECOUNT, 0, 0);
     EXPECT_GT(n, 1);
@@ -148,7 +148,7 @@ TEST_F(EditTest, NarrowMultiLineEditsWrapAtWords) {
     DestroyWindow(edit);
 }
 
-TEST_F(EditTest, SelectionMessages) {
+TEST_F(EditControlTest, SelectionMessages) {
     HWND edit = Create("edit", "0123456789", kSingleStyle, 10, 10, 200, 20, 5);
     struct Case {
         int start;
@@ -171,7 +171,7 @@ TEST_F(EditTest, SelectionMessages) {
     DestroyWindow(edit);
 }
 
-TEST_F(EditTest, LimitRefusesInputBeyondIt) {
+TEST_F(EditControlTest, LimitRefusesInputBeyondIt) {
     HWND edit = Create("edit", "", kSingleStyle, 10, 10, 200, 20, 5);
     SendMessage(edit, EM_LIMITTEXT, 5, 0);
     SetFocus(edit);
@@ -194,7 +194,7 @@ TEST_F(EditTest, LimitRefusesInputBeyondIt) {
 
 // UTF-8 text: typed a byte at a time, the caret, selection, Backspace and
 // Delete go by characters, and the limit (in bytes) never cuts one.
-TEST_F(EditTest, Utf8CharactersAreEditedWhole) {
+TEST_F(EditControlTest, Utf8CharactersAreEditedWhole) {
     const std::string e = "\xC3\xA9", sun = "\xE6\x97\xA5", clapper = "\xF0\x9F\x8E\xAC";
     HWND edit = Create("edit", "", kSingleStyle, 10, 10, 200, 20, 5);
     SetFocus(edit);
@@ -246,7 +246,7 @@ TEST_F(EditTest, Utf8CharactersAreEditedWhole) {
     DestroyWindow(edit);
 }
 
-TEST_F(EditTest, UndoUndoesTheLastChangeAndRedoes) {
+TEST_F(EditControlTest, UndoUndoesTheLastChangeAndRedoes) {
     HWND edit = Create("edit", "", kCommentStyle, 10, 10, 200, 40, 5);
     EXPECT_FALSE(SendMessage(edit, EM_CANUNDO, 0, 0));
     SetFocus(edit);
@@ -283,7 +283,7 @@ TEST_F(EditTest, UndoUndoesTheLastChangeAndRedoes) {
     DestroyWindow(edit);
 }
 
-TEST_F(EditTest, CutCopyPasteAndClearGoThroughTheClipboard) {
+TEST_F(EditControlTest, CutCopyPasteAndClearGoThroughTheClipboard) {
     HWND first = Create("edit", "one two three", kCommentStyle, 10, 10, 200, 40, 5);
     HWND second = Create("edit", "", kSingleStyle, 10, 60, 200, 20, 6);
     Select(first, 4, 8);
@@ -313,7 +313,7 @@ TEST_F(EditTest, CutCopyPasteAndClearGoThroughTheClipboard) {
     DestroyWindow(second);
 }
 
-TEST_F(EditTest, AClickPlacesTheCaret) {
+TEST_F(EditControlTest, AClickPlacesTheCaret) {
     const std::string text = "abcdef";
     HWND edit = Create("edit", text.c_str(), kCommentStyle, 10, 10, 200, 40, 100);
     Click(edit, XOf(edit, text, 3), 5);
@@ -331,7 +331,7 @@ TEST_F(EditTest, AClickPlacesTheCaret) {
     DestroyWindow(edit);
 }
 
-TEST_F(EditTest, FocusAndChangeNotifications) {
+TEST_F(EditControlTest, FocusAndChangeNotifications) {
     HWND edit = Create("edit", "", kSingleStyle, 10, 10, 200, 20, 9);
     Log().Clear();
     SetFocus(edit);
@@ -347,7 +347,7 @@ TEST_F(EditTest, FocusAndChangeNotifications) {
     DestroyWindow(edit);
 }
 
-TEST_F(EditTest, StylesShapeWhatIsTyped) {
+TEST_F(EditControlTest, StylesShapeWhatIsTyped) {
     struct Case {
         DWORD style;
         const char* typed;
@@ -383,7 +383,7 @@ TEST_F(EditTest, StylesShapeWhatIsTyped) {
     DestroyWindow(scratch);
 }
 
-TEST_F(EditTest, PaintsTheSelectionInverted) {
+TEST_F(EditControlTest, PaintsTheSelectionInverted) {
     HWND edit = Create("edit", "WWWW", kSingleStyle, 10, 10, 200, 20, 5);
     SetFocus(edit);
     Select(edit, 0, 2);

@@ -1,6 +1,6 @@
 // The list box: selection tables for each selection style, owner-draw
 // messages, geometry and scrolling, string boxes.
-#include "control_fixture.h"
+#include "support/control_fixture.h"
 
 #include <algorithm>
 #include <cstring>

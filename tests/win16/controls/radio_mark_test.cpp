@@ -1,6 +1,6 @@
 // A radio button's mark is round: a ring whose box corners stay empty, and a
 // dot in its middle only while it is checked.
-#include "control_fixture.h"
+#include "support/control_fixture.h"
 
 #include <win16/headless.h>
 

@@ -1,6 +1,6 @@
 // Focus and activation, capture, and the input script: clicks, drags that
 // poll the button, double clicks, keys and their state.
-#include "win16_fixture.h"
+#include "support/win16_fixture.h"
 
 namespace {
 

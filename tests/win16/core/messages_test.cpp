@@ -1,5 +1,5 @@
 // SendMessage, PostMessage and the queue, TranslateMessage, subclassing.
-#include "win16_fixture.h"
+#include "support/win16_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Update regions, WM_PAINT, BeginPaint clipping, WM_SETREDRAW, the visible
 // regions of window DCs, ScrollWindow and exposure.
-#include "win16_fixture.h"
+#include "support/win16_fixture.h"
 
 namespace {
 

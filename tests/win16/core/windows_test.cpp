@@ -1,6 +1,6 @@
 // Classes, creation and destruction, the tree and z-order, show states,
 // placement, frames and coordinates.
-#include "win16_fixture.h"
+#include "support/win16_fixture.h"
 
 #include <algorithm>
 

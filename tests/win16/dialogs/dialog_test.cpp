@@ -1,6 +1,6 @@
 // Dialogs driven by the dialog driver: modal and modeless runs, scripts and
 // their absence, the dialog keys, the item helpers and MessageBox.
-#include "control_fixture.h"
+#include "support/control_fixture.h"
 
 #include <string>
 #include <vector>

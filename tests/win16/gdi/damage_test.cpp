@@ -1,6 +1,6 @@
 // The screen's damage for a presenter, resizing the screen, and the button
 // polls that wait for a desktop.
-#include "win16_fixture.h"
+#include "support/win16_fixture.h"
 
 #include <cstdint>
 

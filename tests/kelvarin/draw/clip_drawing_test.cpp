@@ -1,7 +1,7 @@
 // Clip frames and waveforms as the row renderer asks for them, checked on
 // the screen's pixels.
-#include "media_fixture.h"
-#include "screen_dc.h"
+#include "support/media_fixture.h"
+#include "support/screen_dc.h"
 
 #include <kelvarin/draw_state.h>
 

@@ -1,6 +1,6 @@
 // The host's pictures drawn and loaded as images.
 #include "support/host_fixture.h"
-#include "screen_dc.h"
+#include "support/screen_dc.h"
 
 #include <kelvarin/kelvarin.h>
 

@@ -1,5 +1,5 @@
 // Printer DCs, PrintDlg and print jobs into PDF files.
-#include "win16_fixture.h"
+#include "support/win16_fixture.h"
 
 #include "support/host_fixture.h"
 

@@ -1,6 +1,6 @@
 // Writing a library from live host objects and reading it back through the
 // host's construction handler, which fills an item list from a library file.
-#include "media_fixture.h"
+#include "support/media_fixture.h"
 
 #include <kelvarin/item_record.h>
 

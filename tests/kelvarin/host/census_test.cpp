@@ -1,5 +1,5 @@
 // The leak census says what a scenario left alive, and counts nothing of the host's own.
-#include "fake_module.h"
+#include "support/fake_module.h"
 #include "support/host_fixture.h"
 
 #include <kelvarin/host.h>

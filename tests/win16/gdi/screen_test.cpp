@@ -1,5 +1,5 @@
 // The screen and its PNG export, the draw journal, the census and stopping.
-#include "win16_fixture.h"
+#include "support/win16_fixture.h"
 
 #include "support/host_fixture.h"
 

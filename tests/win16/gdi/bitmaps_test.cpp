@@ -1,5 +1,5 @@
 // Mapping modes, device capabilities, DIBs, blits and palettes.
-#include "win16_fixture.h"
+#include "support/win16_fixture.h"
 
 #include <cstring>
 

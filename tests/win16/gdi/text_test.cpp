@@ -1,5 +1,5 @@
 // The bitmap font: metrics, extents, glyph pixels, and the text calls.
-#include "win16_fixture.h"
+#include "support/win16_fixture.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Regions and clipping.
-#include "win16_fixture.h"
+#include "support/win16_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Media of every common container and codec, made by the ffmpeg program:
 // probed, drawn as thumbnails and waveforms, and damaged.
-#include "ffmpeg_fixture.h"
-#include "screen_dc.h"
+#include "support/ffmpeg_fixture.h"
+#include "support/screen_dc.h"
 
 #include "data/tables.h"
 #include "media/decoded_media.h"

@@ -1,7 +1,7 @@
 // Choosing from a menu bar with the pointer and the keys, entering it from the
 // keyboard (Alt, F10, mnemonics), the popup on the screen while it is open,
 // and the Ctrl keys that menu items name.
-#include "win16_fixture.h"
+#include "support/win16_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Handler messages and the host's own handlers, driven through the host as
 // a module drives them, with a small fake module of the test's own.
-#include "fake_module.h"
+#include "support/fake_module.h"
 #include "support/host_fixture.h"
 
 #include <kelvarin/host.h>

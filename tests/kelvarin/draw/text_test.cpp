@@ -1,7 +1,7 @@
 // Texts in rectangles, text widths and fitting, as the information cell and
 // the header draw them.
 #include "support/host_fixture.h"
-#include "screen_dc.h"
+#include "support/screen_dc.h"
 
 #include <kelvarin/draw_state.h>
 #include <kelvarin/kelvarin.h>

@@ -1,4 +1,4 @@
-// The fixture of the win16 core tests: a started win16 with a 640 x 480
+// The fixture of the win16 tests: a started win16 with a 640 x 480
 // screen, a test window class whose procedure logs every message, and at the
 // end a census check that the scenario left no window, DC, GDI object, menu
 // or global block behind.

@@ -1,6 +1,6 @@
 // Backgrounds and clipping of device contexts.
 #include "support/host_fixture.h"
-#include "screen_dc.h"
+#include "support/screen_dc.h"
 
 #include <kelvarin/kelvarin.h>
 

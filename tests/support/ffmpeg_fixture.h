@@ -3,7 +3,7 @@
 // damaged copies of them.
 #pragma once
 
-#include "media_fixture.h"
+#include "support/media_fixture.h"
 
 #include <kelvarin/media_cache.h>
 

@@ -1,4 +1,4 @@
-#include "win16_fixture.h"
+#include "support/win16_fixture.h"
 
 namespace {
 std::map<HWND, Handler>& Handlers() {

@@ -1,5 +1,5 @@
 // Lines, pens and raster operations, rectangles, inversion and focus frames.
-#include "win16_fixture.h"
+#include "support/win16_fixture.h"
 
 namespace {
 

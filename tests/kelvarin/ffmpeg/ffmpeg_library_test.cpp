@@ -2,8 +2,8 @@
 // library window as the host opens them: rows with pictures and waveforms,
 // grey boxes for damaged files, each file decoded once, and the disk cache
 // taken after a restart of the host.
-#include "ffmpeg_fixture.h"
-#include "screen_dc.h"
+#include "support/ffmpeg_fixture.h"
+#include "support/screen_dc.h"
 
 #include <kelvarin/draw_state.h>
 #include <kelvarin/library_writer.h>
