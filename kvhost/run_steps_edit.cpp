@@ -253,7 +253,8 @@ bool StepAnswer(RunSession& s, const StepArgs& a) {
         } else {
             return BadArgs(s, "not a dialog action: " + word);
         }
-        if (word != "ok" && word != "cancel" && !HasItem(*dialog, item)) {
+        const bool namesAnItem = word != "ok" && word != "cancel" && word.rfind("png=", 0) != 0;
+        if (namesAnItem && !HasItem(*dialog, item)) {
             return Fail(s, "dialog " + a[1] + " has no item " + std::to_string(item) + " (" + word + ")");
         }
     }

@@ -290,3 +290,15 @@ TEST_F(KvhostRun, ResizeAndMoveTakeNumbersInBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+// png= in a dialog's answer saves the dialog as it stands, and names no item of it.
+TEST_F(KvhostRun, ADialogAnswerSavesAPictureOfTheDialog) {
+    KvhostResult r = Run("new\nanswer dialog 1058 10=Reel png=name.png ok\ncommand new-folder\nlist\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\tfolder\tReel"), std::string::npos) << r.out;
+    EXPECT_EQ(FileText(dir_.file("name.png")).substr(1, 3), "PNG");
+}
+
+}  // namespace
