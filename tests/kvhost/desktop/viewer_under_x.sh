@@ -13,26 +13,13 @@ for tool in Xvfb xdotool xwd convert xclip; do
 done
 rm -rf "$work" && mkdir -p "$work"
 
-fail() { echo "FAIL: $*"; exit 1; }
-xvfb=0 gui=0
-cleanup() {
-    [ "$gui" != 0 ] && kill "$gui" 2>/dev/null
-    [ "$xvfb" != 0 ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-}
-trap cleanup EXIT
+. "$(dirname "$0")/x_session.sh"
 
 "$bin/kvhost" demo "$work/demo" >/dev/null || fail "no sample library"
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$work/display")
+start_xvfb
 export SDL_AUDIODRIVER=dummy
 
-ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" "$bin/kvhost" gui --size 1024x720 "$work/demo/sample.lib" >"$work/gui.out" 2>&1 &
+desktop_kvhost gui --size 1024x720 "$work/demo/sample.lib" >"$work/gui.out" 2>&1 &
 gui=$!
 window=$(timeout 20 xdotool search --sync --name '^H-PROJ' | head -1)
 [ -n "$window" ] || fail "no desktop window"
