@@ -347,6 +347,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     w16::ClearInput();
     w16::PumpMessages();
     for (HWND w : kv::ModuleWindows()) HostCloseWindow(w);
+    kv::CloseClipViewer();  // a double-click on a clip opens the host's viewer, which outlives the windows
     w16::PumpMessages();
     kv::ClearClipboard();
     kv::ClearJournal();
