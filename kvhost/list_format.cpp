@@ -15,51 +15,6 @@ namespace {
 
 using EntryRecord = kv::ItemRecord;
 
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string BlockBytes(Handle h) {
-    int32_t size = HostGetHandleSize(h);
-    if (!h || size <= 0) return {};
-    const char* bytes = static_cast<const char*>(HostLockHandle(h));
-    std::string text(bytes, static_cast<size_t>(size));
-    HostUnlockHandle(h);
-    return text;
-}
-
-// String n of a comment list: strings end at a NUL or at the end of the block.
-std::string CommentText(Handle comments, int n) {
-    std::string bytes = BlockBytes(comments);
-    size_t start = 0;
-    for (int i = 0; i < n; ++i) {
-        size_t nul = bytes.find('\0', start);
-        if (nul == std::string::npos) return {};
-        start = nul + 1;
-    }
-    size_t end = bytes.find('\0', start);
-    return bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
 bool ReadEntry(Handle list, int32_t index, EntryRecord* record) {
     if (static_cast<int32_t>((index + 1) * sizeof(EntryRecord)) > HostGetHandleSize(list)) return false;
     const auto* bytes = static_cast<const uint8_t*>(HostLockHandle(list));
@@ -69,27 +24,13 @@ bool ReadEntry(Handle list, int32_t index, EntryRecord* record) {
 }
 
 void FormatEntry(std::string& out, const EntryRecord& entry, size_t depth) {
-    std::string kind, name, file;
-    unsigned number = 0;
-    if (entry.kind == 0) {
-        kind = "clip";
-        char clipName[64] = {};
-        uint8_t flag = 0;
-        HostGetClipName(entry.clipId, clipName, &flag);
-        name = clipName;
-        if (const HostClipRecord* clip = HostGetClipRecord(entry.clipId)) number = clip->clipNumber;
-        FileSpec spec{};
-        HostGetFileSpec(HostGetClipFile(entry.clipId), &spec);
-        spec.path[sizeof spec.path - 1] = '\0';
-        file = spec.path;
-    } else {
-        kind = "folder";
-        std::string text = BlockBytes(entry.folderName);
-        name = text.substr(0, text.find('\0'));
-    }
-    out += std::to_string(depth) + '\t' + kind + '\t' + Escaped(name) + '\t' + std::to_string(number) + '\t' +
-           Escaped(file) + '\t' + Escaped(CommentText(entry.comments, 0)) + '\t' +
-           Escaped(CommentText(entry.comments, 1)) + '\t' + Escaped(CommentText(entry.comments, 2)) + '\n';
+    kv::ListingEntry line;
+    line.depth = depth;
+    line.folder = entry.kind != 0;
+    line.clip = entry.clipId;
+    line.folderName = entry.folderName;
+    line.comments = entry.comments;
+    out += kv::ListingLine(line);
 }
 
 }  // namespace

@@ -255,10 +255,13 @@ void Handle(const SDL_Event& e) {
         SDL_free(e.drop.file);
         break;
     case SDL_DROPCOMPLETE: {
-        // Into the window under the pointer, where the file manager let go.
-        int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
-        POINT p = ScreenPoint(x, y);
+        // Into the window and row under the pointer, where the file manager let
+        // go. The drag's source held the pointer, so SDL saw no motion: ask the
+        // display where it is now.
+        int x = 0, y = 0, left = 0, top = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(g.window, &left, &top);
+        POINT p = ScreenPoint(x - left, y - top);
         kv::DropFilesLater(p.x, p.y, g.dropped);
         g.dropped.clear();
         break;

@@ -1,8 +1,8 @@
 // The X clipboard (ICCCM selections) for the desktop window. SDL2 offers and
 // reads only text, so the window answers for CLIPBOARD itself: TARGETS,
 // text/uri-list, UTF8_STRING and STRING, each from what the host's Copy put
-// on its own clipboard. Paste asks the owner for text/uri-list and waits a
-// short while for the answer.
+// on its own clipboard. Paste asks the owner for text/uri-list (for a comment
+// editor, for text) and waits a short while for the answer.
 #include "gui/x_clipboard.h"
 
 #include <kelvarin/host.h>
@@ -43,13 +43,16 @@ void Answer(const XSelectionRequestEvent& request) {
     reply.time = request.time;
     reply.property = None;
     Atom property = request.property != None ? request.property : request.target;
-    if (request.selection == x.clipboard && !x.uris.empty()) {
+    if (request.selection == x.clipboard && !x.text.empty()) {
         if (request.target == x.targets) {
-            Atom offered[] = {x.targets, x.uriList, x.utf8, XA_STRING};
+            // Folders alone have no files: then there is only text.
+            std::vector<Atom> offered{x.targets, x.utf8, XA_STRING};
+            if (!x.uris.empty()) offered.push_back(x.uriList);
             XChangeProperty(x.display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(offered), 4);
+                            reinterpret_cast<const unsigned char*>(offered.data()), static_cast<int>(offered.size()));
             reply.property = property;
-        } else if (request.target == x.uriList || request.target == x.utf8 || request.target == XA_STRING) {
+        } else if ((request.target == x.uriList && !x.uris.empty()) || request.target == x.utf8 ||
+                   request.target == XA_STRING) {
             const std::string& data = request.target == x.uriList ? x.uris : x.text;
             XChangeProperty(x.display, request.requestor, property, request.target, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
@@ -60,12 +63,13 @@ void Answer(const XSelectionRequestEvent& request) {
     XFlush(x.display);
 }
 
-// The files another program holds on the clipboard as text/uri-list.
-std::vector<std::string> PastedFiles() {
-    if (!x.display) return {};
+// What another program holds on the clipboard as target; false when there is
+// no such owner or it gave nothing of that kind in time.
+bool Convert(Atom target, std::string* out) {
+    if (!x.display) return false;
     Window owner = XGetSelectionOwner(x.display, x.clipboard);
-    if (owner == None || owner == x.window) return {};
-    XConvertSelection(x.display, x.clipboard, x.uriList, x.pasted, x.window, CurrentTime);
+    if (owner == None || owner == x.window) return false;
+    XConvertSelection(x.display, x.clipboard, target, x.pasted, x.window, CurrentTime);
     XFlush(x.display);
     XEvent event;
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPasteWaitMs);
@@ -77,19 +81,46 @@ std::vector<std::string> PastedFiles() {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
-    if (!answered || event.xselection.property == None) return {};
+    if (!answered || event.xselection.property == None) return false;
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    std::vector<std::string> paths;
-    if (XGetWindowProperty(x.display, x.window, x.pasted, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count,
-                           &after, &data) == Success &&
-        data && format == 8) {
-        paths = kv::PathsOfUriList(std::string(reinterpret_cast<const char*>(data), count));
-    }
+    bool got = XGetWindowProperty(x.display, x.window, x.pasted, 0, 1 << 20, True, AnyPropertyType, &type, &format,
+                                  &count, &after, &data) == Success &&
+               data && format == 8;
+    if (got) out->assign(reinterpret_cast<const char*>(data), count);
     if (data) XFree(data);
-    return paths;
+    return got;
+}
+
+// The files another program holds on the clipboard as text/uri-list.
+std::vector<std::string> PastedFiles() {
+    std::string list;
+    return Convert(x.uriList, &list) ? kv::PathsOfUriList(list) : std::vector<std::string>{};
+}
+
+// STRING is ISO Latin-1; the host's text is UTF-8.
+std::string Utf8OfLatin1(const std::string& latin1) {
+    std::string out;
+    for (unsigned char c : latin1) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Another program's text, or the paths of the files it holds, one a line.
+std::string PastedText() {
+    std::string text;
+    if (Convert(x.utf8, &text)) return text;
+    if (Convert(XA_STRING, &text)) return Utf8OfLatin1(text);
+    for (const std::string& path : PastedFiles()) text += (text.empty() ? "" : "\n") + path;
+    return text;
 }
 
 }  // namespace
@@ -109,10 +140,12 @@ void StartXClipboard(SDL_Window* window) {
     x.generation = kv::ClipboardGeneration();
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     kv::SetDesktopPasteSource(PastedFiles);
+    kv::SetDesktopTextSource(PastedText);
 }
 
 void StopXClipboard() {
     kv::SetDesktopPasteSource(nullptr);
+    kv::SetDesktopTextSource(nullptr);
     x = XClipboard{};
 }
 
@@ -121,7 +154,7 @@ void FollowHostClipboard() {
     x.generation = kv::ClipboardGeneration();
     x.uris = kv::ClipboardUriList();
     x.text = kv::ClipboardText();
-    if (!x.uris.empty()) {
+    if (!x.text.empty()) {
         XSetSelectionOwner(x.display, x.clipboard, x.window, CurrentTime);
         XFlush(x.display);
     }
@@ -131,7 +164,10 @@ void HandleXClipboardEvent(const SDL_Event& event) {
     if (!x.display || event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11) return;
     const XEvent& e = event.syswm.msg->msg.x11.event;
     if (e.type == SelectionRequest && e.xselectionrequest.owner == x.window) Answer(e.xselectionrequest);
-    if (e.type == SelectionClear && e.xselectionclear.selection == x.clipboard) x.uris.clear();
+    if (e.type == SelectionClear && e.xselectionclear.selection == x.clipboard) {
+        x.uris.clear();
+        x.text.clear();
+    }
 }
 
 }  // namespace gui

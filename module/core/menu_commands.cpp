@@ -394,10 +394,16 @@ int16_t RunMenuCommand(HWND window, WindowInstance* instance, HandlerMessage* me
     }
 
     switch (command) {
-    case kCmdImportFiles:
+    case kCmdImportFiles: {
         ShowWindow(window, SW_SHOWNORMAL);
-        ImportFiles(window, instance);
+        DWORD packed = static_cast<DWORD>(message->p2);
+        if (message->p3 == kImportAtDropPoint) {
+            ImportFilesAt(window, instance, POINT{static_cast<int16_t>(LOWORD(packed)), static_cast<int16_t>(HIWORD(packed))});
+        } else {
+            ImportFiles(window, instance);
+        }
         return 1;
+    }
     case kCmdImportDirectory:
         ShowWindow(window, SW_SHOWNORMAL);
         ImportDirectory(window, instance);

@@ -13,6 +13,7 @@
 #include "library_file/locate_file.h"
 #include "layout/layout.h"
 #include "view/painting.h"
+#include "view/hit_test.h"
 #include "view/rows.h"
 #include "edits/mark_modified.h"
 
@@ -155,9 +156,30 @@ BOOL Dialog1072Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     }
 }
 
-}  // namespace
+// The list Import Files fills and the window that shows it.
+struct ImportTarget {
+    Handle list;
+    HWND window;
+    WindowInstance* instance;
+};
 
-void ImportFiles(HWND window, WindowInstance* instance) {
+ImportTarget TargetAt(HWND window, WindowInstance* instance, const POINT* dropPoint) {
+    ImportTarget target{instance->items, window, instance};
+    if (!dropPoint) return target;
+    POINT p = *dropPoint;
+    ScreenToClient(window, &p);
+    int16_t row = DropTargetRow(p, window, instance);
+    ListItem folder;
+    if (row < 0 || !ReadRecord(instance->items, row, &folder) || !IsFolder(folder) || !folder.subItems) return target;
+    target.list = folder.subItems;
+    if (WindowInstance* shown = folder.folderWindow ? GetInstance(folder.folderWindow) : nullptr) {
+        target.window = folder.folderWindow;
+        target.instance = shown;
+    }
+    return target;
+}
+
+void ImportFilesInto(HWND window, WindowInstance* instance, const POINT* dropPoint) {
     TakeUndoSnapshot(kUndoImport, instance);
     std::vector<TypeCode> types = ImportableTypes();
     TypeCode chosen = 0;
@@ -170,9 +192,11 @@ void ImportFiles(HWND window, WindowInstance* instance) {
         return;
     }
 
+    // The dialog ran a message loop: the row under the drop is looked up after it.
+    ImportTarget target = TargetAt(window, instance, dropPoint);
     bool added = false;
     {
-        RowsHeld held(window, Repaint::Nothing);
+        RowsHeld held(target.window, Repaint::Nothing);
         HostSetCursor(kCursorBusy);
         NameSlotFinder slots;
         char path[kSelectedPathSize];
@@ -185,8 +209,8 @@ void ImportFiles(HWND window, WindowInstance* instance) {
                 HostAlertWithText(0, 0, kAlertStrings, kCannotReadFile, kMediaErrorStrings, error, path);
                 break;
             }
-            Added result = AddMedia(file, media, instance->items, window, instance, &slots);
-            if (!IsWindow(window)) return;
+            Added result = AddMedia(file, media, target.list, target.window, target.instance, &slots);
+            if (!IsWindow(window) || !IsWindow(target.window)) return;
             added = added || result == Added::Yes;
             if (result == Added::NoMemory) {
                 ShowNoMemory(path);
@@ -195,8 +219,19 @@ void ImportFiles(HWND window, WindowInstance* instance) {
         }
         HostSetCursor(0);
     }
-    if (added) RepaintFilled(window, instance);
+    if (added) {
+        RepaintFilled(target.window, target.instance);
+        if (target.window != window) InvalidateRows(window);  // the folder's row counts its entries
+    }
     HostSendHandlerMessage(kTypeHIDE, kMsgContinueReading, 0, 0, 0, 0);
+}
+
+}  // namespace
+
+void ImportFiles(HWND window, WindowInstance* instance) { ImportFilesInto(window, instance, nullptr); }
+
+void ImportFilesAt(HWND window, WindowInstance* instance, POINT dropPoint) {
+    ImportFilesInto(window, instance, &dropPoint);
 }
 
 void ImportDirectory(HWND window, WindowInstance* instance) {

@@ -7,6 +7,9 @@
 #include <win16/windows.h>
 
 void ImportFiles(HWND window, WindowInstance* instance);
+// Import Files for files dropped at a screen point: the clips go where a clip
+// dropped there goes, into the folder of a folder's row, else into the window's list.
+void ImportFilesAt(HWND window, WindowInstance* instance, POINT dropPoint);
 void ImportDirectory(HWND window, WindowInstance* instance);
 void ImportProjectFile(HWND window, WindowInstance* instance);
 void RelinkFiles(HWND window, WindowInstance* instance);

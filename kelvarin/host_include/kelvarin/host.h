@@ -8,6 +8,7 @@
 #include <kelvarin/kvx.h>
 #include <kelvarin/media_cache.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -303,10 +304,26 @@ int64_t ViewerSoundDelivered();
 bool ViewerHasSound();
 
 // Files dropped at screen point x, y: imported into the module window there
-// (else the active one) as Import Files imports; false when nothing took them.
+// (else the active one) as Import Files imports, into the folder of a
+// folder's row under the point; false when nothing took them.
 bool ImportDroppedFiles(int x, int y, const std::vector<std::string>& paths);
 // The same from the main window's message loop (the desktop's drop events).
 void DropFilesLater(int x, int y, const std::vector<std::string>& paths);
+// Files imported into the active module window as Import Files would.
+bool ImportFilesIntoActiveWindow(const std::vector<std::string>& paths);
+
+// One line of the text listing of entries (`kvhost list`, the desktop's
+// clipboard): depth, "clip" or "folder", name, clip number, media file and
+// the three comments, tab-separated and ended by a newline; tabs, line ends
+// and backslashes in the texts are written \t, \n, \r and \\.
+struct ListingEntry {
+    size_t depth = 0;  // 0 for the entries of the list listed
+    bool folder = false;
+    ClipId clip = 0;         // clips
+    Handle folderName = 0;   // folders: the block with the name
+    Handle comments = 0;     // the three comments as a text list, or 0
+};
+std::string ListingLine(const ListingEntry& entry);
 
 // The desktop's clipboard (kelvarin/src/core/desktop_clipboard.cpp): what the
 // host's clipboard holds, for a desktop layer to offer, and files it pastes.
@@ -317,13 +334,19 @@ struct ClipboardFile {
 };
 std::vector<ClipboardFile> ClipboardFiles();  // the media files of the clips on it, once each
 std::string ClipboardUriList();               // as text/uri-list: file URIs, CR LF after each
-std::string ClipboardText();                  // "name<TAB>path" a line
+std::string ClipboardText();                  // the listing lines of the entries on it (ListingLine)
 // The local paths of a text/uri-list (comments, other hosts and bad escapes left out).
 std::vector<std::string> PathsOfUriList(const std::string& list);
 // The desktop's files on its clipboard, asked before the module's Paste; null: none asked.
 void SetDesktopPasteSource(std::vector<std::string> (*source)());
+// The desktop's text on its clipboard when another program holds it ("" when
+// none): its text, else the paths of its files one a line; null: none asked.
+void SetDesktopTextSource(std::string (*source)());
 // Paste: files another program put on the desktop's clipboard are imported into
-// the active window as a drop; false when there were none (the module pastes).
+// the active window as Import Files would; false when there were none (the
+// module pastes). While a comment editor has the focus nothing is imported:
+// the desktop's text becomes the edit controls' clipboard text, and false
+// lets the module paste it into the editor.
 bool PasteDesktopFiles();
 
 // The facts the properties dialog shows of a live clip, in its order.

@@ -134,3 +134,8 @@ enum MenuCommandId : int32_t {
     kCmdBiggerPictures = 960,
     kCmdSmallerPictures = 961,
 };
+
+// p3 of kCmdImportFiles when the files were dropped on the window: p2 then
+// holds the screen point of the drop (x in the low 16 bits, y in the high),
+// and the files go where a clip dropped there would go.
+constexpr int32_t kImportAtDropPoint = 1;

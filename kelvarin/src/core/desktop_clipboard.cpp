@@ -1,5 +1,6 @@
-// What the desktop's clipboard gets of the host's: the clips of the last Copy
-// or Cut as their media files (file URIs, for text/uri-list) and as text, and
+// What the desktop's clipboard gets of the host's: the entries of the last Copy
+// or Cut as their clips' media files (file URIs, for text/uri-list) and as the
+// lines of the text listing, and
 // files another program put there, imported by Paste as a drop would be.
 // The desktop layer owns the desktop's clipboard; the host only says what is
 // on its own and asks for files before the module pastes.
@@ -9,11 +10,13 @@
 #include "core/window_list.h"
 
 #include <kelvarin/host.h>
+#include <win16/headless.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <vector>
 
 namespace kv {
 namespace {
@@ -21,6 +24,7 @@ namespace {
 struct DesktopClipboard {
     uint32_t generation = 0;
     std::vector<std::string> (*pasteSource)() = nullptr;
+    std::string (*textSource)() = nullptr;
 };
 
 DesktopClipboard& State() {
@@ -48,6 +52,24 @@ int Hex(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// A comment editor of the window has the focus: Paste is its text's.
+bool EditingComment(HWND window) {
+    HWND focus = GetFocus();
+    char name[sizeof kHostEditClass + 1] = {};
+    return focus && IsChild(window, focus) && GetClassName(focus, name, sizeof name) > 0 &&
+           std::strcmp(name, kHostEditClass) == 0;
+}
+
+// The desktop's text has "\n" line ends; the edit controls keep "\r\n".
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
 }
 
 }  // namespace
@@ -82,9 +104,28 @@ std::string kv::ClipboardUriList() {
     return list;
 }
 
+// The block is in pre-order, each folder followed by its contents (its children
+// field counts them): a stack of the children still to come gives the depth.
 std::string kv::ClipboardText() {
     std::string text;
-    for (const ClipboardFile& f : ClipboardFiles()) text += f.name + "\t" + f.path + "\n";
+    Handle block = HostGetItemScrap();
+    int count = block ? HostGetHandleSize(block) / static_cast<int>(sizeof(TransferRecord)) : 0;
+    std::vector<int> childrenLeft;
+    for (int i = 0; i < count && i < kTransferRecordLimit; ++i) {
+        TransferRecord r;
+        std::memcpy(&r, static_cast<const uint8_t*>(HostHandlePtr(block)) + i * sizeof r, sizeof r);
+        while (!childrenLeft.empty() && childrenLeft.back() == 0) childrenLeft.pop_back();
+        ListingEntry entry;
+        entry.depth = childrenLeft.size();
+        if (!childrenLeft.empty()) --childrenLeft.back();
+        entry.folder = r.kind != 0;
+        entry.clip = r.clipId;
+        entry.folderName = r.name;
+        entry.comments = r.comments;
+        if (entry.folder && r.children > 0) childrenLeft.push_back(r.children);
+        if (!entry.folder && (!r.clipId || !HostGetClipRecord(r.clipId))) continue;
+        text += ListingLine(entry);
+    }
     return text;
 }
 
@@ -125,14 +166,18 @@ std::vector<std::string> kv::PathsOfUriList(const std::string& list) {
 }
 
 void kv::SetDesktopPasteSource(std::vector<std::string> (*source)()) { State().pasteSource = source; }
+void kv::SetDesktopTextSource(std::string (*source)()) { State().textSource = source; }
 
 bool kv::PasteDesktopFiles() {
-    if (!State().pasteSource) return false;
-    std::vector<std::string> paths = State().pasteSource();
-    if (paths.empty()) return false;
     HWND window = ActiveModuleWindow();
     if (!window) return false;
-    RECT r;
-    GetWindowRect(window, &r);
-    return ImportDroppedFiles((r.left + r.right) / 2, (r.top + r.bottom) / 2, paths);
+    if (EditingComment(window)) {
+        // Never an import: the editor pastes another program's text (or its files' paths).
+        std::string text = State().textSource ? State().textSource() : std::string();
+        if (!text.empty()) w16::SetClipboardText(WithCrLf(text));
+        return false;
+    }
+    if (!State().pasteSource) return false;
+    std::vector<std::string> paths = State().pasteSource();
+    return !paths.empty() && ImportFilesIntoActiveWindow(paths);
 }

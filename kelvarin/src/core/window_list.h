@@ -9,6 +9,9 @@
 
 namespace kv {
 
+// The host's edit class, in which the module makes its comment editors.
+constexpr char kHostEditClass[] = "gedit";
+
 // A handler of one of the host's own windows: answers a message like XMESSAGE.
 using HostHandlerProc = int16_t (*)(HWND window, HandlerMessage* message);
 

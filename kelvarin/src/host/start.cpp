@@ -129,7 +129,7 @@ void RegisterEditClass() {
     if (!GetClassInfo(0, "edit", &wc)) return;
     wc.hInstance = kClassInstance;
     wc.style |= CS_GLOBALCLASS;
-    wc.lpszClassName = "gedit";
+    wc.lpszClassName = kHostEditClass;
     RegisterClass(&wc);
 }
 
@@ -236,7 +236,7 @@ void StopHost() {
     if (h.frameWindow && IsWindow(h.frameWindow)) DestroyWindow(h.frameWindow);
     ClearWindowList();
     UnregisterHostWindowClasses();
-    UnregisterClass("gedit", kClassInstance);
+    UnregisterClass(kHostEditClass, kClassInstance);
     w16::UnregisterDialogTemplates(kHostInstance);
     StopDialogs();
     ClearResources();

@@ -148,6 +148,15 @@ InputStep KeyUpStep(int virtualKey);
 InputStep CharStep(char c);
 
 // ---------------------------------------------------------------------------
+// Text clipboard
+// ---------------------------------------------------------------------------
+
+// The text that edit controls cut, copy and paste (WM_CUT, WM_COPY,
+// WM_PASTE): a desktop layer puts another program's text there before a
+// paste. Line breaks are "\r\n", as the controls keep them.
+void SetClipboardText(const std::string& text);
+
+// ---------------------------------------------------------------------------
 // Draw journal: one line per GDI call that draws or changes drawing state
 // ---------------------------------------------------------------------------
 // Lines look like "LineTo(dc=3, 10, 20)" or "FillRect(dc=3, 0,0,10,10, brush=5)":

@@ -1,5 +1,7 @@
 #include "controls/clipboard.h"
 
+#include <win16/headless.h>
+
 namespace w16::controls {
 namespace {
 
@@ -29,3 +31,5 @@ bool GetClipboardText(std::string* out) {
 void ClearClipboard() { TheClipboard() = Clipboard{}; }
 
 }  // namespace w16::controls
+
+void w16::SetClipboardText(const std::string& text) { controls::PutClipboardText(text); }
