@@ -2,7 +2,8 @@
 // reads only text, so the window answers for CLIPBOARD itself: TARGETS,
 // text/uri-list, UTF8_STRING and STRING, each from what the host's Copy put
 // on its own clipboard. Paste asks the owner for text/uri-list (for a comment
-// editor, for text) and waits a short while for the answer.
+// editor, for the paths of the files it offers, else for its text) and waits
+// a short while for each answer.
 #include "gui/x_clipboard.h"
 
 #include <kelvarin/host.h>
@@ -14,6 +15,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,9 +65,10 @@ void Answer(const XSelectionRequestEvent& request) {
     XFlush(x.display);
 }
 
-// What another program holds on the clipboard as target; false when there is
-// no such owner or it gave nothing of that kind in time.
-bool Convert(Atom target, std::string* out) {
+// What another program holds on the clipboard as target, in items of
+// `format` bits; false when there is no such owner or it gave nothing of
+// that kind in time.
+bool Convert(Atom target, std::string* out, int wantedFormat = 8) {
     if (!x.display) return false;
     Window owner = XGetSelectionOwner(x.display, x.clipboard);
     if (owner == None || owner == x.window) return false;
@@ -88,8 +91,10 @@ bool Convert(Atom target, std::string* out) {
     unsigned char* data = nullptr;
     bool got = XGetWindowProperty(x.display, x.window, x.pasted, 0, 1 << 20, True, AnyPropertyType, &type, &format,
                                   &count, &after, &data) == Success &&
-               data && format == 8;
-    if (got) out->assign(reinterpret_cast<const char*>(data), count);
+               data && format == wantedFormat;
+    // Xlib hands 32-bit items as longs.
+    size_t itemSize = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
+    if (got) out->assign(reinterpret_cast<const char*>(data), count * itemSize);
     if (data) XFree(data);
     return got;
 }
@@ -114,13 +119,28 @@ std::string Utf8OfLatin1(const std::string& latin1) {
     return out;
 }
 
-// Another program's text, or the paths of the files it holds, one a line.
+// The owner names text/uri-list among its targets.
+bool OffersFiles() {
+    std::string targets;
+    if (!Convert(x.targets, &targets, 32)) return false;
+    for (size_t at = 0; at + sizeof(long) <= targets.size(); at += sizeof(long)) {
+        long atom = 0;
+        std::memcpy(&atom, targets.data() + at, sizeof atom);
+        if (static_cast<Atom>(atom) == x.uriList) return true;
+    }
+    return false;
+}
+
+// The paths of the files another program holds, one a line, else its text.
 std::string PastedText() {
     std::string text;
+    if (OffersFiles()) {
+        for (const std::string& path : PastedFiles()) text += (text.empty() ? "" : "\n") + path;
+        if (!text.empty()) return text;
+    }
     if (Convert(x.utf8, &text)) return text;
     if (Convert(XA_STRING, &text)) return Utf8OfLatin1(text);
-    for (const std::string& path : PastedFiles()) text += (text.empty() ? "" : "\n") + path;
-    return text;
+    return {};
 }
 
 }  // namespace

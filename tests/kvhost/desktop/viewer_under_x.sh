@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kvhost gui on a real X server: the X clipboard (a copied clip read back as
-# text/uri-list with xclip; files put there by xclip pasted in as clips,
-# saved and listed), then a double-click on a clip's picture opens the clip
+# text/uri-list and as its listing line with xclip; files put there by xclip
+# pasted in as clips, saved and listed, and as text into a comment editor),
+# then a double-click on a clip's picture opens the clip
 # viewer, showing the clip's frame (the test picture's colour bars), and Space
 # plays it. Exits 77 (skipped) when the X tools are missing.
 # usage: viewer_under_x.sh BINDIR WORKDIR
@@ -37,8 +38,10 @@ sleep 0.5
 copied=$(timeout 5 xclip -o -selection clipboard -t text/uri-list | tr -d '\r')
 [ "$copied" = "file://$work/demo/media/harbour.mp4" ] || fail "the clipboard has \"$copied\" as text/uri-list"
 text=$(timeout 5 xclip -o -selection clipboard)
-[ "$text" = "harbour	$work/demo/media/harbour.mp4" ] || fail "the clipboard has \"$text\" as text"
-echo "Copy put the clip's file on the X clipboard"
+"$bin/kvhost" list "$work/demo/sample.lib" >"$work/listed.txt" || fail "the library does not list"
+listed=$(grep -P '^0\tclip\tharbour\t' "$work/listed.txt")
+[ -n "$listed" ] && [ "$text" = "$listed" ] || fail "the clipboard has \"$text\" as text, not kvhost list's \"$listed\""
+echo "Copy put the clip's file and its listing line on the X clipboard"
 
 # Paste: a file manager's copy of two files (one with a space, escaped; named to sort after
 # the rows used below), then Ctrl+V and Ctrl+S.
@@ -55,6 +58,33 @@ sleep 1
 grep -q "zz room tone.wav" "$work/pasted.txt" && grep -q "zz-extra.avi" "$work/pasted.txt" ||
     { cat "$work/pasted.txt"; fail "the pasted files are not in the saved library"; }
 echo "Paste of a text/uri-list imported the files"
+
+# In a comment editor (interview's third comment) Paste takes a copied file's path as text.
+xdotool mousemove --window "$window" 630 300 click 1
+sleep 0.3
+printf 'file://%s\r\n' "${work// /%20}/zz-extra.avi" | xclip -i -selection clipboard -t text/uri-list
+sleep 0.3
+xdotool key ctrl+v
+sleep 0.5
+# And another program's plain text as it stands (poster's third comment).
+xdotool mousemove --window "$window" 630 350 click 1
+sleep 0.3
+printf 'by the sea' | xclip -i -selection clipboard
+sleep 0.3
+xdotool key ctrl+v
+sleep 0.5
+xdotool mousemove --window "$window" 140 155 click 1
+sleep 0.3
+xdotool key ctrl+s
+sleep 1
+"$bin/kvhost" list "$work/demo/sample.lib" >"$work/commented.txt" || fail "the library does not list after the comment"
+grep -qP "^0\tclip\tinterview\t.*\t$work/zz-extra.avi\$" "$work/commented.txt" ||
+    { cat "$work/commented.txt"; fail "the editor did not paste the file's path into the comment"; }
+grep -qP "^0\tclip\tposter\t.*\tby the sea\$" "$work/commented.txt" ||
+    { cat "$work/commented.txt"; fail "the editor did not paste the text into the comment"; }
+[ "$(wc -l <"$work/commented.txt")" = "$(wc -l <"$work/pasted.txt")" ] ||
+    { cat "$work/commented.txt"; fail "Paste in the comment editor imported the file"; }
+echo "Paste in a comment editor pasted a copied file's path and plain text"
 
 capture before
 red before 100 300 && fail "the red bar is there before the viewer opened"
