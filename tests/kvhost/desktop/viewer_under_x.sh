@@ -2,7 +2,7 @@
 # kvhost gui on a real X server: the X clipboard (a copied clip read back as
 # text/uri-list and as its listing line with xclip; files put there by xclip
 # pasted in as clips, saved and listed, and as text into a comment editor),
-# then a double-click on a clip's picture opens the clip
+# a file dropped on a folder's row by XDND (the xdnd_drop helper), then a double-click on a clip's picture opens the clip
 # viewer, showing the clip's frame (the test picture's colour bars), and Space
 # plays it. Exits 77 (skipped) when the X tools are missing.
 # usage: viewer_under_x.sh BINDIR WORKDIR
@@ -85,6 +85,20 @@ grep -qP "^0\tclip\tposter\t.*\tby the sea\$" "$work/commented.txt" ||
 [ "$(wc -l <"$work/commented.txt")" = "$(wc -l <"$work/pasted.txt")" ] ||
     { cat "$work/commented.txt"; fail "Paste in the comment editor imported the file"; }
 echo "Paste in a comment editor pasted a copied file's path and plain text"
+
+# A file manager's drop on the Graphics folder's row: the file goes into that folder. The
+# pointer was last seen over city-night's row; the drag's source holds it on its way.
+cp "$work/demo/media/ambience.wav" "$work/dropped take.wav"
+xdotool mousemove --window "$window" 140 155
+sleep 0.3
+timeout 10 "$bin/xdnd_drop" "$window" 140 205 "$work/dropped take.wav" || fail "the window did not take the dropped file"
+sleep 1
+xdotool key ctrl+s
+sleep 1
+"$bin/kvhost" list "$work/demo/sample.lib" >"$work/dropped.txt" || fail "the library does not list after the drop"
+awk -F'\t' '$1 == 0 { folder = ($2 == "folder") ? $3 : "" } $3 == "dropped take" { print $1, folder }' \
+    "$work/dropped.txt" | grep -qx "1 Graphics" || { cat "$work/dropped.txt"; fail "the dropped file is not in Graphics"; }
+echo "a file dropped on a folder's row went into that folder"
 
 capture before
 red before 100 300 && fail "the red bar is there before the viewer opened"
