@@ -396,9 +396,10 @@ int16_t RunMenuCommand(HWND window, WindowInstance* instance, HandlerMessage* me
     switch (command) {
     case kCmdImportFiles: {
         ShowWindow(window, SW_SHOWNORMAL);
-        DWORD packed = static_cast<DWORD>(message->p2);
         if (message->p3 == kImportAtDropPoint) {
-            ImportFilesAt(window, instance, POINT{static_cast<int16_t>(LOWORD(packed)), static_cast<int16_t>(HIWORD(packed))});
+            DWORD packed = static_cast<DWORD>(message->p2);
+            POINT drop{static_cast<int16_t>(LOWORD(packed)), static_cast<int16_t>(HIWORD(packed))};
+            ImportFilesAt(window, instance, drop);
         } else {
             ImportFiles(window, instance);
         }

@@ -32,7 +32,7 @@ bool ImportDroppedFiles(int x, int y, const std::vector<std::string>& paths) {
     POINT drop{static_cast<int16_t>(x), static_cast<int16_t>(y)};
     HWND window = HostWindowFromPoint(static_cast<int32_t>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y))));
     if (window) return ImportGivenFiles(window, paths, &drop);
-    // Beside every module window: the active one takes them, as Import Files would.
+    // Over no module window: the active one takes them, as Import Files would.
     return ImportGivenFiles(ActiveModuleWindow(), paths, nullptr);
 }
 
