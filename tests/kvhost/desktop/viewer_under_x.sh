@@ -93,6 +93,7 @@ xdotool mousemove --window "$window" 140 155
 sleep 0.3
 timeout 10 "$bin/xdnd_drop" "$window" 140 205 "$work/dropped take.wav" || fail "the window did not take the dropped file"
 sleep 1
+capture dropped
 xdotool key ctrl+s
 sleep 1
 "$bin/kvhost" list "$work/demo/sample.lib" >"$work/dropped.txt" || fail "the library does not list after the drop"
