@@ -6,7 +6,12 @@
 
 #include <win16/windows.h>
 
+#include <cstdint>
+
 void ImportFiles(HWND window, WindowInstance* instance);
 void ImportDirectory(HWND window, WindowInstance* instance);
-void ImportProjectFile(HWND window, WindowInstance* instance);
+// The mode a project file is read in, asked after the file is chosen (a
+// library file is read in mode 12 without asking); 0 stops the import.
+using ImportModeQuestion = int16_t (*)();
+void ImportProjectFile(HWND window, WindowInstance* instance, ImportModeQuestion askMode);
 void RelinkFiles(HWND window, WindowInstance* instance);
