@@ -16,7 +16,6 @@
 #include "edits/mark_modified.h"
 
 #include <cstring>
-#include <map>
 #include <vector>
 
 namespace {
@@ -47,65 +46,20 @@ bool AskAndPlace(ClipId clip, int16_t hostValue, Handle list, int16_t* slot, Nam
 
 }  // namespace
 
-ItemPlacer::ItemPlacer() = default;
-
-// Fetched when first needed: most placements never meet the overflow folder.
-const char* ItemPlacer::OverflowName() {
-    if (!overflowName_[0]) HostString(kOverflowFolderName, overflowName_);
-    return overflowName_;
-}
-
-ItemPlacer::Overflow& ItemPlacer::OverflowBelow(Handle list, HWND window) {
-    auto it = overflow_.find(list);
-    if (it != overflow_.end()) return it->second;
-    Overflow found;
-    found.exists = FindOwnFolderNamed(OverflowName(), list, &found.list, &found.window) ||
-                   FindFolderByName(OverflowName(), list, window, FolderMatch::OwnList, nullptr, &found.list,
-                                    &found.window);
-    return overflow_[list] = found;
-}
+ItemPlacer::ItemPlacer() : lists_([](char* name) { HostString(kOverflowFolderName, name); }) {}
 
 bool ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND window, int16_t* placedRow) {
     if (placedRow) *placedRow = -1;
-    if (IsFolder(record) && record.folderName) {
-        // A folder of the overflow folder's name changes where records go.
-        char name[kNameBufferSize];
-        uint8_t flag = 0;
-        GetItemName(&record, name, &flag);
-        if (HostTextEqual(name, OverflowName())) overflow_.clear();
-    }
-    int16_t count = RecordCount(list);
-    // Below the capacity the overflow folder changes nothing: no search for it.
-    Overflow overflow = count >= kListCapacity ? OverflowBelow(list, window) : Overflow{};
-    int16_t limit = overflow.exists ? kListCapacityWithOverflow : kListCapacity;
-    if (count < limit) {
-        if (HostInsertRecord(index, list, kListItemSize, &record) != kErrNone) {
-            ReleaseItemContents(record);  // no room: what the record owns goes with it
-            return false;
-        }
-        int16_t row = index > count ? count : index;
-        Note(window, list, row, true);
-        if (placedRow) *placedRow = row;
-        return true;
-    }
+    bool placed = lists_.Place(record, list, index, &steps_);
+    // Each list is noted for the window that shows it: an open overflow folder's own, else the one above.
     HWND target = window;
-    if (!overflow.exists) {
-        overflow.list = AppendNewFolder(OverflowName(), list);
-        if (!overflow.list) {
-            ReleaseItemContents(record);
-            return false;
-        }
-        overflow.exists = true;
-        overflow.window = 0;
-        overflow_[list] = overflow;
-        madeFolder_ = overflow.list;
-        // The new folder's row, but nothing selected there: the record is not in this list.
-        Note(window, list, -1, true);
-    } else {
-        if (HWND open = LiveFolderWindow(overflow.window, overflow.list)) target = open;
-        Note(window, list, -1, false);
+    for (const PlacementStep& step : steps_) {
+        Note(target, step.list, step.row, step.grew);
+        if (step.row >= 0) continue;
+        if (HWND open = LiveFolderWindow(step.overflowWindow, step.overflowList)) target = open;
     }
-    return Place(record, overflow.list, index, target);
+    if (placed && placedRow && steps_.size() == 1) *placedRow = steps_[0].row;
+    return placed;
 }
 
 void ItemPlacer::Note(HWND window, Handle list, int16_t row, bool grew) {

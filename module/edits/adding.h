@@ -6,6 +6,7 @@
 #include "base/window_instance.h"
 #include "model/item_texts.h"
 #include "model/list_item.h"
+#include "model/list_placement.h"
 #include "model/new_entries.h"
 #include "model/tree_search.h"
 
@@ -13,7 +14,6 @@
 #include <win16/windows.h>
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 // Host string list 1059: the copy comment, the collecting folder, the overflow folder.
@@ -42,28 +42,19 @@ public:
     bool Place(const ListItem& record, Handle list, int16_t index, HWND window, int16_t* placedRow = nullptr);
     void Finish();
     // The list of the overflow folder the placements made, or 0.
-    Handle MadeFolder() const { return madeFolder_; }
+    Handle MadeFolder() const { return lists_.MadeFolder(); }
 
 private:
-    struct Overflow {
-        bool exists = false;
-        Handle list = 0;
-        HWND window = 0;
-    };
     struct Touched {
         HWND window;
         Handle list;      // the list of the first record placed for this window
         int16_t rows;     // records that list gained
         int16_t lastRow;  // the last record placed in it, -1 for none
     };
-    Overflow& OverflowBelow(Handle list, HWND window);
     void Note(HWND window, Handle list, int16_t row, bool grew);
 
-    const char* OverflowName();
-
-    Handle madeFolder_ = 0;
-    char overflowName_[256] = {};
-    std::map<Handle, Overflow> overflow_;
+    ListPlacer lists_;
+    std::vector<PlacementStep> steps_;
     std::vector<Touched> touched_;
 };
 // True when the clip was not added (its reference is then given up): the
