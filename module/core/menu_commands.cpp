@@ -10,6 +10,7 @@
 #include "base/host_library.h"
 #include "edits/adding.h"
 #include "dialogs/find_dialog.h"
+#include "dialogs/import_mode_dialog.h"
 #include "dialogs/name_dialog.h"
 #include "edits/folders.h"
 #include "edits/import.h"
@@ -511,7 +512,7 @@ int16_t RunMenuCommand(HWND window, WindowInstance* instance, HandlerMessage* me
         return 0;
     case kCmdImportProjectFile:
         FinishEditing(window, instance);
-        ImportProjectFile(window, instance);
+        ImportProjectFile(window, instance, AskImportMode);
         return 1;
     default:
         return 0;

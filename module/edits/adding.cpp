@@ -6,6 +6,8 @@
 #include "edits/folders.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"
+#include "model/new_entries.h"
+#include "model/tree_search.h"
 #include "layout/layout.h"
 #include "edits/comment_editor.h"
 #include "view/painting.h"
@@ -14,26 +16,11 @@
 #include "edits/mark_modified.h"
 
 #include <cstring>
-#include <map>
 #include <vector>
 
 namespace {
 
 void HostString(int16_t index, char* text) { HostGetIndString(text, kAddingStrings, index); }
-
-Handle TextBlock(const char* text) {
-    if (!text || !*text) return HostNewHandle(0);
-    return HostNewHandleFromData(text, static_cast<int32_t>(std::strlen(text)));
-}
-
-// The clip record a new entry starts from; 0 comments when the block cannot be made.
-bool NewClipRecord(ClipId clip, const char* comment, ListItem* record) {
-    std::memset(record, 0, sizeof *record);
-    record->clipId = clip;
-    record->recordFlags = kRecordFlagFull;
-    record->comments = TextBlock(comment);
-    return record->comments != 0;
-}
 
 // What every added clip goes through: the host's consent (a refused clip is given up), its media facts, and its slot by name.
 bool AskAndPlace(ClipId clip, int16_t hostValue, Handle list, int16_t* slot, NameSlotFinder* slots = nullptr) {
@@ -59,89 +46,20 @@ bool AskAndPlace(ClipId clip, int16_t hostValue, Handle list, int16_t* slot, Nam
 
 }  // namespace
 
-ItemPlacer::ItemPlacer() = default;
-
-// Fetched when first needed: most placements never meet the overflow folder.
-const char* ItemPlacer::OverflowName() {
-    if (!overflowName_[0]) HostString(kOverflowFolderName, overflowName_);
-    return overflowName_;
-}
-
-// The search for the overflow folder looks at a list's own records before
-// any folder's, so a match among them is its answer; they are read straight
-// from the block, which keeps a full list in a long chain of overflow folders
-// from costing a thousand record reads at every level.
-static bool FindOwnFolderNamed(const char* name, Handle list, Handle* listOut, HWND* windowOut) {
-    const int32_t count = HostGetHandleSize(list) / kListItemSize;
-    LockedBlock<const ListItem> records(list);
-    for (int32_t i = 0; i < count; ++i) {
-        const ListItem& item = records.get()[i];
-        if (!IsFolder(item) || !item.folderName) continue;
-        char text[256] = {};
-        const int32_t length = HostGetHandleSize(item.folderName);
-        if (length > 0) {
-            LockedBlock<const char> bytes(item.folderName);
-            std::memcpy(text, bytes.get(), static_cast<size_t>(length < 255 ? length : 255));
-        }
-        if (!HostTextEqual(text, name)) continue;
-        *listOut = item.subItems;
-        *windowOut = item.folderWindow;
-        return true;
-    }
-    return false;
-}
-
-ItemPlacer::Overflow& ItemPlacer::OverflowBelow(Handle list, HWND window) {
-    auto it = overflow_.find(list);
-    if (it != overflow_.end()) return it->second;
-    Overflow found;
-    found.exists = FindOwnFolderNamed(OverflowName(), list, &found.list, &found.window) ||
-                   FindFolderByName(OverflowName(), list, window, FolderMatch::OwnList, nullptr, &found.list,
-                                    &found.window);
-    return overflow_[list] = found;
-}
+ItemPlacer::ItemPlacer() : lists_([](char* name) { HostString(kOverflowFolderName, name); }) {}
 
 bool ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND window, int16_t* placedRow) {
     if (placedRow) *placedRow = -1;
-    if (IsFolder(record) && record.folderName) {
-        // A folder of the overflow folder's name changes where records go.
-        char name[kNameBufferSize];
-        uint8_t flag = 0;
-        GetItemName(&record, name, &flag);
-        if (HostTextEqual(name, OverflowName())) overflow_.clear();
-    }
-    int16_t count = RecordCount(list);
-    // Below the capacity the overflow folder changes nothing: no search for it.
-    Overflow overflow = count >= kListCapacity ? OverflowBelow(list, window) : Overflow{};
-    int16_t limit = overflow.exists ? kListCapacityWithOverflow : kListCapacity;
-    if (count < limit) {
-        if (HostInsertRecord(index, list, kListItemSize, &record) != kErrNone) {
-            ReleaseItemContents(record);  // no room: what the record owns goes with it
-            return false;
-        }
-        int16_t row = index > count ? count : index;
-        Note(window, list, row, true);
-        if (placedRow) *placedRow = row;
-        return true;
-    }
+    bool placed = lists_.Place(record, list, index, &steps_);
+    // Each list is noted for the window that shows it: an open overflow folder's own, else the one above.
     HWND target = window;
-    if (!overflow.exists) {
-        overflow.list = AppendNewFolder(OverflowName(), list);
-        if (!overflow.list) {
-            ReleaseItemContents(record);
-            return false;
-        }
-        overflow.exists = true;
-        overflow.window = 0;
-        overflow_[list] = overflow;
-        madeFolder_ = overflow.list;
-        // The new folder's row, but nothing selected there: the record is not in this list.
-        Note(window, list, -1, true);
-    } else {
-        if (HWND open = LiveFolderWindow(overflow.window, overflow.list)) target = open;
-        Note(window, list, -1, false);
+    for (const PlacementStep& step : steps_) {
+        Note(target, step.list, step.row, step.grew);
+        if (step.row >= 0) continue;
+        if (HWND open = LiveFolderWindow(step.overflowWindow, step.overflowList)) target = open;
     }
-    return Place(record, overflow.list, index, target);
+    if (placed && placedRow && steps_.size() == 1) *placedRow = steps_[0].row;
+    return placed;
 }
 
 void ItemPlacer::Note(HWND window, Handle list, int16_t row, bool grew) {
@@ -183,23 +101,6 @@ bool InsertItem(const ListItem& record, Handle list, int16_t index, HWND window,
     bool placed = placer.Place(record, list, index, window, placedRow);
     placer.Finish();
     return placed;
-}
-
-Handle AppendNewFolder(const char* name, Handle list) {
-    ListItem folder{};
-    folder.recordFlags = kRecordFlagFull;
-    folder.kind = kKindFolder;
-    folder.comments = HostNewHandle(0);
-    folder.subItems = HostNewHandle(0);
-    if (name) folder.folderName = HostNewHandleFromData(name, static_cast<int32_t>(std::strlen(name) + 1));
-    if (!folder.comments || !folder.subItems || (name && !folder.folderName) ||
-        HostInsertRecord(kAppendIndex, list, kListItemSize, &folder) != kErrNone) {
-        HostDisposeHandle(folder.comments);
-        HostDisposeHandle(folder.subItems);
-        HostDisposeHandle(folder.folderName);
-        return 0;
-    }
-    return folder.subItems;
 }
 
 namespace {
@@ -344,42 +245,4 @@ int32_t AddClipCopy(ClipId clip, int16_t hostValue, bool nearSource, HWND window
         }
     }
     return result;
-}
-
-bool ContainsClip(ClipId clip, const WindowInstance* instance) {
-    if (!instance || !HostGetClipRecord(clip)) return false;
-    // Read straight from the blocks: every host add asks this of the whole tree.
-    std::vector<Handle> lists{instance->items};
-    while (!lists.empty()) {
-        Handle list = lists.back();
-        lists.pop_back();
-        if (!list) continue;
-        const int32_t count = HostGetHandleSize(list) / kListItemSize;
-        LockedBlock<const ListItem> records(list);
-        for (int32_t i = 0; i < count; ++i) {
-            const ListItem& item = records.get()[i];
-            if (IsClip(item)) {
-                if (item.clipId == clip) return true;
-            } else if (item.subItems) {
-                lists.push_back(Handle{item.subItems});
-            }
-        }
-    }
-    return false;
-}
-
-bool FindClipList(ClipId clip, Handle list, HWND window, Handle* listOut, HWND* windowOut) {
-    return SearchLists(list, window, [&](Handle searched, HWND shownBy) {
-        int16_t count = RecordCount(searched);
-        for (int16_t i = 0; i < count; ++i) {
-            ListItem item;
-            if (!ReadRecord(searched, i, &item)) break;
-            if (IsClip(item) && item.clipId == clip) {
-                if (listOut) *listOut = searched;
-                if (windowOut) *windowOut = shownBy;
-                return true;
-            }
-        }
-        return false;
-    });
 }

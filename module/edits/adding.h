@@ -1,22 +1,20 @@
-// Adding entries to a list: the capacity of a list and its overflow folder,
-// clips the host adds (with its consent), copies placed near their source,
-// and the questions which list of a tree holds a clip.
+// Adding entries to a list and showing them: the overflow folder of a full
+// list, clips the host adds (with its consent), copies placed near their
+// source.
 #pragma once
 
 #include "base/window_instance.h"
 #include "model/item_texts.h"
 #include "model/list_item.h"
+#include "model/list_placement.h"
+#include "model/new_entries.h"
+#include "model/tree_search.h"
 
 #include <kelvarin/kelvarin.h>
 #include <win16/windows.h>
 
 #include <cstdint>
-#include <map>
 #include <vector>
-
-// A list holds this many records of its own, one more once an overflow folder exists below it.
-constexpr int16_t kListCapacity = 999;
-constexpr int16_t kListCapacityWithOverflow = 1000;
 
 // Host string list 1059: the copy comment, the collecting folder, the overflow folder.
 constexpr int16_t kAddingStrings = 1059;
@@ -44,32 +42,21 @@ public:
     bool Place(const ListItem& record, Handle list, int16_t index, HWND window, int16_t* placedRow = nullptr);
     void Finish();
     // The list of the overflow folder the placements made, or 0.
-    Handle MadeFolder() const { return madeFolder_; }
+    Handle MadeFolder() const { return lists_.MadeFolder(); }
 
 private:
-    struct Overflow {
-        bool exists = false;
-        Handle list = 0;
-        HWND window = 0;
-    };
     struct Touched {
         HWND window;
         Handle list;      // the list of the first record placed for this window
         int16_t rows;     // records that list gained
         int16_t lastRow;  // the last record placed in it, -1 for none
     };
-    Overflow& OverflowBelow(Handle list, HWND window);
     void Note(HWND window, Handle list, int16_t row, bool grew);
 
-    const char* OverflowName();
-
-    Handle madeFolder_ = 0;
-    char overflowName_[256] = {};
-    std::map<Handle, Overflow> overflow_;
+    ListPlacer lists_;
+    std::vector<PlacementStep> steps_;
     std::vector<Touched> touched_;
 };
-// Appends a new closed folder (no capacity test, no window update); its own list, or 0.
-Handle AppendNewFolder(const char* name, Handle list);
 // True when the clip was not added (its reference is then given up): the
 // host refused it or, when *outOfMemory is set, there was no memory for its
 // record. A caller adding many clips to one list passes one finder for them all.
@@ -90,7 +77,3 @@ ClipId AddClip(ClipId clip, int16_t hostValue, const char* comment, HWND window,
                bool inTree, AddedClip* added);
 // A duplicate of the clip: near its source when asked; the new clip, or -1 when refused.
 int32_t AddClipCopy(ClipId clip, int16_t hostValue, bool nearSource, HWND window);
-// True when a record at any depth of the window's tree holds the clip.
-bool ContainsClip(ClipId clip, const WindowInstance* instance);
-// The list holding the clip and the window showing it (0 for a closed folder's list).
-bool FindClipList(ClipId clip, Handle list, HWND window, Handle* listOut, HWND* windowOut);

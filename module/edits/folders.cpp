@@ -1,5 +1,5 @@
-// Folders: creating folders, opening folder windows, and
-// the queries over the lists and windows of one tree.
+// Folders: creating folders, opening folder windows, and the windows that
+// show the lists of one tree.
 #include "edits/folders.h"
 
 #include "base/host_library.h"
@@ -7,25 +7,16 @@
 #include "edits/adding.h"
 #include "model/item_list.h"
 #include "model/item_texts.h"
+#include "model/new_entries.h"
+#include "model/tree_search.h"
 #include "edits/comment_editor.h"
 #include "layout/layout.h"
 #include "view/selection.h"
 
-#include <cstring>
+#include <vector>
 
 namespace {
 constexpr int16_t kTooManyWindows = 52;
-
-// The folder record whose name block is the given one, anywhere below list.
-Handle ListOfFolderNamed(Handle list, Handle nameBlock) {
-    ItemWalk walk(list, walkFolders | walkNested);
-    ListItem item;
-    while (walk.Next(&item)) {
-        if (IsFolder(item) && item.folderName == nameBlock) return item.subItems;
-    }
-    return 0;
-}
-
 }  // namespace
 
 HWND LiveFolderWindow(HWND window, Handle list) {
@@ -44,19 +35,9 @@ static Handle PlaceNewFolder(Handle name, HWND window, WindowInstance* instance,
     char text[256];
     BlockText(name, text, sizeof text);
     int16_t slot = FindNameSlot(text, instance->items);
-    ListItem folder{};
-    folder.recordFlags = kRecordFlagFull;
-    folder.kind = kKindFolder;
-    folder.comments = HostNewHandle(0);
-    folder.subItems = HostNewHandle(0);
-    Handle nameCopy = name;
-    folder.folderName = (name && HostHandToHand(&nameCopy) == kErrNone) ? nameCopy : 0;
-    if (!folder.comments || !folder.subItems || !folder.folderName) {
-        HostDisposeHandle(folder.comments);
-        HostDisposeHandle(folder.subItems);
-        HostDisposeHandle(folder.folderName);
-        return 0;
-    }
+    ListItem folder;
+    if (!NewFolderRecord(name, &folder)) return 0;
+    Handle nameCopy = folder.folderName;
     int16_t row = -1;
     if (!InsertItem(folder, instance->items, slot, window, instance, &row) || !IsWindow(window)) return 0;
     if (row >= 0) SelectRow(row, SelectionUpdate::Replace, window, instance);
@@ -147,24 +128,6 @@ HWND GetRootWindow(HWND window) {
     return root ? root : window;
 }
 
-bool FindFolderOfList(Handle list, Handle searched, HWND shownBy, HWND* windowOut, int16_t* indexOut,
-                      Handle* containingOut) {
-    return SearchLists(searched, shownBy, [&](Handle candidate, HWND window) {
-        int16_t count = RecordCount(candidate);
-        for (int16_t i = 0; i < count; ++i) {
-            ListItem item;
-            if (!ReadRecord(candidate, i, &item)) break;
-            if (IsFolder(item) && item.subItems == list) {
-                if (windowOut) *windowOut = window;
-                if (indexOut) *indexOut = i;
-                if (containingOut) *containingOut = candidate;
-                return true;
-            }
-        }
-        return false;
-    });
-}
-
 HWND WindowShowingList(Handle list, HWND window) {
     HWND root = GetRootWindow(window);
     WindowInstance* rootInstance = GetInstance(root);
@@ -178,65 +141,6 @@ HWND WindowShowingList(Handle list, HWND window) {
         return 0;
     }
     return LiveFolderWindow(folder.folderWindow, list);
-}
-
-bool FindFolderByName(const char* name, Handle list, HWND window, FolderMatch mode, int16_t* indexOut, Handle* listOut,
-                      HWND* windowOut) {
-    return SearchLists(list, window, [&](Handle candidate, HWND) {
-        int16_t count = RecordCount(candidate);
-        for (int16_t i = 0; i < count; ++i) {
-            ListItem item;
-            if (!ReadRecord(candidate, i, &item)) break;
-            if (!IsFolder(item) || !item.folderName) continue;
-            char text[256];
-            BlockText(item.folderName, text, sizeof text);
-            if (!HostTextEqual(text, name)) continue;
-            if (mode == FolderMatch::ContainingList) {
-                if (listOut) *listOut = candidate;
-                if (windowOut) *windowOut = window;
-            } else {
-                if (listOut) *listOut = item.subItems;
-                if (windowOut) *windowOut = item.folderWindow;
-            }
-            if (indexOut) *indexOut = i;
-            return true;
-        }
-        return false;
-    });
-}
-
-bool FolderNameOfList(Handle rootList, Handle list, char* buffer) {
-    buffer[0] = 0;
-    ItemWalk walk(rootList, walkFolders | walkNested);
-    ListItem item;
-    while (walk.Next(&item)) {
-        if (IsFolder(item) && item.subItems == list) {
-            BlockText(item.folderName, buffer, kNameBufferSize);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool FolderWindowInList(HWND window, Handle list) {
-    if (!window) return false;  // closed folders name no window
-    ItemWalk walk(list, walkFolders | walkNested);
-    ListItem item;
-    while (walk.Next(&item)) {
-        if (IsFolder(item) && item.folderWindow == window) return true;
-    }
-    return false;
-}
-
-bool SelectionHoldsWindow(HWND window, WindowInstance* instance) {
-    if (!window || !instance) return false;
-    ItemWalk walk(instance->items, walkFolders);
-    ListItem item;
-    while (walk.Next(&item)) {
-        if (!IsFolder(item) || !item.selected) continue;
-        if (item.folderWindow == window || FolderWindowInList(window, item.subItems)) return true;
-    }
-    return false;
 }
 
 bool AskWindowInTree(HWND window, HWND asked) {

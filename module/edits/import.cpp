@@ -38,8 +38,6 @@ constexpr uint16_t kImportable = 0x4000;
 constexpr uint8_t kImportableFlag = 0x40;  // byte 13 of a file-type entry
 constexpr int16_t kLibraryMode = 12;
 constexpr int32_t kDefaultDurationStart = 0x400000;
-constexpr int kRadioFirst = 10;
-constexpr int kRadioLast = 12;
 
 // The importable types of the host's file-type table, in table order.
 std::vector<TypeCode> ImportableTypes() {
@@ -124,36 +122,6 @@ void RepaintFilled(HWND window, WindowInstance* instance) {
 bool EndsWithSeparator(const char* path) {
     size_t n = std::strlen(path);
     return n > 0 && path[n - 1] == '/';
-}
-
-BOOL Dialog1072Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
-        CheckRadioButton(dialog, kRadioFirst, kRadioLast, kRadioLast);
-        return TRUE;
-    case WM_COMMAND:
-        if (wParam == IDOK) {
-            int mode = -1;
-            for (int id = kRadioFirst; id <= kRadioLast; ++id) {
-                if (IsDlgButtonChecked(dialog, id)) {
-                    mode = -(id - kRadioFirst + 1);
-                    break;
-                }
-            }
-            EndDialog(dialog, mode);
-            return TRUE;
-        }
-        if (wParam == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
-        return TRUE;
-    default:
-        return FALSE;
-    }
 }
 
 // The list Import Files fills and the window that shows it.
@@ -334,7 +302,7 @@ void ImportDirectory(HWND window, WindowInstance* instance) {
     RepaintFilled(window, instance);
 }
 
-void ImportProjectFile(HWND window, WindowInstance* instance) {
+void ImportProjectFile(HWND window, WindowInstance* instance, ImportModeQuestion askMode) {
     const TypeCode types[2] = {kTypePROJ, kTypeLIBR};
     TypeCode chosen = 0;
     std::vector<char> selection(kSelectionSize, '\0');
@@ -346,8 +314,7 @@ void ImportProjectFile(HWND window, WindowInstance* instance) {
         TypeCode type = chosen ? chosen : HostDetectFileType(path);
         int16_t mode = kLibraryMode;
         if (type != kTypeLIBR) {
-            mode = HostDialogBox(kProjectModeDialog, GetLastActivePopup(HostGetFrameWindow()), Dialog1072Proc, 0,
-                                 HostGetInstance());
+            mode = askMode();
         }
         if (mode != 0 && std::strlen(path) < kSpecPathSize) {
             char name[kSpecPathSize];

@@ -6,10 +6,15 @@
 
 #include <win16/windows.h>
 
+#include <cstdint>
+
 void ImportFiles(HWND window, WindowInstance* instance);
 // Import Files for files dropped at a screen point: the clips go where a clip
 // dropped there goes, into the folder of a folder's row, else into the window's list.
 void ImportFilesAt(HWND window, WindowInstance* instance, POINT dropPoint);
 void ImportDirectory(HWND window, WindowInstance* instance);
-void ImportProjectFile(HWND window, WindowInstance* instance);
+// The mode a project file is read in, asked after the file is chosen (a
+// library file is read in mode 12 without asking); 0 stops the import.
+using ImportModeQuestion = int16_t (*)();
+void ImportProjectFile(HWND window, WindowInstance* instance, ImportModeQuestion askMode);
 void RelinkFiles(HWND window, WindowInstance* instance);

@@ -1,39 +1,22 @@
-// Transfer blocks: a selection of entries, folders with all they hold, as
-// flat 45-byte records in pre-order. Cut, Copy, Duplicate and drags make
-// them; Paste and drops turn them back into entries. The host reads them too.
-// The record's layout is the host's (TransferRecord, kelvarin.h).
+// Transfer blocks in the windows: a selection too large for a block is
+// refused with an alert, and a block's entries are placed into a list and
+// shown. Packing and unpacking the blocks is model/transfer_block.
 #pragma once
 
 #include "base/window_instance.h"
+#include "model/transfer_block.h"
 
 #include <kelvarin/kelvarin.h>
 #include <win16/windows.h>
 
-#include <cstddef>
 #include <cstdint>
 
-constexpr int16_t kTransferLimit = kTransferRecordLimit;
-constexpr int16_t kNoPosition = 0x7fff;
-constexpr uint16_t kTransferHoldsFolder = 0x8000;
-constexpr int16_t kTransferRecords = 3;  // HostCountTransferRecords kinds
-constexpr int16_t kTransferClips = 2;
 // The alert of a selection that holds more records than a block carries (host string list 1007).
 constexpr int16_t kTooManyToTransfer = 45;
 
-// The records a block of the instance's selection would hold: selected
-// folders with all they hold, and the clips that share a bit with mask.
-int32_t SelectionTransferCount(uint16_t mask, const WindowInstance* instance);
-// False, after an alert that says why, when that is more than a block carries.
+// False, after an alert that says why, when the selection holds more records
+// than a block carries (SelectionTransferCount).
 bool SelectionFitsTransfer(uint16_t mask, WindowInstance* instance);
-// A block of the instance's selected entries, or 0 (no memory, or more than a
-// block carries); *flags gets the union of their clip flags within mask, and
-// bit 15 when a folder was taken.
-Handle BuildTransferBlock(int16_t x0, int16_t y0, uint16_t* flags, uint16_t mask, WindowInstance* instance);
-void TransferDuration(Handle block, int32_t* total, int16_t* count, WindowInstance* instance);
-// What InsertTransferBlock does with the block's clips: new clips of their own, or the same clips.
-enum class TransferClips { Duplicated, Shared };
-// Whether the block's stored positions (moved by x0, y0) become the entries' positions.
-enum class TransferPositions { Kept, Ignored };
 // Places the block's entries into target; false (after a beep) when memory ran
 // out for one of them, so that a move leaves its source as it was.
 bool InsertTransferBlock(Handle block, int16_t x0, int16_t y0, Handle target, TransferClips clips,

@@ -1,6 +1,6 @@
 // Comment texts: reading string n of any block, and the replacement that
 // leaves exactly three NUL-terminated strings.
-#include "model_fixture.h"
+#include "support/model_fixture.h"
 
 #include "base/host_library.h"
 

@@ -1,6 +1,6 @@
 // The undo copy of a list (what it shares, what it copies, what releasing it
 // gives back) and the release of lists and records that own everything.
-#include "model_fixture.h"
+#include "support/model_fixture.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 // Display names (never longer than a name buffer, whatever the block or the
 // host holds) and the slot a new entry of a name takes.
-#include "model_fixture.h"
+#include "support/model_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Flat indexes and the one-pass walk over a tree of lists: visiting order,
 // counts, local indexes and containing lists, writing back, and trees that
 // are deep, large or change between steps.
-#include "model_fixture.h"
+#include "support/model_fixture.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,5 +1,5 @@
 // Sorting one list by name or by a comment column.
-#include "model_fixture.h"
+#include "support/model_fixture.h"
 
 #include "model/sorting.h"
 

@@ -1,5 +1,5 @@
 // Taking, retaking and dropping a window's undo snapshot.
-#include "model_fixture.h"
+#include "support/model_fixture.h"
 
 #include "base/host_library.h"
 #include "base/window_instance.h"

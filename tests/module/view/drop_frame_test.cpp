@@ -1,6 +1,6 @@
 // The drop target frame: four inverted wide lines with open corners, drawn
 // and removed so that the screen is as it was, for any row and the whole list.
-#include "interaction_fixture.h"
+#include "support/interaction_fixture.h"
 
 #include "view/drop_frame.h"
 #include "layout/layout.h"

@@ -1,7 +1,7 @@
 // What a window draws as things change must be what it draws from scratch:
 // the header's count and titles, and the screen after a drag and drop, are
 // compared with the screen that a repaint of every window gives.
-#include "interaction_fixture.h"
+#include "support/interaction_fixture.h"
 
 #include "base/window_prefs.h"
 #include "edits/folders.h"

@@ -1,6 +1,6 @@
 // The header command that fills a comment column from the clips' file types,
 // run in a library window of the module.
-#include "model_fixture.h"
+#include "support/model_fixture.h"
 #include "support/linked_module.h"
 
 #include "core/entry_points.h"

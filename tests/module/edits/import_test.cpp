@@ -3,6 +3,7 @@
 // host's real file dialogs by path.
 #include "support/module_fixture.h"
 
+#include "dialogs/import_mode_dialog.h"
 #include "edits/import.h"
 #include "edits/removing.h"
 #include "model/undo.h"
@@ -194,7 +195,9 @@ TEST_F(ImportTest, CancelInEachDialogDropsTheUndo) {
     const Case cases[] = {
         {"files", kv::kOpenFilesDialog, ImportFiles},
         {"directory", kv::kDirectoryDialog, ImportDirectory},
-        {"project", kv::kOpenFileDialog, ImportProjectFile},
+        {"project", kv::kOpenFileDialog, [](HWND window, WindowInstance* instance) {
+             ImportProjectFile(window, instance, AskImportMode);
+         }},
     };
     for (const Case& c : cases) {
         kv::ClearJournal();
@@ -370,7 +373,7 @@ TEST_F(ImportTest, AProjectFileComesInAsAFolderInTheChosenMode) {
         w16::ScriptDialog(kv::kOpenFileDialog,
                           {w16::SetTextAction(kv::kDialogPathField, project), w16::PressAction(IDOK)});
         w16::ScriptDialog(1072, {w16::CheckAction(12, 0), w16::CheckAction(c.radio), w16::PressAction(IDOK)});
-        ImportProjectFile(window_, I());
+        ImportProjectFile(window_, I(), AskImportMode);
         w16::PumpMessages();
         std::vector<kv::JournalEntry> reads = kv::JournalMessages(kTypeCOMP, kMsgReadProject);
         ASSERT_EQ(reads.size(), 1u);
@@ -386,7 +389,7 @@ TEST_F(ImportTest, AProjectFileComesInAsAFolderInTheChosenMode) {
     kv::ClearJournal();
     w16::ScriptDialog(kv::kOpenFileDialog, {w16::SetTextAction(kv::kDialogPathField, project), w16::PressAction(IDOK)});
     w16::ScriptDialog(1072, {w16::PressAction(IDCANCEL)});
-    ImportProjectFile(window_, I());
+    ImportProjectFile(window_, I(), AskImportMode);
     EXPECT_EQ(RecordCount(I()->items), 0);
     EXPECT_TRUE(kv::JournalMessages(kTypeCOMP, kMsgReadProject).empty());
     EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), 1u);
@@ -401,7 +404,7 @@ TEST_F(ImportTest, ALibraryFileComesInWithoutDialog1072InMode12) {
     std::string path = dir_.file("Archive.lib");
     ASSERT_TRUE(kv::WriteLibraryFile(path, library));
     w16::ScriptDialog(kv::kOpenFileDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
-    ImportProjectFile(window_, I());
+    ImportProjectFile(window_, I(), AskImportMode);
     w16::PumpMessages();
     std::vector<kv::JournalEntry> reads = kv::JournalMessages(kTypeCOMP, kMsgReadProject);
     ASSERT_EQ(reads.size(), 1u);
@@ -423,7 +426,7 @@ TEST_F(ImportTest, ALibraryFileTheHostCannotReadWholeIsSaidAndItsFolderStays) {
     std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
     w16::ScriptDialog(kAlertOk, {w16::PressAction(IDOK)});
     w16::ScriptDialog(kv::kOpenFileDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
-    ImportProjectFile(window_, I());
+    ImportProjectFile(window_, I(), AskImportMode);
     w16::PumpMessages();
     EXPECT_EQ(JoinedNames(I()->items), "[Short]");
     std::vector<kv::JournalEntry> alerts = Alerts();

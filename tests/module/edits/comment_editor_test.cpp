@@ -1,6 +1,6 @@
 // The in-place comment editor: opened by a click into a comment cell, typed
 // into, and stored on every path that closes it.
-#include "interaction_fixture.h"
+#include "support/interaction_fixture.h"
 
 #include "edits/comment_editor.h"
 #include "layout/layout.h"

@@ -1,6 +1,6 @@
 // Keys: selecting by first letter in the list box, and the keys of the list
 // window itself (picture sizes, delete, the construction window's command).
-#include "interaction_fixture.h"
+#include "support/interaction_fixture.h"
 
 #include "layout/layout.h"
 #include "edits/removing.h"

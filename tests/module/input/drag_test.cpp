@@ -1,7 +1,7 @@
 // Dragging entries: the threshold, what is dragged, moves within a document,
 // copies into another, the Shift+Alt masks, and an outline and frames that
 // leave nothing on the screen.
-#include "interaction_fixture.h"
+#include "support/interaction_fixture.h"
 
 #include "model/item_texts.h"
 #include "edits/removing.h"

@@ -1,6 +1,6 @@
 // Clips dropped by other host windows (message 8): where they land, and a
 // duplicate when the tree holds the clip already.
-#include "interaction_fixture.h"
+#include "support/interaction_fixture.h"
 
 #include "edits/adding.h"
 

@@ -1,6 +1,6 @@
 // Clicks by zone: column titles sort (Alt fills), right clicks select and ask
 // for the context menu, a double-click below the rows imports.
-#include "interaction_fixture.h"
+#include "support/interaction_fixture.h"
 
 #include "layout/layout.h"
 #include "view/selection.h"
