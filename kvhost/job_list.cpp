@@ -47,10 +47,10 @@ std::set<std::string> OfflineFiles(Handle top) {
     while (!lists.empty()) {
         Handle list = lists.back();
         lists.pop_back();
-        int32_t count = HostGetHandleSize(list) / kv::kItemRecordSize;
+        int32_t count = HostGetHandleSize(list) / kListItemSize;
         for (int32_t i = 0; i < count; ++i) {
-            kv::ItemRecord item;
-            std::memcpy(&item, static_cast<const uint8_t*>(HostHandlePtr(list)) + i * kv::kItemRecordSize, sizeof item);
+            ListItem item;
+            std::memcpy(&item, static_cast<const uint8_t*>(HostHandlePtr(list)) + i * kListItemSize, sizeof item);
             if (item.kind != 0) {
                 if (item.subItems) lists.push_back(item.subItems);
                 continue;

@@ -13,8 +13,6 @@
 
 namespace {
 
-using EntryRecord = kv::ItemRecord;
-
 std::string Escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -60,15 +58,15 @@ std::string CommentText(Handle comments, int n) {
     return bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-bool ReadEntry(Handle list, int32_t index, EntryRecord* record) {
-    if (static_cast<int32_t>((index + 1) * sizeof(EntryRecord)) > HostGetHandleSize(list)) return false;
+bool ReadEntry(Handle list, int32_t index, ListItem* record) {
+    if (static_cast<int32_t>((index + 1) * sizeof(ListItem)) > HostGetHandleSize(list)) return false;
     const auto* bytes = static_cast<const uint8_t*>(HostLockHandle(list));
-    std::memcpy(record, bytes + static_cast<size_t>(index) * sizeof(EntryRecord), sizeof *record);
+    std::memcpy(record, bytes + static_cast<size_t>(index) * sizeof(ListItem), sizeof *record);
     HostUnlockHandle(list);
     return true;
 }
 
-void FormatEntry(std::string& out, const EntryRecord& entry, size_t depth) {
+void FormatEntry(std::string& out, const ListItem& entry, size_t depth) {
     std::string kind, name, file;
     unsigned number = 0;
     if (entry.kind == 0) {
@@ -107,7 +105,7 @@ void WalkTree(Handle top, Line line) {
     };
     std::vector<Level> levels{{top, 0}};
     while (!levels.empty()) {
-        EntryRecord entry;
+        ListItem entry;
         if (!ReadEntry(levels.back().list, levels.back().next++, &entry)) {
             levels.pop_back();
             continue;

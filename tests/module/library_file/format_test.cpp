@@ -86,7 +86,7 @@ TEST_F(LibraryFormatTest, DamagedFilesOpenWithWhatCouldBeRead) {
         {"negative chunk offset", [](Bytes& b) { PutI32(b, EntryAt(kProjEntry) + kEntryOffset, -100); }, true, {}},
         {"chunk offset 0 is absent", [](Bytes& b) { PutI32(b, EntryAt(kProjEntry) + kEntryOffset, 0); }, false, {}},
         {"comments longer than the file", [](Bytes& b) { PutI32(b, ProjOffset(b) + 2 + 58, 0x7FFFFFF0); }, true, {}},
-        {"block length below -1", [](Bytes& b) { PutI32(b, ProjOffset(b) + 2 + kLibraryItemRecordSize, -2); }, true, {}},
+        {"block length below -1", [](Bytes& b) { PutI32(b, ProjOffset(b) + 2 + kListItemSize, -2); }, true, {}},
         {"item count beyond the items", [](Bytes& b) { b[ProjOffset(b)] = 200; }, true, kFullTree},
         {"file count beyond the files", [](Bytes& b) { MoveChunkToTheEndWithALargerCount(b, 0); }, true, kFullTree},
         {"clip count beyond the clips", [](Bytes& b) { MoveChunkToTheEndWithALargerCount(b, 1); }, true, kFullTree},
