@@ -21,7 +21,6 @@ struct FolderWindowRequest {
 
 constexpr int16_t kMaxOpenWindows = 25;  // no new folder window while the host counts this many
 constexpr int16_t kFolderNameLength = 31;
-constexpr int16_t kNameDialogField = 10;
 
 enum class FolderMatch { ContainingList, OwnList };
 

@@ -15,6 +15,7 @@
 #include "view/painting.h"
 #include "view/rows.h"
 #include "edits/mark_modified.h"
+#include "resources/control_ids.h"
 
 #include <win16/dos.h>
 
@@ -37,8 +38,6 @@ constexpr uint16_t kImportable = 0x4000;
 constexpr uint8_t kImportableFlag = 0x40;  // byte 13 of a file-type entry
 constexpr int16_t kLibraryMode = 12;
 constexpr int32_t kDefaultDurationStart = 0x400000;
-constexpr int kRadioFirst = 10;
-constexpr int kRadioLast = 12;
 
 // The importable types of the host's file-type table, in table order.
 std::vector<TypeCode> ImportableTypes() {
@@ -128,14 +127,14 @@ bool EndsWithSeparator(const char* path) {
 BOOL Dialog1072Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
-        CheckRadioButton(dialog, kRadioFirst, kRadioLast, kRadioLast);
+        CheckRadioButton(dialog, kProjectModeEverything, kProjectModeAsStored, kProjectModeAsStored);
         return TRUE;
     case WM_COMMAND:
         if (wParam == IDOK) {
             int mode = -1;
-            for (int id = kRadioFirst; id <= kRadioLast; ++id) {
+            for (int id = kProjectModeEverything; id <= kProjectModeAsStored; ++id) {
                 if (IsDlgButtonChecked(dialog, id)) {
-                    mode = -(id - kRadioFirst + 1);
+                    mode = -(id - kProjectModeEverything + 1);
                     break;
                 }
             }

@@ -132,7 +132,7 @@ void DrawNameField(HDC dc, POINT origin, int32_t number, const char* text, int16
         nameRight = r.right - 2;
     }
 
-    SelectObject(dc, HostGetFont(emphasis ? 3 : 1));
+    SelectObject(dc, HostGetFont(emphasis ? kFontNameEmphasised : kFontName));
     r.right = static_cast<int16_t>(nameRight - 3);
     char fitted[kFieldTextSize];
     HostFitText(dc, text, fitted, static_cast<int16_t>(r.right - r.left - 1));

@@ -31,4 +31,5 @@ constexpr int16_t kCursorBusy = 42;
 // HostGetFont kinds.
 constexpr int16_t kFontNormal = 0;
 constexpr int16_t kFontName = 1;
+constexpr int16_t kFontNameEmphasised = 3;  // folder names, clip names the host flags
 constexpr int16_t kFontEmphasised = 4;

@@ -15,6 +15,7 @@
 #include "model/item_list.h"
 #include "edits/transfer_records.h"
 #include "base/host_library.h"
+#include "resources/control_ids.h"
 
 #include <kelvarin/host.h>
 #include <kelvarin/library_writer.h>
@@ -29,11 +30,6 @@
 #include <functional>
 
 namespace {
-constexpr int kFindNamesBox = 10;
-constexpr int kFindTextField = 14;
-constexpr int kFindNextButton = 15;
-constexpr int kOptionsSize4 = 7;
-constexpr int kDialog1071Number = 12;
 
 // What the print job drew on the printer, in order: every line of the draw journal after the printer's mapping is
 // set, without the numbers of handles (device contexts, brushes, fonts), which differ from run to run.
@@ -747,7 +743,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
         {"OptionsChangeTheSize", 1,
          [](AllocationSweep& t) {
              t.SampleWindow();
-             w16::ScriptDialog(kOptionsDialog, {w16::PressAction(kOptionsSize4), w16::PressAction(IDOK)});
+             w16::ScriptDialog(kOptionsDialog, {w16::PressAction(kOptionsLastSizeButton), w16::PressAction(IDOK)});
          },
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdWindowOptions); }},
         // Printing draws every row of two pages: every second N.
@@ -789,7 +785,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
         {"Dialog1071", 1,
          [](AllocationSweep& t) {
              t.SampleWindow();
-             w16::ScriptDialog(kDialog1071, {w16::SetTextAction(kDialog1071Number, "99"), w16::PressAction(IDOK)});
+             w16::ScriptDialog(kDialog1071, {w16::SetTextAction(kDialog1071NumberField, "99"), w16::PressAction(IDOK)});
              t.AnswerAlert(1, false);
          },
          [](AllocationSweep& t) { HostSendWindowMessage(t.Front(), kMsgRunDialog1071, 0, 0, 0, 0); },

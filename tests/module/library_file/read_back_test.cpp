@@ -5,6 +5,7 @@
 #include "library_fixture.h"
 
 #include "render/row_renderer.h"
+#include "resources/control_ids.h"
 
 #include <filesystem>
 #include <fstream>
@@ -174,7 +175,7 @@ TEST_F(ReadBackTest, AnOfflineClipShowsTheGreyBoxAndSaysItsFileIsMissing) {
     w16::EnableDrawJournal(false);
     EXPECT_EQ(missing, 2) << "each offline row says so in its information cell";
 
-    HWND listBox = GetDlgItem(window, 1);
+    HWND listBox = GetDlgItem(window, kListBoxId);
     RECT row{};
     SendMessage(listBox, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
     POINT inPicture{static_cast<int16_t>(row.left + Instance(window)->thumbWidth / 2), static_cast<int16_t>(row.top + 2)};

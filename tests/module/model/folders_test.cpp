@@ -4,6 +4,7 @@
 #include "edits/adding.h"
 #include "edits/folders.h"
 #include "dialogs/name_dialog.h"
+#include "resources/control_ids.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "model/undo.h"
 #include "model/item_texts.h"
 #include "edits/undo_command.h"
+#include "resources/control_ids.h"
 
 #include <kelvarin/library_writer.h>
 #include <kelvarin/media_writer.h>
@@ -364,12 +365,15 @@ TEST_F(ImportTest, AProjectFileComesInAsAFolderInTheChosenMode) {
         int16_t mode;
         const char* names;
     };
-    const Case cases[] = {{11, -2, "a,b"}, {12, -3, "a,[Inner]"}, {10, -1, "a,[Inner]"}};
+    const Case cases[] = {{kProjectModeClipsOnly, -2, "a,b"},
+                          {kProjectModeAsStored, -3, "a,[Inner]"},
+                          {kProjectModeEverything, -1, "a,[Inner]"}};
     for (const Case& c : cases) {
         kv::ClearJournal();
         w16::ScriptDialog(kv::kOpenFileDialog,
                           {w16::SetTextAction(kv::kDialogPathField, project), w16::PressAction(IDOK)});
-        w16::ScriptDialog(1072, {w16::CheckAction(12, 0), w16::CheckAction(c.radio), w16::PressAction(IDOK)});
+        w16::ScriptDialog(kProjectModeDialog, {w16::CheckAction(kProjectModeAsStored, 0), w16::CheckAction(c.radio),
+                                               w16::PressAction(IDOK)});
         ImportProjectFile(window_, I());
         w16::PumpMessages();
         std::vector<kv::JournalEntry> reads = kv::JournalMessages(kTypeCOMP, kMsgReadProject);
@@ -385,7 +389,7 @@ TEST_F(ImportTest, AProjectFileComesInAsAFolderInTheChosenMode) {
     // Cancelling dialog 1072 imports nothing.
     kv::ClearJournal();
     w16::ScriptDialog(kv::kOpenFileDialog, {w16::SetTextAction(kv::kDialogPathField, project), w16::PressAction(IDOK)});
-    w16::ScriptDialog(1072, {w16::PressAction(IDCANCEL)});
+    w16::ScriptDialog(kProjectModeDialog, {w16::PressAction(IDCANCEL)});
     ImportProjectFile(window_, I());
     EXPECT_EQ(RecordCount(I()->items), 0);
     EXPECT_TRUE(kv::JournalMessages(kTypeCOMP, kMsgReadProject).empty());
