@@ -26,13 +26,12 @@
 #include <vector>
 
 namespace {
-constexpr int16_t kReaderAlertIndex = 5;  // "The library file could not be read."
 
 // The reader said the library was not read whole: an error, or entries or
 // files left out. A file that is not a library opens empty, as a new one.
 bool ReaderReportedError() {
     for (const kv::JournalEntry& e : kv::Journal()) {
-        if (e.kind == kv::JournalKind::Alert && e.code == kAlertStrings && e.p[0] == kReaderAlertIndex) return true;
+        if (e.kind == kv::JournalKind::Alert && e.code == kAlertStrings && e.p[0] == kAlertCannotRead) return true;
     }
     for (const kv::JournalEntry& e : kv::JournalMessages(kTypeHIDE, kMsgReadingIncomplete)) {
         if (e.p[1] != 0 || e.p[2] != 0 || (e.p[3] & kReadingStopped)) return true;

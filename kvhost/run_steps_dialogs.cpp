@@ -15,7 +15,6 @@
 #include <vector>
 
 namespace {
-constexpr int16_t kListingNotSaved = 24;
 
 // Runs a menu command in the active window as the host's menu would.
 bool RunCommand(RunSession& s, uint16_t command) {
@@ -161,7 +160,7 @@ bool StepExport(RunSession& s, const StepArgs& a) {
     const std::vector<kv::JournalEntry>& journal = kv::Journal();
     for (size_t i = journalBefore; i < journal.size(); ++i) {
         if (journal[i].kind == kv::JournalKind::Alert && journal[i].code == kAlertStrings &&
-            journal[i].p[0] == kListingNotSaved) {
+            journal[i].p[0] == kAlertListingNotSaved) {
             return Fail(s, journal[i].text);
         }
     }

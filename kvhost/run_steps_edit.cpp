@@ -307,13 +307,12 @@ bool StepList(RunSession& s, const StepArgs& a) {
 
 // The host's save of the step: it wrote the file, or the alert it showed (the reason) in *why.
 bool HostWroteLibrary(size_t journalFrom, std::string* why) {
-    constexpr int16_t kSaveAlerts = 1100;
     const std::vector<kv::JournalEntry>& journal = kv::Journal();
     bool wrote = false;
     for (size_t i = journalFrom; i < journal.size(); ++i) {
         const kv::JournalEntry& e = journal[i];
         if (e.kind == kv::JournalKind::HostCall && e.text == "SaveLibraryWindow") wrote = true;
-        if (e.kind == kv::JournalKind::Alert && e.code == kSaveAlerts) *why = e.text;
+        if (e.kind == kv::JournalKind::Alert && e.code == kSaveAlertStrings) *why = e.text;
     }
     return wrote;
 }

@@ -10,7 +10,6 @@ namespace {
 constexpr int16_t kNumberDigits = 2;
 constexpr int32_t kLowestNumber = 0;
 constexpr int32_t kHighestNumber = 99;
-constexpr int16_t kNotAvailableAlert = 23;
 
 BOOL Dialog1071Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -62,5 +61,5 @@ void RunDialog1071(WindowInstance* instance) {
     instance->extraCheckB = 0;
     int16_t result = HostDialogBox(kDialog1071, GetLastActivePopup(HostGetFrameWindow()), Dialog1071Proc,
                                    reinterpret_cast<LPARAM>(instance), HostGetInstance());
-    if (result == 1) HostAlert(0, 0, kAlertStrings, kNotAvailableAlert, 0, 0);
+    if (result == 1) HostAlert(0, 0, kAlertStrings, kAlertNotAvailable, 0, 0);
 }

@@ -14,7 +14,6 @@
 namespace {
 constexpr int16_t kSamplePictureBase = 151;  // + size button: the sample's size
 constexpr int16_t kSampleImageBase = 285;    // + size button: its image
-constexpr int16_t kTitleList = 1060;
 
 // 1 project, 2 library, 3 folder: the index of the window type's title and explanation.
 int16_t TypeIndex(const WindowInstance* instance) {
@@ -25,7 +24,7 @@ int16_t TypeIndex(const WindowInstance* instance) {
 
 void InitDialog(HWND dialog, WindowInstance* instance) {
     char text[256];
-    HostGetIndString(text, kTitleList, TypeIndex(instance));
+    HostGetIndString(text, kOptionsTitleStrings, TypeIndex(instance));
     SetWindowText(dialog, text);
     HostSetDialogItemValue(dialog, static_cast<int16_t>(instance->viewSize + kOptionsFirstSizeButton - 1), 1);
     HostSetDialogItemValue(dialog, static_cast<int16_t>(instance->sortKey + kOptionsFirstSortButton), 1);

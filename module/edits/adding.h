@@ -18,12 +18,6 @@
 constexpr int16_t kListCapacity = 999;
 constexpr int16_t kListCapacityWithOverflow = 1000;
 
-// Host string list 1059: the copy comment, the collecting folder, the overflow folder.
-constexpr int16_t kAddingStrings = 1059;
-constexpr int16_t kCopyComment = 1;
-constexpr int16_t kCollectFolderName = 2;
-constexpr int16_t kOverflowFolderName = 3;
-
 // Places one record at index of list (into the overflow folder when the list
 // is full) and updates the window that shows the list. False when memory ran
 // out: the record was not placed and what it owned is given up. *placedRow is

@@ -27,7 +27,6 @@ namespace {
 constexpr int kSelectionSize = 2048;
 constexpr int kSelectedPathSize = 512;
 constexpr int kSpecPathSize = 260;
-constexpr int16_t kDialogStrings = 1028;
 constexpr int16_t kCannotReadFile = 9;
 constexpr int16_t kAskRelink = 37;
 constexpr int16_t kNothingImported = 39;
@@ -162,7 +161,7 @@ void ImportFiles(HWND window, WindowInstance* instance) {
     TypeCode chosen = 0;
     std::vector<char> selection(kSelectionSize, '\0');
     char title[256];
-    HostGetIndString(title, kDialogStrings, 1);
+    HostGetIndString(title, kOpenTitleStrings, kOpenTitleImport);
     if (!HostOpenFilesDialog(static_cast<int16_t>(types.size()), types.data(), &chosen, selection.data(), title,
                              kFilesDialog)) {
         DropEveryUndo();
@@ -303,7 +302,7 @@ void ImportProjectFile(HWND window, WindowInstance* instance) {
     TypeCode chosen = 0;
     std::vector<char> selection(kSelectionSize, '\0');
     char title[256];
-    HostGetIndString(title, kDialogStrings, 1);
+    HostGetIndString(title, kOpenTitleStrings, kOpenTitleImport);
     char path[kSelectedPathSize] = {};
     if (HostOpenFileDialog(2, types, &chosen, selection.data(), title, kProjectModeDialog) &&
         HostNextSelectedFile(selection.data(), path)) {
@@ -333,7 +332,7 @@ void ImportProjectFile(HWND window, WindowInstance* instance) {
                                                            static_cast<intptr_t>(folderList), file, mode, 0);
                     HostReleaseFileRef(file);
                     // What was read stays in the folder; that the rest is missing is said.
-                    if (error != kErrNone) HostAlert(0, 0, kAlertStrings, kAlertCannotRead, kErrorTextList, error);
+                    if (error != kErrNone) HostAlert(0, 0, kAlertStrings, kAlertCannotRead, kFileErrorStrings, error);
                 }
                 FillRows(window, instance);
                 SortItems(instance->items, instance->sortKey);

@@ -22,9 +22,6 @@ constexpr int16_t kFormatDuration = 2002;
 constexpr int16_t kFormatFrameSize = 2003;
 constexpr int16_t kFormatFrameSize32 = 2004;
 constexpr int16_t kFormatAudio = 2005;
-constexpr int16_t kAudioStrings = 1002;
-constexpr int16_t kMonoString = 18;
-constexpr int16_t kStereoString = 19;
 
 constexpr int16_t kFirstMarkPicture = 31;
 constexpr int16_t kSecondMarkPicture = 32;
@@ -182,7 +179,7 @@ void DrawAudioField(HDC dc, POINT origin, const MediaInfo& media, int16_t layout
     if (!FieldRect(layout, kFieldAudio, origin, &r)) return;
     int32_t kiloHertz = static_cast<int32_t>(media.sampleRate / 65536000u);
     int32_t bits = (media.audioFlags & kAudio16Bit) ? 16 : 8;
-    int32_t channels = (media.audioFlags & kAudioStereo) ? kStereoString : kMonoString;
+    int32_t channels = (media.audioFlags & kAudioStereo) ? kAudioStereoText : kAudioMonoText;
     FieldDrawing drawing(dc);
     HostDrawFormattedText(dc, kFormatAudio, &r, 0, kAudioStrings, kiloHertz, bits, channels);
 }

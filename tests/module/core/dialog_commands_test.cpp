@@ -51,7 +51,8 @@ TEST_F(DialogCommandsTest, EachCommandRunsItsDialogForTheRightWindow) {
             EXPECT_EQ(seenFor, expected);
         }
         if (c.dialog == kOptionsDialog) {
-            EXPECT_EQ(title, IndString(1060, c.fromFolder ? 3 : 2));
+            EXPECT_EQ(title,
+                      IndString(kOptionsTitleStrings, c.fromFolder ? kOptionsTitleFolder : kOptionsTitleLibrary));
         }
         HostCloseWindow(root);
     }

@@ -143,7 +143,7 @@ protected:
     void SavedOrSaidWhy(bool completed) {
         HWND w = Front();
         if (completed) {
-            EXPECT_EQ(AlertsOf(1100), 1) << "the question came, and no failure";
+            EXPECT_EQ(AlertsOf(kSaveAlertStrings), 1) << "the question came, and no failure";
         }
         if (HostSaved()) {
             EXPECT_EQ(HostIsFileModified(Instance(w)->fileRef), 0);
@@ -151,7 +151,7 @@ protected:
         } else {
             EXPECT_EQ(Bytes(path_), earlier_) << "the earlier file is whole";
             EXPECT_EQ(HostIsFileModified(Instance(w)->fileRef), 1) << "no false success";
-            EXPECT_GE(AlertsOf(1100), 1) << "the failed save is said";
+            EXPECT_GE(AlertsOf(kSaveAlertStrings), 1) << "the failed save is said";
         }
     }
     static std::string Bytes(const std::string& path) {
@@ -319,7 +319,7 @@ protected:
 const std::vector<Scenario>& AllocationSweep::Table() {
     // An import that ran out of memory keeps the files that went in before it, and says at which file it stopped.
     const auto keptTheFirstFiles = [](AllocationSweep&, const std::string& now, const std::string& after) {
-        return LinesWithin(now, after) && AlertsSaying(1007, 9, kErrNoMemory) == 1;
+        return LinesWithin(now, after) && AlertsSaying(kAlertStrings, 9, kErrNoMemory) == 1;
     };
     static const std::vector<Scenario> table = {
         {"NewFolder", 1,
@@ -512,7 +512,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              } else {
                  EXPECT_EQ(Bytes(t.path_), t.earlier_) << "the earlier file is whole";
                  EXPECT_EQ(HostIsFileModified(t.Instance(w)->fileRef), 1) << "no false success";
-                 EXPECT_EQ(AlertsOf(1100), 1) << "the failed save is said";
+                 EXPECT_EQ(AlertsOf(kSaveAlertStrings), 1) << "the failed save is said";
              }
          },
          nullptr, false},
@@ -555,7 +555,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
          },
          [](AllocationSweep& t, const std::string& now, const std::string& after) {
              // The reader keeps what it read before it failed, and says so.
-             return LinesWithin(now, after) && t.Front() && AlertsOf(1007) == 1;
+             return LinesWithin(now, after) && t.Front() && AlertsOf(kAlertStrings) == 1;
          }},
         {"OpenALibraryWithMovedMedia", 1, [](AllocationSweep& t) { t.path_ = t.WriteMovedMediaLibrary("moved.lib"); },
          [](AllocationSweep& t) {
@@ -566,15 +566,15 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              if (!t.Front()) {
                  EXPECT_NE(t.xnew_, 0) << "no window, and XNEW said it failed";
              } else if (completed) {
-                 EXPECT_EQ(AlertsOf(1007), 0);
+                 EXPECT_EQ(AlertsOf(kAlertStrings), 0);
                  EXPECT_TRUE(kv::JournalMessages(kTypeHIDE, kMsgReadingIncomplete).empty()) << "the moved file stays";
-             } else if (AlertsOf(1007) == 1) {
+             } else if (AlertsOf(kAlertStrings) == 1) {
                  EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgReadingIncomplete).size(), 1u)
                      << "a reading that stopped tells the host's save";
              }
          },
          [](AllocationSweep& t, const std::string& now, const std::string& after) {
-             return LinesWithin(now, after) && t.Front() && AlertsOf(1007) == 1;
+             return LinesWithin(now, after) && t.Front() && AlertsOf(kAlertStrings) == 1;
          }},
         {"RelinkAnOfflineFile", 1,
          [](AllocationSweep& t) {
@@ -617,7 +617,8 @@ const std::vector<Scenario>& AllocationSweep::Table() {
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdSave); },
          [](AllocationSweep& t, bool) {
              EXPECT_EQ(Bytes(t.path_), t.earlier_) << "the library keeps what was not read";
-             EXPECT_EQ(AlertsOf(1100) - (HostSaved() ? 0 : 1), 1) << "asked first, and a failed save is said";
+             EXPECT_EQ(AlertsOf(kSaveAlertStrings) - (HostSaved() ? 0 : 1), 1)
+                 << "asked first, and a failed save is said";
              EXPECT_EQ(FileExists(t.output_), HostSaved());
          },
          nullptr, false},
@@ -659,7 +660,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              EXPECT_EQ(w16::OpenDosSearches(), 0u);
              // No folder came: that too is said.
              if (!completed && RecordCount(t.Instance(t.Front())->items) == 4) {
-                 EXPECT_EQ(AlertsSaying(1007, 9, kErrNoMemory), 1);
+                 EXPECT_EQ(AlertsSaying(kAlertStrings, 9, kErrNoMemory), 1);
              }
          },
          keptTheFirstFiles},
@@ -673,7 +674,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdImportProjectFile); }, nullptr,
          [](AllocationSweep&, const std::string& now, const std::string& after) {
              // The folder keeps what the host read before it ran out of memory, and that is said.
-             return LinesWithin(now, after) && AlertsSaying(1007, 5, kErrNoMemory) == 1;
+             return LinesWithin(now, after) && AlertsSaying(kAlertStrings, kAlertCannotRead, kErrNoMemory) == 1;
          }},
         {"DragRowsOntoAFolderRow", 1,
          [](AllocationSweep& t) {
@@ -777,7 +778,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
                  EXPECT_EQ(drawn, t.written_) << "a document that lacks part of the list";
                  EXPECT_EQ(w16::PrintedPageCount(), t.pages_);
              } else {
-                 EXPECT_EQ(AlertsOf(1007), 1) << "no document, and nothing said";
+                 EXPECT_EQ(AlertsOf(kAlertStrings), 1) << "no document, and nothing said";
              }
              EXPECT_FALSE(FileExists(t.output_ + ".partial"));
          },
@@ -791,7 +792,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
          [](AllocationSweep& t) { HostSendWindowMessage(t.Front(), kMsgRunDialog1071, 0, 0, 0, 0); },
          [](AllocationSweep& t, bool) {
              // The answers are kept and said, or the dialog never ran and the defaults stand.
-             EXPECT_EQ(t.Instance(t.Front())->extraNumber, AlertsOf(1007) == 1 ? 99 : 1);
+             EXPECT_EQ(t.Instance(t.Front())->extraNumber, AlertsOf(kAlertStrings) == 1 ? 99 : 1);
          },
          nullptr, false},
         {"TextListing", 1,
@@ -810,7 +811,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              if (FileExists(t.output_)) {
                  EXPECT_EQ(Bytes(t.output_), t.written_) << "a listing that lacks part of the list";
              } else {
-                 EXPECT_EQ(AlertsOf(1007), 1) << "no listing, and nothing said";
+                 EXPECT_EQ(AlertsOf(kAlertStrings), 1) << "no listing, and nothing said";
              }
              EXPECT_FALSE(FileExists(t.output_ + ".partial"));
          },

@@ -10,7 +10,6 @@
 #include <filesystem>
 
 namespace {
-constexpr int16_t kNotAvailable = 23;
 
 class Dialog1071Test : public EditTest {
 protected:
@@ -44,7 +43,7 @@ TEST_F(Dialog1071Test, EveryRunStartsFromTheDefaults) {
     EXPECT_EQ(instance->extraNumber, 1);
     EXPECT_EQ(instance->extraCheckA, 1);
     EXPECT_EQ(instance->extraCheckB, 0);
-    EXPECT_EQ(Alerts(kAlertStrings, kNotAvailable), 0);
+    EXPECT_EQ(Alerts(kAlertStrings, kAlertNotAvailable), 0);
 }
 
 TEST_F(Dialog1071Test, OkStoresTheAnswersAndShowsTheAlert) {
@@ -58,7 +57,7 @@ TEST_F(Dialog1071Test, OkStoresTheAnswersAndShowsTheAlert) {
     EXPECT_EQ(instance->extraNumber, 99);
     EXPECT_EQ(instance->extraCheckA, 0);
     EXPECT_EQ(instance->extraCheckB, 1);
-    EXPECT_EQ(Alerts(kAlertStrings, kNotAvailable), 1);
+    EXPECT_EQ(Alerts(kAlertStrings, kAlertNotAvailable), 1);
 }
 
 TEST_F(Dialog1071Test, OkKeepsTheDialogOpenUntilTheNumberIsInRange) {
@@ -95,7 +94,7 @@ TEST_F(Dialog1071Test, WorksFromTheKeyboard) {
     EXPECT_EQ(instance->extraNumber, 7);
     EXPECT_EQ(instance->extraCheckA, 0);
     EXPECT_EQ(instance->extraCheckB, 0);
-    EXPECT_EQ(Alerts(kAlertStrings, kNotAvailable), 1);
+    EXPECT_EQ(Alerts(kAlertStrings, kAlertNotAvailable), 1);
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ TEST_F(ImportTest, AnUnreadableFileStopsTheWholeImport) {
     EXPECT_EQ(JoinedNames(I()->items), "a");
     std::vector<kv::JournalEntry> alerts = Alerts();
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].code, 1007);
+    EXPECT_EQ(alerts[0].code, kAlertStrings);
     EXPECT_EQ(alerts[0].p[0], 9);
     EXPECT_NE(alerts[0].text.find("bad.wav"), std::string::npos) << alerts[0].text;
     EXPECT_EQ(HostGetHandleSize(I()->undoItems) / kListItemSize, 0) << "the snapshot is of the list before";
@@ -432,14 +432,14 @@ TEST_F(ImportTest, ALibraryFileTheHostCannotReadWholeIsSaidAndItsFolderStays) {
     EXPECT_EQ(JoinedNames(I()->items), "[Short]");
     std::vector<kv::JournalEntry> alerts = Alerts();
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].code, 1007);
+    EXPECT_EQ(alerts[0].code, kAlertStrings);
     EXPECT_EQ(alerts[0].p[0], 5);
     EXPECT_NE(alerts[0].p[2], kErrNone) << "the host's error is named";
 }
 
 TEST_F(ImportTest, ADriveRootNamesItsFolderWithTheHostsWord) {
     char root[256];
-    HostGetIndString(root, 1003, 72);
+    HostGetIndString(root, kTextStrings, 72);
     ASSERT_NE(root[0], '\0');
     w16::ScriptDialog(kAlertOk, {w16::PressAction(IDOK)});
     AnswerDirectory("/");

@@ -255,7 +255,7 @@ TEST_F(PrintingTest, ADocumentThatCannotBeWrittenIsReported) {
         AnswerAlert(1, false);
         kv::ClearJournal();
         Print(window);
-        EXPECT_EQ(Alerts(1007, 25), 1);
+        EXPECT_EQ(Alerts(kAlertStrings, kAlertPrintNotWritten), 1);
         EXPECT_FALSE(Exists(c.path + ".partial"));
         HostCloseWindow(window);
     }

@@ -108,9 +108,9 @@ TEST_F(OptionsDialogTest, ShowsTheWindowsSettingsAndTheProjectsOptions) {
     // Size 3 (the default), comment 3, the project's marking on and collecting off, pictures off.
     EXPECT_EQ(states, (std::vector<int>{0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0}));
     char expected[256];
-    HostGetIndString(expected, 1060, 2);
+    HostGetIndString(expected, kOptionsTitleStrings, kOptionsTitleLibrary);
     EXPECT_EQ(title, expected);
-    HostGetIndString(expected, 1055, 11);
+    HostGetIndString(expected, kHeaderStrings, 11);
     EXPECT_EQ(explanation, expected);
     HostCloseWindow(window);
     HostCloseWindow(project);
