@@ -191,7 +191,7 @@ void ImportFiles(HWND window, WindowInstance* instance) {
                 break;
             }
         }
-        HostSetCursor(0);
+        HostSetCursor(kCursorArrow);
     }
     if (added) RepaintFilled(window, instance);
     HostSendHandlerMessage(kTypeHIDE, kMsgContinueReading, 0, 0, 0, 0);
@@ -289,7 +289,7 @@ void ImportDirectory(HWND window, WindowInstance* instance) {
     while (searching && _dos_findnext(&found) == 0) {}
 
     SortItems(folderList, instance->sortKey);
-    HostSetCursor(0);
+    HostSetCursor(kCursorArrow);
     if (!added && !cancelled) {
         HostAlert(0, 0, kAlertStrings, kNothingImported, 0, 0);
         return;

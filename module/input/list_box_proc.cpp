@@ -48,7 +48,7 @@ LRESULT ItemListBoxProc(HWND listBox, UINT message, WPARAM wParam, LPARAM lParam
         if (instance->filling) {
             HostSetCursor(kCursorBusy);
             result = OwnProc(instance, listBox, message, wParam, lParam);
-            HostSetCursor(0);
+            HostSetCursor(kCursorArrow);
             return result;
         }
         if (instance->needsResort) {
