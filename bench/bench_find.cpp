@@ -8,6 +8,7 @@
 #include "base/window_instance.h"
 #include "dialogs/find_dialog.h"
 #include "model/item_list.h"
+#include "resources/control_ids.h"
 #include "support/linked_module.h"
 
 #include <kelvarin/host.h>
@@ -90,8 +91,9 @@ void BM_FindAll(benchmark::State& state) {
     Tree& tree = TreeOf(state.range(0));
     WindowInstance* instance = GetInstance(tree.window);
     for (auto _ : state) {
-        w16::ScriptDialog(kFindDialog, {w16::SetTextAction(14, kQuery), w16::CheckAction(10), w16::CheckAction(11),
-                                        w16::CheckAction(12), w16::CheckAction(13), w16::PressAction(IDOK)});
+        w16::ScriptDialog(kFindDialog, {w16::SetTextAction(kFindTextField, kQuery), w16::CheckAction(kFindNamesBox),
+                                        w16::CheckAction(kFindComment1Box), w16::CheckAction(kFindComment2Box),
+                                        w16::CheckAction(kFindComment3Box), w16::PressAction(kFindAllButton)});
         RunFindDialog(tree.window, instance);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -4,6 +4,7 @@
 // a Cairo image surface; and scrolling a 999-row window by one row against
 // repainting it whole.
 #include "bench_ratio.h"
+#include "resources/control_ids.h"
 #include "row_library.h"
 
 #include <benchmark/benchmark.h>
@@ -175,7 +176,7 @@ bool StartSession() {
     HostSetWindowSize(session.window, static_cast<int16_t>(frame.width + kClientWidth),
                       static_cast<int16_t>(frame.height + kClientHeight));
     w16::PumpMessages();
-    session.list = GetDlgItem(session.window, 1);
+    session.list = GetDlgItem(session.window, kListBoxId);
     if (!session.list) return false;
 
     w16::EnableDrawJournal(true);

@@ -105,7 +105,7 @@ struct PlainFile {
     std::string path;
 };
 struct PlainItem {
-    std::array<uint8_t, kLibraryItemRecordSize> record;
+    std::array<uint8_t, kListItemSize> record;
     std::string comments;
     bool hasComments;
     std::string name;

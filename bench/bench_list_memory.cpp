@@ -59,7 +59,7 @@ std::string WriteLibrary(int entries, int64_t* recordBytes) {
         std::vector<kv::LibraryItem> folder;
         for (int i = 0; i < kFolderSize && placed < entries; ++i, ++placed) {
             folder.push_back(kv::ClipItem(static_cast<uint16_t>(1 + placed % kMattes), kv::CommentBlock("take", "", "")));
-            bytes += kLibraryItemRecordSize + 4 + 7;  // the record, the comments block's length and its texts
+            bytes += kListItemSize + 4 + 7;  // the record, the comments block's length and its texts
         }
         library.items.push_back(kv::FolderItem("reel " + std::to_string(library.items.size()), std::move(folder)));
     }

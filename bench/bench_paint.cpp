@@ -40,7 +40,7 @@ struct Session {
 Session session;
 
 WindowInstance* Instance() { return GetInstance(session.window); }
-HWND ListBox() { return GetDlgItem(session.window, 1); }
+HWND ListBox() { return GetDlgItem(session.window, kListBoxId); }
 
 void AppendClip(Handle list, ClipId clip, const char* comments, int size) {
     ListItem item{};

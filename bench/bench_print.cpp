@@ -11,6 +11,7 @@
 #include "model/item_list.h"
 #include "render/printing.h"
 #include "render/row_renderer.h"
+#include "resources/control_ids.h"
 #include "support/linked_module.h"
 
 #include <kelvarin/host.h>
@@ -91,7 +92,7 @@ void BM_PrintRows(benchmark::State& state) {
 
 void BM_PaintRows(benchmark::State& state) {
     WindowInstance* instance = GetInstance(session.window);
-    HWND listBox = GetDlgItem(session.window, 1);
+    HWND listBox = GetDlgItem(session.window, kListBoxId);
     RECT client;
     GetClientRect(listBox, &client);
     for (auto _ : state) {

@@ -8,6 +8,7 @@
 #include "edits/adding.h"
 #include "dialogs/find_dialog.h"
 #include "model/item_list.h"
+#include "resources/control_ids.h"
 #include "row_library.h"
 #include "support/linked_module.h"
 #include "view/selection.h"
@@ -138,7 +139,8 @@ void BM_FindAll(benchmark::State& state) {
         state.PauseTiming();
         Deselect(window);
         state.ResumeTiming();
-        w16::ScriptDialog(kFindDialog, {w16::SetTextAction(14, "comment"), w16::CheckAction(11), w16::PressAction(IDOK)});
+        w16::ScriptDialog(kFindDialog, {w16::SetTextAction(kFindTextField, "comment"),
+                                        w16::CheckAction(kFindComment1Box), w16::PressAction(kFindAllButton)});
         RunFindDialog(window, instance);
         w16::PumpMessages();
     }

@@ -63,10 +63,10 @@ FuzzSession& Session() {
 }
 
 void Release(Handle list, int depth = 0) {
-    int count = HostGetHandleSize(list) / kv::kItemRecordSize;
+    int count = HostGetHandleSize(list) / kListItemSize;
     for (int i = 0; i < count; ++i) {
-        kv::ItemRecord r;
-        std::memcpy(&r, static_cast<const uint8_t*>(HostHandlePtr(list)) + i * kv::kItemRecordSize, sizeof r);
+        ListItem r;
+        std::memcpy(&r, static_cast<const uint8_t*>(HostHandlePtr(list)) + i * kListItemSize, sizeof r);
         if (r.kind == 0) {
             HostDisposeClip(r.clipId);
         } else if (depth < 1000) {

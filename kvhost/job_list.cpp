@@ -26,13 +26,12 @@
 #include <vector>
 
 namespace {
-constexpr int16_t kReaderAlertIndex = 5;  // "The library file could not be read."
 
 // The reader said the library was not read whole: an error, or entries or
 // files left out. A file that is not a library opens empty, as a new one.
 bool ReaderReportedError() {
     for (const kv::JournalEntry& e : kv::Journal()) {
-        if (e.kind == kv::JournalKind::Alert && e.code == kAlertStrings && e.p[0] == kReaderAlertIndex) return true;
+        if (e.kind == kv::JournalKind::Alert && e.code == kAlertStrings && e.p[0] == kAlertCannotRead) return true;
     }
     for (const kv::JournalEntry& e : kv::JournalMessages(kTypeHIDE, kMsgReadingIncomplete)) {
         if (e.p[1] != 0 || e.p[2] != 0 || (e.p[3] & kReadingStopped)) return true;
@@ -47,10 +46,10 @@ std::set<std::string> OfflineFiles(Handle top) {
     while (!lists.empty()) {
         Handle list = lists.back();
         lists.pop_back();
-        int32_t count = HostGetHandleSize(list) / kv::kItemRecordSize;
+        int32_t count = HostGetHandleSize(list) / kListItemSize;
         for (int32_t i = 0; i < count; ++i) {
-            kv::ItemRecord item;
-            std::memcpy(&item, static_cast<const uint8_t*>(HostHandlePtr(list)) + i * kv::kItemRecordSize, sizeof item);
+            ListItem item;
+            std::memcpy(&item, static_cast<const uint8_t*>(HostHandlePtr(list)) + i * kListItemSize, sizeof item);
             if (item.kind != 0) {
                 if (item.subItems) lists.push_back(item.subItems);
                 continue;

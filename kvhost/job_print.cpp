@@ -19,7 +19,6 @@ constexpr int kSmallestPage = 72;
 constexpr int kLargestPage = 14400;  // 200 inches
 constexpr int kLowestDpi = 36;
 constexpr int kHighestDpi = 1200;
-constexpr int16_t kReaderAlertIndex = 5;
 
 bool ParseDpi(const std::string& text, int* dpi) {
     char extra = 0;
@@ -28,7 +27,7 @@ bool ParseDpi(const std::string& text, int* dpi) {
 
 bool ReaderReportedError() {
     for (const kv::JournalEntry& e : kv::Journal()) {
-        if (e.kind == kv::JournalKind::Alert && e.code == kAlertStrings && e.p[0] == kReaderAlertIndex) return true;
+        if (e.kind == kv::JournalKind::Alert && e.code == kAlertStrings && e.p[0] == kAlertCannotRead) return true;
     }
     return false;
 }

@@ -13,17 +13,15 @@
 
 namespace {
 
-using EntryRecord = kv::ItemRecord;
-
-bool ReadEntry(Handle list, int32_t index, EntryRecord* record) {
-    if (static_cast<int32_t>((index + 1) * sizeof(EntryRecord)) > HostGetHandleSize(list)) return false;
+bool ReadEntry(Handle list, int32_t index, ListItem* record) {
+    if (static_cast<int32_t>((index + 1) * sizeof(ListItem)) > HostGetHandleSize(list)) return false;
     const auto* bytes = static_cast<const uint8_t*>(HostLockHandle(list));
-    std::memcpy(record, bytes + static_cast<size_t>(index) * sizeof(EntryRecord), sizeof *record);
+    std::memcpy(record, bytes + static_cast<size_t>(index) * sizeof(ListItem), sizeof *record);
     HostUnlockHandle(list);
     return true;
 }
 
-void FormatEntry(std::string& out, const EntryRecord& entry, size_t depth) {
+void FormatEntry(std::string& out, const ListItem& entry, size_t depth) {
     kv::ListingEntry line;
     line.depth = depth;
     line.folder = entry.kind != 0;
@@ -48,7 +46,7 @@ void WalkTree(Handle top, Line line) {
     };
     std::vector<Level> levels{{top, 0}};
     while (!levels.empty()) {
-        EntryRecord entry;
+        ListItem entry;
         if (!ReadEntry(levels.back().list, levels.back().next++, &entry)) {
             levels.pop_back();
             continue;

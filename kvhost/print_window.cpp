@@ -8,13 +8,12 @@
 #include <filesystem>
 
 namespace {
-constexpr int16_t kPrintNotWritten = 25;
 
 bool AlertSince(size_t first) {
     const std::vector<kv::JournalEntry>& journal = kv::Journal();
     for (size_t i = first; i < journal.size(); ++i) {
         const kv::JournalEntry& e = journal[i];
-        if (e.kind == kv::JournalKind::Alert && e.code == kAlertStrings && e.p[0] == kPrintNotWritten) return true;
+        if (e.kind == kv::JournalKind::Alert && e.code == kAlertStrings && e.p[0] == kAlertPrintNotWritten) return true;
     }
     return false;
 }

@@ -6,6 +6,8 @@
 // BadArgs(), which adds the step's usage.
 #pragma once
 
+#include "resources/control_ids.h"
+
 #include <kelvarin/kelvarin.h>
 #include <win16/headless.h>
 
@@ -67,8 +69,7 @@ bool SaveDialogTook(RunSession& session, size_t since, const std::string& path);
 // A whole decimal number; false when the text is not one.
 bool ParseNumber(const std::string& text, long* value);
 
-// The list box every module window shows its rows in.
-constexpr int kListBoxId = 1;
+// The list box every module window shows its rows in (kListBoxId).
 HWND ListBoxOf(HWND window);
 // Pumps messages until the queued input has been played (within a bound), then once more.
 void PumpInput();

@@ -15,15 +15,6 @@
 #include <vector>
 
 namespace {
-constexpr int kFindNamesBox = 10;  // 10 names, 11 to 13 comment columns 1 to 3
-constexpr int kFindTextField = 14;
-constexpr int kFindNextButton = 15;
-constexpr int kFirstSizeButton = 4;
-constexpr int kFirstSortButton = 13;
-constexpr int kMarkCopiesBox = 23;
-constexpr int kCollectCopiesBox = 24;
-constexpr int kShowPicturesBox = 25;
-constexpr int16_t kListingNotSaved = 24;
 
 // Runs a menu command in the active window as the host's menu would.
 bool RunCommand(RunSession& s, uint16_t command) {
@@ -100,7 +91,7 @@ bool StepFind(RunSession& s, const StepArgs& a) {
         }
         for (int box = 0; box < 4; ++box) script.push_back(w16::CheckAction(kFindNamesBox + box, chosen[box] ? 1 : 0));
     }
-    script.push_back(w16::PressAction(a.back() == "next" ? kFindNextButton : IDOK));
+    script.push_back(w16::PressAction(a.back() == "next" ? kFindNextButton : kFindAllButton));
     script.push_back(
         w16::PressAction(IDCANCEL));  // Find Next leaves the dialog open, and so does Find All without a match
     w16::ScriptDialog(kFindDialog, script);
@@ -129,11 +120,13 @@ bool StepOptions(RunSession& s, const StepArgs& a) {
         }
         std::string name = word.substr(0, equals);
         if (name == "size" && value >= 1 && value <= 4) {
-            script.push_back(w16::PressAction(kFirstSizeButton + static_cast<int>(value) - 1));
+            script.push_back(w16::PressAction(kOptionsFirstSizeButton + static_cast<int>(value) - 1));
         } else if (name == "sort" && value >= 0 && value <= 3) {
-            script.push_back(w16::PressAction(kFirstSortButton + static_cast<int>(value)));
+            script.push_back(w16::PressAction(kOptionsFirstSortButton + static_cast<int>(value)));
         } else if ((name == "pictures" || name == "mark" || name == "collect") && (value == 0 || value == 1)) {
-            int box = name == "pictures" ? kShowPicturesBox : name == "mark" ? kMarkCopiesBox : kCollectCopiesBox;
+            int box = name == "pictures" ? kOptionsShowPicturesBox
+                      : name == "mark"   ? kOptionsMarkCopiesBox
+                                         : kOptionsCollectCopiesBox;
             script.push_back(w16::CheckAction(box, static_cast<int>(value)));
         } else {
             return BadArgs(s, "not an option: " + word + " (size=1..4, sort=0..3, pictures, mark, collect = 0|1)");
@@ -167,7 +160,7 @@ bool StepExport(RunSession& s, const StepArgs& a) {
     const std::vector<kv::JournalEntry>& journal = kv::Journal();
     for (size_t i = journalBefore; i < journal.size(); ++i) {
         if (journal[i].kind == kv::JournalKind::Alert && journal[i].code == kAlertStrings &&
-            journal[i].p[0] == kListingNotSaved) {
+            journal[i].p[0] == kAlertListingNotSaved) {
             return Fail(s, journal[i].text);
         }
     }

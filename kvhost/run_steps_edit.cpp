@@ -30,8 +30,8 @@ HWND RootOf(HWND window) {
     return root ? root : window;
 }
 
-kv::ItemRecord RecordAt(Handle list, int index) {
-    kv::ItemRecord record{};
+ListItem RecordAt(Handle list, int index) {
+    ListItem record{};
     if ((index + 1) * static_cast<int>(sizeof record) <= HostGetHandleSize(list)) {
         std::memcpy(&record, static_cast<const uint8_t*>(HostLockHandle(list)) + index * sizeof record, sizeof record);
         HostUnlockHandle(list);
@@ -39,9 +39,9 @@ kv::ItemRecord RecordAt(Handle list, int index) {
     return record;
 }
 
-int Records(Handle list) { return HostGetHandleSize(list) / static_cast<int>(sizeof(kv::ItemRecord)); }
+int Records(Handle list) { return HostGetHandleSize(list) / static_cast<int>(sizeof(ListItem)); }
 
-std::string FolderName(const kv::ItemRecord& record) {
+std::string FolderName(const ListItem& record) {
     int32_t size = HostGetHandleSize(record.folderName);
     if (!record.folderName || size <= 0) return {};
     std::string text(static_cast<const char*>(HostLockHandle(record.folderName)), static_cast<size_t>(size));
@@ -58,7 +58,7 @@ Handle ShownList(HWND window) {
         Handle list = pending.back();
         pending.pop_back();
         for (int i = 0; i < Records(list); ++i) {
-            kv::ItemRecord record = RecordAt(list, i);
+            ListItem record = RecordAt(list, i);
             if (record.kind == 0 || !record.subItems) continue;
             if (record.folderWindow == window) return record.subItems;
             pending.push_back(Handle{record.subItems});
@@ -135,7 +135,7 @@ bool StepFolder(RunSession& s, const StepArgs& a) {
     if (!ActiveWindow(s, &window)) return false;
     Handle list = ShownList(window);
     for (int i = 0; i < Records(list); ++i) {
-        kv::ItemRecord record = RecordAt(list, i);
+        ListItem record = RecordAt(list, i);
         if (record.kind == 0 || FolderName(record) != a[0]) continue;
         SelectOnly(window, {i});
         HostSendWindowMessage(window, kMsgMenuCommand, kCmdOpenSelection, 0, 0, 0);
@@ -307,13 +307,12 @@ bool StepList(RunSession& s, const StepArgs& a) {
 
 // The host's save of the step: it wrote the file, or the alert it showed (the reason) in *why.
 bool HostWroteLibrary(size_t journalFrom, std::string* why) {
-    constexpr int16_t kSaveAlerts = 1100;
     const std::vector<kv::JournalEntry>& journal = kv::Journal();
     bool wrote = false;
     for (size_t i = journalFrom; i < journal.size(); ++i) {
         const kv::JournalEntry& e = journal[i];
         if (e.kind == kv::JournalKind::HostCall && e.text == "SaveLibraryWindow") wrote = true;
-        if (e.kind == kv::JournalKind::Alert && e.code == kSaveAlerts) *why = e.text;
+        if (e.kind == kv::JournalKind::Alert && e.code == kSaveAlertStrings) *why = e.text;
     }
     return wrote;
 }

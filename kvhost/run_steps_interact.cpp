@@ -63,7 +63,7 @@ bool RowRect(RunSession& s, HWND window, const std::string& word, RECT* rect, bo
 
 // The cursor the window under a screen point shows there, asked as Windows asks on a move.
 int16_t CursorAt(int x, int y) {
-    HostSetCursor(0);
+    HostSetCursor(kCursorArrow);
     PlayInput({w16::MoveTo(x, y)});
     POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
     HWND under = WindowFromPoint(p);

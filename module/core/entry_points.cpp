@@ -255,7 +255,8 @@ KVX_EXPORT uint8_t XNEW(const void* document, uint16_t, TypeCode type, HWND* win
         HostClearMemory(settings, sizeof settings);
         HostClearMemory(name, sizeof name);
         if (!path && HostSendHandlerMessage(kTypeHIDE, kMsgRunNewProject, reinterpret_cast<intptr_t>(settings),
-                                            reinterpret_cast<intptr_t>(name), static_cast<intptr_t>(MAKELONG(63, 1003)),
+                                            reinterpret_cast<intptr_t>(name),
+                                            static_cast<intptr_t>(MAKELONG(kNewProjectTitle, kTextStrings)),
                                             reinterpret_cast<intptr_t>(&value)) == 0) {
             *windowOut = 0;
             return 1;

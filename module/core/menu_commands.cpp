@@ -39,7 +39,6 @@ constexpr uint16_t kUndoDuplicate = 26;
 constexpr uint16_t kUndoClear = 27;
 constexpr uint16_t kUndoNewFolder = 0;  // the host names it plain "Undo"
 constexpr uint16_t kBothMedia = kClipHasVideo | kClipHasAudio;
-constexpr int16_t kUntitledFolder = 14;
 
 // ---------------------------------------------------------------------------
 // 1. Shared steps
@@ -348,7 +347,7 @@ void Rename(HWND window, WindowInstance* instance, const Selection& s) {
 
 void NewFolder(HWND window, WindowInstance* instance) {
     char name[256];
-    HostGetIndString(name, kTextStrings, kUntitledFolder);
+    HostGetIndString(name, kTextStrings, kUntitledName);
     HostCopyDisplayName(name, name);
     TempHandle block(HostNewHandleFromData(name, static_cast<int32_t>(std::strlen(name))));
     if (!block) return;

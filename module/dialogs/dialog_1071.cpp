@@ -1,18 +1,15 @@
 // Host dialog 1071: two choices and a number from 0 to 99, kept in the
 // instance; a confirmed run ends with the host's alert 23.
 #include "dialogs/dialog_1071.h"
+#include "resources/control_ids.h"
 
 #include <kelvarin/kelvarin.h>
 #include <win16/windows.h>
 
 namespace {
-constexpr int16_t kChoiceBBox = 10;
-constexpr int16_t kChoiceABox = 11;
-constexpr int16_t kNumberField = 12;
 constexpr int16_t kNumberDigits = 2;
 constexpr int32_t kLowestNumber = 0;
 constexpr int32_t kHighestNumber = 99;
-constexpr int16_t kNotAvailableAlert = 23;
 
 BOOL Dialog1071Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -21,22 +18,22 @@ BOOL Dialog1071Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         HostSetDialogData(dialog, lParam);
         HostCenterDialog(dialog);
         auto* instance = reinterpret_cast<WindowInstance*>(lParam);
-        SendDlgItemMessage(dialog, kNumberField, EM_LIMITTEXT, kNumberDigits, 0);
-        HostSetDialogItemNumber(dialog, kNumberField, instance->extraNumber);
-        SendDlgItemMessage(dialog, kNumberField, EM_SETSEL, 0, MAKELONG(0, 0x7fff));
-        HostSetDialogItemValue(dialog, kChoiceABox, instance->extraCheckA);
-        HostSetDialogItemValue(dialog, kChoiceBBox, instance->extraCheckB);
-        SetFocus(GetDlgItem(dialog, kNumberField));
+        SendDlgItemMessage(dialog, kDialog1071NumberField, EM_LIMITTEXT, kNumberDigits, 0);
+        HostSetDialogItemNumber(dialog, kDialog1071NumberField, instance->extraNumber);
+        SendDlgItemMessage(dialog, kDialog1071NumberField, EM_SETSEL, 0, MAKELONG(0, 0x7fff));
+        HostSetDialogItemValue(dialog, kDialog1071ChoiceABox, instance->extraCheckA);
+        HostSetDialogItemValue(dialog, kDialog1071ChoiceBBox, instance->extraCheckB);
+        SetFocus(GetDlgItem(dialog, kDialog1071NumberField));
         return FALSE;
     }
     case WM_COMMAND: {
         auto* instance = reinterpret_cast<WindowInstance*>(HostGetDialogData(dialog));
         if (!instance) return FALSE;
         if (wParam == IDOK) {
-            if (HostCheckDialogNumber(dialog, kNumberField, kLowestNumber, kHighestNumber)) return TRUE;
-            instance->extraCheckB = static_cast<uint8_t>(HostGetDialogItemValue(dialog, kChoiceBBox) ? 1 : 0);
-            instance->extraCheckA = static_cast<uint8_t>(HostGetDialogItemValue(dialog, kChoiceABox) ? 1 : 0);
-            instance->extraNumber = static_cast<int16_t>(HostGetDialogItemNumber(dialog, kNumberField));
+            if (HostCheckDialogNumber(dialog, kDialog1071NumberField, kLowestNumber, kHighestNumber)) return TRUE;
+            instance->extraCheckB = static_cast<uint8_t>(HostGetDialogItemValue(dialog, kDialog1071ChoiceBBox) ? 1 : 0);
+            instance->extraCheckA = static_cast<uint8_t>(HostGetDialogItemValue(dialog, kDialog1071ChoiceABox) ? 1 : 0);
+            instance->extraNumber = static_cast<int16_t>(HostGetDialogItemNumber(dialog, kDialog1071NumberField));
             EndDialog(dialog, 1);
             return TRUE;
         }
@@ -64,5 +61,5 @@ void RunDialog1071(WindowInstance* instance) {
     instance->extraCheckB = 0;
     int16_t result = HostDialogBox(kDialog1071, GetLastActivePopup(HostGetFrameWindow()), Dialog1071Proc,
                                    reinterpret_cast<LPARAM>(instance), HostGetInstance());
-    if (result == 1) HostAlert(0, 0, kAlertStrings, kNotAvailableAlert, 0, 0);
+    if (result == 1) HostAlert(0, 0, kAlertStrings, kAlertNotAvailable, 0, 0);
 }

@@ -11,6 +11,7 @@
 #include "layout/layout.h"
 #include "view/rows.h"
 #include "view/selection.h"
+#include "resources/control_ids.h"
 
 #include <kelvarin/kelvarin.h>
 
@@ -18,11 +19,7 @@
 #include <unordered_map>
 
 namespace {
-constexpr int16_t kFirstChoiceBox = 10;  // 10 names, 11 to 13 comment columns 1 to 3
-constexpr int16_t kChoiceCount = 4;
-constexpr int16_t kFindTextField = 14;
-constexpr int16_t kFindAllButton = IDOK;
-constexpr int16_t kFindNextButton = 15;
+constexpr int16_t kChoiceCount = kFindComment3Box - kFindNamesBox + 1;
 constexpr int16_t kDisabled = 255;
 constexpr WalkOptions kWholeTree = walkFolders | walkNested;
 
@@ -31,7 +28,7 @@ void ReadQuery(HWND dialog, FindQuery* query) {
     GetDlgItemText(dialog, kFindTextField, text, sizeof text);
     uint16_t options = 0;
     for (int16_t i = 0; i < kChoiceCount; ++i) {
-        if (HostGetDialogItemValue(dialog, static_cast<int16_t>(kFirstChoiceBox + i))) options |= 1u << i;
+        if (HostGetDialogItemValue(dialog, static_cast<int16_t>(kFindNamesBox + i))) options |= 1u << i;
     }
     MakeFindQuery(query, text, options);
 }
@@ -136,7 +133,7 @@ bool FindAll(HWND dialog, WindowInstance* instance) {
 void StoreSettings(HWND dialog, WindowInstance* instance) {
     uint16_t options = 0;
     for (int16_t i = 0; i < kChoiceCount; ++i) {
-        if (HostGetDialogItemValue(dialog, static_cast<int16_t>(kFirstChoiceBox + i))) options |= 1u << i;
+        if (HostGetDialogItemValue(dialog, static_cast<int16_t>(kFindNamesBox + i))) options |= 1u << i;
     }
     instance->findOptions = options;
     std::memset(instance->findText, 0, sizeof instance->findText);
@@ -151,7 +148,7 @@ BOOL FindDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         HostCenterDialog(dialog);
         auto* instance = reinterpret_cast<WindowInstance*>(lParam);
         for (int16_t i = 0; i < kChoiceCount; ++i) {
-            HostSetDialogItemValue(dialog, static_cast<int16_t>(kFirstChoiceBox + i), (instance->findOptions >> i) & 1);
+            HostSetDialogItemValue(dialog, static_cast<int16_t>(kFindNamesBox + i), (instance->findOptions >> i) & 1);
         }
         instance->findText[sizeof instance->findText - 1] = '\0';
         SendDlgItemMessage(dialog, kFindTextField, EM_LIMITTEXT, kFindTextSize - 1, 0);

@@ -1,25 +1,24 @@
 // Dialog 1072: the mode a project file is read in, one of three buttons.
 #include "dialogs/import_mode_dialog.h"
 
+#include "resources/control_ids.h"
+
 #include <kelvarin/kelvarin.h>
 #include <win16/windows.h>
 
 namespace {
 
-constexpr int kRadioFirst = 10;
-constexpr int kRadioLast = 12;
-
 BOOL Dialog1072Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
-        CheckRadioButton(dialog, kRadioFirst, kRadioLast, kRadioLast);
+        CheckRadioButton(dialog, kProjectModeEverything, kProjectModeAsStored, kProjectModeAsStored);
         return TRUE;
     case WM_COMMAND:
         if (wParam == IDOK) {
             int mode = -1;
-            for (int id = kRadioFirst; id <= kRadioLast; ++id) {
+            for (int id = kProjectModeEverything; id <= kProjectModeAsStored; ++id) {
                 if (IsDlgButtonChecked(dialog, id)) {
-                    mode = -(id - kRadioFirst + 1);
+                    mode = -(id - kProjectModeEverything + 1);
                     break;
                 }
             }

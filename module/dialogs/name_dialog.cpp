@@ -4,12 +4,11 @@
 #include "base/host_library.h"
 #include "edits/folders.h"
 #include "model/item_texts.h"
+#include "resources/control_ids.h"
 
 #include <cstring>
 
 namespace {
-
-constexpr int16_t kNameFont = 1;
 
 BOOL NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -19,7 +18,7 @@ BOOL NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         HostCenterDialog(dialog);
         auto* instance = reinterpret_cast<WindowInstance*>(lParam);
         HWND field = GetDlgItem(dialog, kNameDialogField);
-        SendMessage(field, WM_SETFONT, reinterpret_cast<WPARAM>(HostGetFont(kNameFont)), 0);
+        SendMessage(field, WM_SETFONT, reinterpret_cast<WPARAM>(HostGetFont(kFontName)), 0);
         char text[256];
         BlockText(instance->nameDialogText, text, sizeof text);
         SetWindowText(field, text);

@@ -6,23 +6,14 @@
 
 #include "layout/layout.h"
 #include "edits/view_change.h"
+#include "resources/control_ids.h"
 
 #include <kelvarin/kelvarin.h>
 #include <kelvarin/messages.h>
 
 namespace {
-constexpr int16_t kFirstSizeButton = 4;
-constexpr int16_t kLastSizeButton = 7;
-constexpr int16_t kFirstSortButton = 13;
-constexpr int16_t kLastSortButton = 16;
-constexpr int16_t kMarkCopiesBox = 23;     // the project's addCommentOption
-constexpr int16_t kCollectCopiesBox = 24;  // the project's addFolderOption
-constexpr int16_t kShowPicturesBox = 25;
-constexpr int16_t kExplanationText = 9;
 constexpr int16_t kSamplePictureBase = 151;  // + size button: the sample's size
 constexpr int16_t kSampleImageBase = 285;    // + size button: its image
-constexpr int16_t kTitleList = 1060;
-constexpr int16_t kNormalFont = 0;
 
 // 1 project, 2 library, 3 folder: the index of the window type's title and explanation.
 int16_t TypeIndex(const WindowInstance* instance) {
@@ -33,16 +24,17 @@ int16_t TypeIndex(const WindowInstance* instance) {
 
 void InitDialog(HWND dialog, WindowInstance* instance) {
     char text[256];
-    HostGetIndString(text, kTitleList, TypeIndex(instance));
+    HostGetIndString(text, kOptionsTitleStrings, TypeIndex(instance));
     SetWindowText(dialog, text);
-    HostSetDialogItemValue(dialog, static_cast<int16_t>(instance->viewSize + kFirstSizeButton - 1), 1);
-    HostSetDialogItemValue(dialog, static_cast<int16_t>(instance->sortKey + kFirstSortButton), 1);
-    HostSetDialogItemValue(dialog, kShowPicturesBox, instance->noPictures ? 0 : 1);
-    HostSetDialogItemValue(dialog, kMarkCopiesBox, HostSendHandlerMessage(kTypePROJ, kMsgGetCopyMarking, 0, 0, 0, 0));
-    HostSetDialogItemValue(dialog, kCollectCopiesBox,
+    HostSetDialogItemValue(dialog, static_cast<int16_t>(instance->viewSize + kOptionsFirstSizeButton - 1), 1);
+    HostSetDialogItemValue(dialog, static_cast<int16_t>(instance->sortKey + kOptionsFirstSortButton), 1);
+    HostSetDialogItemValue(dialog, kOptionsShowPicturesBox, instance->noPictures ? 0 : 1);
+    HostSetDialogItemValue(dialog, kOptionsMarkCopiesBox,
+                           HostSendHandlerMessage(kTypePROJ, kMsgGetCopyMarking, 0, 0, 0, 0));
+    HostSetDialogItemValue(dialog, kOptionsCollectCopiesBox,
                            HostSendHandlerMessage(kTypePROJ, kMsgGetCopyCollecting, 0, 0, 0, 0));
-    HWND explanation = GetDlgItem(dialog, kExplanationText);
-    SendMessage(explanation, WM_SETFONT, reinterpret_cast<WPARAM>(HostGetFont(kNormalFont)), 0);
+    HWND explanation = GetDlgItem(dialog, kOptionsExplanationText);
+    SendMessage(explanation, WM_SETFONT, reinterpret_cast<WPARAM>(HostGetFont(kFontNormal)), 0);
     HostGetIndString(text, kHeaderStrings, static_cast<int16_t>(9 + TypeIndex(instance)));
     SetWindowText(explanation, text);
 }
@@ -51,7 +43,7 @@ void PaintSamples(HWND dialog) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(dialog, &ps);
     if (dc) {
-        for (int16_t k = kFirstSizeButton; k <= kLastSizeButton; ++k) {
+        for (int16_t k = kOptionsFirstSizeButton; k <= kOptionsLastSizeButton; ++k) {
             RECT r = PictureRect(dialog, k, static_cast<int16_t>(kSamplePictureBase + k));
             Handle image = HostLoadPicture(static_cast<int16_t>(kSampleImageBase + k), HostGetInstance(), &r);
             if (!image) continue;
@@ -67,10 +59,10 @@ void PaintSamples(HWND dialog) {
 void ChooseSampleAt(HWND dialog, LPARAM lParam) {
     POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
             static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
-    for (int16_t k = kFirstSizeButton; k <= kLastSizeButton; ++k) {
+    for (int16_t k = kOptionsFirstSizeButton; k <= kOptionsLastSizeButton; ++k) {
         RECT r = PictureRect(dialog, k, static_cast<int16_t>(kSamplePictureBase + k));
         if (!PtInRect(&r, p)) continue;
-        CheckRadioButton(dialog, kFirstSizeButton, kLastSizeButton, k);
+        CheckRadioButton(dialog, kOptionsFirstSizeButton, kOptionsLastSizeButton, k);
         SetFocus(GetDlgItem(dialog, k));
         return;
     }
@@ -79,13 +71,13 @@ void ChooseSampleAt(HWND dialog, LPARAM lParam) {
 void Apply(HWND dialog) {
     auto* instance = reinterpret_cast<WindowInstance*>(HostGetDialogData(dialog));
     if (!instance) return;
-    int16_t size = static_cast<int16_t>(CheckedRadio(dialog, kFirstSizeButton, kLastSizeButton) + 1);
-    int16_t sortKey = CheckedRadio(dialog, kFirstSortButton, kLastSortButton);
-    uint8_t noPictures = HostGetDialogItemValue(dialog, kShowPicturesBox) ? 0 : 1;
+    int16_t size = static_cast<int16_t>(CheckedRadio(dialog, kOptionsFirstSizeButton, kOptionsLastSizeButton) + 1);
+    int16_t sortKey = CheckedRadio(dialog, kOptionsFirstSortButton, kOptionsLastSortButton);
+    uint8_t noPictures = HostGetDialogItemValue(dialog, kOptionsShowPicturesBox) ? 0 : 1;
 
-    instance->addCommentOption = static_cast<uint8_t>(HostGetDialogItemValue(dialog, kMarkCopiesBox) ? 1 : 0);
+    instance->addCommentOption = static_cast<uint8_t>(HostGetDialogItemValue(dialog, kOptionsMarkCopiesBox) ? 1 : 0);
     HostSendHandlerMessage(kTypePROJ, kMsgSetCopyMarking, instance->addCommentOption, 0, 0, 0);
-    instance->addFolderOption = static_cast<uint8_t>(HostGetDialogItemValue(dialog, kCollectCopiesBox) ? 1 : 0);
+    instance->addFolderOption = static_cast<uint8_t>(HostGetDialogItemValue(dialog, kOptionsCollectCopiesBox) ? 1 : 0);
     HostSendHandlerMessage(kTypePROJ, kMsgSetCopyCollecting, instance->addFolderOption, 0, 0, 0);
 
     ApplyViewChange(instance->window, instance->viewMode, size);

@@ -16,11 +16,6 @@
 #include <cstdint>
 #include <vector>
 
-// Host string list 1059: the copy comment, the collecting folder, the overflow folder.
-constexpr int16_t kAddingStrings = 1059;
-constexpr int16_t kCopyComment = 1;
-constexpr int16_t kCollectFolderName = 2;
-constexpr int16_t kOverflowFolderName = 3;
 
 // Places one record at index of list (into the overflow folder when the list
 // is full) and updates the window that shows the list. False when memory ran

@@ -7,6 +7,7 @@
 #include "layout/layout.h"
 #include "model/undo.h"
 #include "edits/mark_modified.h"
+#include "resources/control_ids.h"
 
 #include <kelvarin/kelvarin.h>
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr const char* kEditorClass = "gedit";
 constexpr DWORD kEditorStyle = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL;
-constexpr int kEditorId = 100;
 
 // The comment column under x (row coordinates), or 0.
 int16_t ColumnAt(int x, const WindowInstance* instance) {
@@ -62,9 +62,9 @@ void OpenCommentEditor(HWND window, POINT point, int16_t row, WindowInstance* in
 
     instance->editing = 1;
     instance->editItem = row;
-    HWND editor =
-        CreateWindow(kEditorClass, "", kEditorStyle, cell.left, cell.top, cell.right - cell.left,
-                     cell.bottom - cell.top, listBox, static_cast<HMENU>(kEditorId), HostGetClassInstance(), nullptr);
+    HWND editor = CreateWindow(kEditorClass, "", kEditorStyle, cell.left, cell.top, cell.right - cell.left,
+                               cell.bottom - cell.top, listBox, static_cast<HMENU>(kCommentEditorId),
+                               HostGetClassInstance(), nullptr);
     if (!editor) {
         instance->editing = 0;
         return;

@@ -20,7 +20,6 @@ struct FolderWindowRequest {
 
 constexpr int16_t kMaxOpenWindows = 25;  // no new folder window while the host counts this many
 constexpr int16_t kFolderNameLength = 31;
-constexpr int16_t kNameDialogField = 10;
 
 // Places a new closed folder named by a copy of the block at its name slot; the local index it
 // took, or -1 when it went into the overflow folder of a full list (or was not placed).

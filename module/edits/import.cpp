@@ -16,6 +16,7 @@
 #include "view/hit_test.h"
 #include "view/rows.h"
 #include "edits/mark_modified.h"
+#include "resources/control_ids.h"
 
 #include <win16/dos.h>
 
@@ -27,7 +28,6 @@ namespace {
 constexpr int kSelectionSize = 2048;
 constexpr int kSelectedPathSize = 512;
 constexpr int kSpecPathSize = 260;
-constexpr int16_t kDialogStrings = 1028;
 constexpr int16_t kCannotReadFile = 9;
 constexpr int16_t kAskRelink = 37;
 constexpr int16_t kNothingImported = 39;
@@ -153,7 +153,7 @@ void ImportFilesInto(HWND window, WindowInstance* instance, const POINT* dropPoi
     TypeCode chosen = 0;
     std::vector<char> selection(kSelectionSize, '\0');
     char title[256];
-    HostGetIndString(title, kDialogStrings, 1);
+    HostGetIndString(title, kOpenTitleStrings, kOpenTitleImport);
     if (!HostOpenFilesDialog(static_cast<int16_t>(types.size()), types.data(), &chosen, selection.data(), title,
                              kFilesDialog)) {
         DropEveryUndo();
@@ -185,7 +185,7 @@ void ImportFilesInto(HWND window, WindowInstance* instance, const POINT* dropPoi
                 break;
             }
         }
-        HostSetCursor(0);
+        HostSetCursor(kCursorArrow);
     }
     if (added) {
         RepaintFilled(target.window, target.instance);
@@ -294,7 +294,7 @@ void ImportDirectory(HWND window, WindowInstance* instance) {
     while (searching && _dos_findnext(&found) == 0) {}
 
     SortItems(folderList, instance->sortKey);
-    HostSetCursor(0);
+    HostSetCursor(kCursorArrow);
     if (!added && !cancelled) {
         HostAlert(0, 0, kAlertStrings, kNothingImported, 0, 0);
         return;
@@ -307,7 +307,7 @@ void ImportProjectFile(HWND window, WindowInstance* instance, ImportModeQuestion
     TypeCode chosen = 0;
     std::vector<char> selection(kSelectionSize, '\0');
     char title[256];
-    HostGetIndString(title, kDialogStrings, 1);
+    HostGetIndString(title, kOpenTitleStrings, kOpenTitleImport);
     char path[kSelectedPathSize] = {};
     if (HostOpenFileDialog(2, types, &chosen, selection.data(), title, kProjectModeDialog) &&
         HostNextSelectedFile(selection.data(), path)) {
@@ -336,7 +336,7 @@ void ImportProjectFile(HWND window, WindowInstance* instance, ImportModeQuestion
                                                            static_cast<intptr_t>(folderList), file, mode, 0);
                     HostReleaseFileRef(file);
                     // What was read stays in the folder; that the rest is missing is said.
-                    if (error != kErrNone) HostAlert(0, 0, kAlertStrings, kAlertCannotRead, kErrorTextList, error);
+                    if (error != kErrNone) HostAlert(0, 0, kAlertStrings, kAlertCannotRead, kFileErrorStrings, error);
                 }
                 FillRows(window, instance);
                 SortItems(instance->items, instance->sortKey);

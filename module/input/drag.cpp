@@ -109,7 +109,7 @@ bool RunDrag(HWND window, POINT point, int16_t zone, int16_t /*row*/, WindowInst
         // No memory for what is dragged: nothing moves, and a drop would take an empty block for the selection.
         MessageBeep(0);
         instance->dragging = 0;
-        HostSetCursor(0);
+        HostSetCursor(kCursorArrow);
         return true;
     }
     int32_t total = 0;
@@ -185,6 +185,6 @@ bool RunDrag(HWND window, POINT point, int16_t zone, int16_t /*row*/, WindowInst
 
     HostReleaseItemScrap(block);
     if (IsWindow(window)) instance->dragging = 0;  // else the instance went with its window
-    HostSetCursor(0);
+    HostSetCursor(kCursorArrow);
     return true;
 }

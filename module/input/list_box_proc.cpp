@@ -10,12 +10,11 @@
 #include "view/selection.h"
 #include "input/window_keys.h"
 #include "edits/mark_modified.h"
+#include "resources/control_ids.h"
 
 #include <kelvarin/kelvarin.h>
 
 namespace {
-
-constexpr int kEditorId = 100;
 
 LRESULT OwnProc(const WindowInstance* instance, HWND listBox, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!instance->listBoxProc) return 0;
@@ -49,7 +48,7 @@ LRESULT ItemListBoxProc(HWND listBox, UINT message, WPARAM wParam, LPARAM lParam
         if (instance->filling) {
             HostSetCursor(kCursorBusy);
             result = OwnProc(instance, listBox, message, wParam, lParam);
-            HostSetCursor(0);
+            HostSetCursor(kCursorArrow);
             return result;
         }
         if (instance->needsResort) {
@@ -76,7 +75,7 @@ LRESULT ItemListBoxProc(HWND listBox, UINT message, WPARAM wParam, LPARAM lParam
         return OwnProc(instance, listBox, message, wParam, lParam);
 
     case WM_COMMAND:
-        if (wParam == kEditorId) {
+        if (wParam == kCommentEditorId) {
             WORD code = HIWORD(static_cast<DWORD>(lParam));
             if (code == EN_SETFOCUS) {
                 instance->editing = 1;

@@ -10,13 +10,12 @@
 
 namespace {
 
-constexpr int16_t kKeyTable = 1002;
 constexpr int16_t kLargestViewSize = 4;
 
 }  // namespace
 
 bool RunWindowKey(HWND window, WPARAM key, WindowInstance* instance) {
-    int16_t command = HostTranslateKey(static_cast<int16_t>(key), kKeyTable);
+    int16_t command = HostTranslateKey(static_cast<int16_t>(key), kListKeyTable);
     if (command == kCmdBiggerPictures || command == kCmdSmallerPictures) {
         int16_t size = instance->viewSize;
         if (command == kCmdBiggerPictures) {
@@ -54,5 +53,5 @@ void HandleWindowKey(HWND window, UINT message, WPARAM key, LPARAM lParam, Windo
     if (message != WM_KEYDOWN) return;
     if (RunWindowKey(window, key, instance)) return;
     // A key bound to another of the host's commands does nothing here.
-    if (HostTranslateKey(static_cast<int16_t>(key), kKeyTable) == -1) SendMessage(listBox, message, key, lParam);
+    if (HostTranslateKey(static_cast<int16_t>(key), kListKeyTable) == -1) SendMessage(listBox, message, key, lParam);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/window_instance.h"
+#include "resources/control_ids.h"
 
 #include <win16/windows.h>
 
@@ -12,7 +13,6 @@ constexpr int16_t kScrollStrip = 15;       // right of the list area, for the li
 constexpr int16_t kBottomStrip = 15;       // below the list area when viewMode is not 0
 constexpr int16_t kMinCommentWidth = 80;
 constexpr int16_t kMaxCommentColumns = 3;
-constexpr int16_t kListBoxId = 1;
 constexpr int16_t kMeasuredItemWidth = 32000;
 
 // The header row's height: the host's header text height + 6.

@@ -11,8 +11,6 @@
 
 namespace {
 
-static_assert(kLibraryItemRecordSize == sizeof(ListItem));
-
 // An old 41-byte record: always a clip.
 ListItem ConvertOldItem(const uint8_t* bytes) {
     ListItem item{};
@@ -28,12 +26,12 @@ ListItem ConvertOldItem(const uint8_t* bytes) {
 // The record of one item. Its handle fields are the file's, never ours:
 // they are cleared, and the reader fills them from the blocks that follow.
 HostErr ReadItemRecord(FileReader* reader, ListItem* item) {
-    uint8_t bytes[kLibraryItemRecordSize] = {};
+    uint8_t bytes[kListItemSize] = {};
     HostErr err = ReadBytes(reader, bytes, kLibraryOldItemRecordSize);
     if (err != kErrNone) return err;
     uint16_t flags = static_cast<uint16_t>(bytes[2] | (bytes[3] << 8));
     if (flags & kRecordFlagFull) {
-        err = ReadBytes(reader, bytes + kLibraryOldItemRecordSize, kLibraryItemRecordSize - kLibraryOldItemRecordSize);
+        err = ReadBytes(reader, bytes + kLibraryOldItemRecordSize, kListItemSize - kLibraryOldItemRecordSize);
         if (err != kErrNone) return err;
         std::memcpy(item, bytes, sizeof *item);
     } else {

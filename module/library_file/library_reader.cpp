@@ -90,7 +90,7 @@ HostErr ReadLibraryFile(HWND window, FileRef fileRef, Handle itemList, const Win
         DisposeIdMap(&clipMap);
     }
     if (err != kErrNone) {
-        HostAlert(0, 0, kAlertStrings, kAlertCannotRead, kErrorTextList, err);
+        HostAlert(0, 0, kAlertStrings, kAlertCannotRead, kFileErrorStrings, err);
         leftOut.cut |= kReadingStopped;
     }
     // The host's save asks before it writes less over the file than the file holds.

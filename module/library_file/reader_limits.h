@@ -23,8 +23,6 @@ constexpr HostErr kErrReaderFailed = kErrModule;   // the file not opened
 constexpr HostErr kErrLibraryDamaged = kErrEndOfFile;
 constexpr HostErr kErrFileSkipped = 10;            // a missing file was skipped; never leaves the reader
 
-// Alerts: string list 1007; the error's text comes from list 1010.
-constexpr int16_t kAlertCannotRead = 5;
+// Alerts of kAlertStrings; the error's text comes from kFileErrorStrings.
 constexpr int16_t kAlertTooManyFiles = 16;
-constexpr int16_t kAlertListTooLong = 17;    // entries beyond kMaxListRecords were not read
-constexpr int16_t kErrorTextList = 1010;
+constexpr int16_t kAlertListTooLong = 17;  // entries beyond kMaxListRecords were not read

@@ -22,9 +22,6 @@ constexpr int16_t kFormatDuration = 2002;
 constexpr int16_t kFormatFrameSize = 2003;
 constexpr int16_t kFormatFrameSize32 = 2004;
 constexpr int16_t kFormatAudio = 2005;
-constexpr int16_t kAudioStrings = 1002;
-constexpr int16_t kMonoString = 18;
-constexpr int16_t kStereoString = 19;
 
 constexpr int16_t kFirstMarkPicture = 31;
 constexpr int16_t kSecondMarkPicture = 32;
@@ -132,7 +129,7 @@ void DrawNameField(HDC dc, POINT origin, int32_t number, const char* text, int16
         nameRight = r.right - 2;
     }
 
-    SelectObject(dc, HostGetFont(emphasis ? 3 : 1));
+    SelectObject(dc, HostGetFont(emphasis ? kFontNameEmphasised : kFontName));
     r.right = static_cast<int16_t>(nameRight - 3);
     char fitted[kFieldTextSize];
     HostFitText(dc, text, fitted, static_cast<int16_t>(r.right - r.left - 1));
@@ -182,7 +179,7 @@ void DrawAudioField(HDC dc, POINT origin, const MediaInfo& media, int16_t layout
     if (!FieldRect(layout, kFieldAudio, origin, &r)) return;
     int32_t kiloHertz = static_cast<int32_t>(media.sampleRate / 65536000u);
     int32_t bits = (media.audioFlags & kAudio16Bit) ? 16 : 8;
-    int32_t channels = (media.audioFlags & kAudioStereo) ? kStereoString : kMonoString;
+    int32_t channels = (media.audioFlags & kAudioStereo) ? kAudioStereoText : kAudioMonoText;
     FieldDrawing drawing(dc);
     HostDrawFormattedText(dc, kFormatAudio, &r, 0, kAudioStrings, kiloHertz, bits, channels);
 }

@@ -9,6 +9,7 @@
 #include "model/item_list.h"
 #include "render/row_renderer.h"
 #include "layout/layout.h"
+#include "resources/control_ids.h"
 
 #include <kelvarin/kelvarin.h>
 
@@ -17,8 +18,6 @@
 #include <cstring>
 
 namespace {
-constexpr int kProgressText = 1000;
-constexpr int kProgressFormat = 1001;
 constexpr int kProgressRoom = 20;  // with its NUL
 constexpr int kPointsPerInch = 72;
 constexpr DWORD kPrintFlags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_DISABLEPRINTTOFILE | PD_HIDEPRINTTOFILE;
@@ -179,11 +178,11 @@ BOOL AbortDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         return TRUE;
     case kPrintProgressMessage: {
         char format[kProgressRoom] = {};
-        GetDlgItemText(dialog, kProgressFormat, format, kProgressRoom);
+        GetDlgItemText(dialog, kPrintProgressFormat, format, kProgressRoom);
         char text[kProgressRoom * 4] = {};
         wsprintf(text, format, static_cast<int>(static_cast<int16_t>(wParam)));
         text[kProgressRoom - 1] = '\0';
-        SetDlgItemText(dialog, kProgressText, text);
+        SetDlgItemText(dialog, kPrintProgressText, text);
         return TRUE;
     }
     default:

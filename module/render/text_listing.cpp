@@ -10,11 +10,6 @@
 
 namespace {
 
-constexpr int16_t kPromptList = 1020;
-constexpr int16_t kExtensionList = 1021;
-constexpr int16_t kListingText = 18;
-constexpr int16_t kListingNotSaved = 24;
-constexpr int16_t kFileErrorList = 1010;
 constexpr int kPathRoom = 260;
 constexpr int kClipNameRoom = 64;
 
@@ -119,8 +114,8 @@ void ExportTextListing(HWND, WindowInstance* instance) {
     if (!instance) return;
     char prompt[64];
     char extension[64];
-    HostGetIndString(prompt, kPromptList, kListingText);
-    HostGetIndString(extension, kExtensionList, kListingText);
+    HostGetIndString(prompt, kSavePromptStrings, kSavingListing);
+    HostGetIndString(extension, kExtensionStrings, kSavingListing);
     prompt[63] = extension[63] = '\0';
     char name[kPathRoom];
     ProposedName(instance, extension, name);
@@ -129,5 +124,6 @@ void ExportTextListing(HWND, WindowInstance* instance) {
 
     std::string listing = TextListing(instance->items);
     HostErr error = HostWriteWholeFile(name, listing.data(), static_cast<int32_t>(listing.size()));
-    if (error != kErrNone) HostAlertWithText(0, 0, kAlertStrings, kListingNotSaved, kFileErrorList, error, name);
+    if (error != kErrNone)
+        HostAlertWithText(0, 0, kAlertStrings, kAlertListingNotSaved, kFileErrorStrings, error, name);
 }

@@ -9,11 +9,6 @@
 
 namespace {
 
-constexpr int16_t kTitlePrefixes = 1000;
-constexpr int16_t kProjectPrefix = 7;
-constexpr int16_t kLibraryPrefix = 9;
-constexpr int16_t kFolderPrefix = 12;
-constexpr int16_t kUntitledName = 14;
 constexpr int16_t kProjectSecondText = 15;
 constexpr int kSecondTextSize = 18;
 
@@ -36,11 +31,11 @@ void DocumentName(FileRef file, char* name) {
 }
 
 void BuildWindowTitle(char* title, const WindowInstance* instance) {
-    int16_t prefix = instance->windowType == kTypePROJ   ? kProjectPrefix
-                     : instance->windowType == kTypeLIBR ? kLibraryPrefix
-                                                         : kFolderPrefix;
+    int16_t prefix = instance->windowType == kTypePROJ   ? kTitlePrefixProject
+                     : instance->windowType == kTypeLIBR ? kTitlePrefixLibrary
+                                                         : kTitlePrefixFolder;
     char prefixText[256];
-    HostGetIndString(prefixText, kTitlePrefixes, prefix);
+    HostGetIndString(prefixText, kTitlePrefixStrings, prefix);
     char name[kDocumentNameSize];
     if (instance->windowType == kTypeFOLD) {
         JoinText(name, sizeof name, {instance->folderTitle});

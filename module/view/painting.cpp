@@ -94,7 +94,7 @@ void FillRows(HWND window, WindowInstance* instance) {
         filled = RowCount(window) == count;
         // When the list box refused rows, the next paint tries again.
         if (filled) InvalidateRows(window);
-        HostSetCursor(0);
+        HostSetCursor(kCursorArrow);
         if (filled) UpdateWindow(window);
     }
     if (filled) ReadRowSelection(window, instance->items);

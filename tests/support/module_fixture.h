@@ -46,7 +46,7 @@ protected:
     }
 
     WindowInstance* Instance(HWND window) { return GetInstance(window); }
-    HWND ListBox(HWND window) { return GetDlgItem(window, 1); }
+    HWND ListBox(HWND window) { return GetDlgItem(window, kListBoxId); }
 
     // Sets the window's client size.
     void SetClientSize(HWND window, int width, int height) {

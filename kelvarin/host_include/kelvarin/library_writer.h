@@ -118,7 +118,7 @@ struct LibraryItem {
     int16_t kind = 0;
     uint16_t clipId = 0;        // the CLIP record's clip id (clips)
     bool oldRecord = false;     // a 41-byte record of the old layout (a clip; kind is written at byte 8 as given)
-    uint16_t recordFlags = 0x8000;  // bit 15 is cleared for an old record
+    uint16_t recordFlags = kRecordFlagFull;  // bit 15 is cleared for an old record
     uint8_t selected = 0;
     uint8_t folderView = 0;
     int16_t posX = 0;

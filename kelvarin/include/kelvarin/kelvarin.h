@@ -369,7 +369,8 @@ void* HostNewPtr(int32_t size);                     // a fixed block, or null
 void* HostNewPtrClear(int32_t size);                // a zero-filled fixed block, or null
 void HostDisposePtr(void* p);                       // frees a fixed block; null is ignored
 void HostClearMemory(void* p, int32_t size);        // zero-fills size bytes
-HostErr HostInsertRecord(int16_t index, Handle list, int16_t recordSize, const void* record);  // copy inserted before index; 0x7fff or beyond the end appends
+constexpr int16_t kAppendIndex = 0x7fff;            // a record index beyond any end: HostInsertRecord appends
+HostErr HostInsertRecord(int16_t index, Handle list, int16_t recordSize, const void* record);  // copy inserted before index; an index at or beyond the end appends
 HostErr HostRemoveRecord(int16_t index, Handle list, int16_t recordSize);  // removes the record at index
 
 // ===========================================================================

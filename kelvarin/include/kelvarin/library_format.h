@@ -123,6 +123,73 @@ static_assert(offsetof(LibraryClipRecord, markers) == 8 && offsetof(LibraryClipR
 static_assert(offsetof(LibraryClipRecord, clipNumber) == 74 && offsetof(LibraryClipRecord, settings) == 78);
 static_assert(offsetof(LibraryClipRecord, speed) == 92);
 
+// ListItem, the item record (58 bytes): one entry of a list. The module keeps
+// its lists as blocks of these records back to back (no header, count =
+// size / 58) and the PROJ chunk stores the same bytes, so the module's reader,
+// the host's readers and writers and its save all use this one layout. The
+// handle fields are live handles in a list and are replaced when read.
+//   OFFSET SIZE DESCRIPTION
+//   0      2    clipId        the host clip (clips only; 0 in a folder)
+//   2      2    recordFlags   bit 15 set in every record the module makes (kRecordFlagFull)
+//   4      4    reserved4     0
+//   8      2    kind          0 clip, 1 folder, 2 folder with an open window
+//   10     4    reserved10    0
+//   14     4    comments      TextList handle of the three comment texts
+//   18     1    selected      non-zero while the row is selected (0xFF: just received a drop)
+//   19     1    folderView    folder window view options, packed
+//   20     2    posX          free position, client coordinates; 0 when none
+//   22     2    posY
+//   24     4    subItems      folders: the folder's own list
+//   28     2    folderWindow  folders: the open folder window, else 0
+//   30     4    folderName    folders: block with the NUL-terminated name
+//   34     2    windowLeft    folders: folder window placement
+//   36     2    windowTop
+//   38     2    windowWidth   client width; below 1 = not stored yet
+//   40     2    windowHeight  client height; below 1 = not stored yet
+//   42     16   reserved42    carried unchanged
+struct ListItem {
+    ClipId clipId;
+    uint16_t recordFlags;
+    uint32_t reserved4;
+    int16_t kind;
+    uint32_t reserved10;
+    Handle comments;
+    uint8_t selected;
+    uint8_t folderView;
+    int16_t posX;
+    int16_t posY;
+    Handle subItems;
+    HWND folderWindow;
+    Handle folderName;
+    int16_t windowLeft;
+    int16_t windowTop;
+    int16_t windowWidth;
+    int16_t windowHeight;
+    uint8_t reserved42[16];
+};
+static_assert(sizeof(ListItem) == 58);
+static_assert(offsetof(ListItem, clipId) == 0);
+static_assert(offsetof(ListItem, recordFlags) == 2);
+static_assert(offsetof(ListItem, reserved4) == 4);
+static_assert(offsetof(ListItem, kind) == 8);
+static_assert(offsetof(ListItem, reserved10) == 10);
+static_assert(offsetof(ListItem, comments) == 14);
+static_assert(offsetof(ListItem, selected) == 18);
+static_assert(offsetof(ListItem, folderView) == 19);
+static_assert(offsetof(ListItem, posX) == 20);
+static_assert(offsetof(ListItem, posY) == 22);
+static_assert(offsetof(ListItem, subItems) == 24);
+static_assert(offsetof(ListItem, folderWindow) == 28);
+static_assert(offsetof(ListItem, folderName) == 30);
+static_assert(offsetof(ListItem, windowLeft) == 34);
+static_assert(offsetof(ListItem, windowTop) == 36);
+static_assert(offsetof(ListItem, windowWidth) == 38);
+static_assert(offsetof(ListItem, windowHeight) == 40);
+static_assert(offsetof(ListItem, reserved42) == 42);
+
+constexpr int16_t kListItemSize = sizeof(ListItem);
+constexpr uint16_t kRecordFlagFull = 0x8000;  // a 58-byte record; clear: an old 41-byte one
+
 // Old item record (41 bytes, always a clip):
 //   0      2    clip id
 //   3      1    bit 7 clear (bit 15 of recordFlags)
@@ -130,7 +197,6 @@ static_assert(offsetof(LibraryClipRecord, speed) == 92);
 //   17     4    free position x, y (i16 each)
 //   other bytes are ignored
 constexpr int32_t kLibraryOldItemRecordSize = 41;
-constexpr int32_t kLibraryItemRecordSize = 58;
 constexpr int32_t kOldItemSelectedByte = 15;
 constexpr uint8_t kOldItemSelectedBit = 0x08;
 constexpr int32_t kOldItemPositionByte = 17;

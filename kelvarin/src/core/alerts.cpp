@@ -2,7 +2,7 @@
 // (template 3000 + buttons: OK, or OK and Cancel) and journalled.
 //
 // The text may hold "^0" and "^1". For HostAlert, when p1 names an error
-// list (1010 or 1013), "^0" is the text of error p2 in that list; otherwise
+// list (kFileErrorStrings or kMediaErrorStrings), "^0" is the text of error p2 in that list; otherwise
 // "^0" and "^1" are p1 and p2 in decimal. For HostAlertWithText, "^0" is the
 // error's text and "^1" the extra text.
 #include "core/dialogs.h"
@@ -18,8 +18,6 @@
 
 namespace kv {
 namespace {
-
-constexpr int16_t kFileErrors = 1010;
 
 std::string ErrorText(int16_t list, int32_t error) {
     char text[256];
@@ -155,7 +153,7 @@ void ClearAlertAnswers() { AlertAnswers().clear(); }
 
 int16_t HostAlert(int16_t, int16_t buttons, int16_t list, int16_t index, int32_t p1, int32_t p2) {
     std::string first, second = std::to_string(p2);
-    if (p1 == kv::kFileErrors || p1 == ::kMediaErrorStrings) {
+    if (p1 == kFileErrorStrings || p1 == kMediaErrorStrings) {
         first = kv::ErrorText(static_cast<int16_t>(p1), p2);
     } else {
         first = std::to_string(p1);

@@ -51,9 +51,7 @@ void HostBeep() {
 
 // The print layer's report of a document that could not be written.
 void ReportPrintFailure(const std::string& path) {
-    constexpr int16_t kPrintNotWritten = 25;
-    constexpr int16_t kFileErrorList = 1010;
-    HostAlertWithText(0, 0, kAlertStrings, kPrintNotWritten, kFileErrorList, kErrWrite, path.c_str());
+    HostAlertWithText(0, 0, kAlertStrings, kAlertPrintNotWritten, kFileErrorStrings, kErrWrite, path.c_str());
 }
 
 void StartDialogs() {

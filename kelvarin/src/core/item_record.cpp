@@ -26,18 +26,18 @@ void NewClipTimes(FileRef file, int32_t markers[12]) {
 }
 
 // One record at a time from a stack, so that a tree of any depth costs heap, not stack.
-void ReleaseItemRecord(const ItemRecord& item) {
-    std::vector<ItemRecord> pending{item};
+void ReleaseItemRecord(const ListItem& item) {
+    std::vector<ListItem> pending{item};
     while (!pending.empty()) {
-        ItemRecord record = pending.back();
+        ListItem record = pending.back();
         pending.pop_back();
         if (record.kind == 0) {
             if (record.clipId) HostDisposeClip(record.clipId);
         } else if (record.subItems) {
-            int32_t count = HostGetHandleSize(record.subItems) / kItemRecordSize;
+            int32_t count = HostGetHandleSize(record.subItems) / kListItemSize;
             for (int32_t i = 0; i < count; ++i) {
-                ItemRecord child;
-                std::memcpy(&child, static_cast<const uint8_t*>(HostHandlePtr(record.subItems)) + i * kItemRecordSize,
+                ListItem child;
+                std::memcpy(&child, static_cast<const uint8_t*>(HostHandlePtr(record.subItems)) + i * kListItemSize,
                             sizeof child);
                 pending.push_back(child);
             }

@@ -49,9 +49,10 @@ void DeleteFonts() {
 HFONT HostGetFont(int16_t kind) {
     const kv::Fonts& f = kv::TheFonts();
     switch (kind) {
-    case 1:
-    case 3:
-    case 4: return f.bold;
+    case kFontName:
+    case kFontNameEmphasised:
+    case kFontEmphasised:
+        return f.bold;
     default: return f.normal;
     }
 }

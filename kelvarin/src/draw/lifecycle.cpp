@@ -24,7 +24,7 @@ void StartDrawing() {
     RegisterDrawingResources();
     LineHeight() = kFallbackLineHeight;
     if (HDC dc = GetDC(0)) {
-        HGDIOBJ previous = SelectObject(dc, HostGetFont(0));
+        HGDIOBJ previous = SelectObject(dc, HostGetFont(kFontNormal));
         TEXTMETRIC tm{};
         if (GetTextMetrics(dc, &tm) && tm.tmHeight > 0) LineHeight() = static_cast<int16_t>(tm.tmHeight + tm.tmExternalLeading);
         SelectObject(dc, previous);

@@ -156,10 +156,10 @@ void AppendSelection() {
     handedList = 0;
     if (!list) return;
     std::vector<ClipId> clips;
-    int32_t count = HostGetHandleSize(list) / kItemRecordSize;
+    int32_t count = HostGetHandleSize(list) / kListItemSize;
     for (int32_t i = 0; i < count; ++i) {
-        ItemRecord r;
-        std::memcpy(&r, static_cast<const uint8_t*>(HostHandlePtr(list)) + i * kItemRecordSize, sizeof r);
+        ListItem r;
+        std::memcpy(&r, static_cast<const uint8_t*>(HostHandlePtr(list)) + i * kListItemSize, sizeof r);
         if (r.kind == 0 && r.clipId && r.selected) clips.push_back(r.clipId);
     }
     for (ClipId clip : clips) Append(clip);

@@ -128,7 +128,7 @@ int16_t RunNewProject(const HandlerMessage& m) {
     HostGetIndString(run.title, static_cast<int16_t>(HIWORD(static_cast<DWORD>(m.p3))),
                      static_cast<int16_t>(LOWORD(static_cast<DWORD>(m.p3))));
     char untitled[256];
-    HostGetIndString(untitled, 1003, 14);
+    HostGetIndString(untitled, kTextStrings, kUntitledName);
     std::memcpy(run.name, untitled, std::min(std::strlen(untitled), sizeof run.name - 1));
     run.frameRate = Host().globals.projectFrameRate;
     int result = RunHostDialog(kNewProjectDialog, HostGetFrameWindow(), NewProjectProc, reinterpret_cast<LPARAM>(&run));
@@ -147,14 +147,13 @@ int16_t RunNewProject(const HandlerMessage& m) {
 
 // The Undo command takes the name of what the next Undo undoes (or re-does).
 void NameUndoCommand(intptr_t p1) {
-    constexpr int16_t kUndoNames = 1101;
     constexpr int16_t kRedoOffset = 100;
     constexpr uint16_t kRedoBit = 0x8000;
     auto kind = static_cast<uint16_t>(p1);
     int16_t index = static_cast<int16_t>((kind & ~kRedoBit) + 1 + ((kind & kRedoBit) ? kRedoOffset : 0));
     char text[256];
-    HostGetIndString(text, kUndoNames, index);
-    if (!text[0]) HostGetIndString(text, kUndoNames, (kind & kRedoBit) ? kRedoOffset : 1);
+    HostGetIndString(text, kUndoNameStrings, index);
+    if (!text[0]) HostGetIndString(text, kUndoNameStrings, (kind & kRedoBit) ? kRedoOffset : 1);
     if (Host().menuBar) HostSetMenuItemText(Host().menuBar, kCmdUndo, text);
 }
 

@@ -205,9 +205,9 @@ bool ReadItems(Reader& in, Handle list, const IdMap& clips) {
         }
         --pending.back().left;
         Handle into = pending.back().list;
-        uint8_t bytes[sizeof(ItemRecord)] = {};
+        uint8_t bytes[sizeof(ListItem)] = {};
         if (!in.Bytes(bytes, kOldItemSize)) return false;
-        ItemRecord item{};
+        ListItem item{};
         if (bytes[3] & 0x80) {
             if (!in.Bytes(bytes + kOldItemSize, sizeof bytes - kOldItemSize)) return false;
             std::memcpy(&item, bytes, sizeof item);
@@ -216,7 +216,7 @@ bool ReadItems(Reader& in, Handle list, const IdMap& clips) {
             item.selected = (bytes[15] & 0x08) ? 1 : 0;
             std::memcpy(&item.posX, bytes + 17, 4);
         }
-        item.recordFlags |= kItemRecordFull;
+        item.recordFlags |= kRecordFlagFull;
         item.comments = item.folderName = item.subItems = 0;
         item.folderWindow = 0;
         Handle comments = 0;
@@ -244,7 +244,7 @@ bool ReadItems(Reader& in, Handle list, const IdMap& clips) {
                 return false;
             }
         }
-        if (HostInsertRecord(0x7fff, into, kItemRecordSize, &item) != kErrNone) {
+        if (HostInsertRecord(kAppendIndex, into, kListItemSize, &item) != kErrNone) {
             ReleaseItemRecord(item);
             return false;
         }

@@ -30,20 +30,6 @@
 namespace kv {
 namespace {
 
-constexpr int16_t kSaveAlerts = 1100;
-constexpr int16_t kSaveFailed = 1;
-constexpr int16_t kNotAFile = 2;
-constexpr int16_t kIsAFolder = 3;
-constexpr int16_t kReplaceQuestion = 4;
-constexpr int16_t kChangedQuestion = 5;
-constexpr int16_t kSaveBusy = 6;
-constexpr int16_t kFileErrors = 1010;
-constexpr int16_t kSavePrompts = 1020;
-constexpr int16_t kLibraryPrompt = 19;
-constexpr int16_t kProjectPrompt = 20;
-constexpr int16_t kTitlePrefixes = 1000;
-constexpr int16_t kLibraryPrefix = 9;
-constexpr int16_t kProjectPrefix = 7;
 constexpr int16_t kAlertOk = 1;
 constexpr int kMostQuestions = 4;  // a file that keeps changing under the question is left alone
 
@@ -157,7 +143,8 @@ std::string PathOf(FileRef file) {
 // The window's title for a document at path, as the module builds it.
 std::string TitleFor(HWND window, const std::string& path) {
     char prefix[256];
-    HostGetIndString(prefix, kTitlePrefixes, ModuleWindowType(window) == kTypePROJ ? kProjectPrefix : kLibraryPrefix);
+    HostGetIndString(prefix, kTitlePrefixStrings,
+                     ModuleWindowType(window) == kTypePROJ ? kTitlePrefixProject : kTitlePrefixLibrary);
     char name[256];
     std::snprintf(name, sizeof name, "%s", HostPathFileName(path.c_str()));
     HostCopyDisplayName(name, name);
@@ -197,13 +184,14 @@ enum class Verdict { Write, Refused };
 Verdict ConfirmTarget(const std::string& path, const SaveTarget& inspected, bool ownFile, const DiskStamp* known) {
     switch (inspected.kind) {
     case TargetKind::Directory:
-        HostAlertWithText(0, 0, kSaveAlerts, kIsAFolder, kFileErrors, kErrWrite, path.c_str());
+        HostAlertWithText(0, 0, kSaveAlertStrings, kSaveIsAFolder, kFileErrorStrings, kErrWrite, path.c_str());
         return Verdict::Refused;
     case TargetKind::Special:
-        HostAlertWithText(0, 0, kSaveAlerts, kNotAFile, kFileErrors, kErrWrite, path.c_str());
+        HostAlertWithText(0, 0, kSaveAlertStrings, kSaveNotAFile, kFileErrorStrings, kErrWrite, path.c_str());
         return Verdict::Refused;
     case TargetKind::Unreachable:
-        HostAlertWithText(0, 0, kSaveAlerts, kSaveFailed, kFileErrors, ErrorOf(inspected.error), path.c_str());
+        HostAlertWithText(0, 0, kSaveAlertStrings, kSaveFailed, kFileErrorStrings, ErrorOf(inspected.error),
+                          path.c_str());
         return Verdict::Refused;
     case TargetKind::Missing:
         return Verdict::Write;
@@ -211,12 +199,14 @@ Verdict ConfirmTarget(const std::string& path, const SaveTarget& inspected, bool
         break;
     }
     if (!ownFile) {
-        return HostAlertWithText(0, 1, kSaveAlerts, kReplaceQuestion, kFileErrors, 0, path.c_str()) == kAlertOk
+        return HostAlertWithText(0, 1, kSaveAlertStrings, kSaveReplaceQuestion, kFileErrorStrings, 0, path.c_str()) ==
+                       kAlertOk
                    ? Verdict::Write
                    : Verdict::Refused;
     }
     if (known && known->exists && !SameVersion(*known, inspected.stamp)) {
-        return HostAlertWithText(0, 1, kSaveAlerts, kChangedQuestion, kFileErrors, 0, path.c_str()) == kAlertOk
+        return HostAlertWithText(0, 1, kSaveAlertStrings, kSaveChangedQuestion, kFileErrorStrings, 0, path.c_str()) ==
+                       kAlertOk
                    ? Verdict::Write
                    : Verdict::Refused;
     }
@@ -233,7 +223,7 @@ bool WriteLibrary(const std::string& path, const std::string& target, const std:
         {
             SaveLock lock(agreed.path);
             if (!lock.Locked()) {
-                HostAlertWithText(0, 0, kSaveAlerts, kSaveBusy, kFileErrors, 0, path.c_str());
+                HostAlertWithText(0, 0, kSaveAlertStrings, kSaveBusy, kFileErrorStrings, 0, path.c_str());
                 return false;
             }
             TidyDeadSaves(target);
@@ -244,13 +234,14 @@ bool WriteLibrary(const std::string& path, const std::string& target, const std:
                 hooks.bytesLeft = &State().diskBytesLeft;
                 int error = ReplaceFileContents(now, bytes, hooks, written);
                 if (error == 0) return true;
-                HostAlertWithText(0, 0, kSaveAlerts, kSaveFailed, kFileErrors, ErrorOf(error), path.c_str());
+                HostAlertWithText(0, 0, kSaveAlertStrings, kSaveFailed, kFileErrorStrings, ErrorOf(error),
+                                  path.c_str());
                 return false;
             }
         }
         // It changed while the question was open: the answer was for another file.
         if (question == kMostQuestions) {
-            HostAlertWithText(0, 0, kSaveAlerts, kSaveBusy, kFileErrors, 0, path.c_str());
+            HostAlertWithText(0, 0, kSaveAlertStrings, kSaveBusy, kFileErrorStrings, 0, path.c_str());
             return false;
         }
         agreed = now;
@@ -270,7 +261,7 @@ bool ChooseSavePath(HWND window, FileRef file, bool askPath, std::string* docume
     std::snprintf(name, sizeof name, "%s", path->c_str());
     const bool project = ModuleWindowType(window) == kTypePROJ;
     char prompt[256];
-    HostGetIndString(prompt, kSavePrompts, project ? kProjectPrompt : kLibraryPrompt);
+    HostGetIndString(prompt, kSavePromptStrings, project ? kSavingProject : kSavingLibrary);
     TypeCode types[1] = {project ? kTypePROJ : kTypeLIBR};
     if (!HostFileDialog(1, types, name, prompt, kSaveDialog) || !name[0]) return false;
     *path = name;
@@ -310,7 +301,7 @@ int16_t SaveLibraryWindow(const HandlerMessage& m, bool askPath) {
 
     std::vector<uint8_t> bytes;
     if (!DocumentBytes(window, &bytes)) {
-        HostAlertWithText(0, 0, kSaveAlerts, kSaveFailed, kFileErrors, kErrModule, path.c_str());
+        HostAlertWithText(0, 0, kSaveAlertStrings, kSaveFailed, kFileErrorStrings, kErrModule, path.c_str());
         return 0;
     }
 

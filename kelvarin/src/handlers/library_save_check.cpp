@@ -17,21 +17,9 @@
 namespace kv {
 namespace {
 
-constexpr int16_t kSaveAlerts = 1100;
-constexpr int16_t kSaveLosesUnread = 20;     // Save: OK goes on as Save As
-constexpr int16_t kReplaceLosesUnread = 21;  // Save As onto the file: OK replaces it
-constexpr int16_t kOneEntry = 22;
-constexpr int16_t kEntries = 23;
-constexpr int16_t kOneFile = 24;
-constexpr int16_t kFiles = 25;
-constexpr int16_t kRestOfFile = 26;
-constexpr int16_t kWholeFile = 27;
-constexpr int16_t kListComma = 28;
-constexpr int16_t kListAnd = 29;
-
 std::string Text(int16_t index, int32_t count = 0) {
     char text[256];
-    HostGetIndString(text, kSaveAlerts, index);
+    HostGetIndString(text, kSaveAlertStrings, index);
     std::string out = text;
     if (size_t at = out.find("^0"); at != std::string::npos) out.replace(at, 2, std::to_string(count));
     return out;
@@ -41,15 +29,16 @@ std::string Text(int16_t index, int32_t count = 0) {
 std::string WhatWasLeftOut(const UnreadPart& part) {
     std::vector<std::string> parts;
     if (part.cut & kReadingNothing) {
-        parts.push_back(Text(kWholeFile));
+        parts.push_back(Text(kUnreadWholeFile));
     } else {
-        if (part.entries > 0) parts.push_back(part.entries == 1 ? Text(kOneEntry) : Text(kEntries, part.entries));
-        if (part.files > 0) parts.push_back(part.files == 1 ? Text(kOneFile) : Text(kFiles, part.files));
-        if (part.cut & kReadingStopped) parts.push_back(Text(kRestOfFile));
+        if (part.entries > 0)
+            parts.push_back(part.entries == 1 ? Text(kUnreadOneEntry) : Text(kUnreadEntries, part.entries));
+        if (part.files > 0) parts.push_back(part.files == 1 ? Text(kUnreadOneFile) : Text(kUnreadFiles, part.files));
+        if (part.cut & kReadingStopped) parts.push_back(Text(kUnreadRestOfFile));
     }
     std::string out;
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) out += Text(i + 1 == parts.size() ? kListAnd : kListComma);
+        if (i > 0) out += Text(i + 1 == parts.size() ? kUnreadListAnd : kUnreadListComma);
         out += parts[i];
     }
     return out;
@@ -86,7 +75,7 @@ SaveGuard GuardWhatWasRead(FileRef document, const std::string& target, bool pat
     struct stat st;
     if (!part || ::stat(target.c_str(), &st) != 0 || !IsFileAsRead(*part, st)) return SaveGuard::Go;
     const UnreadPart copy = *part;  // the alert runs the host's messages
-    int16_t answer = AlertWithTexts(1, kSaveAlerts, pathAsked ? kReplaceLosesUnread : kSaveLosesUnread,
+    int16_t answer = AlertWithTexts(1, kSaveAlertStrings, pathAsked ? kReplaceLosesUnread : kSaveLosesUnread,
                                     WhatWasLeftOut(copy), target);
     if (answer != 1) return SaveGuard::Stop;
     return pathAsked ? SaveGuard::Replace : SaveGuard::SaveAs;

@@ -210,19 +210,15 @@ namespace kv {
 
 // File > Export Sequence as MLT XML: the path from the save dialog, then the export; an alert says why not.
 void ExportSequenceAsked() {
-    constexpr int16_t kSaveAlerts = 1100;
-    constexpr int16_t kSaveFailed = 1;
-    constexpr int16_t kFileErrors = 1010;
-    constexpr int16_t kSavePrompts = 1020;
-    constexpr int16_t kMltPrompt = 21;
     if (!ConstructionWindow()) return;
     char name[sizeof(FileSpec::path)] = "sequence.mlt";
     char prompt[256];
-    HostGetIndString(prompt, kSavePrompts, kMltPrompt);
+    HostGetIndString(prompt, kSavePromptStrings, kSavingMlt);
     TypeCode types[1] = {kTypePROJ};
     if (!HostFileDialog(1, types, name, prompt, kSaveDialog) || !name[0]) return;
     std::string error;
-    if (!ExportConstructionMlt(name, &error)) HostAlertWithText(0, 0, kSaveAlerts, kSaveFailed, kFileErrors, kErrWrite, name);
+    if (!ExportConstructionMlt(name, &error))
+        HostAlertWithText(0, 0, kSaveAlertStrings, kSaveFailed, kFileErrorStrings, kErrWrite, name);
 }
 
 }  // namespace kv

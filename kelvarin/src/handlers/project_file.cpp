@@ -117,12 +117,12 @@ std::string Escape(const std::string& text) {
     return out;
 }
 
-std::vector<ItemRecord> Records(Handle list) {
-    std::vector<ItemRecord> records;
-    int32_t count = list ? HostGetHandleSize(list) / kItemRecordSize : 0;
+std::vector<ListItem> Records(Handle list) {
+    std::vector<ListItem> records;
+    int32_t count = list ? HostGetHandleSize(list) / kListItemSize : 0;
     for (int32_t i = 0; i < count; ++i) {
-        ItemRecord r;
-        std::memcpy(&r, static_cast<const uint8_t*>(HostHandlePtr(list)) + i * kItemRecordSize, sizeof r);
+        ListItem r;
+        std::memcpy(&r, static_cast<const uint8_t*>(HostHandlePtr(list)) + i * kListItemSize, sizeof r);
         records.push_back(r);
     }
     return records;
@@ -143,7 +143,7 @@ std::string BlockText(Handle block, size_t skip) {
 // A path with a tab or a line break cannot stand in a line: *unwritable is set.
 void WriteList(Handle list, std::string* out, std::map<ClipId, long>* lineOfClip, long* clipLines, int depth,
                bool* unwritable) {
-    for (const ItemRecord& r : Records(list)) {
+    for (const ListItem& r : Records(list)) {
         if (r.kind == 0) {
             if (!r.clipId) continue;
             std::string path = FilePath(HostGetClipFile(r.clipId));
@@ -208,7 +208,7 @@ Handle CommentsBlock(const std::vector<std::string>& fields) {
 }
 
 // A clip record for a media path, or false when the path is no media the host can read.
-bool MakeClipItem(const std::string& path, const std::vector<std::string>& fields, ItemRecord* item, HostErr* err) {
+bool MakeClipItem(const std::string& path, const std::vector<std::string>& fields, ListItem* item, HostErr* err) {
     FileRef file = HostOpenFileRef(path.c_str(), 0, 0, 0);
     if (!file) return false;
     MediaInfo media;
@@ -230,9 +230,9 @@ bool MakeClipItem(const std::string& path, const std::vector<std::string>& field
         *err = kErrNoMemory;
         return false;
     }
-    *item = ItemRecord{};
+    *item = ListItem{};
     item->clipId = clip;
-    item->recordFlags = kItemRecordFull;
+    item->recordFlags = kRecordFlagFull;
     item->comments = comments;
     return true;
 }
@@ -277,7 +277,7 @@ HostErr ReadProjectFile(FileRef file, Handle list, int16_t mode) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::vector<std::string> fields = Fields(line);
         Handle target = folders.back().list;
-        ItemRecord item{};
+        ListItem item{};
         if (fields[0] == "clip" && fields.size() >= 2 && !fields[1].empty()) {
             std::string media = IsAbsolute(fields[1]) ? fields[1] : base + fields[1];
             clipLines.push_back(0);
@@ -294,7 +294,7 @@ HostErr ReadProjectFile(FileRef file, Handle list, int16_t mode) {
             }
             std::string name = fields.size() >= 2 ? Unescape(fields[1]) : "";
             if (name.size() > kNameLimit) name.resize(kNameLimit);
-            item.recordFlags = kItemRecordFull;
+            item.recordFlags = kRecordFlagFull;
             item.kind = 1;
             item.comments = HostNewHandleFromData("\0\0\0", 3);
             item.folderName = TextBlock(name);
@@ -318,7 +318,7 @@ HostErr ReadProjectFile(FileRef file, Handle list, int16_t mode) {
         } else {
             continue;
         }
-        err = HostInsertRecord(0x7fff, target, kItemRecordSize, &item);
+        err = HostInsertRecord(kAppendIndex, target, kListItemSize, &item);
         if (err != kErrNone) {
             ReleaseItemRecord(item);
             break;

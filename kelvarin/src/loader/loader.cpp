@@ -220,8 +220,7 @@ uint8_t OpenModuleWindow(TypeCode type, const char* path, HWND* windowOut) {
     if (!IsModuleType(type)) return 1;
     if (path && std::strlen(path) >= sizeof(FileSpec::path)) {
         // The module would read another file, cut short, or none: the user is told why nothing opens.
-        constexpr int16_t kModuleAlerts = 1007, kLibraryNotRead = 5, kFileErrors = 1010;
-        HostAlertWithText(0, 0, kModuleAlerts, kLibraryNotRead, kFileErrors, kErrPathTooLong, path);
+        HostAlertWithText(0, 0, kAlertStrings, kAlertCannotRead, kFileErrorStrings, kErrPathTooLong, path);
         return 1;
     }
     // A save of this library that died while it overwrote a hard-linked file is finished before the file is read.

@@ -32,29 +32,29 @@ LibraryBlock BlockOf(Handle h) {
     return bytes;
 }
 
-std::vector<ItemRecord> RecordsOf(Handle list, bool* damaged) {
+std::vector<ListItem> RecordsOf(Handle list, bool* damaged) {
     const int32_t size = HostGetHandleSize(list);
-    if (size % kItemRecordSize != 0) *damaged = true;
-    std::vector<ItemRecord> records(static_cast<size_t>(size / kItemRecordSize));
+    if (size % kListItemSize != 0) *damaged = true;
+    std::vector<ListItem> records(static_cast<size_t>(size / kListItemSize));
     if (!records.empty()) {
-        std::memcpy(records.data(), HostLockHandle(list), records.size() * sizeof(ItemRecord));
+        std::memcpy(records.data(), HostLockHandle(list), records.size() * sizeof(ListItem));
         HostUnlockHandle(list);
     }
     return records;
 }
 
-LibraryItem ItemOf(const ItemRecord& r) {
+LibraryItem ItemOf(const ListItem& r) {
     LibraryItem item;
     item.kind = r.kind;
-    item.recordFlags = static_cast<uint16_t>(r.recordFlags | kItemRecordFull);
+    item.recordFlags = static_cast<uint16_t>(r.recordFlags | kRecordFlagFull);
     item.selected = r.selected;
     item.folderView = r.folderView;
     item.posX = r.posX;
     item.posY = r.posY;
-    item.windowLeft = r.placement[0];
-    item.windowTop = r.placement[1];
-    item.windowWidth = r.placement[2];
-    item.windowHeight = r.placement[3];
+    item.windowLeft = r.windowLeft;
+    item.windowTop = r.windowTop;
+    item.windowWidth = r.windowWidth;
+    item.windowHeight = r.windowHeight;
     item.reserved4 = r.reserved4;
     item.reserved10 = r.reserved10;
     std::memcpy(item.reserved42.data(), r.reserved42, sizeof r.reserved42);
@@ -136,7 +136,7 @@ uint16_t DescribeHostClip(LibraryDescription& library, HostObjectIds& ids, ClipI
 bool DescribeHostItems(LibraryDescription& library, HostObjectIds& ids, Handle itemList) {
     struct Level {
         Handle list;
-        std::vector<ItemRecord> records;
+        std::vector<ListItem> records;
         size_t next;
         std::vector<LibraryItem>* into;
     };
@@ -151,7 +151,7 @@ bool DescribeHostItems(LibraryDescription& library, HostObjectIds& ids, Handle i
             stack.pop_back();
             continue;
         }
-        const ItemRecord r = level.records[level.next++];
+        const ListItem r = level.records[level.next++];
         LibraryItem item = ItemOf(r);
         if (r.kind == 0) {
             item.clipId = DescribeHostClip(library, ids, r.clipId);

@@ -73,7 +73,7 @@ void WriteItemRecord(ByteWriter& out, const LibraryItem& item) {
         uint8_t record[kLibraryOldItemRecordSize] = {};
         record[0] = static_cast<uint8_t>(item.clipId);
         record[1] = static_cast<uint8_t>(item.clipId >> 8);
-        uint16_t flags = item.recordFlags & 0x7FFF;
+        uint16_t flags = item.recordFlags & static_cast<uint16_t>(~kRecordFlagFull);
         record[2] = static_cast<uint8_t>(flags);
         record[3] = static_cast<uint8_t>(flags >> 8);
         record[8] = static_cast<uint8_t>(item.kind);

@@ -38,7 +38,7 @@ TEST_F(DialogsTest, AlertsAreAnsweredByTheScriptAndJournalled) {
         EXPECT_EQ(HostAlert(0, c.buttons, 1007, 37, 0, 0), c.answer) << c.buttons << " " << c.press;
         const kv::JournalEntry* alert = LastOf(kv::JournalKind::Alert);
         ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->code, 1007);
+        EXPECT_EQ(alert->code, kAlertStrings);
         EXPECT_EQ(alert->p[0], 37);
         EXPECT_EQ(alert->p[3], c.answer);
         EXPECT_EQ(alert->text, "Look for the media files of all clips again?");
@@ -53,16 +53,17 @@ TEST_F(DialogsTest, AlertTextsTakeTheirParameters) {
         const char* text;
     };
     const Case cases[] = {
-        {1007, 5, 1010, kErrEndOfFile, "The library file could not be read. The file ends too early."},
-        {1007, 5, 1010, 77, "The library file could not be read. Error 77."},
-        {1003, 52, 0, 0, "Too many windows are open. Close a window and try again."},
+        {kAlertStrings, 5, kFileErrorStrings, kErrEndOfFile,
+         "The library file could not be read. The file ends too early."},
+        {kAlertStrings, 5, kFileErrorStrings, 77, "The library file could not be read. Error 77."},
+        {kTextStrings, 52, 0, 0, "Too many windows are open. Close a window and try again."},
         {1234, 5, 7, 8, "Alert 1234/5: 7 8"},
     };
     for (const Case& c : cases) {
         HostAlert(0, 0, c.list, c.index, c.p1, c.p2);
         EXPECT_EQ(LastOf(kv::JournalKind::Alert)->text, c.text);
     }
-    HostAlertWithText(0, 1, 1007, 9, 1013, kErrBadMedia, "C:\\CLIPS\\BAD.AVI");
+    HostAlertWithText(0, 1, kAlertStrings, 9, kMediaErrorStrings, kErrBadMedia, "C:\\CLIPS\\BAD.AVI");
     EXPECT_EQ(LastOf(kv::JournalKind::Alert)->text,
               "The file C:\\CLIPS\\BAD.AVI could not be imported. The media file is damaged: its contents are not what a file "
               "of its kind holds. Use a good copy of it.");
@@ -94,8 +95,8 @@ TEST_F(DialogsTest, AnAlertGrowsToShowAllOfItsText) {
         HostAlertWithText(0, 0, list, index, errors, error, path.c_str());
         return seen;
     };
-    Seen small = show(1007, 39, 0, 0, "");
-    Seen large = show(1100, 1, 1010, kErrWriteDenied,
+    Seen small = show(kAlertStrings, 39, 0, 0, "");
+    Seen large = show(kSaveAlertStrings, kSaveFailed, kFileErrorStrings, kErrWriteDenied,
                       "/home/someone/My Projects/Spring Shoot 2027/Second Unit/Final Cut/Interviews and B Roll/"
                       "Day Two/Morning/library copy.lib");
     EXPECT_LE(small.needed, small.text.bottom - small.text.top);
@@ -111,7 +112,7 @@ TEST_F(DialogsTest, AnAlertGrowsToShowAllOfItsText) {
 TEST_F(DialogsTest, AlertsAreEchoedWhenAsked) {
     kv::EchoAlertsToStderr(true);
     ::testing::internal::CaptureStderr();
-    HostAlert(0, 0, 1007, 39, 0, 0);
+    HostAlert(0, 0, kAlertStrings, 39, 0, 0);
     std::string echoed = ::testing::internal::GetCapturedStderr();
     kv::EchoAlertsToStderr(false);
     EXPECT_NE(echoed.find("alert: The directory holds no file that can be imported. (alert 1007 39, 0 0)\n"), std::string::npos)

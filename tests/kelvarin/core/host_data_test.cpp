@@ -17,9 +17,20 @@ TEST_F(HostDataTest, StringListsGiveTheModulesTexts) {
         const char* text;
     };
     const Case cases[] = {
-        {1000, 7, "Project: "}, {1000, 9, "Library: "}, {1000, 12, "Folder: "}, {1003, 11, " ("}, {1003, 12, ")"},
-        {1003, 14, "Untitled"},  {1003, 27, " item"},     {1003, 28, "s"},       {1002, 19, "stereo"},
-        {1021, 18, ".txt"},      {1055, 1, "Name"},       {1055, 9, "s"},        {1003, 999, ""}, {7777, 1, ""},
+        {kTitlePrefixStrings, kTitlePrefixProject, "Project: "},
+        {kTitlePrefixStrings, kTitlePrefixLibrary, "Library: "},
+        {kTitlePrefixStrings, kTitlePrefixFolder, "Folder: "},
+        {kTextStrings, 11, " ("},
+        {kTextStrings, 12, ")"},
+        {kTextStrings, kUntitledName, "Untitled"},
+        {kTextStrings, 27, " item"},
+        {kTextStrings, 28, "s"},
+        {kAudioStrings, kAudioStereoText, "stereo"},
+        {kExtensionStrings, kSavingListing, ".txt"},
+        {kHeaderStrings, 1, "Name"},
+        {kHeaderStrings, 9, "s"},
+        {kTextStrings, 999, ""},
+        {7777, 1, ""},
     };
     for (const Case& c : cases) {
         char buffer[256];
@@ -28,7 +39,7 @@ TEST_F(HostDataTest, StringListsGiveTheModulesTexts) {
         EXPECT_STREQ(buffer, c.text) << c.list << "/" << c.index;
     }
     char second[18];
-    HostGetIndString(second, 1003, 15);
+    HostGetIndString(second, kTextStrings, 15);
     EXPECT_LT(std::strlen(second), sizeof second) << "the project window's second title fits its buffer";
 }
 
@@ -110,11 +121,11 @@ TEST_F(HostDataTest, TheTablesOfTheGlobalBlock) {
 }
 
 TEST_F(HostDataTest, TheKeyTableAndTheTimeBase) {
-    EXPECT_EQ(HostTranslateKey(VK_ADD, 1002), 960);
-    EXPECT_EQ(HostTranslateKey(VK_SUBTRACT, 1002), 961);
-    EXPECT_EQ(HostTranslateKey(0xBB, 1002), 960);
-    EXPECT_EQ(HostTranslateKey(0xBD, 1002), 961);
-    EXPECT_EQ(HostTranslateKey(VK_INSERT, 1002), -1);
+    EXPECT_EQ(HostTranslateKey(VK_ADD, kListKeyTable), 960);
+    EXPECT_EQ(HostTranslateKey(VK_SUBTRACT, kListKeyTable), 961);
+    EXPECT_EQ(HostTranslateKey(0xBB, kListKeyTable), 960);
+    EXPECT_EQ(HostTranslateKey(0xBD, kListKeyTable), 961);
+    EXPECT_EQ(HostTranslateKey(VK_INSERT, kListKeyTable), -1);
     EXPECT_EQ(HostTranslateKey(VK_ADD, 1003), -1);
     EXPECT_EQ(HostTimeBaseValue(25), 2500);
 }

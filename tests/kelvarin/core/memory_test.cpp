@@ -142,7 +142,7 @@ HostErr SmallScenario() {
             err = kErrNoMemory;
             break;
         }
-        err = HostInsertRecord(0x7fff, list, sizeof text, &text);
+        err = HostInsertRecord(kAppendIndex, list, sizeof text, &text);
         if (err != kErrNone) HostDisposeHandle(text);
     }
     Handle copy = list;
@@ -202,7 +202,7 @@ TEST_F(MemoryTest, ARecordFromInsideTheListItselfIsCopiedBeforeTheListMoves) {
     for (char c : {'a', 'b', 'c'}) {
         char record[8];
         std::memset(record, c, sizeof record);
-        HostInsertRecord(0x7fff, list, 8, record);
+        HostInsertRecord(kAppendIndex, list, 8, record);
     }
     const void* inside = static_cast<const char*>(HostHandlePtr(list)) + 8;  // record "b"
     ASSERT_EQ(HostInsertRecord(0, list, 8, inside), kErrNone);
@@ -224,7 +224,7 @@ TEST(MemoryWithoutMovingTest, BlocksGrowAndShrinkKeepingTheirBytes) {
     Handle list = HostNewHandle(0);
     for (int i = 0; i < 5000; ++i) {
         uint16_t record = static_cast<uint16_t>(i);
-        ASSERT_EQ(HostInsertRecord(0x7fff, list, 2, &record), kErrNone);
+        ASSERT_EQ(HostInsertRecord(kAppendIndex, list, 2, &record), kErrNone);
     }
     ASSERT_EQ(HostGetHandleSize(list), 10000);
     const auto* values = static_cast<const uint16_t*>(HostHandlePtr(list));

@@ -74,7 +74,7 @@ TEST_F(FormattedTextTest, AudioFormatWithTheChannelText) {
     };
     for (const Case& c : cases) {
         const auto kHz = static_cast<intptr_t>((static_cast<uint64_t>(c.rate) << 16) / 65536000u);
-        EXPECT_EQ(kv::FormatHostText(2005, 1002, kHz, c.bits, c.channels), c.expected);
+        EXPECT_EQ(kv::FormatHostText(2005, kAudioStrings, kHz, c.bits, c.channels), c.expected);
     }
 }
 

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         dc_.open();
-        font_ = SelectObject(dc_, HostGetFont(0));
+        font_ = SelectObject(dc_, HostGetFont(kFontNormal));
         SetTextColor(dc_, RGB(0, 0, 0));
         dc_.Fill(RECT{0, 0, 400, 200}, kPaper);
     }
@@ -57,7 +57,7 @@ TEST_F(TextTest, FontsFitTheInformationLines) {
         ASSERT_TRUE(GetTextMetrics(dc_, &tm));
         EXPECT_LE(tm.tmHeight, line) << kind;
     }
-    EXPECT_NE(HostGetFont(1), HostGetFont(0));
+    EXPECT_NE(HostGetFont(kFontName), HostGetFont(kFontNormal));
     SelectObject(dc_, HostGetPrinterFont(dc_));
     TEXTMETRIC title{};
     GetTextMetrics(dc_, &title);
@@ -178,12 +178,12 @@ TEST_F(TextTest, CursorsByKind) {
     EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_IBEAM));
     HostSetCursor(kCursorPicture);
     HCURSOR picture = GetCursor();
-    HostSetCursor(14);
+    HostSetCursor(kCursorDrag);
     HCURSOR drag = GetCursor();
     EXPECT_NE(picture, drag);
     EXPECT_NE(picture, LoadCursor(0, IDC_ARROW));
     EXPECT_EQ(kv::CurrentCursorKind(), 14);
-    HostSetCursor(0);
+    HostSetCursor(kCursorArrow);
     EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_ARROW));
     EXPECT_EQ(kv::CurrentCursorKind(), 0);
 }

@@ -246,7 +246,7 @@ TEST_F(FfmpegProbeTest, ReadingsStayInsideTheirBounds) {
     EXPECT_EQ(Probe(large, &info), kErrMediaTooLarge) << "more pixels than the host decodes";
     // The text of the error names both limits.
     char text[256];
-    HostGetIndString(text, 1013, kErrMediaTooLarge);
+    HostGetIndString(text, kMediaErrorStrings, kErrMediaTooLarge);
     EXPECT_NE(std::string(text).find(std::to_string(kv::kMaxPictureDimension) + " pixels a side"), std::string::npos)
         << text;
     static_assert(kv::kFfmpegMaxPixels == 37748736, "the text of kErrMediaTooLarge names this limit");

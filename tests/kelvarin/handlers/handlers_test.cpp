@@ -145,8 +145,9 @@ TEST_F(HandlersTest, TheNewProjectDialogFillsTheNameAndSettings) {
     std::memset(settings, 0xEE, sizeof settings);
     w16::ScriptDialog(kv::kNewProjectDialog,
                       {w16::SetTextAction(kv::kDialogPathField, "Spring"), w16::CheckAction(22), w16::PressAction(IDOK)});
-    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgRunNewProject, reinterpret_cast<intptr_t>(settings), reinterpret_cast<intptr_t>(name),
-                                     MAKELONG(63, 1003), reinterpret_cast<intptr_t>(&value)),
+    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgRunNewProject, reinterpret_cast<intptr_t>(settings),
+                                     reinterpret_cast<intptr_t>(name), MAKELONG(kNewProjectTitle, kTextStrings),
+                                     reinterpret_cast<intptr_t>(&value)),
               1);
     EXPECT_STREQ(name, "Spring");
     EXPECT_EQ(settings[0] | (settings[1] << 8), 25);
@@ -154,8 +155,9 @@ TEST_F(HandlersTest, TheNewProjectDialogFillsTheNameAndSettings) {
     EXPECT_EQ(value, HostTimeBaseValue(25));
 
     // Unscripted, the dialog is cancelled and the host answers 0.
-    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgRunNewProject, reinterpret_cast<intptr_t>(settings), reinterpret_cast<intptr_t>(name),
-                                     MAKELONG(63, 1003), reinterpret_cast<intptr_t>(&value)),
+    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgRunNewProject, reinterpret_cast<intptr_t>(settings),
+                                     reinterpret_cast<intptr_t>(name), MAKELONG(kNewProjectTitle, kTextStrings),
+                                     reinterpret_cast<intptr_t>(&value)),
               0);
     bool unexpected = false;
     for (const kv::JournalEntry& e : kv::Journal()) {

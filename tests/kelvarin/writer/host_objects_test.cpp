@@ -10,8 +10,6 @@
 
 namespace {
 
-using Entry = kv::ItemRecord;
-
 // A copy of a field of a packed record, so that no reference binds to an unaligned field.
 template <typename T>
 T Value(T v) {
@@ -31,32 +29,32 @@ protected:
         return list;
     }
     void AddClip(Handle list, ClipId clip, const char* comments, int size, int16_t x = 0) {
-        Entry e{};
+        ListItem e{};
         e.clipId = clip;
-        e.recordFlags = 0x8000;
+        e.recordFlags = kRecordFlagFull;
         e.posX = x;
         e.comments = comments ? HostNewHandleFromData(comments, size) : 0;
         HostRetainClip(clip);
-        HostInsertRecord(0x7FFF, list, sizeof e, &e);
+        HostInsertRecord(kAppendIndex, list, sizeof e, &e);
     }
     Handle AddFolder(Handle list, const char* name) {
-        Entry e{};
-        e.recordFlags = 0x8000;
+        ListItem e{};
+        e.recordFlags = kRecordFlagFull;
         e.kind = 1;
         e.folderView = 0x2A;
-        e.placement[2] = 300;
+        e.windowWidth = 300;
         e.folderName = HostNewHandleFromData(name, static_cast<int32_t>(std::strlen(name) + 1));
         e.subItems = HostNewHandle(0);
-        HostInsertRecord(0x7FFF, list, sizeof e, &e);
+        HostInsertRecord(kAppendIndex, list, sizeof e, &e);
         return e.subItems;
     }
-    static Entry At(Handle list, int i) {
-        Entry e;
-        std::memcpy(&e, static_cast<const uint8_t*>(HostLockHandle(list)) + i * sizeof(Entry), sizeof e);
+    static ListItem At(Handle list, int i) {
+        ListItem e;
+        std::memcpy(&e, static_cast<const uint8_t*>(HostLockHandle(list)) + i * sizeof(ListItem), sizeof e);
         HostUnlockHandle(list);
         return e;
     }
-    static int Count(Handle list) { return HostGetHandleSize(list) / static_cast<int>(sizeof(Entry)); }
+    static int Count(Handle list) { return HostGetHandleSize(list) / static_cast<int>(sizeof(ListItem)); }
     static std::string Bytes(Handle h) {
         if (!h) return "<none>";
         std::string s(static_cast<const char*>(HostLockHandle(h)), static_cast<size_t>(HostGetHandleSize(h)));
@@ -65,7 +63,7 @@ protected:
     }
     static void ReleaseList(Handle list) {
         for (int i = 0; i < Count(list); ++i) {
-            Entry e = At(list, i);
+            ListItem e = At(list, i);
             if (e.kind == 0) HostDisposeClip(e.clipId);
             HostDisposeHandle(e.comments);
             HostDisposeHandle(e.folderName);
@@ -113,23 +111,23 @@ TEST_F(HostObjectsTest, ALibraryOfLiveObjectsReadsBackTheSame) {
     HostReleaseFileRef(file);
 
     ASSERT_EQ(Count(back), 2);
-    Entry first = At(back, 0);
+    ListItem first = At(back, 0);
     EXPECT_EQ(Value(first.kind), 0);
     EXPECT_EQ(Value(first.posX), 17);
     EXPECT_EQ(Bytes(first.comments), std::string("take 1\0\0ok", 10));
     EXPECT_STREQ(HostGetClipRecord(first.clipId)->name, "voice");
-    Entry scenes = At(back, 1);
+    ListItem scenes = At(back, 1);
     ASSERT_NE(Value(scenes.kind), 0);
     EXPECT_EQ(Bytes(scenes.folderName), std::string("Scenes", 7));
     EXPECT_EQ(Value(scenes.folderView), 0x2A);
-    EXPECT_EQ(Value(scenes.placement[2]), 300);
+    EXPECT_EQ(Value(scenes.windowWidth), 300);
     ASSERT_EQ(Count(scenes.subItems), 2);
-    Entry clip = At(scenes.subItems, 0);
+    ListItem clip = At(scenes.subItems, 0);
     EXPECT_STREQ(HostGetClipRecord(clip.clipId)->name, "movie");
     EXPECT_EQ(HostGetClipRecord(clip.clipId)->markers[2], 300);
     EXPECT_EQ(HostGetClipRecord(clip.clipId)->clipWord, 0x1234);
     EXPECT_EQ(Value(clip.comments), 0u);
-    Entry night = At(scenes.subItems, 1);
+    ListItem night = At(scenes.subItems, 1);
     EXPECT_EQ(Bytes(night.folderName), std::string("Night", 6));
     ASSERT_EQ(Count(night.subItems), 2);
     EXPECT_EQ(HostGetClipFile(At(night.subItems, 0).clipId) != 0, true);
@@ -184,10 +182,10 @@ TEST_F(HostObjectsTest, EntriesOfDeadClipsAreLeftOutAndCyclesRefused) {
     ClipId clip = ClipOf(Write("voice.wav", kv::BuildWaveFile(kv::WaveSpec{})));
     Handle list = NewList();
     AddClip(list, clip, nullptr, 0);
-    Entry dead{};
+    ListItem dead{};
     dead.clipId = 4000;  // no such clip
-    dead.recordFlags = 0x8000;
-    HostInsertRecord(0x7FFF, list, sizeof dead, &dead);
+    dead.recordFlags = kRecordFlagFull;
+    HostInsertRecord(kAppendIndex, list, sizeof dead, &dead);
     kv::LibraryDescription library;
     kv::HostObjectIds ids;
     EXPECT_TRUE(kv::DescribeHostItems(library, ids, list));
@@ -197,11 +195,11 @@ TEST_F(HostObjectsTest, EntriesOfDeadClipsAreLeftOutAndCyclesRefused) {
 
     // A folder whose list holds the folder itself.
     Handle folder = AddFolder(list, "Loop");
-    Entry self{};
-    self.recordFlags = 0x8000;
+    ListItem self{};
+    self.recordFlags = kRecordFlagFull;
     self.kind = 1;
     self.subItems = folder;
-    HostInsertRecord(0x7FFF, folder, sizeof self, &self);
+    HostInsertRecord(kAppendIndex, folder, sizeof self, &self);
     kv::LibraryDescription looped;
     kv::HostObjectIds loopedIds;
     EXPECT_FALSE(kv::DescribeHostItems(looped, loopedIds, list));

@@ -112,17 +112,17 @@ TEST(LibraryWriter, ChunksAtTheirOffsets) {
     EXPECT_EQ(U16(b, p), 2);
     size_t item = p + 2;
     EXPECT_EQ(U16(b, item), 3);
-    EXPECT_EQ(U16(b, item + 2), 0x8000);
-    EXPECT_EQ(I32(b, item + kLibraryItemRecordSize), -1);                       // no comments
-    size_t folder = item + kLibraryItemRecordSize + 4;
+    EXPECT_EQ(U16(b, item + 2), kRecordFlagFull);
+    EXPECT_EQ(I32(b, item + kListItemSize), -1);                       // no comments
+    size_t folder = item + kListItemSize + 4;
     EXPECT_EQ(U16(b, folder + 8), 1);
     EXPECT_EQ(b[folder + 19], 9);
-    EXPECT_EQ(I32(b, folder + kLibraryItemRecordSize), -1);
+    EXPECT_EQ(I32(b, folder + kListItemSize), -1);
     EXPECT_EQ(I32(b, folder + 62), 6);                      // "Takes" and its NUL
     size_t inner = folder + 66 + 6;
     EXPECT_EQ(U16(b, inner), 1);
     EXPECT_EQ(U16(b, inner + 2), 3);
-    EXPECT_EQ(I32(b, inner + 2 + kLibraryItemRecordSize), 5);                   // "a\0\0c\0"
+    EXPECT_EQ(I32(b, inner + 2 + kListItemSize), 5);                   // "a\0\0c\0"
     EXPECT_EQ(b[inner + 2 + 62 + 2], 0);
     EXPECT_EQ(b[inner + 2 + 62 + 3], 'c');
 
@@ -146,9 +146,9 @@ TEST(LibraryWriter, EmptyAndAbsentBlocks) {
     ASSERT_EQ(I32(b, 16), 1);
     size_t p = static_cast<size_t>(DirectoryEntry(b, 0).offset);
     EXPECT_EQ(p, 340u);
-    EXPECT_EQ(I32(b, p + 2 + kLibraryItemRecordSize), 0);
-    EXPECT_EQ(I32(b, p + 2 + kLibraryItemRecordSize + 4 + kLibraryItemRecordSize), -1);
-    EXPECT_EQ(b.size(), p + 2 + 2 * (kLibraryItemRecordSize + 4));
+    EXPECT_EQ(I32(b, p + 2 + kListItemSize), 0);
+    EXPECT_EQ(I32(b, p + 2 + kListItemSize + 4 + kListItemSize), -1);
+    EXPECT_EQ(b.size(), p + 2 + 2 * (kListItemSize + 4));
 }
 
 TEST(LibraryWriter, OldRecordsKeepTheirLayout) {

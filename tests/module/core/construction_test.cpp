@@ -93,7 +93,7 @@ TEST_F(ConstructionTest, TheSequenceAnswersTheRowsAndALibraryNeverTellsIt) {
     SelectRows(library, {0});
     Command(library, kCmdClear);
     EXPECT_TRUE(kv::JournalMessages(kTypeCOMP, kMsgClipDeleted).empty());
-    EXPECT_EQ(Alerts(1007, 1), 0);
+    EXPECT_EQ(Alerts(kAlertStrings, 1), 0);
     EXPECT_EQ(RecordCount(Instance(library)->items), 0);
     EXPECT_EQ(Kinds(used), kClipHasVideo);
 }

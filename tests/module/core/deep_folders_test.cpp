@@ -43,7 +43,7 @@ protected:
         kv::ClearJournal();
         SaveAs(window, path);
         EXPECT_TRUE(std::filesystem::exists(path));
-        EXPECT_EQ(Alerts(1100, 1), 0) << "the save went through";
+        EXPECT_EQ(Alerts(kSaveAlertStrings, kSaveFailed), 0) << "the save went through";
         HostCloseWindow(window);
         kv::ClearJournal();
         return OpenLibrary(path.c_str());
@@ -76,7 +76,7 @@ TEST_F(DeepFoldersTest, FoldersNestedByCutNewFolderAndPasteComeBackWhole) {
     int reread = 0;
     EXPECT_EQ(Depth(Instance(reopened)->items, &reread), kLevels + 1) << "the deepest level is read back";
     EXPECT_EQ(reread, kLevels + 1);
-    EXPECT_EQ(Alerts(1007, 5), 0);
+    EXPECT_EQ(Alerts(kAlertStrings, kAlertCannotRead), 0);
     EXPECT_TRUE(kv::JournalMessages(kTypeHIDE, kMsgReadingIncomplete).empty()) << "nothing was left out";
     HostCloseWindow(reopened);
 }

@@ -51,7 +51,8 @@ TEST_F(DialogCommandsTest, EachCommandRunsItsDialogForTheRightWindow) {
             EXPECT_EQ(seenFor, expected);
         }
         if (c.dialog == kOptionsDialog) {
-            EXPECT_EQ(title, IndString(1060, c.fromFolder ? 3 : 2));
+            EXPECT_EQ(title,
+                      IndString(kOptionsTitleStrings, c.fromFolder ? kOptionsTitleFolder : kOptionsTitleLibrary));
         }
         HostCloseWindow(root);
     }
@@ -88,7 +89,7 @@ TEST_F(DialogCommandsTest, ARightClickOnTheCaptionOpensTheOptions) {
     GetWindowRect(window, &frame);
     int x = (frame.left + frame.right) / 2;
     int y = frame.top + w16::kFrameBorder + w16::kCaptionHeight / 2;
-    w16::ScriptDialog(kOptionsDialog, {w16::PressAction(5), w16::PressAction(IDOK)});
+    w16::ScriptDialog(kOptionsDialog, {w16::PressAction(kOptionsFirstSizeButton + 1), w16::PressAction(IDOK)});
     size_t runs = w16::DialogRuns().size();
     w16::QueueInput({w16::MoveTo(x, y), w16::Press(x, y, 1), w16::Release(x, y, 1)});
     w16::PumpMessages();

@@ -229,7 +229,7 @@ TEST_F(DispatcherTest, DocumentNameOfAnUntitledDocument) {
     char name[64] = {0};
     EXPECT_EQ(Send(window, 89, reinterpret_cast<intptr_t>(name)), 1);
     char untitled[256];
-    HostGetIndString(untitled, 1003, 14);
+    HostGetIndString(untitled, kTextStrings, kUntitledName);
     EXPECT_STREQ(name, untitled);
 }
 
@@ -275,7 +275,7 @@ TEST_F(DispatcherTest, NewNameRetitlesAFolderWindow) {
     char title[100];
     GetWindowText(folder, title, sizeof title);
     char prefix[256];
-    HostGetIndString(prefix, 1000, 12);
+    HostGetIndString(prefix, kTitlePrefixStrings, kTitlePrefixFolder);
     EXPECT_EQ(std::string(title), std::string(prefix) + "Renamed");
     EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgTitleWithdrawn).size(), 1u) << "the old title is withdrawn";
     EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgTitleShown).size(), 1u) << "the new one announced";

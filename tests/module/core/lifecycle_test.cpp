@@ -67,7 +67,8 @@ TEST_F(LifecycleTest, NewLibraryWindowStartsWithTheInitialValues) {
     EXPECT_EQ(instance->fileRef, -1);
     EXPECT_NE(instance->pictureContext, 0);
     EXPECT_EQ(instance->audioHeight, instance->rowHeight - instance->thumbHeight);
-    EXPECT_EQ(TitleOf(window), IndString(1000, 9) + IndString(1003, 14));
+    EXPECT_EQ(TitleOf(window),
+              IndString(kTitlePrefixStrings, kTitlePrefixLibrary) + IndString(kTextStrings, kUntitledName));
     EXPECT_NE(ListBox(window), 0);
 
     Handle record = HostGetWindowData(window);
@@ -245,7 +246,7 @@ TEST_F(LifecycleTest, FolderWindowsKeepTheirTreeThroughOpenReparentAndClose) {
     HWND innerWindow = OpenFolder(root, outer, 0);
     EXPECT_EQ(Instance(innerWindow)->parentWindow, root);
     EXPECT_EQ(Instance(innerWindow)->items, inner) << "a folder window shares its folder's list";
-    EXPECT_EQ(TitleOf(innerWindow), IndString(1000, 12) + "Inner");
+    EXPECT_EQ(TitleOf(innerWindow), IndString(kTitlePrefixStrings, kTitlePrefixFolder) + "Inner");
 
     // Opening the outer folder makes it the parent of the inner folder's window.
     HWND outerWindow = OpenFolder(root, rootList, 0);
@@ -370,7 +371,7 @@ TEST_F(LifecycleTest, ALongFolderNameIsCutInTheTitle) {
     AppendFolder(Instance(root)->items, name.c_str());
     HWND window = OpenFolder(root, Instance(root)->items, 0);
     EXPECT_EQ(std::string(Instance(window)->folderTitle), name.substr(0, 33));
-    EXPECT_EQ(TitleOf(window), IndString(1000, 12) + name.substr(0, 33));
+    EXPECT_EQ(TitleOf(window), IndString(kTitlePrefixStrings, kTitlePrefixFolder) + name.substr(0, 33));
 }
 
 TEST_F(LifecycleTest, OpeningAndClosingInAnyOrderLeavesNothingAlive) {

@@ -517,7 +517,8 @@ TEST_F(MenuCommandsTest, NewFolderAndRenameGoThroughTheNameDialog) {
     HWND window = OpenLibrary();
     w16::ScriptDialog(kNameDialog, {w16::PressAction(IDOK)});
     EXPECT_EQ(Command(window, kCmdNewFolder), 0);
-    EXPECT_EQ(Names(Instance(window)->items), std::vector<std::string>{"[" + IndString(1003, 14) + "]"});
+    EXPECT_EQ(Names(Instance(window)->items),
+              std::vector<std::string>{"[" + IndString(kTextStrings, kUntitledName) + "]"});
     HWND folderWindow = OpenFolder(window, Instance(window)->items, 0);
     SelectRows(window, {0});
     w16::ScriptDialog(kNameDialog, {w16::SetTextAction(kNameDialogField, "Reel 2"), w16::PressAction(IDOK)});

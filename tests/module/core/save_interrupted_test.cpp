@@ -202,11 +202,11 @@ TEST_F(SaveInterruptedTest, FailingAtEveryStepKeepsTheFileAndSaysSo) {
         }
         if (Bytes(path) != earlier) {
             EXPECT_TRUE(saved);
-            EXPECT_EQ(Alerts(1100, 1), 0);
+            EXPECT_EQ(Alerts(kSaveAlertStrings, kSaveFailed), 0);
             break;
         }
         EXPECT_FALSE(saved) << "no false success";
-        EXPECT_EQ(Alerts(1100, 1), 1) << "the failed save is said";
+        EXPECT_EQ(Alerts(kSaveAlertStrings, kSaveFailed), 1) << "the failed save is said";
         EXPECT_EQ(HostIsFileModified(Instance(window)->fileRef), 1);
         for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
             EXPECT_EQ(entry.path().filename().string().find(".saving-"), std::string::npos);

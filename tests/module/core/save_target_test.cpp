@@ -28,12 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int16_t kSaveAlerts = 1100;
-constexpr int16_t kNotAFile = 2;
-constexpr int16_t kIsAFolder = 3;
-constexpr int16_t kReplaceQuestion = 4;
-constexpr int16_t kChangedQuestion = 5;
-
 class SaveTargetTest : public EditTest {
 protected:
     static std::string Bytes(const std::string& path) {
@@ -189,12 +183,12 @@ TEST_F(SaveTargetTest, WhatIsNoRegularFileIsRefusedAndTheAlertSaysWhy) {
         fs::file_type kind;  // what the path still is afterwards
     };
     std::vector<Case> cases = {
-        {fifo, kNotAFile, fs::file_type::fifo},
-        {socketPath, kNotAFile, fs::file_type::socket},
-        {dir_.file("folder.lib"), kIsAFolder, fs::file_type::directory},
-        {dir_.file("link-to-pipe.lib"), kNotAFile, fs::file_type::fifo},
+        {fifo, kSaveNotAFile, fs::file_type::fifo},
+        {socketPath, kSaveNotAFile, fs::file_type::socket},
+        {dir_.file("folder.lib"), kSaveIsAFolder, fs::file_type::directory},
+        {dir_.file("link-to-pipe.lib"), kSaveNotAFile, fs::file_type::fifo},
     };
-    if (haveDevice) cases.push_back({device, kNotAFile, fs::file_type::character});
+    if (haveDevice) cases.push_back({device, kSaveNotAFile, fs::file_type::character});
     HWND window = OpenLibrary();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -202,7 +196,7 @@ TEST_F(SaveTargetTest, WhatIsNoRegularFileIsRefusedAndTheAlertSaysWhy) {
         kv::ClearJournal();
         AnswerAlert(1, false);
         SaveAs(window, c.path);
-        EXPECT_EQ(Alerts(kSaveAlerts, c.alert), 1);
+        EXPECT_EQ(Alerts(kSaveAlertStrings, c.alert), 1);
         EXPECT_FALSE(Saved());
         EXPECT_TRUE(Modified(window));
         EXPECT_EQ(fs::status(c.path).type(), c.kind);
@@ -240,7 +234,7 @@ TEST_F(SaveTargetTest, SaveAsOntoAnotherFileAsksFirst) {
         AnswerAlert(c.answer);
         w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, other), w16::PressAction(IDOK)});
         Command(window, c.untitled ? kCmdSave : kCmdSaveAs);
-        EXPECT_EQ(Alerts(kSaveAlerts, kReplaceQuestion), 1);
+        EXPECT_EQ(Alerts(kSaveAlertStrings, kSaveReplaceQuestion), 1);
         EXPECT_EQ(Saved(), c.answer == 1);
         EXPECT_EQ(Modified(window), c.answer != 1);
         if (c.answer == 1) {
@@ -258,7 +252,7 @@ TEST_F(SaveTargetTest, SaveAsOntoAnotherFileAsksFirst) {
     kv::ClearJournal();
     SaveAs(window, own);
     EXPECT_TRUE(Saved());
-    EXPECT_EQ(Alerts(kSaveAlerts, kReplaceQuestion) + Alerts(kSaveAlerts, kChangedQuestion), 0);
+    EXPECT_EQ(Alerts(kSaveAlertStrings, kSaveReplaceQuestion) + Alerts(kSaveAlertStrings, kSaveChangedQuestion), 0);
     HostCloseWindow(window);
 }
 
@@ -320,7 +314,7 @@ TEST_F(SaveTargetTest, SaveAsksWhenTheFileChangedOnTheDisk) {
         kv::ClearJournal();
         if (c.answer) AnswerAlert(c.answer);
         Command(window, kCmdSave);
-        EXPECT_EQ(Alerts(kSaveAlerts, kChangedQuestion), c.answer ? 1 : 0);
+        EXPECT_EQ(Alerts(kSaveAlertStrings, kSaveChangedQuestion), c.answer ? 1 : 0);
         EXPECT_EQ(Saved(), c.answer != 2);
         if (c.answer == 2) {
             EXPECT_EQ(Bytes(path), onDisk) << "Cancel keeps what is on the disk";
@@ -332,7 +326,7 @@ TEST_F(SaveTargetTest, SaveAsksWhenTheFileChangedOnTheDisk) {
             kv::ClearJournal();
             Command(window, kCmdSave);
             EXPECT_TRUE(Saved());
-            EXPECT_EQ(Alerts(kSaveAlerts, kChangedQuestion), 0);
+            EXPECT_EQ(Alerts(kSaveAlertStrings, kSaveChangedQuestion), 0);
         }
         HostSendWindowMessage(window, kMsgSetModified, 0, 0, 0, 0);
         HostCloseWindow(window);
@@ -360,7 +354,7 @@ TEST_F(SaveTargetTest, TwoHostsSavingOneLibraryLoseNothingWithoutAQuestion) {
     kv::ClearJournal();
     AnswerAlert(2);
     Command(window, kCmdSave);
-    EXPECT_EQ(Alerts(kSaveAlerts, kChangedQuestion), 1) << "the other host's save is noticed";
+    EXPECT_EQ(Alerts(kSaveAlertStrings, kSaveChangedQuestion), 1) << "the other host's save is noticed";
     EXPECT_NE(Tree(path).find("theirs"), std::string::npos) << "and kept when the user says Cancel";
     kv::ClearJournal();
     AnswerAlert(1);
@@ -393,7 +387,7 @@ TEST_F(SaveTargetTest, ASaveWaitsForAnotherHostsSaveInTheFolderAndLooksAgain) {
     AnswerAlert(2);
     Command(window, kCmdSave);  // asks nothing at first: the file is as it was read; then waits for the lock
     waitpid(other, nullptr, 0);
-    EXPECT_EQ(Alerts(kSaveAlerts, kChangedQuestion), 1) << "what the other host wrote meanwhile is noticed";
+    EXPECT_EQ(Alerts(kSaveAlertStrings, kSaveChangedQuestion), 1) << "what the other host wrote meanwhile is noticed";
     EXPECT_FALSE(Saved());
     EXPECT_NE(Bytes(path).find("their save"), std::string::npos) << "and kept on Cancel";
     close(ready[0]);
@@ -480,7 +474,7 @@ TEST_F(SaveTargetTest, AnOverwriteThatDiedIsFinishedBeforeTheLibraryIsRead) {
     HWND reopened = OpenLibrary(path.c_str());
     EXPECT_NE(FormatTree(WindowList(reopened)).find("finished"), std::string::npos);
     HostCloseWindow(reopened);
-    EXPECT_EQ(Alerts(1007, 5), 0) << "the library reads whole";
+    EXPECT_EQ(Alerts(kAlertStrings, kAlertCannotRead), 0) << "the library reads whole";
     EXPECT_TRUE(Bytes(path) == whole);
     EXPECT_TRUE(Bytes(dir_.file("torn-too.lib")) == whole) << "through both links";
     EXPECT_FALSE(fs::exists(restore));

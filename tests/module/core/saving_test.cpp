@@ -93,7 +93,8 @@ TEST_F(SavingTest, SaveReopenAndListKeepEveryField) {
     GetWindowText(window, caption, sizeof caption);
     std::vector<std::string> titles = kv::WindowMenuTitles();
     EXPECT_NE(std::find(titles.begin(), titles.end(), caption), titles.end());
-    EXPECT_EQ(std::count(titles.begin(), titles.end(), "Library: " + IndString(1003, 14)), 0) << "the old title went";
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "Library: " + IndString(kTextStrings, kUntitledName)), 0)
+        << "the old title went";
     HostCloseWindow(window);
 
     HWND reopened = OpenLibrary(path.c_str());
@@ -169,7 +170,7 @@ TEST_F(SavingTest, AFailedSaveKeepsTheEarlierFileAndTheDocumentModified) {
         kv::SimulateFullDisk(-1);
         EXPECT_EQ(Bytes(path), earlier) << "the earlier file is whole";
         EXPECT_EQ(HostIsFileModified(Instance(window)->fileRef), 1);
-        ASSERT_EQ(Alerts(1100, 1), 1);
+        ASSERT_EQ(Alerts(kSaveAlertStrings, kSaveFailed), 1);
         std::string text;
         for (const kv::JournalEntry& e : kv::Journal()) {
             if (e.kind == kv::JournalKind::Alert) text = e.text;

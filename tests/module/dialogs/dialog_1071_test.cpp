@@ -2,6 +2,7 @@
 // Cancel, and the alert after OK.
 #include "support/edit_fixture.h"
 
+#include "resources/control_ids.h"
 #include <kelvarin/messages.h>
 #include <win16/dialog_driver.h>
 #include <win16/headless.h>
@@ -9,10 +10,6 @@
 #include <filesystem>
 
 namespace {
-constexpr int kChoiceB = 10;
-constexpr int kChoiceA = 11;
-constexpr int kNumber = 12;
-constexpr int16_t kNotAvailable = 23;
 
 class Dialog1071Test : public EditTest {
 protected:
@@ -32,10 +29,10 @@ TEST_F(Dialog1071Test, EveryRunStartsFromTheDefaults) {
                                         UpdateWindow(d);
                                         w16::SaveWindowPng(d, BuildTreePath("pictures/dialog_1071.png"));
                                         char text[16] = {};
-                                        GetDlgItemText(d, kNumber, text, sizeof text);
+                                        GetDlgItemText(d, kDialog1071NumberField, text, sizeof text);
                                         number = text;
-                                        a = IsDlgButtonChecked(d, kChoiceA);
-                                        b = IsDlgButtonChecked(d, kChoiceB);
+                                        a = IsDlgButtonChecked(d, kDialog1071ChoiceABox);
+                                        b = IsDlgButtonChecked(d, kDialog1071ChoiceBBox);
                                     }),
                                     w16::PressAction(IDCANCEL)});
     Run(window);
@@ -46,20 +43,21 @@ TEST_F(Dialog1071Test, EveryRunStartsFromTheDefaults) {
     EXPECT_EQ(instance->extraNumber, 1);
     EXPECT_EQ(instance->extraCheckA, 1);
     EXPECT_EQ(instance->extraCheckB, 0);
-    EXPECT_EQ(Alerts(kAlertStrings, kNotAvailable), 0);
+    EXPECT_EQ(Alerts(kAlertStrings, kAlertNotAvailable), 0);
 }
 
 TEST_F(Dialog1071Test, OkStoresTheAnswersAndShowsTheAlert) {
     HWND window = OpenLibrary();
     WindowInstance* instance = Instance(window);
-    w16::ScriptDialog(kDialog1071, {w16::SetTextAction(kNumber, "99"), w16::CheckAction(kChoiceA, 0),
-                                    w16::CheckAction(kChoiceB, 1), w16::PressAction(IDOK)});
+    w16::ScriptDialog(kDialog1071,
+                      {w16::SetTextAction(kDialog1071NumberField, "99"), w16::CheckAction(kDialog1071ChoiceABox, 0),
+                       w16::CheckAction(kDialog1071ChoiceBBox, 1), w16::PressAction(IDOK)});
     w16::ScriptDialog(kv::kAlertDialog, {w16::PressAction(IDOK)});
     Run(window);
     EXPECT_EQ(instance->extraNumber, 99);
     EXPECT_EQ(instance->extraCheckA, 0);
     EXPECT_EQ(instance->extraCheckB, 1);
-    EXPECT_EQ(Alerts(kAlertStrings, kNotAvailable), 1);
+    EXPECT_EQ(Alerts(kAlertStrings, kAlertNotAvailable), 1);
 }
 
 TEST_F(Dialog1071Test, OkKeepsTheDialogOpenUntilTheNumberIsInRange) {
@@ -68,9 +66,9 @@ TEST_F(Dialog1071Test, OkKeepsTheDialogOpenUntilTheNumberIsInRange) {
         HWND window = OpenLibrary();
         WindowInstance* instance = Instance(window);
         bool open = false;
-        w16::ScriptDialog(kDialog1071, {w16::SetTextAction(kNumber, text), w16::PressAction(IDOK),
+        w16::ScriptDialog(kDialog1071, {w16::SetTextAction(kDialog1071NumberField, text), w16::PressAction(IDOK),
                                         w16::CallAction([&](HWND d) { open = IsWindowVisible(d); }),
-                                        w16::SetTextAction(kNumber, "7"), w16::PressAction(IDOK)});
+                                        w16::SetTextAction(kDialog1071NumberField, "7"), w16::PressAction(IDOK)});
         w16::ScriptDialog(kv::kAlertDialog, {w16::PressAction(IDOK)});
         int beeps = w16::BeepCount();
         Run(window);
@@ -96,7 +94,7 @@ TEST_F(Dialog1071Test, WorksFromTheKeyboard) {
     EXPECT_EQ(instance->extraNumber, 7);
     EXPECT_EQ(instance->extraCheckA, 0);
     EXPECT_EQ(instance->extraCheckB, 0);
-    EXPECT_EQ(Alerts(kAlertStrings, kNotAvailable), 1);
+    EXPECT_EQ(Alerts(kAlertStrings, kAlertNotAvailable), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "dialogs/find_dialog.h"
 #include "edits/folders.h"
 #include "model/text_search.h"
+#include "resources/control_ids.h"
 
 #include <win16/dialog_driver.h>
 #include <win16/headless.h>
@@ -14,13 +15,6 @@
 #include <cstring>
 
 namespace {
-constexpr int kNamesBox = 10;
-constexpr int kComment1Box = 11;
-constexpr int kComment2Box = 12;
-constexpr int kComment3Box = 13;
-constexpr int kTextField = 14;
-constexpr int kFindAll = IDOK;
-constexpr int kFindNext = 15;
 
 struct ContainsCase {
     const char* query;
@@ -91,8 +85,8 @@ protected:
     }
 
     static void ScriptFind(const std::string& text, std::initializer_list<int> boxes, std::vector<int> presses) {
-        std::vector<w16::DialogAction> script{w16::SetTextAction(kTextField, text)};
-        for (int box = kNamesBox; box <= kComment3Box; ++box) {
+        std::vector<w16::DialogAction> script{w16::SetTextAction(kFindTextField, text)};
+        for (int box = kFindNamesBox; box <= kFindComment3Box; ++box) {
             bool on = std::find(boxes.begin(), boxes.end(), box) != boxes.end();
             script.push_back(w16::CheckAction(box, on ? 1 : 0));
         }
@@ -128,11 +122,12 @@ TEST_F(FindDialogTest, FindNextVisitsEachMatchAndWrapsRound) {
     auto look = [&](HWND) {
         seen.push_back({SelectedNames(instance->items), SelectedNames(takes_), HostCountWindows()});
     };
-    w16::ScriptDialog(kFindDialog,
-                      {w16::SetTextAction(kTextField, "INTERVIEW"), w16::CheckAction(kNamesBox, 0),
-                       w16::CheckAction(kComment1Box), w16::CheckAction(kComment2Box), w16::PressAction(kFindNext),
-                       w16::CallAction(look), w16::PressAction(kFindNext), w16::CallAction(look),
-                       w16::PressAction(kFindNext), w16::CallAction(look), w16::PressAction(IDCANCEL)});
+    w16::ScriptDialog(
+        kFindDialog,
+        {w16::SetTextAction(kFindTextField, "INTERVIEW"), w16::CheckAction(kFindNamesBox, 0),
+         w16::CheckAction(kFindComment1Box), w16::CheckAction(kFindComment2Box), w16::PressAction(kFindNextButton),
+         w16::CallAction(look), w16::PressAction(kFindNextButton), w16::CallAction(look),
+         w16::PressAction(kFindNextButton), w16::CallAction(look), w16::PressAction(IDCANCEL)});
     RunFindDialog(window, instance);
 
     ASSERT_EQ(seen.size(), 3u);
@@ -158,7 +153,7 @@ TEST_F(FindDialogTest, FindNextWithoutAMatchBeepsAndStaysOpen) {
     SelectRows(window, {0});
     int beeps = w16::BeepCount();
     bool stillOpen = false;
-    w16::ScriptDialog(kFindDialog, {w16::SetTextAction(kTextField, "nowhere"), w16::PressAction(kFindNext),
+    w16::ScriptDialog(kFindDialog, {w16::SetTextAction(kFindTextField, "nowhere"), w16::PressAction(kFindNextButton),
                                     w16::CallAction([&](HWND d) { stillOpen = IsWindowVisible(d); })});
     RunFindDialog(window, Instance(window));
     EXPECT_TRUE(stillOpen);
@@ -172,7 +167,7 @@ TEST_F(FindDialogTest, FindAllMarksMatchesInClosedFoldersWithoutOpeningThem) {
     WindowInstance* instance = Instance(window);
     SelectRows(window, {4});
     int windowsBefore = HostCountWindows();
-    ScriptFind("interview", {kComment1Box, kComment2Box}, {kFindAll});
+    ScriptFind("interview", {kFindComment1Box, kFindComment2Box}, {kFindAllButton});
     RunFindDialog(window, instance);
 
     EXPECT_EQ(w16::DialogRuns().back().result, 1);  // Find All ends the dialog
@@ -191,7 +186,7 @@ TEST_F(FindDialogTest, FindAllSelectsInOpenFolderWindows) {
     HWND window = OpenLibrary();
     BuildTree(window);
     HWND folderWindow = OpenFolder(window, Instance(window)->items, 2);
-    ScriptFind("a", {kNamesBox}, {kFindAll});
+    ScriptFind("a", {kFindNamesBox}, {kFindAllButton});
     RunFindDialog(window, Instance(window));
     // Every name with an a: alpha, beta, Takes, gamma at the top; delta in the open folder (epsilon has none).
     EXPECT_EQ(SelectedRows(window), (std::vector<int>{0, 1, 2, 3}));
@@ -203,7 +198,7 @@ TEST_F(FindDialogTest, FindAllWithoutAMatchKeepsTheDialogOpen) {
     BuildTree(window);
     int beeps = w16::BeepCount();
     bool stillOpen = false;
-    w16::ScriptDialog(kFindDialog, {w16::SetTextAction(kTextField, "zzz"), w16::PressAction(kFindAll),
+    w16::ScriptDialog(kFindDialog, {w16::SetTextAction(kFindTextField, "zzz"), w16::PressAction(kFindAllButton),
                                     w16::CallAction([&](HWND d) { stillOpen = IsWindowVisible(d); })});
     RunFindDialog(window, Instance(window));
     EXPECT_TRUE(stillOpen);
@@ -215,10 +210,10 @@ TEST_F(FindDialogTest, AnEmptyListDisablesBothFindButtons) {
     HWND window = OpenLibrary();
     bool findAll = true, findNext = true;
     w16::ScriptDialog(kFindDialog, {w16::CallAction([&](HWND d) {
-                                        findAll = IsWindowEnabled(GetDlgItem(d, kFindAll));
-                                        findNext = IsWindowEnabled(GetDlgItem(d, kFindNext));
+                                        findAll = IsWindowEnabled(GetDlgItem(d, kFindAllButton));
+                                        findNext = IsWindowEnabled(GetDlgItem(d, kFindNextButton));
                                     }),
-                                    w16::PressAction(kFindAll), w16::PressAction(IDCANCEL)});
+                                    w16::PressAction(kFindAllButton), w16::PressAction(IDCANCEL)});
     RunFindDialog(window, Instance(window));
     EXPECT_FALSE(findAll);
     EXPECT_FALSE(findNext);
@@ -229,7 +224,7 @@ TEST_F(FindDialogTest, TheTextAndChoicesStayForTheNextRun) {
     HWND window = OpenLibrary();
     BuildTree(window);
     WindowInstance* instance = Instance(window);
-    ScriptFind("street", {kComment1Box, kComment3Box}, {IDCANCEL});
+    ScriptFind("street", {kFindComment1Box, kFindComment3Box}, {IDCANCEL});
     RunFindDialog(window, instance);
     EXPECT_STREQ(instance->findText, "street");
     EXPECT_EQ(instance->findOptions, 0x0Au);
@@ -241,12 +236,12 @@ TEST_F(FindDialogTest, TheTextAndChoicesStayForTheNextRun) {
                                         UpdateWindow(d);
                                         w16::SaveWindowPng(d, BuildTreePath("pictures/find_dialog.png"));
                                         char buffer[300] = {};
-                                        GetDlgItemText(d, kTextField, buffer, sizeof buffer);
+                                        GetDlgItemText(d, kFindTextField, buffer, sizeof buffer);
                                         text = buffer;
-                                        for (int box = kNamesBox; box <= kComment3Box; ++box)
+                                        for (int box = kFindNamesBox; box <= kFindComment3Box; ++box)
                                             boxes.push_back(IsDlgButtonChecked(d, box));
                                     }),
-                                    w16::PressAction(kFindAll)});
+                                    w16::PressAction(kFindAllButton)});
     RunFindDialog(window, instance);
     EXPECT_EQ(text, "street");
     EXPECT_EQ(boxes, (std::vector<int>{0, 1, 0, 1}));

@@ -4,6 +4,7 @@
 
 #include "model/item_texts.h"
 #include "dialogs/options_dialog.h"
+#include "resources/control_ids.h"
 #include "view/selection.h"
 
 #include <kelvarin/host.h>
@@ -13,12 +14,6 @@
 #include <functional>
 
 namespace {
-constexpr int kSize1 = 4;
-constexpr int kSortByName = 13;
-constexpr int kMarkCopies = 23;
-constexpr int kCollectCopies = 24;
-constexpr int kShowPictures = 25;
-constexpr int kExplanation = 9;
 
 class OptionsDialogTest : public ModuleTest {
 protected:
@@ -39,28 +34,28 @@ struct ControlCase {
 TEST_F(OptionsDialogTest, EachControlChangesItsSetting) {
     const ControlCase cases[] = {
         {"size 1",
-         {w16::PressAction(kSize1)},
+         {w16::PressAction(kOptionsFirstSizeButton)},
          [](const WindowInstance& w, const WindowInstance&) { EXPECT_EQ(w.viewSize, 1); }},
         {"size 4",
-         {w16::PressAction(kSize1 + 3)},
+         {w16::PressAction(kOptionsFirstSizeButton + 3)},
          [](const WindowInstance& w, const WindowInstance&) { EXPECT_EQ(w.viewSize, 4); }},
         {"sort by comment 2",
-         {w16::PressAction(kSortByName + 2)},
+         {w16::PressAction(kOptionsFirstSortButton + 2)},
          [](const WindowInstance& w, const WindowInstance&) {
              EXPECT_EQ(w.sortKey, 2);
              EXPECT_EQ(w.needsResort, 1);
          }},
         {"pictures off",
-         {w16::CheckAction(kShowPictures, 0)},
+         {w16::CheckAction(kOptionsShowPicturesBox, 0)},
          [](const WindowInstance& w, const WindowInstance&) { EXPECT_EQ(w.noPictures, 1); }},
         {"mark copies",
-         {w16::CheckAction(kMarkCopies, 1)},
+         {w16::CheckAction(kOptionsMarkCopiesBox, 1)},
          [](const WindowInstance& w, const WindowInstance& p) {
              EXPECT_EQ(w.addCommentOption, 1);
              EXPECT_EQ(p.addCommentOption, 1);
          }},
         {"collect copies",
-         {w16::CheckAction(kCollectCopies, 1)},
+         {w16::CheckAction(kOptionsCollectCopiesBox, 1)},
          [](const WindowInstance& w, const WindowInstance& p) {
              EXPECT_EQ(w.addFolderOption, 1);
              EXPECT_EQ(p.addFolderOption, 1);
@@ -102,7 +97,7 @@ TEST_F(OptionsDialogTest, ShowsTheWindowsSettingsAndTheProjectsOptions) {
                            char text[256];
                            GetWindowText(d, text, sizeof text);
                            title = text;
-                           GetDlgItemText(d, kExplanation, text, sizeof text);
+                           GetDlgItemText(d, kOptionsExplanationText, text, sizeof text);
                            explanation = text;
                            UpdateWindow(d);
                            std::filesystem::create_directories(BuildTreePath("pictures"));
@@ -113,9 +108,9 @@ TEST_F(OptionsDialogTest, ShowsTheWindowsSettingsAndTheProjectsOptions) {
     // Size 3 (the default), comment 3, the project's marking on and collecting off, pictures off.
     EXPECT_EQ(states, (std::vector<int>{0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0}));
     char expected[256];
-    HostGetIndString(expected, 1060, 2);
+    HostGetIndString(expected, kOptionsTitleStrings, kOptionsTitleLibrary);
     EXPECT_EQ(title, expected);
-    HostGetIndString(expected, 1055, 11);
+    HostGetIndString(expected, kHeaderStrings, 11);
     EXPECT_EQ(explanation, expected);
     HostCloseWindow(window);
     HostCloseWindow(project);
@@ -128,8 +123,9 @@ TEST_F(OptionsDialogTest, CancelChangesNothing) {
     WindowInstance before = *instance;
     kv::ClearJournal();
     w16::ScriptDialog(kOptionsDialog,
-                      {w16::PressAction(kSize1), w16::PressAction(kSortByName + 1), w16::CheckAction(kShowPictures, 0),
-                       w16::CheckAction(kMarkCopies, 1), w16::PressAction(IDCANCEL)});
+                      {w16::PressAction(kOptionsFirstSizeButton), w16::PressAction(kOptionsFirstSortButton + 1),
+                       w16::CheckAction(kOptionsShowPicturesBox, 0), w16::CheckAction(kOptionsMarkCopiesBox, 1),
+                       w16::PressAction(IDCANCEL)});
     EXPECT_FALSE(RunOptionsDialog(window, instance));
     EXPECT_EQ(instance->viewSize, before.viewSize);
     EXPECT_EQ(instance->rowHeight, before.rowHeight);
@@ -216,18 +212,19 @@ TEST_F(OptionsDialogTest, TheProjectsOptionsReachEveryWindow) {
     HWND folderWindow = OpenFolder(project, Instance(project)->items, 0);
     HWND library = OpenLibrary();
     // Set from the project's folder window ...
-    w16::ScriptDialog(kOptionsDialog,
-                      {w16::CheckAction(kMarkCopies, 1), w16::CheckAction(kCollectCopies, 1), w16::PressAction(IDOK)});
+    w16::ScriptDialog(kOptionsDialog, {w16::CheckAction(kOptionsMarkCopiesBox, 1),
+                                       w16::CheckAction(kOptionsCollectCopiesBox, 1), w16::PressAction(IDOK)});
     ASSERT_TRUE(RunOptionsDialog(folderWindow, Instance(folderWindow)));
     EXPECT_EQ(Instance(project)->addCommentOption, 1);
     EXPECT_EQ(Instance(project)->addFolderOption, 1);
     // ... and shown by the library window's dialog.
     std::vector<int> boxes;
-    w16::ScriptDialog(kOptionsDialog,
-                      {w16::CallAction([&](HWND d) {
-                           boxes = {IsDlgButtonChecked(d, kMarkCopies), IsDlgButtonChecked(d, kCollectCopies)};
-                       }),
-                       w16::PressAction(IDCANCEL)});
+    w16::ScriptDialog(
+        kOptionsDialog,
+        {w16::CallAction([&](HWND d) {
+             boxes = {IsDlgButtonChecked(d, kOptionsMarkCopiesBox), IsDlgButtonChecked(d, kOptionsCollectCopiesBox)};
+         }),
+         w16::PressAction(IDCANCEL)});
     RunOptionsDialog(library, Instance(library));
     EXPECT_EQ(boxes, (std::vector<int>{1, 1}));
     HostCloseWindow(library);
@@ -252,7 +249,7 @@ TEST_F(OptionsDialogTest, ANewSortKeepsTheSelectionOnItsEntries) {
     Refill(window);
     SendMessage(ListBox(window), LB_SETSEL, TRUE, 0);  // a
     ReadRowSelection(window, instance->items);
-    w16::ScriptDialog(kOptionsDialog, {w16::PressAction(kSortByName + 1), w16::PressAction(IDOK)});
+    w16::ScriptDialog(kOptionsDialog, {w16::PressAction(kOptionsFirstSortButton + 1), w16::PressAction(IDOK)});
     ASSERT_TRUE(RunOptionsDialog(window, instance));
     w16::PumpMessages();
     ListItem last{};

@@ -86,7 +86,7 @@ TEST_F(FoldersTest, TwentyFourWindowsStillOpenAFolderTwentyFiveDoNot) {
     ASSERT_EQ(HostCountWindows(), 25);
     kv::ClearJournal();
     EXPECT_FALSE(OpenFolderWindow(folder, &opened, window_));
-    EXPECT_EQ(Alerts(1003, 52), 1);
+    EXPECT_EQ(Alerts(kTextStrings, 52), 1);
     EXPECT_EQ(+Record(list_, 0).kind, kKindFolder);
 }
 

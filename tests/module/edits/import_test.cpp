@@ -9,6 +9,7 @@
 #include "model/undo.h"
 #include "model/item_texts.h"
 #include "edits/undo_command.h"
+#include "resources/control_ids.h"
 
 #include <kelvarin/library_writer.h>
 #include <kelvarin/media_writer.h>
@@ -180,7 +181,7 @@ TEST_F(ImportTest, AnUnreadableFileStopsTheWholeImport) {
     EXPECT_EQ(JoinedNames(I()->items), "a");
     std::vector<kv::JournalEntry> alerts = Alerts();
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].code, 1007);
+    EXPECT_EQ(alerts[0].code, kAlertStrings);
     EXPECT_EQ(alerts[0].p[0], 9);
     EXPECT_NE(alerts[0].text.find("bad.wav"), std::string::npos) << alerts[0].text;
     EXPECT_EQ(HostGetHandleSize(I()->undoItems) / kListItemSize, 0) << "the snapshot is of the list before";
@@ -367,12 +368,15 @@ TEST_F(ImportTest, AProjectFileComesInAsAFolderInTheChosenMode) {
         int16_t mode;
         const char* names;
     };
-    const Case cases[] = {{11, -2, "a,b"}, {12, -3, "a,[Inner]"}, {10, -1, "a,[Inner]"}};
+    const Case cases[] = {{kProjectModeClipsOnly, -2, "a,b"},
+                          {kProjectModeAsStored, -3, "a,[Inner]"},
+                          {kProjectModeEverything, -1, "a,[Inner]"}};
     for (const Case& c : cases) {
         kv::ClearJournal();
         w16::ScriptDialog(kv::kOpenFileDialog,
                           {w16::SetTextAction(kv::kDialogPathField, project), w16::PressAction(IDOK)});
-        w16::ScriptDialog(1072, {w16::CheckAction(12, 0), w16::CheckAction(c.radio), w16::PressAction(IDOK)});
+        w16::ScriptDialog(kProjectModeDialog, {w16::CheckAction(kProjectModeAsStored, 0), w16::CheckAction(c.radio),
+                                               w16::PressAction(IDOK)});
         ImportProjectFile(window_, I(), AskImportMode);
         w16::PumpMessages();
         std::vector<kv::JournalEntry> reads = kv::JournalMessages(kTypeCOMP, kMsgReadProject);
@@ -388,7 +392,7 @@ TEST_F(ImportTest, AProjectFileComesInAsAFolderInTheChosenMode) {
     // Cancelling dialog 1072 imports nothing.
     kv::ClearJournal();
     w16::ScriptDialog(kv::kOpenFileDialog, {w16::SetTextAction(kv::kDialogPathField, project), w16::PressAction(IDOK)});
-    w16::ScriptDialog(1072, {w16::PressAction(IDCANCEL)});
+    w16::ScriptDialog(kProjectModeDialog, {w16::PressAction(IDCANCEL)});
     ImportProjectFile(window_, I(), AskImportMode);
     EXPECT_EQ(RecordCount(I()->items), 0);
     EXPECT_TRUE(kv::JournalMessages(kTypeCOMP, kMsgReadProject).empty());
@@ -431,14 +435,14 @@ TEST_F(ImportTest, ALibraryFileTheHostCannotReadWholeIsSaidAndItsFolderStays) {
     EXPECT_EQ(JoinedNames(I()->items), "[Short]");
     std::vector<kv::JournalEntry> alerts = Alerts();
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].code, 1007);
+    EXPECT_EQ(alerts[0].code, kAlertStrings);
     EXPECT_EQ(alerts[0].p[0], 5);
     EXPECT_NE(alerts[0].p[2], kErrNone) << "the host's error is named";
 }
 
 TEST_F(ImportTest, ADriveRootNamesItsFolderWithTheHostsWord) {
     char root[256];
-    HostGetIndString(root, 1003, 72);
+    HostGetIndString(root, kTextStrings, 72);
     ASSERT_NE(root[0], '\0');
     w16::ScriptDialog(kAlertOk, {w16::PressAction(IDOK)});
     AnswerDirectory("/");

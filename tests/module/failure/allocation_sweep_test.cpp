@@ -15,6 +15,7 @@
 #include "model/item_list.h"
 #include "edits/transfer_records.h"
 #include "base/host_library.h"
+#include "resources/control_ids.h"
 
 #include <kelvarin/host.h>
 #include <kelvarin/library_writer.h>
@@ -29,11 +30,6 @@
 #include <functional>
 
 namespace {
-constexpr int kFindNamesBox = 10;
-constexpr int kFindTextField = 14;
-constexpr int kFindNextButton = 15;
-constexpr int kOptionsSize4 = 7;
-constexpr int kDialog1071Number = 12;
 
 // What the print job drew on the printer, in order: every line of the draw journal after the printer's mapping is
 // set, without the numbers of handles (device contexts, brushes, fonts), which differ from run to run.
@@ -147,7 +143,7 @@ protected:
     void SavedOrSaidWhy(bool completed) {
         HWND w = Front();
         if (completed) {
-            EXPECT_EQ(AlertsOf(1100), 1) << "the question came, and no failure";
+            EXPECT_EQ(AlertsOf(kSaveAlertStrings), 1) << "the question came, and no failure";
         }
         if (HostSaved()) {
             EXPECT_EQ(HostIsFileModified(Instance(w)->fileRef), 0);
@@ -155,7 +151,7 @@ protected:
         } else {
             EXPECT_EQ(Bytes(path_), earlier_) << "the earlier file is whole";
             EXPECT_EQ(HostIsFileModified(Instance(w)->fileRef), 1) << "no false success";
-            EXPECT_GE(AlertsOf(1100), 1) << "the failed save is said";
+            EXPECT_GE(AlertsOf(kSaveAlertStrings), 1) << "the failed save is said";
         }
     }
     static std::string Bytes(const std::string& path) {
@@ -323,7 +319,7 @@ protected:
 const std::vector<Scenario>& AllocationSweep::Table() {
     // An import that ran out of memory keeps the files that went in before it, and says at which file it stopped.
     const auto keptTheFirstFiles = [](AllocationSweep&, const std::string& now, const std::string& after) {
-        return LinesWithin(now, after) && AlertsSaying(1007, 9, kErrNoMemory) == 1;
+        return LinesWithin(now, after) && AlertsSaying(kAlertStrings, 9, kErrNoMemory) == 1;
     };
     static const std::vector<Scenario> table = {
         {"NewFolder", 1,
@@ -516,7 +512,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              } else {
                  EXPECT_EQ(Bytes(t.path_), t.earlier_) << "the earlier file is whole";
                  EXPECT_EQ(HostIsFileModified(t.Instance(w)->fileRef), 1) << "no false success";
-                 EXPECT_EQ(AlertsOf(1100), 1) << "the failed save is said";
+                 EXPECT_EQ(AlertsOf(kSaveAlertStrings), 1) << "the failed save is said";
              }
          },
          nullptr, false},
@@ -559,7 +555,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
          },
          [](AllocationSweep& t, const std::string& now, const std::string& after) {
              // The reader keeps what it read before it failed, and says so.
-             return LinesWithin(now, after) && t.Front() && AlertsOf(1007) == 1;
+             return LinesWithin(now, after) && t.Front() && AlertsOf(kAlertStrings) == 1;
          }},
         {"OpenALibraryWithMovedMedia", 1, [](AllocationSweep& t) { t.path_ = t.WriteMovedMediaLibrary("moved.lib"); },
          [](AllocationSweep& t) {
@@ -570,15 +566,15 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              if (!t.Front()) {
                  EXPECT_NE(t.xnew_, 0) << "no window, and XNEW said it failed";
              } else if (completed) {
-                 EXPECT_EQ(AlertsOf(1007), 0);
+                 EXPECT_EQ(AlertsOf(kAlertStrings), 0);
                  EXPECT_TRUE(kv::JournalMessages(kTypeHIDE, kMsgReadingIncomplete).empty()) << "the moved file stays";
-             } else if (AlertsOf(1007) == 1) {
+             } else if (AlertsOf(kAlertStrings) == 1) {
                  EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgReadingIncomplete).size(), 1u)
                      << "a reading that stopped tells the host's save";
              }
          },
          [](AllocationSweep& t, const std::string& now, const std::string& after) {
-             return LinesWithin(now, after) && t.Front() && AlertsOf(1007) == 1;
+             return LinesWithin(now, after) && t.Front() && AlertsOf(kAlertStrings) == 1;
          }},
         {"RelinkAnOfflineFile", 1,
          [](AllocationSweep& t) {
@@ -621,7 +617,8 @@ const std::vector<Scenario>& AllocationSweep::Table() {
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdSave); },
          [](AllocationSweep& t, bool) {
              EXPECT_EQ(Bytes(t.path_), t.earlier_) << "the library keeps what was not read";
-             EXPECT_EQ(AlertsOf(1100) - (HostSaved() ? 0 : 1), 1) << "asked first, and a failed save is said";
+             EXPECT_EQ(AlertsOf(kSaveAlertStrings) - (HostSaved() ? 0 : 1), 1)
+                 << "asked first, and a failed save is said";
              EXPECT_EQ(FileExists(t.output_), HostSaved());
          },
          nullptr, false},
@@ -663,7 +660,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              EXPECT_EQ(w16::OpenDosSearches(), 0u);
              // No folder came: that too is said.
              if (!completed && RecordCount(t.Instance(t.Front())->items) == 4) {
-                 EXPECT_EQ(AlertsSaying(1007, 9, kErrNoMemory), 1);
+                 EXPECT_EQ(AlertsSaying(kAlertStrings, 9, kErrNoMemory), 1);
              }
          },
          keptTheFirstFiles},
@@ -677,7 +674,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdImportProjectFile); }, nullptr,
          [](AllocationSweep&, const std::string& now, const std::string& after) {
              // The folder keeps what the host read before it ran out of memory, and that is said.
-             return LinesWithin(now, after) && AlertsSaying(1007, 5, kErrNoMemory) == 1;
+             return LinesWithin(now, after) && AlertsSaying(kAlertStrings, kAlertCannotRead, kErrNoMemory) == 1;
          }},
         {"DragRowsOntoAFolderRow", 1,
          [](AllocationSweep& t) {
@@ -747,7 +744,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
         {"OptionsChangeTheSize", 1,
          [](AllocationSweep& t) {
              t.SampleWindow();
-             w16::ScriptDialog(kOptionsDialog, {w16::PressAction(kOptionsSize4), w16::PressAction(IDOK)});
+             w16::ScriptDialog(kOptionsDialog, {w16::PressAction(kOptionsLastSizeButton), w16::PressAction(IDOK)});
          },
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdWindowOptions); }},
         // Printing draws every row of two pages: every second N.
@@ -781,7 +778,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
                  EXPECT_EQ(drawn, t.written_) << "a document that lacks part of the list";
                  EXPECT_EQ(w16::PrintedPageCount(), t.pages_);
              } else {
-                 EXPECT_EQ(AlertsOf(1007), 1) << "no document, and nothing said";
+                 EXPECT_EQ(AlertsOf(kAlertStrings), 1) << "no document, and nothing said";
              }
              EXPECT_FALSE(FileExists(t.output_ + ".partial"));
          },
@@ -789,13 +786,13 @@ const std::vector<Scenario>& AllocationSweep::Table() {
         {"Dialog1071", 1,
          [](AllocationSweep& t) {
              t.SampleWindow();
-             w16::ScriptDialog(kDialog1071, {w16::SetTextAction(kDialog1071Number, "99"), w16::PressAction(IDOK)});
+             w16::ScriptDialog(kDialog1071, {w16::SetTextAction(kDialog1071NumberField, "99"), w16::PressAction(IDOK)});
              t.AnswerAlert(1, false);
          },
          [](AllocationSweep& t) { HostSendWindowMessage(t.Front(), kMsgRunDialog1071, 0, 0, 0, 0); },
          [](AllocationSweep& t, bool) {
              // The answers are kept and said, or the dialog never ran and the defaults stand.
-             EXPECT_EQ(t.Instance(t.Front())->extraNumber, AlertsOf(1007) == 1 ? 99 : 1);
+             EXPECT_EQ(t.Instance(t.Front())->extraNumber, AlertsOf(kAlertStrings) == 1 ? 99 : 1);
          },
          nullptr, false},
         {"TextListing", 1,
@@ -814,7 +811,7 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              if (FileExists(t.output_)) {
                  EXPECT_EQ(Bytes(t.output_), t.written_) << "a listing that lacks part of the list";
              } else {
-                 EXPECT_EQ(AlertsOf(1007), 1) << "no listing, and nothing said";
+                 EXPECT_EQ(AlertsOf(kAlertStrings), 1) << "no listing, and nothing said";
              }
              EXPECT_FALSE(FileExists(t.output_ + ".partial"));
          },

@@ -86,7 +86,7 @@ TEST_F(LibraryFormatTest, DamagedFilesOpenWithWhatCouldBeRead) {
         {"negative chunk offset", [](Bytes& b) { PutI32(b, EntryAt(kProjEntry) + kEntryOffset, -100); }, true, {}},
         {"chunk offset 0 is absent", [](Bytes& b) { PutI32(b, EntryAt(kProjEntry) + kEntryOffset, 0); }, false, {}},
         {"comments longer than the file", [](Bytes& b) { PutI32(b, ProjOffset(b) + 2 + 58, 0x7FFFFFF0); }, true, {}},
-        {"block length below -1", [](Bytes& b) { PutI32(b, ProjOffset(b) + 2 + kLibraryItemRecordSize, -2); }, true, {}},
+        {"block length below -1", [](Bytes& b) { PutI32(b, ProjOffset(b) + 2 + kListItemSize, -2); }, true, {}},
         {"item count beyond the items", [](Bytes& b) { b[ProjOffset(b)] = 200; }, true, kFullTree},
         {"file count beyond the files", [](Bytes& b) { MoveChunkToTheEndWithALargerCount(b, 0); }, true, kFullTree},
         {"clip count beyond the clips", [](Bytes& b) { MoveChunkToTheEndWithALargerCount(b, 1); }, true, kFullTree},
@@ -103,7 +103,7 @@ TEST_F(LibraryFormatTest, DamagedFilesOpenWithWhatCouldBeRead) {
         EXPECT_EQ(Tree(Items(window)), c.tree);
         EXPECT_EQ(AlertIds(), c.alert ? std::vector<std::string>{"1007/5"} : std::vector<std::string>{});
         if (c.alert) {
-            EXPECT_EQ(Alerts()[0].p[1], 1010);
+            EXPECT_EQ(Alerts()[0].p[1], kFileErrorStrings);
             EXPECT_NE(Alerts()[0].p[2], 0) << "the error code is the alert's second parameter";
         }
         HostCloseWindow(window);
@@ -270,7 +270,7 @@ TEST_F(LibraryLongListTest, ListsLongerThanAListCanHoldKeepWhatFits) {
         EXPECT_EQ(alphas, 0) << "only the first 32,767 entries are kept";
         EXPECT_EQ(AlertIds(), std::vector<std::string>{"1007/17"});
         char text[256];
-        HostGetIndString(text, 1007, 17);
+        HostGetIndString(text, kAlertStrings, 17);
         EXPECT_NE(std::string(text).find("not read"), std::string::npos) << text;
         std::vector<kv::JournalEntry> told = kv::JournalMessages(kTypeHIDE, kMsgReadingIncomplete);
         ASSERT_EQ(told.size(), 1u) << "the host's save hears what was left out";

@@ -5,6 +5,7 @@
 #include "library_fixture.h"
 
 #include "render/row_renderer.h"
+#include "resources/control_ids.h"
 
 #include <filesystem>
 #include <fstream>
@@ -174,7 +175,7 @@ TEST_F(ReadBackTest, AnOfflineClipShowsTheGreyBoxAndSaysItsFileIsMissing) {
     w16::EnableDrawJournal(false);
     EXPECT_EQ(missing, 2) << "each offline row says so in its information cell";
 
-    HWND listBox = GetDlgItem(window, 1);
+    HWND listBox = GetDlgItem(window, kListBoxId);
     RECT row{};
     SendMessage(listBox, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
     POINT inPicture{static_cast<int16_t>(row.left + Instance(window)->thumbWidth / 2), static_cast<int16_t>(row.top + 2)};
@@ -257,7 +258,7 @@ TEST_F(ReadBackTest, SavingOverALibraryReadInPartAsksFirst) {
 
         AnswerAlert(IDCANCEL);
         EXPECT_EQ(Save(window), 0) << "nothing saved";
-        std::vector<kv::JournalEntry> asked = AlertsOf(1100, 20);
+        std::vector<kv::JournalEntry> asked = AlertsOf(kSaveAlertStrings, kSaveLosesUnread);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_NE(asked[0].text.find(c.named), std::string::npos) << asked[0].text;
         EXPECT_NE(asked[0].text.find(path), std::string::npos) << "names the file: " << asked[0].text;
@@ -282,7 +283,7 @@ TEST_F(ReadBackTest, SaveAsIsTheWayOutAndReplacingIsAskedFor) {
     AnswerAlert(IDOK);
     w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, other), w16::PressAction(IDOK)});
     EXPECT_EQ(Save(window), 1);
-    EXPECT_EQ(AlertsOf(1100, 20).size(), 1u);
+    EXPECT_EQ(AlertsOf(kSaveAlertStrings, kSaveLosesUnread).size(), 1u);
     EXPECT_EQ(FileBytes(path), before);
     ASSERT_TRUE(std::filesystem::exists(other));
 
@@ -292,7 +293,7 @@ TEST_F(ReadBackTest, SaveAsIsTheWayOutAndReplacingIsAskedFor) {
 
     AnswerAlert(IDCANCEL);
     EXPECT_EQ(SaveAs(window, path), 0);
-    EXPECT_EQ(AlertsOf(1100, 21).size(), 1u);
+    EXPECT_EQ(AlertsOf(kSaveAlertStrings, kReplaceLosesUnread).size(), 1u);
     EXPECT_EQ(FileBytes(path), before);
 
     kv::ClearJournal();

@@ -4,6 +4,7 @@
 #include "support/edit_fixture.h"
 
 #include "render/printing.h"
+#include "resources/control_ids.h"
 
 #include <kelvarin/host.h>
 #include <win16/dialog_driver.h>
@@ -16,7 +17,6 @@
 #include <regex>
 
 namespace {
-constexpr int kProgressText = 1000;
 
 struct Rect {
     int left, top, right, bottom;
@@ -171,7 +171,7 @@ TEST_F(PrintingTest, ProgressEndsAtOneHundred) {
     for (int i = 0; i < 100; ++i) {
         script.push_back(w16::CallAction([&](HWND d) {
             char text[32] = {};
-            GetDlgItemText(d, kProgressText, text, sizeof text);
+            GetDlgItemText(d, kPrintProgressText, text, sizeof text);
             if (seen.size() == 3) {
                 std::filesystem::create_directories(BuildTreePath("pictures"));
                 UpdateWindow(d);
@@ -199,7 +199,7 @@ TEST_F(PrintingTest, CancelStopsAfterTheCurrentRowWithoutEndingTheDocument) {
     std::string shown;
     w16::ScriptDialog(kPrintProgressDialog, {w16::WaitAction(2), w16::CallAction([&](HWND d) {
                                          char text[32] = {};
-                                         GetDlgItemText(d, kProgressText, text, sizeof text);
+                                         GetDlgItemText(d, kPrintProgressText, text, sizeof text);
                                          shown = text;
                                          HWND cancel = GetDlgItem(d, IDCANCEL);
                                          SendMessage(d, WM_COMMAND, IDCANCEL, MAKELPARAM(cancel, BN_CLICKED));
@@ -255,7 +255,7 @@ TEST_F(PrintingTest, ADocumentThatCannotBeWrittenIsReported) {
         AnswerAlert(1, false);
         kv::ClearJournal();
         Print(window);
-        EXPECT_EQ(Alerts(1007, 25), 1);
+        EXPECT_EQ(Alerts(kAlertStrings, kAlertPrintNotWritten), 1);
         EXPECT_FALSE(Exists(c.path + ".partial"));
         HostCloseWindow(window);
     }

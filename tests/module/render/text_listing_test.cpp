@@ -14,8 +14,6 @@
 #include <fstream>
 
 namespace {
-constexpr int16_t kNotAvailable = 23;
-constexpr int16_t kListingNotSaved = 24;
 
 kv::LibraryClip Clip(uint16_t id, uint16_t file, uint16_t number) {
     kv::LibraryClip clip;
@@ -73,7 +71,7 @@ TEST_F(TextListingTest, ProposesTheDocumentsNameAndCancelWritesNothing) {
     ExportTextListing(window, Instance(window));
     EXPECT_EQ(proposed, "Clips.txt");
     EXPECT_EQ(Files(), before);
-    EXPECT_EQ(Alerts(kAlertStrings, kNotAvailable) + Alerts(kAlertStrings, kListingNotSaved), 0);
+    EXPECT_EQ(Alerts(kAlertStrings, kAlertNotAvailable) + Alerts(kAlertStrings, kAlertListingNotSaved), 0);
 }
 
 TEST_F(TextListingTest, WritesTheLinesOfKvhostList) {
@@ -83,7 +81,7 @@ TEST_F(TextListingTest, WritesTheLinesOfKvhostList) {
     std::string out = dir_.file("Clips.txt");
     w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, out), w16::PressAction(IDOK)});
     ExportTextListing(window, Instance(window));
-    EXPECT_EQ(Alerts(kAlertStrings, kListingNotSaved), 0);
+    EXPECT_EQ(Alerts(kAlertStrings, kAlertListingNotSaved), 0);
     EXPECT_FALSE(std::filesystem::exists(out + ".partial"));
 
     KvhostResult listed = RunKvhost({"list", library});
@@ -105,7 +103,7 @@ TEST_F(TextListingTest, AFileOfTheUserNamedLikeATemporaryOneIsLeftAlone) {
     }
     w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, out), w16::PressAction(IDOK)});
     ExportTextListing(window, Instance(window));
-    EXPECT_EQ(Alerts(kAlertStrings, kListingNotSaved), 0);
+    EXPECT_EQ(Alerts(kAlertStrings, kAlertListingNotSaved), 0);
     EXPECT_NE(FileText(out).find("Reel 1"), std::string::npos);
     EXPECT_EQ(FileText(out + ".partial"), "the user's own");
     EXPECT_EQ(FileText(out + ".saving-1-ABCDEF"), "the user's own") << "process 1 lives: this may be a save just starting";
@@ -130,7 +128,7 @@ TEST_F(TextListingTest, AnUnwritablePathKeepsNoPartialFileAndSaysWhy) {
         AnswerAlert(1, false);
         std::vector<std::string> before = Files();
         ExportTextListing(window, Instance(window));
-        ASSERT_EQ(Alerts(kAlertStrings, kListingNotSaved), 1);
+        ASSERT_EQ(Alerts(kAlertStrings, kAlertListingNotSaved), 1);
         const kv::JournalEntry* alert = nullptr;
         for (const kv::JournalEntry& e : kv::Journal()) {
             if (e.kind == kv::JournalKind::Alert) alert = &e;

@@ -1,7 +1,10 @@
 // The module's resources as the host's loader reads them from h-proj.kvx.
 #include "support/host_fixture.h"
 
+#include "resources/control_ids.h"
+
 #include <kelvarin/host.h>
+#include <win16/headless.h>
 
 #include <cstdint>
 #include <string>
@@ -108,6 +111,50 @@ TEST_F(ModuleResourcesTest, ControlMenusLoadAsWindowsMenus) {
             EXPECT_EQ(separator, expected[i].id == 0) << name << " item " << i;
         }
         DestroyMenu(menu);
+    }
+}
+
+// The host's templates of the module's dialogs and the module's dialog
+// procedures name the same controls from two sides of the layering: every
+// control the module names is in its template, of the kind it expects.
+using ControlIdsTest = HostTest;
+
+TEST_F(ControlIdsTest, TheHostsTemplatesHoldTheControlsTheModuleNames) {
+    using K = DialogControlKind;
+    struct Controls {
+        int16_t dialog;
+        int16_t first, last;
+        K kind;
+    };
+    const Controls cases[] = {
+        {kPrintProgressDialog, kPrintProgressText, kPrintProgressText, K::Static},
+        {kPrintProgressDialog, kPrintProgressFormat, kPrintProgressFormat, K::Static},
+        {kOptionsDialog, kOptionsFirstSizeButton, kOptionsLastSizeButton, K::RadioButton},
+        {kOptionsDialog, kOptionsExplanationText, kOptionsExplanationText, K::Static},
+        {kOptionsDialog, kOptionsFirstSortButton, kOptionsLastSortButton, K::RadioButton},
+        {kOptionsDialog, kOptionsMarkCopiesBox, kOptionsMarkCopiesBox, K::CheckBox},
+        {kOptionsDialog, kOptionsCollectCopiesBox, kOptionsCollectCopiesBox, K::CheckBox},
+        {kOptionsDialog, kOptionsShowPicturesBox, kOptionsShowPicturesBox, K::CheckBox},
+        {kNameDialog, kNameDialogField, kNameDialogField, K::Edit},
+        {kFindDialog, kFindNamesBox, kFindComment3Box, K::CheckBox},
+        {kFindDialog, kFindTextField, kFindTextField, K::Edit},
+        {kFindDialog, kFindAllButton, kFindAllButton, K::DefPushButton},
+        {kFindDialog, kFindNextButton, kFindNextButton, K::PushButton},
+        {kDialog1071, kDialog1071ChoiceBBox, kDialog1071ChoiceABox, K::CheckBox},
+        {kDialog1071, kDialog1071NumberField, kDialog1071NumberField, K::Edit},
+        {kProjectModeDialog, kProjectModeEverything, kProjectModeAsStored, K::RadioButton},
+    };
+    for (const Controls& c : cases) {
+        const DialogTemplate* dialog = w16::RegisteredDialogTemplate(HostGetInstance(), c.dialog);
+        ASSERT_NE(dialog, nullptr) << c.dialog;
+        for (int16_t id = c.first; id <= c.last; ++id) {
+            const DialogControlTemplate* found = nullptr;
+            for (int16_t i = 0; i < dialog->controlCount; ++i) {
+                if (dialog->controls[i].id == id) found = &dialog->controls[i];
+            }
+            ASSERT_NE(found, nullptr) << "dialog " << c.dialog << " has no control " << id;
+            EXPECT_EQ(found->kind, c.kind) << "dialog " << c.dialog << " control " << id;
+        }
     }
 }
 

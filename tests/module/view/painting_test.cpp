@@ -68,8 +68,9 @@ TEST_F(PaintingTest, TheCountIsWordedForThePictureSize) {
         }
         while (RecordCount(list) < c.records) AppendClip(list, clip);
         Instance(window_)->viewSize = c.viewSize;
-        std::string expected = std::to_string(c.records) + IndString(1055, static_cast<int16_t>(c.viewSize + 4)) +
-                               (c.plural ? IndString(1055, 9) : "");
+        std::string expected = std::to_string(c.records) +
+                               IndString(kHeaderStrings, static_cast<int16_t>(c.viewSize + 4)) +
+                               (c.plural ? IndString(kHeaderStrings, 9) : "");
         EXPECT_TRUE(Drew(expected)) << "records " << c.records << " size " << c.viewSize << ": " << expected;
     }
 }
@@ -83,8 +84,9 @@ TEST_F(PaintingTest, TheOtherViewModeShowsOnlyTheNumber) {
 
 TEST_F(PaintingTest, ColumnTitlesAreDrawnInTheNormalView) {
     std::vector<std::string> texts = HeaderTexts();
-    EXPECT_TRUE(Drew(IndString(1055, 1)));
-    for (int16_t i = 0; i < Instance(window_)->commentCount; ++i) EXPECT_TRUE(Drew(IndString(1055, 2 + i))) << i;
+    EXPECT_TRUE(Drew(IndString(kHeaderStrings, 1)));
+    for (int16_t i = 0; i < Instance(window_)->commentCount; ++i)
+        EXPECT_TRUE(Drew(IndString(kHeaderStrings, 2 + i))) << i;
 }
 
 TEST_F(PaintingTest, PaintingRefillsRowsThatDoNotMatchTheList) {
