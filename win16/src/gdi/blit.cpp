@@ -153,7 +153,9 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int sr
         const std::vector<int> shape{dib.width, dib.height, dib.bits, dib.bottomUp, sx0, sy0, sw, sh,
                                      static_cast<int>(rop), static_cast<int>(pattern)};
         if (last.shape == shape && dib.colors == last.colors && last.bits == raw) {
-            PrinterImage(dc, target, last.pixels.data(), sw, sh, mirrorX, mirrorY, true);
+            std::vector<int> same = std::move(last.shape);
+            if (PrinterImage(dc, target, last.pixels.data(), sw, sh, mirrorX, mirrorY, true))
+                last.shape = std::move(same);
             return th;
         }
         std::vector<uint32_t> pixels(static_cast<size_t>(sw) * static_cast<size_t>(sh));
