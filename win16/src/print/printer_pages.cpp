@@ -362,13 +362,16 @@ void FillGathered(PrintJob& job) {
 // box may be drawn. What is drawn lies inside box when `within` is set: a
 // box wholly inside the DC's clipping then needs no clip path.
 bool ClipFor(DeviceContext* dc, const IRect& box, bool within, Clip* clip) {
-    const Region& region = DcClip(dc);
-    if (!region.Intersects(box)) return false;
-    Region inside(box);
-    inside &= region;
-    if (within && inside == Region(box)) return true;
+    std::vector<IRect> parts;
+    long long area = 0;
+    DcClip(dc).ForEachRectIn(box, [&](const IRect& r) {
+        parts.push_back(r);
+        area += static_cast<long long>(r.Width()) * r.Height();
+    });
+    if (parts.empty()) return false;
+    if (within && area == static_cast<long long>(box.Width()) * box.Height()) return true;
     clip->needed = true;
-    inside.ForEachRect([&](const IRect& r) { clip->rects.push_back(r); });
+    clip->rects = std::move(parts);
     return true;
 }
 
