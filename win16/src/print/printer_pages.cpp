@@ -61,34 +61,11 @@ void ApplyClip(cairo_t* cr, const Clip& clip) {
     cairo_clip(cr);
 }
 
-// A colour's rectangles: those one pixel thin as lines (half the numbers a
-// rectangle takes in the PDF), the others as one filled path.
+// A colour's rectangles, filled as one path.
 void FillRects(cairo_t* cr, uint32_t color, const std::vector<IRect>& rects) {
     SetSource(cr, color);
-    bool lines = false, areas = false;
-    for (const IRect& r : rects) {
-        if (r.Width() == 1) {
-            cairo_move_to(cr, r.left + 0.5, r.top);
-            cairo_line_to(cr, r.left + 0.5, r.bottom);
-            lines = true;
-        } else if (r.Height() == 1) {
-            cairo_move_to(cr, r.left, r.top + 0.5);
-            cairo_line_to(cr, r.right, r.top + 0.5);
-            lines = true;
-        }
-    }
-    if (lines) {
-        cairo_set_line_width(cr, 1);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-        cairo_stroke(cr);
-    }
-    for (const IRect& r : rects) {
-        if (r.Width() > 1 && r.Height() > 1) {
-            cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
-            areas = true;
-        }
-    }
-    if (areas) cairo_fill(cr);
+    for (const IRect& r : rects) cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+    cairo_fill(cr);
 }
 
 // The scalable font's faces, made once.
