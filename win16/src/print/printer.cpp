@@ -2,7 +2,9 @@
 // pixels at the printer's resolution and draws into a PDF of the page's size
 // in points. StartDoc opens the document, NEWFRAME (EndPage) ends a page and
 // asks the abort procedure whether to go on, EndDoc finishes the file. What
-// a page's drawing becomes in the PDF is printer_pages.cpp's.
+// a page's drawing becomes in the PDF is printer_pages.cpp's; a job's pages
+// are written out on a thread of its own (page_writer.cpp), and a page that
+// could not be written fails the EndPage after it at the latest, or EndDoc.
 //
 // The PDF is written to a temporary file of a unique name beside its final
 // path and only renamed into place by EndDoc, so a cancelled or failed job
