@@ -182,7 +182,10 @@ BOOL AbortDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         char text[kProgressRoom * 4] = {};
         wsprintf(text, format, static_cast<int>(static_cast<int16_t>(wParam)));
         text[kProgressRoom - 1] = '\0';
-        SetDlgItemText(dialog, kPrintProgressText, text);
+        // The percentage moves every few rows: the same text again would only repaint the dialog.
+        char shown[kProgressRoom] = {};
+        GetDlgItemText(dialog, kPrintProgressText, shown, kProgressRoom);
+        if (std::strcmp(shown, text) != 0) SetDlgItemText(dialog, kPrintProgressText, text);
         return TRUE;
     }
     default:

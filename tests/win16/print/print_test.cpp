@@ -3,6 +3,7 @@
 
 #include "support/host_fixture.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -175,6 +177,65 @@ TEST_F(PrintTest, AbortDocAndDeletingTheDcCancelTheJob) {
         EXPECT_FALSE(std::filesystem::exists(dir_.file("out.pdf")));
         EXPECT_FALSE(std::filesystem::exists(dir_.file("out.pdf.partial")));
     }
+}
+
+// Pages are written out while the next ones are drawn; a disk that fills up
+// under them still ends the job with an error at a page or at EndDoc, tells
+// the failure observer, and leaves the earlier document and the folder as
+// they were. A file size limit stands for the full disk.
+TEST_F(PrintTest, ADiskThatFillsUpWhilePagesAreWrittenEndsTheJobAndKeepsTheEarlierDocument) {
+    {
+        std::ofstream old(dir_.file("out.pdf"));
+        old << "an earlier document";
+    }
+    static int failures = 0;
+    failures = 0;
+    w16::SetPrintFailureObserver([](const std::string&) { ++failures; });
+    struct FileSizeLimit {
+        rlimit was{};
+        void (*signal)(int) = nullptr;
+        explicit FileSizeLimit(rlim_t bytes) {
+            getrlimit(RLIMIT_FSIZE, &was);
+            signal = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit = was;
+            limit.rlim_cur = bytes;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ~FileSizeLimit() {
+            setrlimit(RLIMIT_FSIZE, &was);
+            std::signal(SIGXFSZ, signal);
+        }
+    };
+    HDC dc = PrinterDc();
+    DOCINFO di{static_cast<int16_t>(sizeof(DOCINFO)), "Library", nullptr};
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_GT(StartDoc(dc, &di), 0);
+        int failedAt = 0;
+        for (int page = 1; page <= 400 && !failedAt; ++page) {
+            for (int line = 0; line < 20; ++line) {
+                char text[32];
+                const int length = std::snprintf(text, sizeof text, "page %d line %d", page, line);
+                TextOut(dc, 10, 10 + 15 * line, text, length);
+                MoveTo(dc, 5, 20 + 15 * line);
+                LineTo(dc, 290, 20 + 15 * line);
+            }
+            if (EndPage(dc) < 0) failedAt = page;
+        }
+        if (failedAt) {
+            EXPECT_LT(EndDoc(dc), 0) << "the job ended at page " << failedAt;
+        } else {
+            EXPECT_EQ(EndDoc(dc), SP_ERROR) << "no page failed, so the end of the document must";
+        }
+    }
+    DeleteDC(dc);
+    w16::SetPrintFailureObserver(nullptr);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(Slurp(dir_.file("out.pdf")), "an earlier document");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"out.pdf"}) << "no temporary file is left";
 }
 
 // The job writes under a name of its own: files of the user's beside the

@@ -153,14 +153,16 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int sr
         const std::vector<int> shape{dib.width, dib.height, dib.bits, dib.bottomUp, sx0, sy0, sw, sh,
                                      static_cast<int>(rop), static_cast<int>(pattern)};
         if (last.shape == shape && dib.colors == last.colors && last.bits == raw) {
-            PrinterImage(dc, target, last.pixels.data(), sw, sh, mirrorX, mirrorY, true);
+            std::vector<int> same = std::move(last.shape);
+            if (PrinterImage(dc, target, last.pixels, sw, sh, mirrorX, mirrorY, true))
+                last.shape = std::move(same);
             return th;
         }
-        std::vector<uint32_t> pixels(static_cast<size_t>(sw) * static_cast<size_t>(sh));
+        auto pixels = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(sw) * static_cast<size_t>(sh));
         const bool copy = rop == SRCCOPY;
         for (int v = 0; v < sh; ++v) {
             const int row = std::clamp(dib.bottomUp ? sy0 + sh - 1 - v : sy0 + v, 0, dib.height - 1);
-            uint32_t* out = pixels.data() + static_cast<size_t>(v) * sw;
+            uint32_t* out = pixels->data() + static_cast<size_t>(v) * sw;
             if (dib.bits == 24 && sx0 >= 0 && sx0 + sw <= dib.width) {
                 // The common picture: three bytes a pixel, read straight along the row.
                 const uint8_t* in = dib.data + static_cast<size_t>(row) * dib.stride + static_cast<size_t>(sx0) * 3;
@@ -173,7 +175,7 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int sr
                 for (int i = 0; i < sw; ++i) out[i] = ApplyRop3(rop, pattern, out[i], 0xFFFFFF);
         }
         constexpr size_t kLargestRemembered = 1 << 22;
-        if (PrinterImage(dc, target, pixels.data(), sw, sh, mirrorX, mirrorY) && raw.size() <= kLargestRemembered) {
+        if (PrinterImage(dc, target, pixels, sw, sh, mirrorX, mirrorY) && raw.size() <= kLargestRemembered) {
             last.shape = shape;
             last.colors = dib.colors;
             last.bits.assign(raw);

@@ -160,12 +160,13 @@ void BlitDevice(DeviceContext* dc, const IRect& dst, DWORD rop, uint32_t pattern
             DcClip(dc).ForEachRectIn(target, [&](const IRect& part) { PrinterFill(dc, part, color); });
             return;
         }
-        std::vector<uint32_t> pixels(static_cast<size_t>(dst.Width()) * static_cast<size_t>(dst.Height()));
+        auto pixels = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(dst.Width()) *
+                                                              static_cast<size_t>(dst.Height()));
         for (int y = 0; y < dst.Height(); ++y)
             for (int x = 0; x < dst.Width(); ++x)
-                pixels[static_cast<size_t>(y) * dst.Width() + x] =
+                (*pixels)[static_cast<size_t>(y) * dst.Width() + x] =
                     ApplyRop3(rop, pattern, source(dst.left + x, dst.top + y), kPaper);
-        PrinterImage(dc, dst, pixels.data(), dst.Width(), dst.Height());
+        PrinterImage(dc, dst, std::move(pixels), dst.Width(), dst.Height());
         return;
     }
     Surface* s = DcSurface(dc);

@@ -77,7 +77,7 @@ void DrawDeviceText(DeviceContext* dc, int x, int y, const char* text, int count
         FillDevice(dc, {x, y, x + total, y + f.height}, ResolveColor(dc, dc->s.bkColor), R2_COPYPEN, clip);
     uint32_t ink = ResolveColor(dc, dc->s.textColor);
     if (IsPrinterDc(dc)) {
-        PrinterText(dc, x, y, text, count, advances, f, ink, clip, underline);
+        PrinterText(dc, x, y, characters, advances, f, ink, clip, underline);
         return;
     }
     int cx = x;

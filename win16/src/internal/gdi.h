@@ -4,6 +4,7 @@
 // clipping are exact; a printer turns the same pixel rectangles into PDF.
 #pragma once
 
+#include "internal/code_page.h"
 #include "internal/damage.h"
 #include "internal/handles.h"
 #include "internal/region.h"
@@ -103,43 +104,82 @@ GdiObject* NewGdiObject(ObjectKind kind);  // not stock, counted in the census
 
 enum class DcKind { Client, WindowFrame, Screen, Memory, Printer };
 
-// A document being printed by a printer DC. Its pages are drawn straight
-// into the PDF: fills as paths, text as text, pictures as images.
-struct PrintJob {
-    ABORTPROC abortProc = nullptr;
-    cairo_surface_t* surface = nullptr;
+// What a job's PDF is drawn with, on its page writer's thread: the Cairo
+// context, the pictures already in the document and the glyphs of the print
+// font (printer_pages.cpp).
+struct PdfCanvas {
     cairo_t* cr = nullptr;  // in device pixels
-    std::string path;
-    std::string temporaryPath;  // a unique name beside path, renamed over it by EndDoc
-    int fd = -1;                // the temporary file
-    bool writeFailed = false;
-    int pages = 0;
-    bool pageDirty = false;
-    bool started = false;
-    bool aborted = false;
-    // Fills of one colour not yet filled (printer_pages.cpp).
-    bool gathering = false;
-    uint32_t gatheredColor = 0;
-    std::vector<IRect> gathered;
-    // Bytes on their way to the file, written in large pieces.
-    std::string pending;
-    // Pictures already in the document, by a hash of their pixels.
     struct KeptImage {
         int width;
         int height;
         std::string pixels;
         cairo_surface_t* surface;
     };
-    std::unordered_multimap<size_t, KeptImage> images;
+    std::unordered_multimap<size_t, KeptImage> images;  // by a hash of their pixels
     size_t keptPixels = 0;
+    cairo_surface_t* lastImage = nullptr;  // the image drawn last (a reference of its own)
+    struct FontGlyphs;
+    std::unique_ptr<FontGlyphs> glyphs[2];  // regular and bold
+    PdfCanvas();
+    ~PdfCanvas();  // forgets the images and glyphs, not the context
+};
+void ForgetCanvasImages(PdfCanvas& canvas);
+
+// One piece of a page's drawing, made on the drawing thread and drawn on the writer's.
+using PageStep = std::function<void(PdfCanvas&)>;
+
+// Writes a job's pages into its PDF on a thread of its own, so that the next
+// page is drawn while Cairo writes out this one; at most one finished page
+// waits for it. Without a thread (none could start) a page is written as it
+// ends. `endPage` ends a page on the writer's thread; false when it failed.
+class PageWriter {
+public:
+    PageWriter(PdfCanvas& canvas, std::function<bool()> endPage);
+    ~PageWriter();
+    PageWriter(const PageWriter&) = delete;
+    PageWriter& operator=(const PageWriter&) = delete;
+    void Add(PageStep step);  // to the page being drawn
+    bool EndPage();           // hands the page over; false once a page could not be written
+    bool Finish();            // draws what is left and stops; false when a page could not be written
+    void Cancel();            // drops what is not yet written and stops
+
+private:
+    struct Shared;
+    std::unique_ptr<Shared> shared_;
+    std::vector<PageStep> page_;
+};
+
+// A picture's pixels, shared by the drawing and the writer's threads.
+using Pixels = std::shared_ptr<const std::vector<uint32_t>>;
+
+// A document being printed by a printer DC. Its pages are drawn into the
+// PDF: fills as paths, text as text, pictures as images.
+struct PrintJob {
+    ABORTPROC abortProc = nullptr;
+    cairo_surface_t* surface = nullptr;
+    PdfCanvas canvas;                     // the writer's while it runs
+    std::unique_ptr<PageWriter> writer;  // while the job runs
+    std::string path;
+    std::string temporaryPath;  // a unique name beside path, renamed over it by EndDoc
+    int fd = -1;                // the temporary file
+    bool writeFailed = false;   // the writer's while it runs
+    int pages = 0;
+    bool pageDirty = false;
+    bool started = false;
+    bool aborted = false;
+    // Fills of one colour not yet handed to the writer (printer_pages.cpp).
+    bool gathering = false;
+    uint32_t gatheredColor = 0;
+    std::vector<IRect> gathered;
+    // Bytes on their way to the file, written in large pieces.
+    std::string pending;
     // The last picture StretchDIBits converted: its bits as given, and as pixels.
     struct LastPicture {
         std::vector<int> shape;
         std::vector<uint32_t> colors;
         std::string bits;
-        std::vector<uint32_t> pixels;
+        Pixels pixels;
     } lastPicture;
-    cairo_surface_t* lastImage = nullptr;  // the image PrinterImage drew last (a reference of its own)
 };
 
 struct DcState {
@@ -288,12 +328,12 @@ void PrinterFill(DeviceContext* dc, const IRect& deviceRect, uint32_t pixel);
 // rectangle, mirrored as asked: it goes into the PDF at its own resolution.
 // `repeat`: the pixels are those of the image printed last. True when the
 // image is now the one printed last.
-bool PrinterImage(DeviceContext* dc, const IRect& deviceRect, const uint32_t* pixels, int width, int height,
+bool PrinterImage(DeviceContext* dc, const IRect& deviceRect, Pixels pixels, int width, int height,
                   bool mirrorX = false, bool mirrorY = false, bool repeat = false);
 // A line of text as real text: each character's cell starts where the bitmap
 // font's advances put it, so what is measured is what is printed.
-void PrinterText(DeviceContext* dc, int x, int y, const char* text, int count, const std::vector<int>& advances,
-                 const FontMetrics& f, uint32_t ink, const IRect* clip, bool underline);
+void PrinterText(DeviceContext* dc, int x, int y, const std::vector<Character>& characters,
+                 const std::vector<int>& advances, const FontMetrics& f, uint32_t ink, const IRect* clip, bool underline);
 // Fills what the page's drawing still holds back; before a page ends.
 void FinishPrinterDrawing(PrintJob& job);
 // A DC deleted in the middle of a job cancels it.

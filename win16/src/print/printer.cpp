@@ -2,7 +2,9 @@
 // pixels at the printer's resolution and draws into a PDF of the page's size
 // in points. StartDoc opens the document, NEWFRAME (EndPage) ends a page and
 // asks the abort procedure whether to go on, EndDoc finishes the file. What
-// a page's drawing becomes in the PDF is printer_pages.cpp's.
+// a page's drawing becomes in the PDF is printer_pages.cpp's; a job's pages
+// are written out on a thread of its own (page_writer.cpp), and a page that
+// could not be written fails the EndPage after it at the latest, or EndDoc.
 //
 // The PDF is written to a temporary file of a unique name beside its final
 // path and only renamed into place by EndDoc, so a cancelled or failed job
@@ -227,31 +229,25 @@ cairo_status_t WriteToJob(void* closure, const unsigned char* data, unsigned int
     return CAIRO_STATUS_SUCCESS;
 }
 
-void ForgetImages(PrintJob& job) {
-    for (auto& [key, kept] : job.images) cairo_surface_destroy(kept.surface);
-    job.images.clear();
-    job.keptPixels = 0;
-    job.lastPicture = {};
-    if (job.lastImage) cairo_surface_destroy(job.lastImage);
-    job.lastImage = nullptr;
-}
-
 // Finishes the PDF and closes the temporary file; false when it could not be written completely.
 bool CloseSurface(PrintJob& job) {
     bool written = true;
     FinishPrinterDrawing(job);
-    if (job.cr) {
-        written = cairo_status(job.cr) == CAIRO_STATUS_SUCCESS;
-        cairo_destroy(job.cr);
+    if (job.writer) written = job.writer->Finish();
+    job.writer.reset();
+    if (job.canvas.cr) {
+        written = written && cairo_status(job.canvas.cr) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(job.canvas.cr);
     }
-    job.cr = nullptr;
+    job.canvas.cr = nullptr;
     if (job.surface) {
         cairo_surface_finish(job.surface);
         written = written && cairo_surface_status(job.surface) == CAIRO_STATUS_SUCCESS;
         cairo_surface_destroy(job.surface);
     }
     job.surface = nullptr;
-    ForgetImages(job);
+    ForgetCanvasImages(job.canvas);
+    job.lastPicture = {};
     if (job.fd >= 0) {
         Flush(job);
         written = written && fsync(job.fd) == 0;
@@ -266,12 +262,17 @@ void RemoveTemporary(PrintJob& job) {
     job.temporaryPath.clear();
 }
 
-// Ends the PDF's page; false when the file failed.
+// Ends the PDF's page; false when the file failed, this page or one before it.
 bool EmitPage(PrintJob& job) {
     FinishPrinterDrawing(job);
-    cairo_show_page(job.cr);
     job.pageDirty = false;
-    return cairo_status(job.cr) == CAIRO_STATUS_SUCCESS && !job.writeFailed;
+    return job.writer->EndPage();
+}
+
+// Ends a page on the writer's thread.
+bool ShowPage(PrintJob& job) {
+    cairo_show_page(job.canvas.cr);
+    return cairo_status(job.canvas.cr) == CAIRO_STATUS_SUCCESS && !job.writeFailed;
 }
 
 void ReportFailure(const std::string& path) {
@@ -279,6 +280,7 @@ void ReportFailure(const std::string& path) {
 }
 
 void Cancel(PrintJob& job) {
+    if (job.writer) job.writer->Cancel();
     job.writeFailed = true;  // nothing more needs writing
     CloseSurface(job);
     RemoveTemporary(job);
@@ -376,14 +378,16 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
     job->surface = cairo_pdf_surface_create_for_stream(WriteToJob, job, dc->printerWidth * pointsPerPixel,
                                                        dc->printerHeight * pointsPerPixel);
     if (info && info->lpszDocName) cairo_pdf_surface_set_metadata(job->surface, CAIRO_PDF_METADATA_TITLE, info->lpszDocName);
-    job->cr = cairo_create(job->surface);
-    cairo_scale(job->cr, pointsPerPixel, pointsPerPixel);
-    if (cairo_surface_status(job->surface) != CAIRO_STATUS_SUCCESS || cairo_status(job->cr) != CAIRO_STATUS_SUCCESS) {
+    job->canvas.cr = cairo_create(job->surface);
+    cairo_scale(job->canvas.cr, pointsPerPixel, pointsPerPixel);
+    if (cairo_surface_status(job->surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_status(job->canvas.cr) != CAIRO_STATUS_SUCCESS) {
         CloseSurface(*job);
         RemoveTemporary(*job);
         ReportFailure(job->path);
         return SP_ERROR;
     }
+    job->writer = std::make_unique<PageWriter>(job->canvas, [job] { return ShowPage(*job); });
     // The DC keeps the mapping and clipping it was given before the job: only a new page resets them.
     job->started = true;
     return State().nextJob++;
