@@ -16,6 +16,7 @@
 #include "handlers/handlers.h"
 
 #include "core/file_refs.h"
+#include "core/window_list.h"
 #include "host/host_state.h"
 #include "host/journal.h"
 #include "media/ffmpeg_reader.h"
@@ -271,6 +272,21 @@ LRESULT ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return 1;
     case WM_SIZE: InvalidateRect(window, nullptr, FALSE); return 0;
     case WM_KEYDOWN: Key(v, wParam); return 0;
+    // The viewer is the window in use while it has the focus: its caption lit, the documents' grey.
+    case WM_SETFOCUS: ShowInUse(window); return 0;
+    case WM_MOUSEACTIVATE:
+        SetFocus(window);
+        ShowInUse(window);
+        return DefWindowProc(window, message, wParam, lParam);
+    case WM_CLOSE: {
+        // The document window worked in before takes the focus back.
+        const bool inUse = WindowInUse() == window;
+        DestroyWindow(window);
+        if (inUse) {
+            if (HWND document = ActiveModuleWindow(); document && IsModuleWindow(document)) HostSelectWindow(document);
+        }
+        return 0;
+    }
     case WM_HSCROLL: Scroll(v, wParam, lParam); return 0;
     case WM_LBUTTONDOWN: {
         SetFocus(window);
@@ -287,6 +303,7 @@ LRESULT ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             Release(v);
             v.window = 0;
         }
+        RemoveWindow(window);
         return 0;
     default: return DefWindowProc(window, message, wParam, lParam);
     }
