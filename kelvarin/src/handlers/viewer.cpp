@@ -6,8 +6,9 @@
 //             clip (p2 'sfil', or a clip without video) its waveform
 //   strip     the clip's length with the in and out marks and the playhead
 //   slider    the window's horizontal scroll bar: one step a frame
-//   line      the playhead, the length, in and out, in h:mm:ss:ff at the
-//             clip's frame rate, and whether it plays
+//   line      the playhead, the length, in and out, in the host's time
+//             format (the module's windows show durations in it), and
+//             whether it plays
 //
 // Keys: Space plays and pauses, Left and Right step a frame, Home and End go
 // to the in and out marks (or the ends), I and O set the marks at the
@@ -309,8 +310,6 @@ LRESULT ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-std::string TimeText(int32_t ticks, int rate) { return ClipTimeText(ticks, rate); }
-
 }  // namespace
 
 void RegisterViewerClass() {
@@ -497,8 +496,8 @@ bool ViewerHasSound() {
 std::string ViewerStatusLine() {
     const Viewer& v = State();
     if (!v.clip) return "";
-    std::string line = TimeText(v.time, v.rate) + " / " + TimeText(v.length, v.rate);
-    line += "   In " + TimeText(Marker(v, 0), v.rate) + "  Out " + TimeText(Marker(v, 1), v.rate);
+    std::string line = TimeInFormat(v.time) + " / " + TimeInFormat(v.length);
+    line += "   In " + TimeInFormat(Marker(v, 0)) + "  Out " + TimeInFormat(Marker(v, 1));
     line += v.playing ? "   Playing" : "   Paused";
     if (!v.sound && !v.decoder) line += "   (no picture: the file cannot be decoded)";
     return line;

@@ -144,4 +144,52 @@ TEST_F(ClipViewerTest, TheViewerShowsActiveWhileItIsTheWindowInUse) {
     EXPECT_EQ(GetFocus(), window);
 }
 
+// The viewer shows its times in the time format the host gives its windows,
+// the one the rows show durations in, and follows it when it changes; a
+// window opened later is told it too.
+TEST_F(ClipViewerTest, TimesShowInTheWindowsTimeFormat) {
+    HWND window = OpenLibrary();
+    kv::AviSpec spec;
+    spec.frameCount = 60;
+    ClipId clip = MakeClip(MakeAvi("long.avi", spec), kTypeAVIV);
+    AppendClip(Instance(window)->items, clip);
+    Refill(window);
+    ASSERT_TRUE(kv::OpenClipViewer(clip, false));
+    HWND viewer = kv::ClipViewerWindow();
+    kv::SeekViewer(900);  // 1.5 s into 2 s
+    EXPECT_EQ(kv::TimeFormat(), 30) << "until it is set, the project's frame rate, as a window starts";
+    EXPECT_EQ(Instance(window)->timeFormat, 30);
+    EXPECT_EQ(kv::ViewerStatusLine().rfind("0:00:01:15 / 0:00:02:00", 0), 0u) << kv::ViewerStatusLine();
+
+    struct Case {
+        int16_t format;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1, "45 frames / 60 frames"},
+        {2, "1.5 s / 2.0 s"},
+        {3, "2+13 / 3+12"},
+        {25, "0:00:01:12 / 0:00:02:00"},  // a timecode counts its own frames
+        {24, "0:00:01:12 / 0:00:02:00"},
+        {30, "0:00:01:15 / 0:00:02:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        w16::PumpMessages();
+        ASSERT_TRUE(kv::SetTimeFormat(c.format));
+        EXPECT_EQ(Instance(window)->timeFormat, c.format) << "the module's window was told";
+        RECT damaged{};
+        EXPECT_TRUE(GetUpdateRect(viewer, &damaged, FALSE)) << "the viewer draws its line again";
+        EXPECT_EQ(kv::ViewerStatusLine().rfind(c.line, 0), 0u) << kv::ViewerStatusLine();
+    }
+    EXPECT_FALSE(kv::SetTimeFormat(0));
+    EXPECT_FALSE(kv::SetTimeFormat(601));
+    EXPECT_EQ(kv::TimeFormat(), 30) << "a value that is no time format changes nothing";
+
+    kv::SetTimeFormat(1);
+    HWND later = OpenLibrary();
+    EXPECT_EQ(Instance(later)->timeFormat, 1) << "a window opened later is told as it opens";
+    HostCloseWindow(later);
+}
+
 }  // namespace
