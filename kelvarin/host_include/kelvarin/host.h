@@ -293,6 +293,7 @@ void CloseClipViewer();
 HWND ClipViewerWindow();
 ClipId ClipViewerClip();
 bool ViewerHasDecoder();
+bool ViewerShowsFrame();  // a frame of the clip's picture is shown at the playhead
 int32_t ViewerTime();  // 1/600 s
 bool SeekViewer(int32_t time);
 bool StepViewer(int frames);

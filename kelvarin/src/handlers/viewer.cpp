@@ -70,6 +70,7 @@ struct Viewer {
     HWND window = 0;
     ClipId clip = 0;  // held (HostRetainClip) while shown
     bool sound = false;
+    bool hasAudio = false;  // the clip has sound
     std::string path;
     FfmpegFrameDecoder* decoder = nullptr;
     RgbPicture frame;
@@ -135,6 +136,27 @@ void Show(Viewer& v, int32_t time) {
         UpdateSlider(v);
         InvalidateRect(v.window, nullptr, FALSE);
     }
+}
+
+// What the viewer cannot show of its clip, or "".
+std::string Problem(const Viewer& v) {
+    if (!v.clip) return "";
+    if (!v.sound) {
+        if (!v.decoder) return "no picture: the file cannot be decoded";
+        return v.haveFrame ? "" : "this frame cannot be shown";
+    }
+    if (!v.hasAudio) return "the file holds no picture or sound that can be shown";
+    return ViewerHasSound() ? "" : "no sound: the file cannot be decoded";
+}
+
+void DrawProblem(HDC dc, const RECT& area, const Viewer& v) {
+    std::string problem = Problem(v);
+    if (problem.empty()) return;
+    RECT line{area.left, static_cast<int16_t>(area.top + kMargin), area.right, static_cast<int16_t>(area.top + kMargin + kLineHeight)};
+    SetBkMode(dc, TRANSPARENT);
+    COLORREF old = SetTextColor(dc, RGB(255, 255, 255));
+    DrawText(dc, problem.c_str(), static_cast<int>(problem.size()), &line, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SetTextColor(dc, old);
 }
 
 void DrawPicture(HDC dc, const RECT& area, const Viewer& v) {
@@ -205,6 +227,7 @@ void Paint(HWND window) {
     GetClientRect(window, &client);
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     DrawPicture(dc, PictureRect(window), v);
+    DrawProblem(dc, PictureRect(window), v);
     RECT strip = StripRect(window);
     DrawStrip(dc, strip, v);
     std::string line = ViewerStatusLine();
@@ -335,6 +358,7 @@ bool OpenClipViewer(ClipId clip, bool sound) {
     v.clip = clip;
     v.path = FilePath(r->fileRef);
     v.sound = sound || !(r->flags & kClipHasVideo);
+    v.hasAudio = (r->flags & kClipHasAudio) != 0;
     MediaInfo media{};
     HostGetMediaInfo(r->fileRef, &media, 0);
     v.rate = media.videoRate100 ? std::max(1, (media.videoRate100 + 50) / 100) : Host().globals.projectFrameRate;
@@ -451,6 +475,8 @@ const RgbPicture* ViewerFrame() {
     return v.haveFrame && !v.sound ? &v.frame : nullptr;
 }
 
+bool ViewerShowsFrame() { return ViewerFrame() != nullptr; }
+
 bool SaveViewerFramePpm(const std::string& path) {
     const RgbPicture* f = ViewerFrame();
     if (!f) return false;
@@ -499,7 +525,7 @@ std::string ViewerStatusLine() {
     std::string line = TimeInFormat(v.time) + " / " + TimeInFormat(v.length);
     line += "   In " + TimeInFormat(Marker(v, 0)) + "  Out " + TimeInFormat(Marker(v, 1));
     line += v.playing ? "   Playing" : "   Paused";
-    if (!v.sound && !v.decoder) line += "   (no picture: the file cannot be decoded)";
+    if (std::string problem = Problem(v); !problem.empty()) line += "   (" + problem + ")";
     return line;
 }
 
