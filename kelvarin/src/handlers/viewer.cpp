@@ -219,6 +219,14 @@ void DrawStrip(HDC dc, const RECT& strip, const Viewer& v) {
     DeleteObject(red);
 }
 
+// The playhead, the length, in and out, and whether it plays.
+std::string TimeLine(const Viewer& v) {
+    if (!v.clip) return "";
+    std::string line = TimeInFormat(v.time) + " / " + TimeInFormat(v.length);
+    line += "   In " + TimeInFormat(Marker(v, 0)) + "  Out " + TimeInFormat(Marker(v, 1));
+    return line + (v.playing ? "   Playing" : "   Paused");
+}
+
 void Paint(HWND window) {
     Viewer& v = State();
     PAINTSTRUCT ps;
@@ -230,7 +238,7 @@ void Paint(HWND window) {
     DrawProblem(dc, PictureRect(window), v);
     RECT strip = StripRect(window);
     DrawStrip(dc, strip, v);
-    std::string line = ViewerStatusLine();
+    std::string line = TimeLine(v);  // what cannot be shown is said on the picture
     RECT text{static_cast<int16_t>(kMargin), static_cast<int16_t>(strip.bottom + kMargin), client.right, client.bottom};
     SetBkMode(dc, TRANSPARENT);
     DrawText(dc, line.c_str(), static_cast<int>(line.size()), &text, DT_LEFT | DT_NOPREFIX);
@@ -521,10 +529,7 @@ bool ViewerHasSound() {
 
 std::string ViewerStatusLine() {
     const Viewer& v = State();
-    if (!v.clip) return "";
-    std::string line = TimeInFormat(v.time) + " / " + TimeInFormat(v.length);
-    line += "   In " + TimeInFormat(Marker(v, 0)) + "  Out " + TimeInFormat(Marker(v, 1));
-    line += v.playing ? "   Playing" : "   Paused";
+    std::string line = TimeLine(v);
     if (std::string problem = Problem(v); !problem.empty()) line += "   (" + problem + ")";
     return line;
 }
