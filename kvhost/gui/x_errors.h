@@ -14,7 +14,5 @@ namespace gui {
 // From when SDL has opened its connections until after it has closed them.
 void StartXErrorFilter();
 void StopXErrorFilter();
-// The errors let pass since the filter started.
-int ForgivenXErrors();
 
 }  // namespace gui

@@ -400,6 +400,7 @@ bool OpenClipViewer(ClipId clip, bool sound) {
     ShowWindow(v.window, SW_SHOW);
     SetWindowPos(v.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetFocus(v.window);
+    ShowInUse(v.window);  // also when it had the focus already
     RecordHostCall("OpenClipViewer", clip, v.sound ? 1 : 0);
     return true;
 }
