@@ -1,6 +1,6 @@
 // The steps of `kvhost run` for the list window's dialogs: find, window
-// options, print, text listing, and any host message (message 187 shows
-// dialog 1071).
+// options, print, text listing, any host message (message 187 shows dialog
+// 1071), and the time format the host gives its windows.
 #include "print_window.h"
 #include "run_steps.h"
 
@@ -267,12 +267,29 @@ bool StepMessage(RunSession& s, const StepArgs& a) {
     return true;
 }
 
+// frames, seconds, feet, or timecode RATE: the host's time format for every window.
+bool StepTimeFormat(RunSession& s, const StepArgs& a) {
+    constexpr int16_t kFrames = 1, kSeconds = 2, kFeet = 3, kFirstRate = 4, kLastRate = 600;
+    long rate = 0;
+    int16_t format = 0;
+    if (a.size() == 1 && a[0] == "frames") format = kFrames;
+    else if (a.size() == 1 && a[0] == "seconds") format = kSeconds;
+    else if (a.size() == 1 && a[0] == "feet") format = kFeet;
+    else if (a.size() == 2 && a[0] == "timecode" && ParseNumber(a[1], &rate) && rate >= kFirstRate && rate <= kLastRate)
+        format = static_cast<int16_t>(rate);
+    if (!format) return BadArgs(s, "not a time format");
+    kv::SetTimeFormat(format);
+    w16::PumpMessages();
+    return true;
+}
+
 const RunStep kSteps[] = {
     {"find", "TEXT [names] [c1] [c2] [c3] next|all", StepFind},
     {"options", "[size=N] [sort=K] [pictures=0|1] [mark=0|1] [collect=0|1] ok|cancel", StepOptions},
     {"print", "PDF", StepPrint},
     {"export", "PATH", StepExport},
     {"message", "CODE [P1 [P2 [P3 [P4]]]]", StepMessage},
+    {"time-format", "frames | seconds | feet | timecode RATE (4 to 600)", StepTimeFormat},
 };
 
 }  // namespace

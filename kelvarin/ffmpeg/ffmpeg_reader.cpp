@@ -1,11 +1,12 @@
 // The FFmpeg layer (media/ffmpeg_layer.h): one bounded reading of a media
 // file through libavformat and libavcodec, scaling, and detection.
 //
-// The file is read through our own I/O callbacks, so the byte budget and
-// the deadline are checked on every read, and libavformat's interrupt
-// callback checks the deadline inside its own loops. Decoders run on one
+// The file is opened through bounded_input.h, so the byte budget and the
+// deadline are checked on every read and inside libavformat's own loops,
+// and only contents that say what they are get read. Decoders run on one
 // thread with a limit on picture size. The first video stream (not a cover
 // picture) and the first sound stream are the ones taken.
+#include "bounded_input.h"
 #include "ffmpeg_names.h"
 #include "frame_decoder.h"
 
@@ -38,93 +39,13 @@ namespace kv {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int kIoBufferBytes = 32 << 10;
 constexpr size_t kDetectBytes = 8 << 10;
-constexpr unsigned kProbeBytes = 1 << 20;  // read to find out what a file is
 constexpr AVRational kTicks = {1, 600};
 constexpr int64_t kCutShortTicks = 60;  // the least loss that makes a file "cut short"
 
-void QuietLibraries() {
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
-
-// FFmpeg's limit on one allocation is the process's: it is set when the
-// bounds ask for another, under a lock because readings run on several threads.
-void LimitBlocks() {
-    static std::mutex lock;
-    static std::atomic<uint64_t> applied{0};
-    const uint64_t wanted = std::clamp<uint64_t>(GetMediaReadBounds().maxBlockBytes, 1u << 20, INT_MAX);
-    if (applied == wanted) return;
-    std::lock_guard hold(lock);
-    av_max_alloc(static_cast<size_t>(wanted));
-    applied = wanted;
-}
-
-struct Bounds {
-    Clock::time_point deadline;
-    const std::atomic<bool>* stop = nullptr;
-    uint64_t maxBytes = 0;
-    uint64_t bytesRead = 0;
-    bool timedOut = false;
-    bool expired() {
-        if (!timedOut && (Clock::now() > deadline || (stop && *stop))) timedOut = true;
-        return timedOut;
-    }
-};
-
-struct Input {
-    explicit Input(const std::string& path) : file(path) {}
-    MediaFile file;
-    uint64_t position = 0;
-    Bounds bounds;
-};
-
-int ReadInput(void* opaque, uint8_t* buffer, int size) {
-    auto* in = static_cast<Input*>(opaque);
-    if (in->bounds.expired()) return AVERROR_EXIT;
-    uint64_t left = std::min(in->file.size() - std::min(in->position, in->file.size()),
-                             in->bounds.maxBytes - std::min(in->bounds.bytesRead, in->bounds.maxBytes));
-    auto n = static_cast<size_t>(std::min<uint64_t>(left, static_cast<uint64_t>(size)));
-    if (n == 0) return AVERROR_EOF;
-    if (!in->file.readAt(in->position, n, buffer)) return AVERROR(EIO);
-    in->position += n;
-    in->bounds.bytesRead += n;
-    return static_cast<int>(n);
-}
-
-int64_t SeekInput(void* opaque, int64_t offset, int whence) {
-    auto* in = static_cast<Input*>(opaque);
-    const auto size = static_cast<int64_t>(in->file.size());
-    if (whence & AVSEEK_SIZE) return size;
-    int64_t base = 0;
-    switch (whence & ~AVSEEK_FORCE) {
-    case SEEK_SET:
-        base = 0;
-        break;
-    case SEEK_CUR:
-        base = static_cast<int64_t>(in->position);
-        break;
-    case SEEK_END:
-        base = size;
-        break;
-    default:
-        return AVERROR(EINVAL);
-    }
-    if ((offset > 0 && base > std::numeric_limits<int64_t>::max() - offset)) return AVERROR(EINVAL);
-    int64_t target = base + offset;
-    if (target < 0 || target > size) return AVERROR(EINVAL);
-    in->position = static_cast<uint64_t>(target);
-    return target;
-}
-
-int Interrupted(void* opaque) { return static_cast<Input*>(opaque)->bounds.expired() ? 1 : 0; }
-
 // Everything one reading holds, given back on every path.
-struct Reading {
-    explicit Reading(const std::string& path) : input(path) {}
+struct Reading : BoundedFile {
+    explicit Reading(const std::string& path) : BoundedFile(path) {}
     ~Reading() {
         sws_freeContext(scaler);
         swr_free(&resampler);
@@ -132,15 +53,7 @@ struct Reading {
         avcodec_free_context(&sound);
         av_frame_free(&frame);
         av_packet_free(&packet);
-        avformat_close_input(&format);
-        if (io) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
-        }
     }
-    Input input;
-    AVIOContext* io = nullptr;
-    AVFormatContext* format = nullptr;
     AVCodecContext* video = nullptr;
     AVCodecContext* sound = nullptr;
     AVFrame* frame = nullptr;
@@ -148,19 +61,6 @@ struct Reading {
     SwsContext* scaler = nullptr;
     SwrContext* resampler = nullptr;
 };
-
-// A few frames of MPEG audio are only a weak sign to FFmpeg; a short sound
-// file still counts when it starts as one: with its tag or a frame header.
-bool StartsAsMpegAudio(const MediaFile& file, const AVInputFormat* container) {
-    const std::string_view name = container->name;
-    uint8_t b[3] = {};
-    if ((name != "mp3" && name != "aac") || !file.readAt(0, sizeof b, b)) return false;
-    if (b[0] == 'I' && b[1] == 'D' && b[2] == '3') return true;
-    return b[0] == 0xFF && (name == "mp3" ? (b[1] & 0xE0) == 0xE0 : (b[1] & 0xF6) == 0xF0);
-}
-
-// The most pixels a picture of this reading may have.
-int64_t MaxPixels() { return std::clamp<int64_t>(GetMediaReadBounds().maxPixels, 1, kFfmpegMaxPixels); }
 
 // Containers whose header declares every stream's parameters, the length
 // and the frame rate: there the first frames need not be decoded twice, once
@@ -190,35 +90,10 @@ enum class StreamInfo { AsDeclared, Found };
 // kErrUnknownMedia when the contents are of no container FFmpeg knows,
 // kErrBadMedia when they are one it cannot read.
 HostErr Open(Reading& r, const std::string& path, StreamInfo* info) {
-    if (!r.input.file.isOpen()) return kErrFileNotFound;
-    auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferBytes));
-    if (!buffer) return kErrNoMemory;
-    r.io = avio_alloc_context(buffer, kIoBufferBytes, 0, &r.input, ReadInput, nullptr, SeekInput);
-    if (!r.io) {
-        av_free(buffer);
-        return kErrNoMemory;
-    }
-    r.format = avformat_alloc_context();
-    if (!r.format) return kErrNoMemory;
-    r.format->pb = r.io;
-    r.format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    r.format->interrupt_callback = AVIOInterruptCB{Interrupted, &r.input};
-    r.format->max_streams = kFfmpegMaxStreams;
-    // The contents alone must say what the file is: a file that FFmpeg would
-    // take only for its name, or on a weak guess, is not read.
-    const AVInputFormat* container = nullptr;
-    int score = av_probe_input_buffer2(r.io, &container, "", nullptr, 0, kProbeBytes);
-    if (!container || score <= 0) return kErrUnknownMedia;
-    if (score <= AVPROBE_SCORE_RETRY && !StartsAsMpegAudio(r.input.file, container)) return kErrUnknownMedia;
-    // On failure avformat_open_input frees the context; our I/O context stays ours.
-    if (avformat_open_input(&r.format, path.c_str(), container, nullptr) < 0) return kErrBadMedia;
+    if (HostErr opened = OpenContainer(r, path); opened != kErrNone) return opened;
     if (*info == StreamInfo::AsDeclared && HeaderDeclaresStreams(r.format)) return kErrNone;
     *info = StreamInfo::Found;
-    std::vector<AVDictionary*> options(r.format->nb_streams, nullptr);
-    for (AVDictionary*& o : options) av_dict_set_int(&o, "max_pixels", MaxPixels(), 0);
-    int found = avformat_find_stream_info(r.format, options.data());
-    for (AVDictionary*& o : options) av_dict_free(&o);
-    return found >= 0 ? kErrNone : kErrBadMedia;
+    return FindStreamInfo(r.format) ? kErrNone : kErrBadMedia;
 }
 
 bool PictureSizeAllowed(int width, int height) {
@@ -553,16 +428,13 @@ bool CutShort(const AVFormatContext* f, int64_t firstStart, int64_t lastEnd) {
 }
 
 HostErr Read(const std::string& path, const FfmpegWants& wants, FfmpegResult* result) {
-    QuietLibraries();
-    LimitBlocks();
+    PrepareLibraries();
     *result = FfmpegResult{};
     Reading r(path);
     if (!r.input.file.isOpen()) return kErrFileNotFound;
     const auto start = Clock::now();
     const MediaReadBounds deadlines = GetMediaReadBounds();
-    r.input.bounds.deadline = start + std::chrono::seconds(deadlines.openSeconds);
-    r.input.bounds.maxBytes = wants.peaks ? kFfmpegPeakBytes : kFfmpegPictureBytes;
-    r.input.bounds.stop = wants.stop;
+    StartBounds(r.input, deadlines.openSeconds, wants.peaks ? kFfmpegPeakBytes : kFfmpegPictureBytes, wants.stop);
     // A picture later in the file is sought through the times find_stream_info establishes.
     StreamInfo streamInfo = wants.picture && wants.time > 0 ? StreamInfo::Found : StreamInfo::AsDeclared;
     if (r.input.file.size() == 0) return kErrEmptyMedia;
@@ -645,8 +517,7 @@ std::shared_ptr<const DecodedFrame> Scale(const RgbPicture& picture, int width, 
 }
 
 TypeCode Detect(const std::string& path) {
-    QuietLibraries();
-    LimitBlocks();
+    PrepareLibraries();
     MediaFile file(path);
     if (!file.isOpen() || file.size() == 0) return 0;
     std::vector<uint8_t> head(kDetectBytes + AVPROBE_PADDING_SIZE, 0);

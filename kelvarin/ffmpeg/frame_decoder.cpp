@@ -1,8 +1,13 @@
 // The clip viewer's frames: the first video stream of a file decoded at its
 // own size into BGR. The frame shown at a time is the last one that starts
 // at or before it; going forward decodes on from where the decoder is, going
-// back (or far ahead) seeks to the key frame before the time first.
+// back (or far ahead) seeks to the key frame before the time first. The file
+// is opened as the probe opens it, and the opening and each frame are one
+// reading each, inside the probe's deadline and byte budget for a picture.
+#include "bounded_input.h"
 #include "frame_decoder.h"
+
+#include <kelvarin/media_cache.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,7 +18,8 @@ extern "C" {
 #include <algorithm>
 
 struct kv::FfmpegFrameDecoder {
-    AVFormatContext* format = nullptr;
+    explicit FfmpegFrameDecoder(const std::string& path) : file(path) {}
+    BoundedFile file;  // its container, `format`, is the file's
     AVCodecContext* video = nullptr;
     AVFrame* frame = nullptr;
     AVFrame* shown = nullptr;    // the last frame decoded that starts at or before the asked time
@@ -42,7 +48,7 @@ bool NextFrame(FfmpegFrameDecoder* d) {
         int got = avcodec_receive_frame(d->video, d->frame);
         if (got == 0) return true;
         if (got == AVERROR_EOF || got != AVERROR(EAGAIN)) return false;
-        int read = av_read_frame(d->format, d->packet);
+        int read = av_read_frame(d->file.format, d->packet);
         if (read < 0) {
             avcodec_send_packet(d->video, nullptr);  // drain what the decoder holds
             continue;
@@ -57,7 +63,7 @@ bool NextFrame(FfmpegFrameDecoder* d) {
 }
 
 void SeekBefore(FfmpegFrameDecoder* d, int64_t target) {
-    av_seek_frame(d->format, d->stream, target, AVSEEK_FLAG_BACKWARD);
+    av_seek_frame(d->file.format, d->stream, target, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(d->video);
     av_frame_unref(d->shown);
     av_frame_unref(d->pending);
@@ -69,21 +75,22 @@ void SeekBefore(FfmpegFrameDecoder* d, int64_t target) {
 }  // namespace
 
 FfmpegFrameDecoder* OpenFrameDecoder(const std::string& path) {
-    auto* d = new FfmpegFrameDecoder;
-    bool ok = avformat_open_input(&d->format, path.c_str(), nullptr, nullptr) == 0 &&
-              avformat_find_stream_info(d->format, nullptr) >= 0;
+    PrepareLibraries();
+    auto* d = new FfmpegFrameDecoder(path);
+    StartBounds(d->file.input, GetMediaReadBounds().openSeconds, kFfmpegPictureBytes);
+    bool ok = OpenContainer(d->file, path) == kErrNone && FindStreamInfo(d->file.format);
     if (ok) {
-        d->stream = av_find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        d->stream = av_find_best_stream(d->file.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         ok = d->stream >= 0;
     }
     if (ok) {
-        const AVCodecParameters* p = d->format->streams[d->stream]->codecpar;
+        const AVCodecParameters* p = d->file.format->streams[d->stream]->codecpar;
         const AVCodec* codec = avcodec_find_decoder(p->codec_id);
         d->video = codec ? avcodec_alloc_context3(codec) : nullptr;
         ok = d->video && avcodec_parameters_to_context(d->video, p) >= 0;
         if (ok) {
             d->video->thread_count = 1;
-            d->video->max_pixels = kFfmpegMaxPixels;
+            d->video->max_pixels = MaxPixels();
             ok = avcodec_open2(d->video, codec, nullptr) == 0;
         }
     }
@@ -100,7 +107,8 @@ FfmpegFrameDecoder* OpenFrameDecoder(const std::string& path) {
 
 bool DecodeFrameAt(FfmpegFrameDecoder* d, int32_t time, RgbPicture* picture) {
     if (!d || !picture) return false;
-    const AVStream* s = d->format->streams[d->stream];
+    StartBounds(d->file.input, GetMediaReadBounds().openSeconds, kFfmpegPictureBytes);
+    const AVStream* s = d->file.format->streams[d->stream];
     int64_t start = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
     // Rounded down: a time between two frames shows the earlier one.
     int64_t target = start + av_rescale_q_rnd(std::max<int32_t>(time, 0), kTicks, s->time_base, AV_ROUND_DOWN);
@@ -133,7 +141,9 @@ bool DecodeFrameAt(FfmpegFrameDecoder* d, int32_t time, RgbPicture* picture) {
         d->shownPts = pts;
     }
     const AVFrame* f = d->shown;
-    if (!f->data[0] || f->width <= 0 || f->height <= 0 || int64_t{f->width} * f->height > kFfmpegMaxPixels) return false;
+    if (!f->data[0] || f->width <= 0 || f->height <= 0 || f->width > kMaxPictureDimension ||
+        f->height > kMaxPictureDimension || int64_t{f->width} * f->height > MaxPixels())
+        return false;
     d->scaler = sws_getCachedContext(d->scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
                                      f->height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!d->scaler) return false;
@@ -153,7 +163,6 @@ void CloseFrameDecoder(FfmpegFrameDecoder* d) {
     av_frame_free(&d->shown);
     av_frame_free(&d->pending);
     avcodec_free_context(&d->video);
-    avformat_close_input(&d->format);
     delete d;
 }
 

@@ -9,6 +9,7 @@
 #include "gui/desktop_window.h"
 #include "gui/sound_output.h"
 #include "gui/x_clipboard.h"
+#include "gui/x_errors.h"
 #include "gui/typed_text.h"
 
 #include "session.h"
@@ -302,6 +303,7 @@ bool OpenDesktopWindow(const DesktopOptions& options) {
         SDL_Quit();
         return false;
     }
+    if (std::strcmp(driver, "x11") == 0) StartXErrorFilter();
     g = Desktop{};
     g.zoom = std::clamp(options.zoom, 1, kLargestZoom);
     int width = options.width, height = options.height;
@@ -336,6 +338,8 @@ void CloseDesktopWindow() {
     if (g.window) SDL_DestroyWindow(g.window);
     g = Desktop{};
     SDL_Quit();
+    // SDL's connections are closed: what they still had to report is in.
+    StopXErrorFilter();
 }
 
 void PresentScreen() {

@@ -73,10 +73,24 @@ TEST_F(KvhostViewer, PlayStepAndMarksShowInTheStatusLine) {
     std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 3u) << r.out;
     EXPECT_EQ(lines[0].rfind("viewer: 0:00:01:00 / 0:00:03:00", 0), 0u) << lines[0];
-    EXPECT_NE(lines[1].find("0:00:01:02 / 0:00:03:00   In 0:00:01:02"), std::string::npos) << lines[1];
+    // Two frames of the 15 fps clip on: four of the project's 30.
+    EXPECT_NE(lines[1].find("0:00:01:04 / 0:00:03:00   In 0:00:01:04"), std::string::npos) << lines[1];
     EXPECT_EQ(lines[2].rfind("viewer: 0:00:02:00 / 0:00:06:00", 0), 0u) << "the sound: " << lines[2];
     EXPECT_GT(InspectPng(dir_.file("viewer.png")).width, 300u);
     EXPECT_GT(InspectPng(dir_.file("sound.png")).width, 300u);
+
+    // The time format the host gives its windows: the viewer's times follow it.
+    KvhostResult formats = Run("open sample.lib\nselect 3\nviewer open\nviewer seek 1.5\ntime-format frames\n"
+                               "viewer status\ntime-format timecode 25\nviewer status\ntime-format seconds\nviewer status\n");
+    ASSERT_EQ(formats.status, 0) << formats.err;
+    lines = Lines(formats.out);
+    ASSERT_EQ(lines.size(), 3u) << formats.out;
+    EXPECT_EQ(lines[0].rfind("viewer: 45 frames / 90 frames", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("viewer: 0:00:01:12 / 0:00:03:00", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("viewer: 1.5 s / 3.0 s", 0), 0u) << lines[2];
+    KvhostResult badFormat = Run("time-format timecode 3\n");
+    EXPECT_EQ(badFormat.status, 2);
+    EXPECT_NE(badFormat.err.find("not a time format"), std::string::npos) << badFormat.err;
 
     KvhostResult none = Run("open sample.lib\nviewer seek 1\n");
     EXPECT_EQ(none.status, 2);

@@ -117,6 +117,17 @@ bool RunFileCommand(uint16_t command);
 // only when it changed.
 constexpr char kFrameTitle[] = "H-PROJ";
 void UpdateFrameTitle();
+// The time format the host gives its windows (one of the time formats of
+// format string 2002, kelvarin/draw_state.h: 1 frames, 2 seconds, 3 feet and
+// frames, 4 to 600 timecode at that rate): durations in the module's windows
+// and the clip viewer's times show in it. Until it is set, the project's
+// frame rate's timecode, as each module window starts. Setting it tells every
+// module window (message 10022), each window opened later as it opens, and
+// the viewer; false for a value that is no time format.
+bool SetTimeFormat(int16_t timeFormat);
+int16_t TimeFormat();
+// A time of 1/600 s in the host's time format ("-" below 0): the viewer's times.
+std::string TimeInFormat(int32_t ticks);
 // Closes every library and project window, asking first about unsaved
 // changes; false when the person cancelled (what is left stays open).
 bool CloseAllDocuments();
@@ -283,6 +294,7 @@ void CloseClipViewer();
 HWND ClipViewerWindow();
 ClipId ClipViewerClip();
 bool ViewerHasDecoder();
+bool ViewerShowsFrame();  // a frame of the clip's picture is shown at the playhead
 int32_t ViewerTime();  // 1/600 s
 bool SeekViewer(int32_t time);
 bool StepViewer(int frames);

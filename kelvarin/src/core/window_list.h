@@ -39,4 +39,11 @@ bool CloseRefused(HWND window);
 HWND ActiveModuleWindow();
 void SetActiveModuleWindow(HWND window);
 
+// Shows a child of the main window (a module window, or one of the host's
+// own such as the clip viewer) as the window a person works in: its caption
+// lit and the caption lit before grey. HostSelectWindow does it for module
+// windows. The window shown so, or 0.
+void ShowInUse(HWND child);
+HWND WindowInUse();
+
 }  // namespace kv

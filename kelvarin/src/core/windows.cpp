@@ -40,6 +40,7 @@ struct KnownWindow {
 struct WindowListState {
     std::map<HWND, KnownWindow> windows;
     HWND active = 0;
+    HWND inUse = 0;  // the child whose caption shows lit
 };
 
 WindowListState& State() {
@@ -78,11 +79,13 @@ void AddHostWindow(HWND window, TypeCode type, HostHandlerProc handler, bool doc
 void RemoveWindow(HWND window) {
     State().windows.erase(window);
     if (State().active == window) State().active = 0;
+    if (State().inUse == window) State().inUse = 0;
 }
 
 void ClearWindowList() {
     State().windows.clear();
     State().active = 0;
+    State().inUse = 0;
 }
 
 TypeCode WindowType(HWND window) {
@@ -155,6 +158,27 @@ HWND ActiveModuleWindow() {
 }
 
 void SetActiveModuleWindow(HWND window) { State().active = window; }
+
+void ShowInUse(HWND child) {
+    HWND frame = Host().frameWindow;
+    HWND old = State().inUse;
+    State().inUse = child;
+    // A click on a child's caption makes that child the window manager's
+    // active window, whose caption shows lit whatever it is told: the child
+    // shown in use takes that over.
+    HWND managed = GetActiveWindow();
+    const bool takeOver = child && managed && managed != child && managed != frame && IsChild(frame, managed);
+    if (old && old != child && !(takeOver && old == managed) && IsWindow(old)) SendMessage(old, WM_NCACTIVATE, FALSE, 0);
+    if (takeOver)
+        SetActiveWindow(child);
+    else if (child && old != child)
+        SendMessage(child, WM_NCACTIVATE, TRUE, 0);
+}
+
+HWND WindowInUse() {
+    HWND w = State().inUse;
+    return w && IsWindow(w) ? w : 0;
+}
 
 void RefuseClose(HWND window, bool refuse) {
     if (!IsWindow(window)) return;
@@ -256,12 +280,8 @@ int16_t HostCloseWindow(HWND window) {
 void HostSelectWindow(HWND window) {
     if (!window || !IsWindow(window)) return;
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    HWND old = kv::ActiveModuleWindow();
-    if (old != window) {
-        if (old && kv::IsModuleWindow(old)) SendMessage(old, WM_NCACTIVATE, FALSE, 0);
-        kv::SetActiveModuleWindow(window);
-        SendMessage(window, WM_NCACTIVATE, TRUE, 0);
-    }
+    kv::SetActiveModuleWindow(window);
+    kv::ShowInUse(window);
     SetFocus(window);
     HostUpdateMenus();
 }

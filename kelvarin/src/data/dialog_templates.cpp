@@ -40,8 +40,8 @@ constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAM
 
 const DialogControlTemplate kAbort[] = {
     {K::Static, -1, R(16, 12, 200, 16), "Printing the list...", 0},
-    {K::Static, 1000, R(16, 34, 200, 16), "0%", 0},
-    {K::Static, 1001, R(0, 0, 0, 0), "%d%%", 0},
+    {K::Static, 1000, R(16, 34, 200, 16), "0%", SS_NOPREFIX},
+    {K::Static, 1001, R(0, 0, 0, 0), "%d%%", SS_NOPREFIX},
     {K::DefPushButton, IDCANCEL, R(76, 60, 80, 24), "Cancel", 0},
 };
 
@@ -59,7 +59,7 @@ const DialogControlTemplate kOptions[] = {
     {K::CheckBox, 23, R(236, 128, 196, 16), "Mar&k added copies", WS_GROUP},
     {K::CheckBox, 24, R(236, 150, 196, 16), "C&ollect added copies", 0},
     {K::CheckBox, 25, R(236, 172, 196, 16), "Show &pictures", 0},
-    {K::Static, 9, R(236, 198, 196, 64), "", 0},
+    {K::Static, 9, R(236, 198, 196, 64), "", SS_NOPREFIX},
     {K::DefPushButton, IDOK, R(256, 278, 80, 24), "OK", WS_GROUP},
     {K::PushButton, IDCANCEL, R(346, 278, 80, 24), "Cancel", 0},
 };
@@ -102,8 +102,8 @@ const DialogControlTemplate kImportMode[] = {
 };
 
 const DialogControlTemplate kBrowseManyDialog[] = {
-    {K::Static, kDialogMessageText, R(12, 8, 376, 18), "", 0},
-    {K::Static, kDialogDirectoryText, R(12, 28, 376, 18), "", 0},
+    {K::Static, kDialogMessageText, R(12, 8, 376, 18), "", SS_NOPREFIX},
+    {K::Static, kDialogDirectoryText, R(12, 28, 376, 18), "", SS_NOPREFIX},
     {K::ListBox, kDialogBrowseList, R(12, 48, 376, 150), "", LBS_HASSTRINGS | LBS_EXTENDEDSEL},
     {K::Edit, kDialogPathField, R(12, 204, 376, 48), "", ES_MULTILINE | ES_AUTOVSCROLL},
     {K::DefPushButton, IDOK, R(216, 260, 80, 24), "OK", 0},
@@ -111,8 +111,8 @@ const DialogControlTemplate kBrowseManyDialog[] = {
 };
 
 const DialogControlTemplate kBrowseOneDialog[] = {
-    {K::Static, kDialogMessageText, R(12, 8, 376, 18), "", 0},
-    {K::Static, kDialogDirectoryText, R(12, 28, 376, 18), "", 0},
+    {K::Static, kDialogMessageText, R(12, 8, 376, 18), "", SS_NOPREFIX},
+    {K::Static, kDialogDirectoryText, R(12, 28, 376, 18), "", SS_NOPREFIX},
     {K::ListBox, kDialogBrowseList, R(12, 48, 376, 150), "", LBS_HASSTRINGS},
     {K::Edit, kDialogPathField, R(12, 204, 376, 22), "", ES_AUTOHSCROLL},
     {K::DefPushButton, IDOK, R(216, 234, 80, 24), "OK", 0},
@@ -120,25 +120,25 @@ const DialogControlTemplate kBrowseOneDialog[] = {
 };
 
 const DialogControlTemplate kLinePathDialog[] = {
-    {K::Static, kDialogMessageText, R(12, 10, 376, 32), "", 0},
+    {K::Static, kDialogMessageText, R(12, 10, 376, 32), "", SS_NOPREFIX},
     {K::Edit, kDialogPathField, R(12, 46, 376, 22), "", ES_AUTOHSCROLL},
     {K::DefPushButton, IDOK, R(216, 80, 80, 24), "OK", 0},
     {K::PushButton, IDCANCEL, R(306, 80, 80, 24), "Cancel", 0},
 };
 
 const DialogControlTemplate kAlertOk[] = {
-    {K::Static, kDialogMessageText, R(12, 12, 336, 64), "", 0},
+    {K::Static, kDialogMessageText, R(12, 12, 336, 64), "", SS_NOPREFIX},
     {K::DefPushButton, IDOK, R(268, 84, 80, 24), "OK", 0},
 };
 
 const DialogControlTemplate kAlertOkCancel[] = {
-    {K::Static, kDialogMessageText, R(12, 12, 336, 64), "", 0},
+    {K::Static, kDialogMessageText, R(12, 12, 336, 64), "", SS_NOPREFIX},
     {K::DefPushButton, IDOK, R(178, 84, 80, 24), "OK", 0},
     {K::PushButton, IDCANCEL, R(268, 84, 80, 24), "Cancel", 0},
 };
 
 const DialogControlTemplate kAskYesNoCancel[] = {
-    {K::Static, kDialogMessageText, R(12, 12, 336, 64), "", 0},
+    {K::Static, kDialogMessageText, R(12, 12, 336, 64), "", SS_NOPREFIX},
     {K::DefPushButton, IDYES, R(88, 84, 80, 24), "&Yes", 0},
     {K::PushButton, IDNO, R(178, 84, 80, 24), "&No", 0},
     {K::PushButton, IDCANCEL, R(268, 84, 80, 24), "Cancel", 0},
@@ -163,45 +163,45 @@ const DialogControlTemplate kClipName[] = {
 };
 
 const DialogControlTemplate kClipProperties[] = {
-    {K::Static, kClipFactLabel + 0, R(12, 12, 90, 16), "", 0},
-    {K::Static, kClipFactValue + 0, R(106, 12, 362, 18), "", 0},
-    {K::Static, kClipFactLabel + 1, R(12, 32, 90, 16), "", 0},
-    {K::Static, kClipFactValue + 1, R(106, 32, 362, 34), "", 0},
-    {K::Static, kClipFactLabel + 2, R(12, 68, 90, 16), "", 0},
-    {K::Static, kClipFactValue + 2, R(106, 68, 362, 18), "", 0},
-    {K::Static, kClipFactLabel + 3, R(12, 88, 90, 16), "", 0},
-    {K::Static, kClipFactValue + 3, R(106, 88, 362, 18), "", 0},
-    {K::Static, kClipFactLabel + 4, R(12, 108, 90, 16), "", 0},
-    {K::Static, kClipFactValue + 4, R(106, 108, 362, 18), "", 0},
-    {K::Static, kClipFactLabel + 5, R(12, 128, 90, 16), "", 0},
-    {K::Static, kClipFactValue + 5, R(106, 128, 362, 18), "", 0},
-    {K::Static, kClipFactLabel + 6, R(12, 148, 90, 16), "", 0},
-    {K::Static, kClipFactValue + 6, R(106, 148, 362, 18), "", 0},
-    {K::Static, kClipFactLabel + 7, R(12, 168, 90, 16), "", 0},
-    {K::Static, kClipFactValue + 7, R(106, 168, 362, 18), "", 0},
-    {K::Static, kClipFactLabel + 8, R(12, 188, 90, 16), "", 0},
-    {K::Static, kClipFactValue + 8, R(106, 188, 362, 18), "", 0},
-    {K::Static, kClipFactLabel + 9, R(12, 208, 90, 16), "", 0},
-    {K::Static, kClipFactValue + 9, R(106, 208, 362, 18), "", 0},
-    {K::Static, kClipFactLabel + 10, R(12, 228, 90, 16), "", 0},
-    {K::Static, kClipFactValue + 10, R(106, 228, 362, 18), "", 0},
-    {K::Static, kClipFactLabel + 11, R(12, 248, 90, 16), "", 0},
-    {K::Static, kClipFactValue + 11, R(106, 248, 362, 18), "", 0},
-    {K::Static, kClipFactLabel + 12, R(12, 268, 90, 16), "", 0},
-    {K::Static, kClipFactValue + 12, R(106, 268, 362, 18), "", 0},
-    {K::Static, kClipFactLabel + 13, R(12, 288, 90, 16), "", 0},
-    {K::Static, kClipFactValue + 13, R(106, 288, 362, 18), "", 0},
-    {K::Static, kClipFactLabel + 14, R(12, 308, 90, 16), "", 0},
-    {K::Static, kClipFactValue + 14, R(106, 308, 362, 18), "", 0},
-    {K::Static, kClipFactLabel + 15, R(12, 328, 90, 16), "", 0},
-    {K::Static, kClipFactValue + 15, R(106, 328, 362, 18), "", 0},
+    {K::Static, kClipFactLabel + 0, R(12, 12, 90, 16), "", SS_NOPREFIX},
+    {K::Static, kClipFactValue + 0, R(106, 12, 362, 18), "", SS_NOPREFIX},
+    {K::Static, kClipFactLabel + 1, R(12, 32, 90, 16), "", SS_NOPREFIX},
+    {K::Static, kClipFactValue + 1, R(106, 32, 362, 34), "", SS_NOPREFIX},
+    {K::Static, kClipFactLabel + 2, R(12, 68, 90, 16), "", SS_NOPREFIX},
+    {K::Static, kClipFactValue + 2, R(106, 68, 362, 18), "", SS_NOPREFIX},
+    {K::Static, kClipFactLabel + 3, R(12, 88, 90, 16), "", SS_NOPREFIX},
+    {K::Static, kClipFactValue + 3, R(106, 88, 362, 18), "", SS_NOPREFIX},
+    {K::Static, kClipFactLabel + 4, R(12, 108, 90, 16), "", SS_NOPREFIX},
+    {K::Static, kClipFactValue + 4, R(106, 108, 362, 18), "", SS_NOPREFIX},
+    {K::Static, kClipFactLabel + 5, R(12, 128, 90, 16), "", SS_NOPREFIX},
+    {K::Static, kClipFactValue + 5, R(106, 128, 362, 18), "", SS_NOPREFIX},
+    {K::Static, kClipFactLabel + 6, R(12, 148, 90, 16), "", SS_NOPREFIX},
+    {K::Static, kClipFactValue + 6, R(106, 148, 362, 18), "", SS_NOPREFIX},
+    {K::Static, kClipFactLabel + 7, R(12, 168, 90, 16), "", SS_NOPREFIX},
+    {K::Static, kClipFactValue + 7, R(106, 168, 362, 18), "", SS_NOPREFIX},
+    {K::Static, kClipFactLabel + 8, R(12, 188, 90, 16), "", SS_NOPREFIX},
+    {K::Static, kClipFactValue + 8, R(106, 188, 362, 18), "", SS_NOPREFIX},
+    {K::Static, kClipFactLabel + 9, R(12, 208, 90, 16), "", SS_NOPREFIX},
+    {K::Static, kClipFactValue + 9, R(106, 208, 362, 18), "", SS_NOPREFIX},
+    {K::Static, kClipFactLabel + 10, R(12, 228, 90, 16), "", SS_NOPREFIX},
+    {K::Static, kClipFactValue + 10, R(106, 228, 362, 18), "", SS_NOPREFIX},
+    {K::Static, kClipFactLabel + 11, R(12, 248, 90, 16), "", SS_NOPREFIX},
+    {K::Static, kClipFactValue + 11, R(106, 248, 362, 18), "", SS_NOPREFIX},
+    {K::Static, kClipFactLabel + 12, R(12, 268, 90, 16), "", SS_NOPREFIX},
+    {K::Static, kClipFactValue + 12, R(106, 268, 362, 18), "", SS_NOPREFIX},
+    {K::Static, kClipFactLabel + 13, R(12, 288, 90, 16), "", SS_NOPREFIX},
+    {K::Static, kClipFactValue + 13, R(106, 288, 362, 18), "", SS_NOPREFIX},
+    {K::Static, kClipFactLabel + 14, R(12, 308, 90, 16), "", SS_NOPREFIX},
+    {K::Static, kClipFactValue + 14, R(106, 308, 362, 18), "", SS_NOPREFIX},
+    {K::Static, kClipFactLabel + 15, R(12, 328, 90, 16), "", SS_NOPREFIX},
+    {K::Static, kClipFactValue + 15, R(106, 328, 362, 18), "", SS_NOPREFIX},
     {K::DefPushButton, IDOK, R(388, 354, 80, 24), "OK", 0},
 };
 
 const DialogControlTemplate kClipSpeed[] = {
     {K::Static, -1, R(12, 12, 120, 16), "&Speed (percent):", 0},
     {K::Edit, kDialogPathField, R(136, 10, 60, 22), "", 0},
-    {K::Static, 12, R(12, 40, 296, 34), "", 0},
+    {K::Static, 12, R(12, 40, 296, 34), "", SS_NOPREFIX},
     {K::DefPushButton, IDOK, R(138, 82, 80, 24), "OK", 0},
     {K::PushButton, IDCANCEL, R(228, 82, 80, 24), "Cancel", 0},
 };

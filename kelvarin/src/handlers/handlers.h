@@ -87,6 +87,9 @@ std::string ClipTimeText(int32_t ticks, int rate);
 constexpr UINT kFrameImportDropped = WM_USER + 0x41;
 void ImportPendingDrop();
 
+// Tells a module window that has just opened the host's time format, when one was set (time_format.cpp).
+void TellTimeFormat(HWND window);
+
 // The clip viewer's window class (viewer.cpp).
 void RegisterViewerClass();
 void UnregisterViewerClass();

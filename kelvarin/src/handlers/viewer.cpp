@@ -6,8 +6,9 @@
 //             clip (p2 'sfil', or a clip without video) its waveform
 //   strip     the clip's length with the in and out marks and the playhead
 //   slider    the window's horizontal scroll bar: one step a frame
-//   line      the playhead, the length, in and out, in h:mm:ss:ff at the
-//             clip's frame rate, and whether it plays
+//   line      the playhead, the length, in and out, in the host's time
+//             format (the module's windows show durations in it), and
+//             whether it plays
 //
 // Keys: Space plays and pauses, Left and Right step a frame, Home and End go
 // to the in and out marks (or the ends), I and O set the marks at the
@@ -16,6 +17,7 @@
 #include "handlers/handlers.h"
 
 #include "core/file_refs.h"
+#include "core/window_list.h"
 #include "host/host_state.h"
 #include "host/journal.h"
 #include "media/ffmpeg_reader.h"
@@ -68,6 +70,7 @@ struct Viewer {
     HWND window = 0;
     ClipId clip = 0;  // held (HostRetainClip) while shown
     bool sound = false;
+    bool hasAudio = false;  // the clip has sound
     std::string path;
     FfmpegFrameDecoder* decoder = nullptr;
     RgbPicture frame;
@@ -135,6 +138,27 @@ void Show(Viewer& v, int32_t time) {
     }
 }
 
+// What the viewer cannot show of its clip, or "".
+std::string Problem(const Viewer& v) {
+    if (!v.clip) return "";
+    if (!v.sound) {
+        if (!v.decoder) return "no picture: the file cannot be decoded";
+        return v.haveFrame ? "" : "this frame cannot be shown";
+    }
+    if (!v.hasAudio) return "the file holds no picture or sound that can be shown";
+    return ViewerHasSound() ? "" : "no sound: the file cannot be decoded";
+}
+
+void DrawProblem(HDC dc, const RECT& area, const Viewer& v) {
+    std::string problem = Problem(v);
+    if (problem.empty()) return;
+    RECT line{area.left, static_cast<int16_t>(area.top + kMargin), area.right, static_cast<int16_t>(area.top + kMargin + kLineHeight)};
+    SetBkMode(dc, TRANSPARENT);
+    COLORREF old = SetTextColor(dc, RGB(255, 255, 255));
+    DrawText(dc, problem.c_str(), static_cast<int>(problem.size()), &line, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SetTextColor(dc, old);
+}
+
 void DrawPicture(HDC dc, const RECT& area, const Viewer& v) {
     HBRUSH black = CreateSolidBrush(kPictureBackground);
     FillRect(dc, &area, black);
@@ -195,6 +219,14 @@ void DrawStrip(HDC dc, const RECT& strip, const Viewer& v) {
     DeleteObject(red);
 }
 
+// The playhead, the length, in and out, and whether it plays.
+std::string TimeLine(const Viewer& v) {
+    if (!v.clip) return "";
+    std::string line = TimeInFormat(v.time) + " / " + TimeInFormat(v.length);
+    line += "   In " + TimeInFormat(Marker(v, 0)) + "  Out " + TimeInFormat(Marker(v, 1));
+    return line + (v.playing ? "   Playing" : "   Paused");
+}
+
 void Paint(HWND window) {
     Viewer& v = State();
     PAINTSTRUCT ps;
@@ -203,9 +235,10 @@ void Paint(HWND window) {
     GetClientRect(window, &client);
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     DrawPicture(dc, PictureRect(window), v);
+    DrawProblem(dc, PictureRect(window), v);
     RECT strip = StripRect(window);
     DrawStrip(dc, strip, v);
-    std::string line = ViewerStatusLine();
+    std::string line = TimeLine(v);  // what cannot be shown is said on the picture
     RECT text{static_cast<int16_t>(kMargin), static_cast<int16_t>(strip.bottom + kMargin), client.right, client.bottom};
     SetBkMode(dc, TRANSPARENT);
     DrawText(dc, line.c_str(), static_cast<int>(line.size()), &text, DT_LEFT | DT_NOPREFIX);
@@ -271,6 +304,21 @@ LRESULT ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return 1;
     case WM_SIZE: InvalidateRect(window, nullptr, FALSE); return 0;
     case WM_KEYDOWN: Key(v, wParam); return 0;
+    // The viewer is the window in use while it has the focus: its caption lit, the documents' grey.
+    case WM_SETFOCUS: ShowInUse(window); return 0;
+    case WM_MOUSEACTIVATE:
+        SetFocus(window);
+        ShowInUse(window);
+        return DefWindowProc(window, message, wParam, lParam);
+    case WM_CLOSE: {
+        // The document window worked in before takes the focus back.
+        const bool inUse = WindowInUse() == window;
+        DestroyWindow(window);
+        if (inUse) {
+            if (HWND document = ActiveModuleWindow(); document && IsModuleWindow(document)) HostSelectWindow(document);
+        }
+        return 0;
+    }
     case WM_HSCROLL: Scroll(v, wParam, lParam); return 0;
     case WM_LBUTTONDOWN: {
         SetFocus(window);
@@ -287,12 +335,11 @@ LRESULT ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             Release(v);
             v.window = 0;
         }
+        RemoveWindow(window);
         return 0;
     default: return DefWindowProc(window, message, wParam, lParam);
     }
 }
-
-std::string TimeText(int32_t ticks, int rate) { return ClipTimeText(ticks, rate); }
 
 }  // namespace
 
@@ -319,6 +366,7 @@ bool OpenClipViewer(ClipId clip, bool sound) {
     v.clip = clip;
     v.path = FilePath(r->fileRef);
     v.sound = sound || !(r->flags & kClipHasVideo);
+    v.hasAudio = (r->flags & kClipHasAudio) != 0;
     MediaInfo media{};
     HostGetMediaInfo(r->fileRef, &media, 0);
     v.rate = media.videoRate100 ? std::max(1, (media.videoRate100 + 50) / 100) : Host().globals.projectFrameRate;
@@ -352,6 +400,7 @@ bool OpenClipViewer(ClipId clip, bool sound) {
     ShowWindow(v.window, SW_SHOW);
     SetWindowPos(v.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetFocus(v.window);
+    ShowInUse(v.window);  // also when it had the focus already
     RecordHostCall("OpenClipViewer", clip, v.sound ? 1 : 0);
     return true;
 }
@@ -435,6 +484,8 @@ const RgbPicture* ViewerFrame() {
     return v.haveFrame && !v.sound ? &v.frame : nullptr;
 }
 
+bool ViewerShowsFrame() { return ViewerFrame() != nullptr; }
+
 bool SaveViewerFramePpm(const std::string& path) {
     const RgbPicture* f = ViewerFrame();
     if (!f) return false;
@@ -479,11 +530,8 @@ bool ViewerHasSound() {
 
 std::string ViewerStatusLine() {
     const Viewer& v = State();
-    if (!v.clip) return "";
-    std::string line = TimeText(v.time, v.rate) + " / " + TimeText(v.length, v.rate);
-    line += "   In " + TimeText(Marker(v, 0), v.rate) + "  Out " + TimeText(Marker(v, 1), v.rate);
-    line += v.playing ? "   Playing" : "   Paused";
-    if (!v.sound && !v.decoder) line += "   (no picture: the file cannot be decoded)";
+    std::string line = TimeLine(v);
+    if (std::string problem = Problem(v); !problem.empty()) line += "   (" + problem + ")";
     return line;
 }
 

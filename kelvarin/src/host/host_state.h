@@ -21,6 +21,7 @@ struct HostState {
     HWND statWindow = 0;
     HWND clipWindow = 0;
     HMENU menuBar = 0;
+    int16_t timeFormat = 0;  // SetTimeFormat's; 0 until set
     alignas(16) HostGlobals globals{};  // aligned, so its naturally placed fields are
 };
 

@@ -205,6 +205,7 @@ uint8_t ModuleNew(const void* document, TypeCode type, HWND* windowOut) {
     if (!State().loaded) return 1;
     HWND window = 0;
     uint8_t result = State().module.xnew(document, 0, type, &window);
+    if (result == 0 && window && IsWindow(window)) TellTimeFormat(window);
     if (windowOut) *windowOut = window;
     return result;
 }

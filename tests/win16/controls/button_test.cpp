@@ -111,4 +111,72 @@ TEST_F(ButtonTest, StaticsAndButtonsDrawTheirText) {
     DestroyWindow(right);
 }
 
+// "&x" in a button's or a static's text draws x underlined one row under the
+// baseline, as the menus draw it; a static marked SS_NOPREFIX shows every '&'.
+TEST_F(ButtonTest, MnemonicLettersAreUnderlined) {
+    struct Case {
+        const char* className;
+        const char* text;
+        DWORD style;
+        bool underlined;
+    };
+    const Case cases[] = {
+        {"button", "&Yes", BS_PUSHBUTTON, true},
+        {"button", "&No", BS_DEFPUSHBUTTON, true},
+        {"button", "&Names", BS_AUTOCHECKBOX, true},
+        {"button", "N&one", BS_AUTORADIOBUTTON, true},
+        {"static", "&Name:", SS_LEFT, true},
+        {"static", "Yes", SS_LEFT, false},
+        {"static", "A&&B", SS_LEFT, false},
+        {"static", "Tom & Ben", SS_LEFT | SS_NOPREFIX, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        HWND control = Create(c.className, c.text, kChild | c.style, 10, 10, 120, 24, 12);
+        UpdateWindow(control);
+        RECT r;
+        GetWindowRect(control, &r);
+        const bool isButton = std::string(c.className) == "button";
+        const COLORREF ink = GetSysColor(isButton ? COLOR_BTNTEXT : COLOR_WINDOWTEXT);
+        // The rows and columns that hold text: inside a push button's frame, right of a check box's box.
+        const int inset = isButton ? 3 : 0;
+        const int fromX = c.style == BS_AUTOCHECKBOX || c.style == BS_AUTORADIOBUTTON ? 16 : inset;
+        int top = -1, bottom = -1;
+        for (int y = r.top + inset; y < r.bottom - inset; ++y) {
+            for (int x = r.left + fromX; x < r.right - inset; ++x) {
+                if (w16::ScreenPixel(x, y) != ink) continue;
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        }
+        ASSERT_GE(top, 0) << "no text drawn";
+        // Capitals take rows 2 to 8 of the cell; the underline is row 9.
+        EXPECT_EQ(bottom - top, c.underlined ? 7 : 6);
+        if (c.underlined) {
+            int underline = 0;
+            for (int x = r.left + fromX; x < r.right - inset; ++x) underline += w16::ScreenPixel(x, bottom) == ink;
+            EXPECT_GE(underline, 3);
+            EXPECT_LE(underline, 6) << "the line runs under one letter";
+        }
+        DestroyWindow(control);
+    }
+    // SS_NOPREFIX keeps the '&' that would otherwise mark the space after it.
+    HWND plain = Create("static", "Tom & Ben", kChild | SS_LEFT, 10, 10, 120, 16, -1);
+    HWND asIs = Create("static", "Tom & Ben", kChild | SS_LEFT | SS_NOPREFIX, 10, 30, 120, 16, -1);
+    UpdateWindow(plain);
+    UpdateWindow(asIs);
+    auto rightmostInk = [](HWND w) {
+        RECT r;
+        GetWindowRect(w, &r);
+        int right = -1;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (w16::ScreenPixel(x, y) == GetSysColor(COLOR_WINDOWTEXT)) right = std::max(right, x - r.left);
+        return right;
+    };
+    EXPECT_GT(rightmostInk(asIs), rightmostInk(plain));
+    DestroyWindow(plain);
+    DestroyWindow(asIs);
+}
+
 }  // namespace

@@ -86,8 +86,8 @@ void DrawLabel(HDC dc, ButtonState& s, const std::string& text, RECT rect, UINT 
     HGDIOBJ oldFont = SelectObject(dc, ControlFont(s.font));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColor = SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    const std::string shown = WithoutPrefix(text);
-    DrawText(dc, shown.c_str(), static_cast<int>(shown.size()), &rect, format | DT_SINGLELINE | DT_NOPREFIX);
+    // "&x" draws x underlined: the letter Alt+x presses.
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_SINGLELINE);
     SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
     SelectObject(dc, oldFont);

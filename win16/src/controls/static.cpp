@@ -1,6 +1,8 @@
 // The "static" class: text left-aligned, centred or right-aligned (SS_LEFT,
 // SS_CENTER, SS_RIGHT) and broken into lines at spaces where it would
-// overflow, on the window colour. "&x" shows as x.
+// overflow, on the window colour. "&x" shows as x underlined, "&&" as one
+// '&'; with SS_NOPREFIX (a text that is shown as it stands: a path, a name)
+// every '&' shows.
 // Statics are transparent to the mouse; SS_ICON shows nothing.
 #include "controls/control_state.h"
 #include "controls/controls.h"
@@ -24,17 +26,19 @@ void Paint(HWND hwnd, const StaticState& s) {
         RECT client;
         GetClientRect(hwnd, &client);
         FillWithSysColor(dc, client, COLOR_WINDOW);
-        const DWORD kind = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & 0x0F;
+        const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+        const DWORD kind = style & 0x0F;
         if (kind != SS_ICON) {
             UINT format = DT_LEFT;
             if (kind == SS_CENTER) format = DT_CENTER;
             else if (kind == SS_RIGHT) format = DT_RIGHT;
-            const std::string shown = WithoutPrefix(WindowTextOf(hwnd));
+            if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+            const std::string shown = WindowTextOf(hwnd);
             HGDIOBJ oldFont = SelectObject(dc, ControlFont(s.font));
             const int oldMode = SetBkMode(dc, TRANSPARENT);
             const COLORREF oldColor =
                 SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-            DrawText(dc, shown.c_str(), static_cast<int>(shown.size()), &client, format | DT_WORDBREAK | DT_NOPREFIX);
+            DrawText(dc, shown.c_str(), static_cast<int>(shown.size()), &client, format | DT_WORDBREAK);
             SetTextColor(dc, oldColor);
             SetBkMode(dc, oldMode);
             SelectObject(dc, oldFont);

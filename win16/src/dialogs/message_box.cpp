@@ -109,6 +109,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         DialogControlTemplate c{};
         c.kind = DialogControlKind::Static;
         c.id = -1;
+        c.style = SS_NOPREFIX;  // the caller's text, every '&' of it
         const int top = kMargin + static_cast<int>(i) * lineHeight;
         SetRect(&c.rect, kMargin, top, width - kMargin, top + lineHeight);
         c.text = lines[i].c_str();
