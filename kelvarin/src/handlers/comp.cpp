@@ -16,7 +16,8 @@
 //   170    (Overwrite) the clip covers the sequence from the playhead on       0
 //   172    (Replace) the use under the playhead takes the clip; at the end it is appended 0
 //   13     p1 521 (Return): the construction window shows (closing it only hides it), and
-//          the selected clips of the active list window are appended at the end, in order 0
+//          the selected clips of the active list window (a folder window: its own) are
+//          appended at the end, in order                                    0
 //   60     a window hands over its list (p2) and path (p3): nothing here (the save reads it) 0
 //   135    the project's times changed (p2 time base): the window is redrawn  0
 //   162    the project's lists changed as a whole: the window is redrawn      0
@@ -144,8 +145,30 @@ void Replace(ClipId clip) {
 }
 
 // Return in a list window: the window's selected clips at the end. The window
-// names its list by message 60, which comes back here as COMP 60.
+// names its list by message 60, which comes back here as COMP 60; a folder
+// window passes 60 to its root, so its own list is the one of the root's
+// folder entry that the window shows.
 Handle handedList = 0;
+
+std::vector<ItemRecord> RecordsOf(Handle list) {
+    std::vector<ItemRecord> records(list ? static_cast<size_t>(HostGetHandleSize(list) / kItemRecordSize) : 0);
+    if (!records.empty()) std::memcpy(records.data(), HostHandlePtr(list), records.size() * kItemRecordSize);
+    return records;
+}
+
+Handle ListShownBy(HWND folderWindow, Handle rootList) {
+    std::vector<Handle> pending{rootList};
+    while (!pending.empty()) {
+        Handle list = pending.back();
+        pending.pop_back();
+        for (const ItemRecord& r : RecordsOf(list)) {
+            if (r.kind == 0 || !r.subItems) continue;
+            if (r.folderWindow == folderWindow) return r.subItems;
+            pending.push_back(r.subItems);
+        }
+    }
+    return 0;
+}
 
 void AppendSelection() {
     HWND active = ActiveModuleWindow();
@@ -154,12 +177,9 @@ void AppendSelection() {
     HostSendWindowMessage(active, kMsgListToConstruction, 0, 0, 0, 0);
     Handle list = handedList;
     handedList = 0;
-    if (!list) return;
+    if (list && ModuleWindowType(active) == kTypeFOLD) list = ListShownBy(active, list);
     std::vector<ClipId> clips;
-    int32_t count = HostGetHandleSize(list) / kItemRecordSize;
-    for (int32_t i = 0; i < count; ++i) {
-        ItemRecord r;
-        std::memcpy(&r, static_cast<const uint8_t*>(HostHandlePtr(list)) + i * kItemRecordSize, sizeof r);
+    for (const ItemRecord& r : RecordsOf(list)) {
         if (r.kind == 0 && r.clipId && r.selected) clips.push_back(r.clipId);
     }
     for (ClipId clip : clips) Append(clip);
