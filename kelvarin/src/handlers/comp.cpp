@@ -51,6 +51,7 @@ constexpr int32_t kProjectNameSize = 29;
 constexpr int32_t kSettingsAt = 29;
 constexpr intptr_t kReturnCommand = kCmdOpenConstruction;
 constexpr intptr_t kOffScreen = 0x7FFF;
+constexpr int16_t kUntitledName = 14;  // of kTextStrings
 
 int16_t ReadFileInto(const HandlerMessage& m) {
     auto list = static_cast<Handle>(m.p1);
@@ -312,7 +313,9 @@ bool OpenConstructionWindow(void* creationData) {
     }
     char name[kProjectNameSize + 1] = {};
     std::memcpy(name, project.data(), kProjectNameSize);
-    std::string title = std::string("Construction: ") + (name[0] ? name : "Untitled");
+    char untitled[256];
+    HostGetIndString(untitled, kTextStrings, kUntitledName);
+    std::string title = std::string("Construction: ") + (name[0] ? name : untitled);
     int16_t rate = 0;
     std::memcpy(&rate, project.data() + kSettingsAt, sizeof rate);
 
@@ -343,6 +346,8 @@ bool OpenConstructionWindow(void* creationData) {
     }
     Comp().window = window;
     Comp().project = std::move(project);
+    // The dialog's own proposal is no name: such a project is titled by its file, once it has one.
+    Comp().name = std::strcmp(name, untitled) == 0 ? std::string() : std::string(name);
     Comp().rate = rate == 24 || rate == 25 || rate == 30 ? rate : 0;
     UpdateConstructionScroll();
     ShowWindow(window, SW_SHOWNOACTIVATE);
@@ -366,7 +371,10 @@ void ConstructionClosed() {
     Comp().scroll = 0;
     Comp().dropMark = -1;
     Comp().rate = 0;
+    Comp().name.clear();
 }
+
+std::string ProjectName() { return Comp().window ? Comp().name : std::string(); }
 
 void ResetComp() {
     ConstructionClosed();
