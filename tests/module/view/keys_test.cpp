@@ -52,7 +52,8 @@ TEST_F(KeysTest, ALetterAfterEveryEntryTakesTheLastAndBeforeAllTheFirst) {
 // byte: it selects as an ASCII letter does, in either case, and an accented
 // letter is not its base letter. A character left unfinished is dropped.
 TEST_F(KeysTest, LettersBeyondAsciiSelectTheirEntries) {
-    Fill({"_take", "apple", "Éclair", "école", "eel", "Straße", "zebra", "Ωmega", "Жаба", "жук", "日本語"});  // sorted
+    Fill({"_take", "apple", "Éclair", "école", "eel", "Istanbul", "Straße", "zebra", "Ωmega", "Жаба", "жук",
+          "日本語"});  // sorted
     SetFocus(ListBox(window_));
     struct Case {
         const char* typed;
@@ -62,10 +63,11 @@ TEST_F(KeysTest, LettersBeyondAsciiSelectTheirEntries) {
         {"é", 2}, {"é", 3}, {"É", 2},  // both cases of é, and not e
         {"e", 4},
         {"a", 1},                      // a row of punctuation sorts before every letter
-        {"ж", 8}, {"Ж", 9}, {"ж", 8},  // Cyrillic, stepping and wrapping
-        {"ω", 7},
-        {"ß", 6},                      // no entry starts with it: the first that sorts after it
-        {"日", 10},
+        {"ж", 9}, {"Ж", 10}, {"ж", 9},  // Cyrillic, stepping and wrapping
+        {"ω", 8},
+        {"ß", 7},                       // no entry starts with it: the first that sorts after it
+        {"日", 11},
+        {"ı", 5}, {"ſ", 6},             // dotless i and long s are small letters of I and S
         {"\xC3" "a", 1},              // a lead byte without its continuation, then a letter
     };
     for (const Case& c : cases) {
