@@ -139,7 +139,12 @@ bool ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND 
         // The new folder's row, but nothing selected there: the record is not in this list.
         Note(window, list, -1, true);
     } else {
-        if (HWND open = LiveFolderWindow(overflow.window, overflow.list)) target = open;
+        if (HWND open = LiveFolderWindow(overflow.window, overflow.list)) {
+            // The window's snapshot shares the list another window shows: it keeps it as it was.
+            WindowInstance* instance = open != window ? GetInstance(window) : nullptr;
+            if (instance && !KeepShownListForUndo(instance, overflow.list)) DropEveryUndo();
+            target = open;
+        }
         Note(window, list, -1, false);
     }
     return Place(record, overflow.list, index, target);

@@ -34,8 +34,9 @@ void DropUndoSnapshot(WindowInstance* instance);
 
 // A snapshot shares the lists of open folders: they stay the lists their
 // windows show. A change that reaches into one of them (a copy the host
-// asks for, placed beside its source) keeps a copy of that list as it was
-// beside the snapshot, and Undo exchanges the two.
+// asks for, placed beside its source; an addition that spills into an open
+// overflow folder) keeps a copy of that list as it was beside the snapshot,
+// and Undo exchanges the two.
 struct ShownListCopy {
     Handle shown;  // the list an open folder window shows
     Handle copy;   // its undo copy (DuplicateItemList): as it was before the change, after an Undo as it was after

@@ -129,7 +129,7 @@ void PutShownListCopies(WindowInstance* instance, const std::vector<ShownListCop
 }
 
 bool KeepShownListForUndo(WindowInstance* instance, Handle shown) {
-    if (!instance || !instance->undoItems || instance->undoAddPending || !shown || shown == instance->items) return true;
+    if (!instance || !instance->undoItems || !shown || shown == instance->items) return true;
     std::vector<ShownListCopy> copies = ShownListCopies(instance);
     for (const ShownListCopy& kept : copies) {
         if (kept.shown == shown) return true;

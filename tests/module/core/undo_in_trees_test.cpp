@@ -237,6 +237,54 @@ TEST_F(UndoInTreesTest, TheRootsUndoTakesBackACopyMadeInAnOpenFolderWindow) {
     }
 }
 
+// An addition to a full root whose overflow folder is open in a window goes
+// into that window's list: the root's Undo takes it out again, and Redo puts
+// it back. A clip the host adds, and a Paste.
+TEST_F(UndoInTreesTest, TheRootsUndoTakesBackWhatWentIntoAnOpenOverflowFolder) {
+    for (bool paste : {false, true}) {
+        SCOPED_TRACE(paste ? "paste" : "host add");
+        kv::Census census = kv::TakeCensus();
+        HWND root = Root(false);
+        Handle list = Instance(root)->items;
+        AppendMany(list, kListCapacity - 3);
+        Refill(root);
+        HostAdds(root, "earlier");  // makes the overflow folder
+        Handle overflow = 0;
+        for (int16_t i = 0; i < RecordCount(list); ++i) {
+            ListItem item = Record(list, i);
+            if (IsFolder(item) && NameOf(item) == "[" + IndString(kAddingStrings, kOverflowFolderName) + "]") {
+                overflow = item.subItems;
+            }
+        }
+        ASSERT_NE(overflow, 0);
+        HWND shown = 0;
+        ASSERT_TRUE(OpenFolderWindow(overflow, &shown, root));
+        Refill(shown);
+        if (paste) {
+            SelectRows(root, {0});
+            Command(root, kCmdCopy);
+        }
+        const std::string before = Tree(list);
+        if (paste) {
+            Command(root, kCmdPaste);
+        } else {
+            HostAdds(root, "added");
+        }
+        const std::string after = Tree(list);
+        ASSERT_NE(after, before);
+        Command(root, kCmdUndo);
+        EXPECT_EQ(Tree(list), before);
+        EXPECT_EQ(RowCount(shown), RecordCount(overflow));
+        Command(root, kCmdUndo);
+        EXPECT_EQ(Tree(list), after) << "the second Undo re-does";
+        EXPECT_EQ(RowCount(shown), RecordCount(overflow));
+        HostSendWindowMessage(root, kMsgDropUndo, 0, 0, 0, 0);
+        HostCloseWindow(root);
+        kv::ClearClipboard();
+        EXPECT_EQ(kv::LeakReport(census), "");
+    }
+}
+
 // A new folder is a change of its own: Undo takes it away and nothing older.
 TEST_F(UndoInTreesTest, UndoAfterNewFolderTakesAwayOnlyTheNewFolder) {
     for (bool inFolderWindow : {false, true}) {
