@@ -5,6 +5,7 @@
 
 #include "edits/adding.h"
 #include "edits/folders.h"
+#include "edits/transfer_records.h"
 
 namespace {
 
@@ -281,6 +282,51 @@ TEST_F(UndoInTreesTest, TheRootsUndoTakesBackWhatWentIntoAnOpenOverflowFolder) {
         HostSendWindowMessage(root, kMsgDropUndo, 0, 0, 0, 0);
         HostCloseWindow(root);
         kv::ClearClipboard();
+        EXPECT_EQ(kv::LeakReport(census), "");
+    }
+}
+
+// A drop onto the row of a folder whose window is open goes into that
+// window's list: the Undo of the window dropped on takes it out again.
+TEST_F(UndoInTreesTest, UndoOfADropOntoAnOpenFoldersRowTakesItBack) {
+    for (bool entries : {false, true}) {
+        SCOPED_TRACE(entries ? "entries of another window" : "a host clip");
+        kv::Census census = kv::TakeCensus();
+        HWND root = Root(false);
+        MoveWindow(root, 0, 0, 600, 500, TRUE);
+        HWND folder = 0;
+        ASSERT_TRUE(OpenFolderWindow(Reel(root), &folder, root));
+        Refill(folder);
+        HWND other = OpenLibrary();
+        AppendNamed(Instance(other)->items, "visitor");
+        Refill(other);
+        SelectRows(other, {0});
+        Handle list = Instance(root)->items;
+        const std::string before = Tree(list);
+        RECT row{};
+        SendMessage(ListBox(root), LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row));
+        POINT at{static_cast<int16_t>(row.left + Instance(root)->thumbWidth + 20), static_cast<int16_t>((row.top + row.bottom) / 2)};
+        ClientToScreen(ListBox(root), &at);
+        if (entries) {
+            uint16_t flags = 0;
+            Handle block = BuildTransferBlock(0, 0, &flags, kClipHasVideo, Instance(other));
+            HostSendWindowMessage(root, kMsgItemsDrop, MAKELONG(at.x, at.y), block, other, 0x80);
+            HostReleaseItemScrap(block);
+        } else {
+            ClipId clip = NamedClip("dropped");
+            HostSendWindowMessage(root, kMsgClipDrop, MAKELONG(at.x, at.y), clip, 0, kClipHasVideo);
+            HostDisposeClip(clip);
+        }
+        const std::string after = Tree(list);
+        ASSERT_NE(after, before);
+        Command(root, kCmdUndo);
+        EXPECT_EQ(Tree(list), before);
+        EXPECT_EQ(RowCount(folder), RecordCount(Reel(root)));
+        Command(root, kCmdUndo);
+        EXPECT_EQ(Tree(list), after) << "the second Undo re-does";
+        HostSendWindowMessage(root, kMsgDropUndo, 0, 0, 0, 0);
+        HostCloseWindow(other);
+        HostCloseWindow(root);
         EXPECT_EQ(kv::LeakReport(census), "");
     }
 }
