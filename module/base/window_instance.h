@@ -62,6 +62,9 @@ struct WindowInstance {
     uint8_t undoAddPending;
     ClipId undoAddedClip;     // the added record's clip (one reference held), or 0
     Handle undoAddedFolder;   // the list of the overflow folder made for it, or 0
+    // Lists of open folder windows the change reached into (the snapshot
+    // shares them), each with a copy as it was: ShownListCopy records, or 0.
+    Handle undoShownLists;
     uint16_t filling;
 
     Handle nameDialogText;

@@ -14,6 +14,7 @@
 #include "view/rows.h"
 #include "view/selection.h"
 #include "edits/mark_modified.h"
+#include "model/undo.h"
 
 #include <cstring>
 #include <vector>
@@ -44,13 +45,25 @@ bool AskAndPlace(ClipId clip, int16_t hostValue, Handle list, int16_t* slot, Nam
     return true;
 }
 
+// A record goes on into an overflow folder whose own window is open: the snapshot of the
+// window above shares that list, so it keeps the list as it is now.
+void KeepOverflowForUndo(void* context, Handle list, HWND window) {
+    HWND* shownBy = static_cast<HWND*>(context);
+    HWND open = LiveFolderWindow(window, list);
+    if (!open) return;
+    WindowInstance* instance = open != *shownBy ? GetInstance(*shownBy) : nullptr;
+    if (instance && !KeepShownListForUndo(instance, list)) DropEveryUndo();
+    *shownBy = open;
+}
+
 }  // namespace
 
 ItemPlacer::ItemPlacer() : lists_([](char* name) { HostString(kOverflowFolderName, name); }) {}
 
 bool ItemPlacer::Place(const ListItem& record, Handle list, int16_t index, HWND window, int16_t* placedRow) {
     if (placedRow) *placedRow = -1;
-    bool placed = lists_.Place(record, list, index, &steps_);
+    HWND shownBy = window;
+    bool placed = lists_.Place(record, list, index, &steps_, {KeepOverflowForUndo, &shownBy});
     // Each list is noted for the window that shows it: an open overflow folder's own, else the one above.
     HWND target = window;
     for (const PlacementStep& step : steps_) {
@@ -168,6 +181,41 @@ ClipId AddClip(ClipId clip, int16_t hostValue, const char* comment, HWND window,
     return clip;
 }
 
+namespace {
+
+// The window of the tree that shows list, or the list of the closed folder
+// above it; 0 when list is not in the window's tree.
+HWND WindowShowing(Handle list, HWND window, Handle items) {
+    struct Level {
+        Handle list;
+        HWND shownBy;
+    };
+    std::vector<Level> stack{{items, window}};
+    while (!stack.empty()) {
+        const Level level = stack.back();
+        stack.pop_back();
+        if (level.list == list) return level.shownBy;
+        for (int16_t i = 0; i < RecordCount(level.list); ++i) {
+            ListItem item;
+            if (!ReadRecord(level.list, i, &item) || !IsFolder(item) || !item.subItems) continue;
+            stack.push_back({Handle{item.subItems}, IsShownFolder(item) ? HWND{item.folderWindow} : level.shownBy});
+        }
+    }
+    return 0;
+}
+
+// The window's snapshot shares the lists its open folder windows show: one
+// the copy is about to change is kept with the snapshot as it is now. Without
+// the memory for that the change cannot be undone, and the snapshot goes.
+void KeepForUndo(Handle list, HWND window, WindowInstance* instance) {
+    if (!instance->undoItems || instance->undoAddPending) return;
+    HWND shownBy = WindowShowing(list, window, instance->items);
+    WindowInstance* shown = shownBy && shownBy != window ? GetInstance(shownBy) : nullptr;
+    if (shown && !KeepShownListForUndo(instance, shown->items)) DropEveryUndo();
+}
+
+}  // namespace
+
 int32_t AddClipCopy(ClipId clip, int16_t hostValue, bool nearSource, HWND window) {
     WindowInstance* instance = GetInstance(window);
     if (!instance) return -1;
@@ -201,17 +249,20 @@ int32_t AddClipCopy(ClipId clip, int16_t hostValue, bool nearSource, HWND window
             targetList = list;
             targetWindow = LiveFolderWindow(shownBy, list);
         } else if (targetWindow) {
+            KeepForUndo(targetList, window, instance);
             TempHandle name(HostNewHandleFromData(collectName, static_cast<int32_t>(std::strlen(collectName) + 1)));
             Handle made = name ? CreateFolderList(name.get(), targetWindow, GetInstance(targetWindow)) : 0;
             if (!IsWindow(window)) return -1;
             if (made) targetList = made;
-        } else if (Handle made = AppendNewFolder(collectName, targetList)) {
-            targetList = made;
+        } else {
+            KeepForUndo(targetList, window, instance);
+            if (Handle made = AppendNewFolder(collectName, targetList)) targetList = made;
         }
     }
 
     ClipId copy = HostDuplicateClip(clip);
     if (!copy) return -1;
+    KeepForUndo(targetList, window, instance);
     int32_t result = copy;
     if (targetWindow) {
         if (!(HostGetClipFlags(clip) & kClipCopyNotAdded)) {

@@ -15,6 +15,7 @@
 #include "view/painting.h"
 #include "view/rows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -147,19 +148,65 @@ void DropOtherSnapshotsOfTree(HWND window) {
     }
 }
 
-bool SwapWithSnapshot(WindowInstance* instance) {
-    // The items handle stays (a folder window's list is its folder record's
-    // too); the snapshot's block is simply replaced by the copy of the list.
-    Handle previous = instance->items;
-    if (HostHandToHand(&previous) != kErrNone || previous == instance->items || !previous) return false;
-    if (!CopyBytes(instance->undoItems, instance->items)) {
+namespace {
+
+// A byte copy of a list block, or 0.
+Handle BlockCopy(Handle list) {
+    Handle copy = list;
+    return HostHandToHand(&copy) == kErrNone && copy != list ? copy : Handle{0};
+}
+
+// live takes the records of *copy, and *copy becomes previous (live's records before).
+bool Exchange(Handle live, Handle* copy, Handle previous) {
+    if (!CopyBytes(*copy, live)) {
         HostDisposeHandle(previous);
         return false;
     }
-    HostDisposeHandle(instance->undoItems);
-    instance->undoItems = previous;
+    HostDisposeHandle(*copy);
+    *copy = previous;
     return true;
 }
+
+}  // namespace
+
+bool SwapWithSnapshot(WindowInstance* instance) {
+    // The items handle stays (a folder window's list is its folder record's
+    // too), and so does each shown list's; the snapshot's blocks are simply
+    // replaced by copies of the lists. Every copy is made before anything changes.
+    std::vector<ShownListCopy> shown = ShownListCopies(instance);
+    std::vector<Handle> previous{BlockCopy(instance->items)};
+    for (const ShownListCopy& kept : shown) previous.push_back(BlockCopy(kept.shown));
+    if (std::find(previous.begin(), previous.end(), Handle{0}) != previous.end()) {
+        for (Handle made : previous) HostDisposeHandle(made);
+        return false;
+    }
+    if (!Exchange(instance->items, &instance->undoItems, previous[0])) {
+        for (size_t i = 1; i < previous.size(); ++i) HostDisposeHandle(previous[i]);
+        return false;
+    }
+    // Only a block that cannot grow is left as it was here: then that list keeps the change.
+    for (size_t i = 0; i < shown.size(); ++i) Exchange(shown[i].shown, &shown[i].copy, previous[i + 1]);
+    if (!shown.empty()) PutShownListCopies(instance, shown);
+    return true;
+}
+
+namespace {
+
+// The open folder windows showing the lists kept with the snapshot.
+std::vector<HWND> ShownListWindows(Handle items, const std::vector<ShownListCopy>& shown) {
+    std::vector<HWND> windows;
+    ItemWalk walk(items, walkFolders | walkNested);
+    ListItem item;
+    while (walk.Next(&item)) {
+        if (!IsShownFolder(item)) continue;
+        for (const ShownListCopy& kept : shown) {
+            if (kept.shown == item.subItems) windows.push_back(HWND{item.folderWindow});
+        }
+    }
+    return windows;
+}
+
+}  // namespace
 
 void UndoCommand(HWND window, WindowInstance* instance) {
     if (instance->editing) {
@@ -173,35 +220,51 @@ void UndoCommand(HWND window, WindowInstance* instance) {
     if (instance->undoItems) {
         int16_t rows = RecordCount(instance->items);
         DeleteRows(window, 0, rows);
+        const std::vector<HWND> shownWindows = ShownListWindows(instance->items, ShownListCopies(instance));
+        for (HWND shown : shownWindows) DeleteRows(shown, 0, RecordCount(GetInstance(shown)->items));
         std::map<Handle, Placement> handedBack = ClosedPlacements(instance->items);
         if (!SwapWithSnapshot(instance)) {
             // No memory for the exchange: the list stays as it is, and that is heard.
             FillRows(window, instance);
+            for (HWND shown : shownWindows) FillRows(shown, GetInstance(shown));
             MessageBeep(0);
             InvalidateRows(window);
             return;
         }
         CloseDeadFolders(instance->items, handedBack);
+        for (HWND shown : shownWindows) {
+            if (!LiveFolderWindow(shown, GetInstance(shown)->items)) continue;
+            FillRows(shown, GetInstance(shown));
+            InvalidateRows(shown);
+            PaintHeader(shown, 0, GetInstance(shown));
+        }
 
         // Folder windows whose records went into the snapshot close; the
         // snapshot is kept aside meanwhile, as closing a window drops snapshots.
         std::vector<HWND> orphans = OrphanWindows(instance->items, instance->undoItems);
         if (!orphans.empty()) {
             Handle snapshot = instance->undoItems;
+            Handle shownLists = instance->undoShownLists;
             uint16_t redo = instance->undoRedo;
             instance->undoItems = 0;
+            instance->undoShownLists = 0;
             for (auto it = orphans.rbegin(); it != orphans.rend(); ++it) {
                 if (IsWindow(*it)) HostCloseWindow(*it);
             }
             if (!IsWindow(window)) {
                 DisposeItemList(snapshot);
+                instance->undoShownLists = shownLists;
+                DropUndoSnapshot(instance);
                 return;
             }
-            if (instance->undoItems) DisposeItemList(instance->undoItems);
+            DropUndoSnapshot(instance);
             instance->undoItems = snapshot;
+            instance->undoShownLists = shownLists;
             instance->undoRedo = redo;
         }
-        OwnSnapshotLists(instance->undoItems, ListsOf(instance->items));
+        const std::set<Handle> liveLists = ListsOf(instance->items);
+        OwnSnapshotLists(instance->undoItems, liveLists);
+        for (const ShownListCopy& kept : ShownListCopies(instance)) OwnSnapshotLists(kept.copy, liveLists);
 
         FillRows(window, instance);
         instance->undoRedo ^= 0x8000;

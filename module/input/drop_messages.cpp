@@ -24,6 +24,12 @@ POINT ClientPoint(HWND window, intptr_t screenPoint) {
     return p;
 }
 
+// The drop goes into the list an open folder window shows, which the
+// snapshot just taken shares: the snapshot keeps it as it is.
+void KeepForUndo(WindowInstance* instance, Handle shownList) {
+    if (!KeepShownListForUndo(instance, shownList)) DropEveryUndo();
+}
+
 uint8_t DataKinds(const HandlerMessage* message) { return static_cast<uint8_t>(message->p4 & 0xFF); }
 
 void OnDragOver(HWND window, WindowInstance* instance, const HandlerMessage* message) {
@@ -59,6 +65,7 @@ void OnClipDrop(HWND window, WindowInstance* instance, const HandlerMessage* mes
         if (folder.folderWindow && GetInstance(folder.folderWindow)) {
             into = folder.folderWindow;
             intoInstance = GetInstance(into);
+            KeepForUndo(instance, list);
         }
     }
     bool outOfMemory = false;
@@ -89,6 +96,7 @@ int16_t OnItemDrop(HWND window, WindowInstance* instance, const HandlerMessage* 
             } else {
                 folder.selected = 0xFF;
                 WriteRecord(instance->items, target, folder);
+                KeepForUndo(instance, folder.subItems);
                 placed = InsertTransferBlock(block, 0, 0, folder.subItems, clips, TransferPositions::Kept, folder.folderWindow,
                                              folderInstance);
             }

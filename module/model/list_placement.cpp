@@ -24,7 +24,8 @@ ListPlacer::Overflow& ListPlacer::OverflowBelow(Handle list) {
     return overflow_[list] = found;
 }
 
-bool ListPlacer::Place(const ListItem& record, Handle list, int16_t index, std::vector<PlacementStep>* steps) {
+bool ListPlacer::Place(const ListItem& record, Handle list, int16_t index, std::vector<PlacementStep>* steps,
+                       EnteringOverflow watch) {
     steps->clear();
     bool namedLikeOverflow = false;
     if (IsFolder(record) && record.folderName) {
@@ -62,6 +63,7 @@ bool ListPlacer::Place(const ListItem& record, Handle list, int16_t index, std::
             steps->push_back({list, -1, true, overflow.list, 0});
         } else {
             steps->push_back({list, -1, false, overflow.list, overflow.window});
+            if (watch.entering) watch.entering(watch.context, overflow.list, overflow.window);
         }
         list = overflow.list;
     }

@@ -21,6 +21,13 @@ struct PlacementStep {
     HWND overflowWindow;  // and the window its record names (0 for a closed or new folder)
 };
 
+// Told before a record goes on into an overflow folder that already exists
+// (its list and the window its record names), while that list is unchanged.
+struct EnteringOverflow {
+    void (*entering)(void* context, Handle list, HWND window) = nullptr;
+    void* context = nullptr;
+};
+
 class ListPlacer {
 public:
     // fetchOverflowName writes the overflow folder's name into a buffer of 256 bytes;
@@ -29,7 +36,8 @@ public:
     // Places one record at index of list (its overflow folder's when full).
     // False when memory ran out: the record was not placed and what it owned
     // is given up. *steps gets the lists it went into or through.
-    bool Place(const ListItem& record, Handle list, int16_t index, std::vector<PlacementStep>* steps);
+    bool Place(const ListItem& record, Handle list, int16_t index, std::vector<PlacementStep>* steps,
+               EnteringOverflow watch = {});
     // The list of the overflow folder the placements made, or 0.
     Handle MadeFolder() const { return madeFolder_; }
 

@@ -19,10 +19,10 @@ bool TextContains(FindQuery* query, const char* text, size_t length) {
     if (q == 0 || !text || length < q) return false;
     std::string& upper = query->scratch;
     upper.assign(text, length);
-    // A comment ends at its NUL; what follows belongs to no text.
+    AnsiUpper(upper.data());
+    // A comment ends at its NUL; what follows belongs to no text. The upper case may be shorter.
     upper.resize(std::strlen(upper.c_str()));
     if (upper.size() < q) return false;
-    AnsiUpper(upper.data());
     const char* start = upper.c_str();
     const char* last = start + (upper.size() - q);
     const char first = query->text[0];

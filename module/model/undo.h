@@ -5,6 +5,7 @@
 #include <win16/windows.h>
 
 #include <cstdint>
+#include <vector>
 
 struct WindowInstance;
 
@@ -30,6 +31,25 @@ bool CompleteUndoSnapshot(WindowInstance* instance);
 void DropOtherSnapshotsOfTree(HWND window);
 // Releases the snapshot (host message 106).
 void DropUndoSnapshot(WindowInstance* instance);
-// Exchanges the contents of items and undoItems; the items handle stays.
-// False, with nothing changed, when memory runs out.
+
+// A snapshot shares the lists of open folders: they stay the lists their
+// windows show. A change that reaches into one of them (a copy the host
+// asks for, placed beside its source; an addition that spills into an open
+// overflow folder) keeps a copy of that list as it was beside the snapshot,
+// and Undo exchanges the two.
+struct ShownListCopy {
+    Handle shown;  // the list an open folder window shows
+    Handle copy;   // its undo copy (DuplicateItemList): as it was before the change, after an Undo as it was after
+};
+// Keeps shown, as it is now, with the window's snapshot, once per snapshot.
+// Nothing to do without a snapshot, or for the window's own list. False when
+// memory runs out.
+bool KeepShownListForUndo(WindowInstance* instance, Handle shown);
+// The copies kept with the snapshot.
+std::vector<ShownListCopy> ShownListCopies(const WindowInstance* instance);
+void PutShownListCopies(WindowInstance* instance, const std::vector<ShownListCopy>& copies);
+
+// Exchanges the contents of items and undoItems, and of each kept shown
+// list and its copy; the live handles stay. False, with nothing changed,
+// when memory runs out.
 bool SwapWithSnapshot(WindowInstance* instance);

@@ -5,6 +5,8 @@
 #include "base/window_instance.h"
 #include "model/item_list.h"
 
+#include <cassert>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -16,11 +18,18 @@ void ForgetHostAdd(WindowInstance* instance) {
     instance->undoAddedFolder = 0;
 }
 
+void ReleaseShownListCopies(WindowInstance* instance) {
+    for (const ShownListCopy& kept : ShownListCopies(instance)) DisposeItemList(kept.copy);
+    if (instance->undoShownLists) HostDisposeHandle(instance->undoShownLists);
+    instance->undoShownLists = 0;
+}
+
 void ReleaseSnapshot(WindowInstance* instance) {
     if (instance->undoItems) DisposeItemList(instance->undoItems);
     instance->undoItems = 0;
     instance->undoRedo = 0;
     ForgetHostAdd(instance);
+    ReleaseShownListCopies(instance);
 }
 
 // The indices from the top list down to the first record that matches,
@@ -103,6 +112,41 @@ void NoteHostAdd(WindowInstance* instance, ClipId clip, Handle madeFolder) {
     instance->undoAddedClip = clip;
     if (clip) HostRetainClip(clip);
     instance->undoAddedFolder = madeFolder;
+}
+
+std::vector<ShownListCopy> ShownListCopies(const WindowInstance* instance) {
+    const Handle block = instance ? instance->undoShownLists : 0;
+    std::vector<ShownListCopy> copies(block ? static_cast<size_t>(HostGetHandleSize(block)) / sizeof(ShownListCopy) : 0);
+    if (!copies.empty()) std::memcpy(copies.data(), HostHandlePtr(block), copies.size() * sizeof(ShownListCopy));
+    return copies;
+}
+
+void PutShownListCopies(WindowInstance* instance, const std::vector<ShownListCopy>& copies) {
+    // The block never grows here, so writing it cannot fail.
+    assert(instance->undoShownLists &&
+           static_cast<size_t>(HostGetHandleSize(instance->undoShownLists)) == copies.size() * sizeof(ShownListCopy));
+    std::memcpy(HostHandlePtr(instance->undoShownLists), copies.data(), copies.size() * sizeof(ShownListCopy));
+}
+
+bool KeepShownListForUndo(WindowInstance* instance, Handle shown) {
+    if (!instance || !instance->undoItems || !shown || shown == instance->items) return true;
+    std::vector<ShownListCopy> copies = ShownListCopies(instance);
+    for (const ShownListCopy& kept : copies) {
+        if (kept.shown == shown) return true;
+    }
+    const Handle copy = DuplicateItemList(shown);
+    if (!copy) return false;
+    const ShownListCopy kept{shown, copy};
+    const int32_t size = static_cast<int32_t>((copies.size() + 1) * sizeof(ShownListCopy));
+    if (!instance->undoShownLists) {
+        instance->undoShownLists = HostNewHandleFromData(&kept, size);
+        if (instance->undoShownLists) return true;
+    } else if (HostSetHandleSize(instance->undoShownLists, size) == kErrNone) {
+        std::memcpy(static_cast<uint8_t*>(HostHandlePtr(instance->undoShownLists)) + size - sizeof kept, &kept, sizeof kept);
+        return true;
+    }
+    DisposeItemList(copy);
+    return false;
 }
 
 bool CompleteUndoSnapshot(WindowInstance* instance) {

@@ -44,6 +44,9 @@ TEST_F(KvhostRunProject, EachWayInPutsTheClipItsOwnPlace) {
          {"0:00:00:00\tinterview\tsound\t0:00:00:00\t0:00:04:00", "0:00:04:00\tcity-night\tboth\t0:00:00:00\t0:00:03:00"}},
         {"select 0 2\nwindow 1\nkey return\n",
          {"0:00:00:00\tcity-night\tboth\t0:00:00:00\t0:00:03:00", "0:00:03:00\ttitles\tpicture\t0:00:00:00\t0:00:00:20"}},
+        // Return in a folder window takes that window's selection, not its root's.
+        {"import-dir media\nfolder media\nselect 0 6\nwindow 1\nselect 0\nwindow 2\nkey return\n",
+         {"0:00:00:00\tambience\tsound\t0:00:00:00\t0:00:06:00", "0:00:06:00\ttitles\tpicture\t0:00:00:00\t0:00:00:20"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.steps);

@@ -14,6 +14,7 @@ namespace kv {
 std::string FoldCase(const char* text) {
     std::string folded = text ? text : "";
     AnsiLower(folded.data());
+    folded.resize(std::strlen(folded.c_str()));  // a case mapping may have shortened it
     return folded;
 }
 

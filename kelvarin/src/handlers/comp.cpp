@@ -16,7 +16,8 @@
 //   170    (Overwrite) the clip covers the sequence from the playhead on       0
 //   172    (Replace) the use under the playhead takes the clip; at the end it is appended 0
 //   13     p1 521 (Return): the construction window shows (closing it only hides it), and
-//          the selected clips of the active list window are appended at the end, in order 0
+//          the selected clips of the active list window (a folder window: its own) are
+//          appended at the end, in order                                    0
 //   60     a window hands over its list (p2) and path (p3): nothing here (the save reads it) 0
 //   135    the project's times changed (p2 time base): the window is redrawn  0
 //   162    the project's lists changed as a whole: the window is redrawn      0
@@ -50,6 +51,7 @@ constexpr int32_t kProjectNameSize = 29;
 constexpr int32_t kSettingsAt = 29;
 constexpr intptr_t kReturnCommand = kCmdOpenConstruction;
 constexpr intptr_t kOffScreen = 0x7FFF;
+constexpr int16_t kUntitledName = 14;  // of kTextStrings
 
 int16_t ReadFileInto(const HandlerMessage& m) {
     auto list = static_cast<Handle>(m.p1);
@@ -144,8 +146,30 @@ void Replace(ClipId clip) {
 }
 
 // Return in a list window: the window's selected clips at the end. The window
-// names its list by message 60, which comes back here as COMP 60.
+// names its list by message 60, which comes back here as COMP 60; a folder
+// window passes 60 to its root, so its own list is the one of the root's
+// folder entry that the window shows.
 Handle handedList = 0;
+
+std::vector<ListItem> RecordsOf(Handle list) {
+    std::vector<ListItem> records(list ? static_cast<size_t>(HostGetHandleSize(list) / kListItemSize) : 0);
+    if (!records.empty()) std::memcpy(records.data(), HostHandlePtr(list), records.size() * kListItemSize);
+    return records;
+}
+
+Handle ListShownBy(HWND folderWindow, Handle rootList) {
+    std::vector<Handle> pending{rootList};
+    while (!pending.empty()) {
+        Handle list = pending.back();
+        pending.pop_back();
+        for (const ListItem& r : RecordsOf(list)) {
+            if (r.kind == 0 || !r.subItems) continue;
+            if (r.folderWindow == folderWindow) return r.subItems;
+            pending.push_back(r.subItems);
+        }
+    }
+    return 0;
+}
 
 void AppendSelection() {
     HWND active = ActiveModuleWindow();
@@ -154,12 +178,9 @@ void AppendSelection() {
     HostSendWindowMessage(active, kMsgListToConstruction, 0, 0, 0, 0);
     Handle list = handedList;
     handedList = 0;
-    if (!list) return;
+    if (list && ModuleWindowType(active) == kTypeFOLD) list = ListShownBy(active, list);
     std::vector<ClipId> clips;
-    int32_t count = HostGetHandleSize(list) / kListItemSize;
-    for (int32_t i = 0; i < count; ++i) {
-        ListItem r;
-        std::memcpy(&r, static_cast<const uint8_t*>(HostHandlePtr(list)) + i * kListItemSize, sizeof r);
+    for (const ListItem& r : RecordsOf(list)) {
         if (r.kind == 0 && r.clipId && r.selected) clips.push_back(r.clipId);
     }
     for (ClipId clip : clips) Append(clip);
@@ -292,7 +313,9 @@ bool OpenConstructionWindow(void* creationData) {
     }
     char name[kProjectNameSize + 1] = {};
     std::memcpy(name, project.data(), kProjectNameSize);
-    std::string title = std::string("Construction: ") + (name[0] ? name : "Untitled");
+    char untitled[256];
+    HostGetIndString(untitled, kTextStrings, kUntitledName);
+    std::string title = std::string("Construction: ") + (name[0] ? name : untitled);
     int16_t rate = 0;
     std::memcpy(&rate, project.data() + kSettingsAt, sizeof rate);
 
@@ -323,6 +346,8 @@ bool OpenConstructionWindow(void* creationData) {
     }
     Comp().window = window;
     Comp().project = std::move(project);
+    // The dialog's own proposal is no name: such a project is titled by its file, once it has one.
+    Comp().name = std::strcmp(name, untitled) == 0 ? std::string() : std::string(name);
     Comp().rate = rate == 24 || rate == 25 || rate == 30 ? rate : 0;
     UpdateConstructionScroll();
     ShowWindow(window, SW_SHOWNOACTIVATE);
@@ -346,7 +371,10 @@ void ConstructionClosed() {
     Comp().scroll = 0;
     Comp().dropMark = -1;
     Comp().rate = 0;
+    Comp().name.clear();
 }
+
+std::string ProjectName() { return Comp().window ? Comp().name : std::string(); }
 
 void ResetComp() {
     ConstructionClosed();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace kv {
@@ -16,6 +17,7 @@ struct CompState {
     Sequence sequence;
     std::map<ClipId, int16_t> used;  // answers of COMP 38 a test set, before the sequence's own
     std::vector<uint8_t> project;    // the NewProjectBlock of the open construction window
+    std::string name;                // the project's name (the new-project dialog's, or its file's); empty: none
     int16_t rate = 0;                // the project's frame rate; 0: the host's default
     HWND window = 0;
     int32_t scroll = 0;              // pixels of the strip scrolled off to the left

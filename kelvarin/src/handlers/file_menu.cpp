@@ -50,8 +50,9 @@ HWND ActiveDocument() {
     return FirstRootDocument();
 }
 
-// The document's name as the module gives it ("Sample.lib", "Untitled").
+// The document's name as the module gives it ("Sample.lib", "Untitled"); a project with a name, its name.
 std::string DocumentName(HWND document) {
+    if (ModuleWindowType(document) == kTypePROJ && !ProjectName().empty()) return ProjectName();
     char name[kNameLength] = "";
     HandlerMessage m{};
     m.code = kMsgDocumentName;

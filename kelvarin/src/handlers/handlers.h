@@ -43,6 +43,14 @@ HostErr ReadLibraryItems(FileRef file, Handle list);
 std::string ProjectFileText(Handle items);
 // True when the file's first bytes are those of a project file.
 bool IsProjectFile(const char* linuxPath);
+// The open project's name, given in the new-project dialog or kept in its
+// file; empty when it has none (the dialog left "Untitled", an older file).
+std::string ProjectName();
+// Titles the project window with the project's name, when it has one: the
+// module titles it with its file's name, and a new project has no file yet.
+void TitleProjectWindow(HWND window);
+// Gives a module window a new title, withdrawing the old one from the HIDE handler's list.
+void Retitle(HWND window, const std::string& title);
 
 // Window class of the host's handler windows and the construction window.
 constexpr const char* kHostWindowClass = "KvHostWindow";

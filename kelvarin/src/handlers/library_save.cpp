@@ -140,26 +140,17 @@ std::string PathOf(FileRef file) {
     return spec.path;
 }
 
-// The window's title for a document at path, as the module builds it.
+// The window's title for a document at path, as the module builds it; a
+// project with a name keeps its name.
 std::string TitleFor(HWND window, const std::string& path) {
+    const bool project = ModuleWindowType(window) == kTypePROJ;
     char prefix[256];
-    HostGetIndString(prefix, kTitlePrefixStrings,
-                     ModuleWindowType(window) == kTypePROJ ? kTitlePrefixProject : kTitlePrefixLibrary);
+    HostGetIndString(prefix, kTitlePrefixStrings, project ? kTitlePrefixProject : kTitlePrefixLibrary);
+    if (project && !ProjectName().empty()) return std::string(prefix) + ProjectName();
     char name[256];
     std::snprintf(name, sizeof name, "%s", HostPathFileName(path.c_str()));
     HostCopyDisplayName(name, name);
     return std::string(prefix) + name;
-}
-
-void Retitle(HWND window, const std::string& path) {
-    char old[256] = {};
-    GetWindowText(window, old, sizeof old);
-    HandlerMessage withdrawn{kMsgTitleWithdrawn, reinterpret_cast<intptr_t>(old), 0, 0, 0};
-    HideHandler(0, &withdrawn);
-    std::string title = TitleFor(window, path);
-    SetWindowText(window, title.c_str());
-    HandlerMessage shown{kMsgTitleShown, reinterpret_cast<intptr_t>(title.c_str()), 0, 0, 0};
-    HideHandler(0, &shown);
 }
 
 // The stamp of the document's file as this host last read or wrote it; false when it knows none.
@@ -260,6 +251,7 @@ bool ChooseSavePath(HWND window, FileRef file, bool askPath, std::string* docume
     char name[sizeof(FileSpec::path)] = {};
     std::snprintf(name, sizeof name, "%s", path->c_str());
     const bool project = ModuleWindowType(window) == kTypePROJ;
+    if (!name[0] && project && !ProjectName().empty()) std::snprintf(name, sizeof name, "%s.prj", ProjectName().c_str());
     char prompt[256];
     HostGetIndString(prompt, kSavePromptStrings, project ? kSavingProject : kSavingLibrary);
     TypeCode types[1] = {project ? kTypePROJ : kTypeLIBR};
@@ -279,7 +271,7 @@ void RememberSave(HWND window, FileRef file, const std::string& path, const std:
         HostSetFileSpec(file, &spec);
     }
     State().documents[window] = DocumentFile{target, written};
-    if (renamed) Retitle(window, target);
+    if (renamed) Retitle(window, TitleFor(window, target));
     HostSetFileModified(file, 0);
     RecordHostCall("SaveLibraryWindow", window);
 }
@@ -317,6 +309,21 @@ int16_t SaveLibraryWindow(const HandlerMessage& m, bool askPath) {
     }
     RememberSave(window, file, path, target, written);
     return 1;
+}
+
+void TitleProjectWindow(HWND window) {
+    if (ModuleWindowType(window) == kTypePROJ && !ProjectName().empty()) Retitle(window, TitleFor(window, ""));
+}
+
+void Retitle(HWND window, const std::string& title) {
+    char old[256] = {};
+    GetWindowText(window, old, sizeof old);
+    if (title == old) return;
+    HandlerMessage withdrawn{kMsgTitleWithdrawn, reinterpret_cast<intptr_t>(old), 0, 0, 0};
+    HideHandler(0, &withdrawn);
+    SetWindowText(window, title.c_str());
+    HandlerMessage shown{kMsgTitleShown, reinterpret_cast<intptr_t>(title.c_str()), 0, 0, 0};
+    HideHandler(0, &shown);
 }
 
 void ForgetSavedWindow(HWND window) { State().documents.erase(window); }

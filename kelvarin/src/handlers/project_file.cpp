@@ -2,6 +2,7 @@
 // separated by tabs, lines ended by LF or CR LF.
 //
 //   KVPROJ 1                                     the first line
+//   name<TAB>name                                the project's name (none: the file's name stands for it)
 //   clip<TAB>path<TAB>comment 1<TAB>comment 2<TAB>comment 3
 //   folder<TAB>name                              the entries up to its "end" are the folder's
 //   end
@@ -49,6 +50,7 @@ constexpr size_t kLineLimit = 8192;
 constexpr size_t kFolderDepthLimit = 64;
 constexpr int kEntryLimit = 100000;
 constexpr size_t kNameLimit = 31;
+constexpr int16_t kProjectNameLimit = 28;  // the new-project dialog's, in bytes
 constexpr int16_t kClipsOnly = -2;
 constexpr int16_t kOwnProject = 0;
 
@@ -272,6 +274,7 @@ HostErr ReadProjectFile(FileRef file, Handle list, int16_t mode) {
     std::vector<ClipId> clipLines;
     std::vector<UseLine> uses;
     int16_t rate = 0;
+    std::string projectName;
     while (err == kErrNone && entries < kEntryLimit && std::getline(in, line)) {
         if (line.size() > kLineLimit) continue;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -311,6 +314,12 @@ HostErr ReadProjectFile(FileRef file, Handle list, int16_t mode) {
             UseLine use{};
             if (uses.size() < kSequenceLimit && ParseUse(fields, &use)) uses.push_back(use);
             continue;
+        } else if (fields[0] == "name" && fields.size() >= 2) {
+            char name[kLineLimit + 1] = {};
+            std::snprintf(name, sizeof name, "%s", Unescape(fields[1]).c_str());
+            HostCleanText(name, kProjectNameLimit);
+            projectName = name;
+            continue;
         } else if (fields[0] == "rate" && fields.size() >= 2) {
             int value = std::atoi(fields[1].c_str());
             if (value == 24 || value == 25 || value == 30) rate = static_cast<int16_t>(value);
@@ -329,12 +338,14 @@ HostErr ReadProjectFile(FileRef file, Handle list, int16_t mode) {
     // Only a project window's own reading fills the construction, which it opened first.
     if (mode == kOwnProject && err == kErrNone && Comp().window && IsWindow(Comp().window)) {
         if (rate) Comp().rate = rate;
-        if (Comp().window && IsWindow(Comp().window)) {
-            std::string name = HostPathFileName(path.c_str());
+        Comp().name = projectName;
+        std::string name = projectName;
+        if (name.empty()) {
+            name = HostPathFileName(path.c_str());
             size_t dot = name.find_last_of('.');
             if (dot != std::string::npos && dot > 0) name.resize(dot);
-            SetWindowText(Comp().window, ("Construction: " + name).c_str());
         }
+        SetWindowText(Comp().window, ("Construction: " + name).c_str());
         FillConstruction(uses, clipLines, base);
     }
     return err;
@@ -342,6 +353,7 @@ HostErr ReadProjectFile(FileRef file, Handle list, int16_t mode) {
 
 std::string ProjectFileText(Handle items) {
     std::string text = std::string(kProjectMagic) + "\n";
+    if (!ProjectName().empty()) text += "name\t" + Escape(ProjectName()) + "\n";
     std::map<ClipId, long> lineOfClip;
     long clipLines = 0;
     bool unwritable = false;

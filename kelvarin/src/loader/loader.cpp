@@ -236,7 +236,10 @@ uint8_t OpenModuleWindow(TypeCode type, const char* path, HWND* windowOut) {
     if (result == 0 && window && path && *path) NoteDocumentRead(window, LinuxPath(path), read);
     if (result == 0 && window && IsWindow(window))
         SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (result == 0 && window && type == kTypePROJ) PlaceConstructionBeside(window);
+    if (result == 0 && window && type == kTypePROJ) {
+        TitleProjectWindow(window);
+        PlaceConstructionBeside(window);
+    }
     if (windowOut) *windowOut = window;
     return result;
 }

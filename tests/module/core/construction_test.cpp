@@ -143,6 +143,56 @@ TEST_F(ConstructionTest, NewProjectAndExportFromTheFileMenu) {
     EXPECT_NE(text.find(dir_.file("shot.avi")), std::string::npos) << text;
 }
 
+// The name given in the new-project dialog titles the project window and its
+// construction, is kept in the project file and titles both again when the
+// file is opened. A project left "Untitled" and a file that keeps no name are
+// titled by the file's name.
+TEST_F(ConstructionTest, TheProjectsNameTitlesItsWindowsAndIsKeptInItsFile) {
+    struct Case {
+        const char* given;
+        const char* file;
+        const char* projectTitle;       // new, after Save As, and opened again
+        const char* constructionTitle;  // opened again
+        const char* nameLine;           // in the file; empty: none
+    };
+    const Case cases[] = {
+        {"Spring", "spring.prj", "Project: Spring", "Construction: Spring", "name\tSpring\n"},
+        {"Été à Kyiv — ж", "ete.prj", "Project: Été à Kyiv — ж", "Construction: Été à Kyiv — ж", "name\tÉté à Kyiv — ж\n"},
+        {"Untitled", "plain.prj", "Project: plain.prj", "Construction: plain", ""},
+    };
+    auto titleOf = [](HWND window) {
+        char title[128] = {};
+        GetWindowText(window, title, sizeof title);
+        return std::string(title);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        w16::ScriptDialog(kv::kNewProjectDialog, {w16::SetTextAction(kv::kDialogPathField, c.given), w16::PressAction(IDOK)});
+        ASSERT_TRUE(kv::RunFileCommand(kv::kCommandNewProject));
+        HWND project = HostFindHandlerWindow(kTypePROJ);
+        ASSERT_NE(project, 0);
+        EXPECT_EQ(titleOf(project), std::string(c.nameLine).empty() ? "Project: Untitled" : c.projectTitle);
+        const std::string path = dir_.file(c.file);
+        w16::ScriptDialog(kSaveDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+        EXPECT_EQ(Command(project, kCmdSaveAs), 1);
+        EXPECT_EQ(titleOf(project), c.projectTitle);
+        std::ifstream in(path);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.rfind(std::string("KVPROJ 1\n") + c.nameLine + "rate\t", 0), 0u) << text;
+        ASSERT_EQ(HostCloseWindow(project), 0);
+        w16::PumpMessages();
+
+        w16::ScriptDialog(kv::kOpenFileDialog, {w16::SetTextAction(kv::kDialogPathField, path), w16::PressAction(IDOK)});
+        ASSERT_TRUE(kv::RunFileCommand(kv::kCommandOpenLibrary));
+        project = HostFindHandlerWindow(kTypePROJ);
+        ASSERT_NE(project, 0);
+        EXPECT_EQ(titleOf(project), c.projectTitle);
+        EXPECT_EQ(titleOf(kv::ConstructionWindow()), c.constructionTitle);
+        ASSERT_EQ(HostCloseWindow(project), 0);
+        w16::PumpMessages();
+    }
+}
+
 // File > Open takes a project as well as a library: what the file holds says which window opens.
 TEST_F(ConstructionTest, FileOpenOpensAProjectByWhatTheFileHolds) {
     const std::string shot = MakeAvi("shot.avi");

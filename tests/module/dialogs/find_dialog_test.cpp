@@ -40,6 +40,10 @@ const ContainsCase kContainsCases[] = {
      "x\xc4"
      "Bc",
      true},  // accented letters in either case
+    {"ISTANBUL", "\xC4\xB1stanbul", true},   // dotless i is a small I, one byte shorter in upper case
+    {"\xC4\xB1stanbul", "Istanbul", true},
+    {"stra\xC5\xBF" "e", "STRASE", true},     // and long s a small S
+    {"bul", "\xC4\xB1stanbul\xC4\xB1\xC4\xB1", true},  // the text after the shorter upper case is searched whole
 };
 
 TEST(TextContainsTest, FindsEveryTextHoldingTheQuery) {

@@ -5,6 +5,7 @@
 
 #include "edits/adding.h"
 #include "edits/folders.h"
+#include "edits/transfer_records.h"
 
 namespace {
 
@@ -137,6 +138,196 @@ TEST_F(UndoInTreesTest, AClipTheHostAddsSupersedesTheSnapshotsOfTheOtherWindows)
         EXPECT_EQ(Names(Reel(root)), c.reel);
         EXPECT_TRUE(IsWindow(folder)) << "the folder window stays open";
         HostCloseWindow(root);
+    }
+}
+
+// Message 15 (and 14 of a clip the tree holds) puts a copy into a list an
+// open folder window shows: the root's Undo gives back the whole tree as it
+// was, that window shows it again, and a second Undo re-does the copy.
+TEST_F(UndoInTreesTest, TheRootsUndoTakesBackACopyMadeInAnOpenFolderWindow) {
+    struct Case {
+        const char* name;
+        const char* source;  // the clip copied
+        bool collect;        // the root's option: copies go into the folder "Copies"
+        bool copiesOpen;     // the root holds the folder "Copies", open in a window of its own
+        bool toFolder;       // the host sends the message to the folder window (which passes it on)
+        bool asAdd;          // message 14 of the clip, not 15
+    };
+    const Case cases[] = {
+        {"beside its source", "inside", false, false, false, false},
+        {"sent to the folder window", "inside", false, false, true, false},
+        {"message 14 of a clip the tree holds", "inside", false, false, false, true},
+        {"into a new collecting folder there", "inside", true, false, false, false},
+        {"into a collecting folder open in its own window", "keep", true, true, false, false},
+        {"into a closed folder inside the open one", "deep", false, false, false, false},
+    };
+    auto findClip = [](Handle list, const std::string& name) {
+        std::vector<Handle> lists{list};
+        while (!lists.empty()) {
+            Handle at = lists.back();
+            lists.pop_back();
+            for (int16_t i = 0; i < RecordCount(at); ++i) {
+                ListItem item = Record(at, i);
+                if (IsClip(item) && NameOf(item) == name) return item.clipId;
+                if (IsFolder(item) && item.subItems) lists.push_back(Handle{item.subItems});
+            }
+        }
+        return ClipId{0};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::Census census = kv::TakeCensus();
+        HWND root = Root(false);
+        Handle list = Instance(root)->items;
+        AppendNamed(AppendFolder(Reel(root), "inner"), "deep");
+        HWND copies = 0;
+        if (c.copiesOpen) {
+            Handle collecting = AppendFolder(list, IndString(kAddingStrings, kCollectFolderName).c_str());
+            AppendNamed(collecting, "earlier copy");
+            Refill(root);
+            ASSERT_TRUE(OpenFolderWindow(collecting, &copies, root));
+        }
+        Refill(root);
+        HWND folder = 0;
+        ASSERT_TRUE(OpenFolderWindow(Reel(root), &folder, root));
+        Refill(folder);
+        MoveWindow(root, 0, 0, 300, 300, TRUE);
+        MoveWindow(folder, 310, 0, 300, 300, TRUE);
+        if (copies) MoveWindow(copies, 0, 310, 300, 250, TRUE);
+        Instance(root)->addFolderOption = c.collect ? 1 : 0;
+        // The folder windows as the screen shows them, the root active.
+        auto picture = [&]() {
+            HostSelectWindow(root);
+            w16::PumpMessages();
+            std::vector<uint32_t> pixels;
+            for (HWND shown : {folder, copies}) {
+                RECT r{};
+                if (shown) GetWindowRect(shown, &r);
+                for (int y = r.top; y < r.bottom; ++y) {
+                    for (int x = r.left; x < r.right; ++x) pixels.push_back(w16::ScreenPixel(x, y));
+                }
+            }
+            return pixels;
+        };
+        const std::vector<uint32_t> shownBefore = picture();
+        const std::string before = Tree(list);
+        const ClipId clip = findClip(list, c.source);
+        ASSERT_NE(clip, 0);
+        HostSendWindowMessage(c.toFolder ? folder : root, c.asAdd ? kMsgAddClip : kMsgAddClipCopy, clip, 0, 0, 0);
+        const std::string after = Tree(list);
+        ASSERT_NE(after, before);
+        ASSERT_TRUE(picture() != shownBefore) << "a folder window shows the copy";
+        Command(root, kCmdUndo);
+        EXPECT_EQ(Tree(list), before);
+        EXPECT_TRUE(picture() == shownBefore) << "the folder windows show their lists as they were";
+        for (HWND shown : {folder, copies}) {
+            if (!shown) continue;
+            EXPECT_TRUE(IsWindow(shown)) << "the folder window stays open";
+            EXPECT_EQ(RowCount(shown), RecordCount(Instance(shown)->items)) << "its rows show its list";
+        }
+        Command(root, kCmdUndo);
+        EXPECT_EQ(Tree(list), after) << "the second Undo re-does";
+        for (HWND shown : {folder, copies}) {
+            if (shown) {
+                EXPECT_EQ(RowCount(shown), RecordCount(Instance(shown)->items));
+            }
+        }
+        HostSendWindowMessage(root, kMsgDropUndo, 0, 0, 0, 0);
+        HostCloseWindow(root);
+        EXPECT_EQ(kv::LeakReport(census), "");
+    }
+}
+
+// An addition to a full root whose overflow folder is open in a window goes
+// into that window's list: the root's Undo takes it out again, and Redo puts
+// it back. A clip the host adds, and a Paste.
+TEST_F(UndoInTreesTest, TheRootsUndoTakesBackWhatWentIntoAnOpenOverflowFolder) {
+    for (bool paste : {false, true}) {
+        SCOPED_TRACE(paste ? "paste" : "host add");
+        kv::Census census = kv::TakeCensus();
+        HWND root = Root(false);
+        Handle list = Instance(root)->items;
+        AppendMany(list, kListCapacity - 3);
+        Refill(root);
+        HostAdds(root, "earlier");  // makes the overflow folder
+        Handle overflow = 0;
+        for (int16_t i = 0; i < RecordCount(list); ++i) {
+            ListItem item = Record(list, i);
+            if (IsFolder(item) && NameOf(item) == "[" + IndString(kAddingStrings, kOverflowFolderName) + "]") {
+                overflow = item.subItems;
+            }
+        }
+        ASSERT_NE(overflow, 0);
+        HWND shown = 0;
+        ASSERT_TRUE(OpenFolderWindow(overflow, &shown, root));
+        Refill(shown);
+        if (paste) {
+            SelectRows(root, {0});
+            Command(root, kCmdCopy);
+        }
+        const std::string before = Tree(list);
+        if (paste) {
+            Command(root, kCmdPaste);
+        } else {
+            HostAdds(root, "added");
+        }
+        const std::string after = Tree(list);
+        ASSERT_NE(after, before);
+        Command(root, kCmdUndo);
+        EXPECT_EQ(Tree(list), before);
+        EXPECT_EQ(RowCount(shown), RecordCount(overflow));
+        Command(root, kCmdUndo);
+        EXPECT_EQ(Tree(list), after) << "the second Undo re-does";
+        EXPECT_EQ(RowCount(shown), RecordCount(overflow));
+        HostSendWindowMessage(root, kMsgDropUndo, 0, 0, 0, 0);
+        HostCloseWindow(root);
+        kv::ClearClipboard();
+        EXPECT_EQ(kv::LeakReport(census), "");
+    }
+}
+
+// A drop onto the row of a folder whose window is open goes into that
+// window's list: the Undo of the window dropped on takes it out again.
+TEST_F(UndoInTreesTest, UndoOfADropOntoAnOpenFoldersRowTakesItBack) {
+    for (bool entries : {false, true}) {
+        SCOPED_TRACE(entries ? "entries of another window" : "a host clip");
+        kv::Census census = kv::TakeCensus();
+        HWND root = Root(false);
+        MoveWindow(root, 0, 0, 600, 500, TRUE);
+        HWND folder = 0;
+        ASSERT_TRUE(OpenFolderWindow(Reel(root), &folder, root));
+        Refill(folder);
+        HWND other = OpenLibrary();
+        AppendNamed(Instance(other)->items, "visitor");
+        Refill(other);
+        SelectRows(other, {0});
+        Handle list = Instance(root)->items;
+        const std::string before = Tree(list);
+        RECT row{};
+        SendMessage(ListBox(root), LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row));
+        POINT at{static_cast<int16_t>(row.left + Instance(root)->thumbWidth + 20), static_cast<int16_t>((row.top + row.bottom) / 2)};
+        ClientToScreen(ListBox(root), &at);
+        if (entries) {
+            uint16_t flags = 0;
+            Handle block = BuildTransferBlock(0, 0, &flags, kClipHasVideo, Instance(other));
+            HostSendWindowMessage(root, kMsgItemsDrop, MAKELONG(at.x, at.y), block, other, 0x80);
+            HostReleaseItemScrap(block);
+        } else {
+            ClipId clip = NamedClip("dropped");
+            HostSendWindowMessage(root, kMsgClipDrop, MAKELONG(at.x, at.y), clip, 0, kClipHasVideo);
+            HostDisposeClip(clip);
+        }
+        const std::string after = Tree(list);
+        ASSERT_NE(after, before);
+        Command(root, kCmdUndo);
+        EXPECT_EQ(Tree(list), before);
+        EXPECT_EQ(RowCount(folder), RecordCount(Reel(root)));
+        Command(root, kCmdUndo);
+        EXPECT_EQ(Tree(list), after) << "the second Undo re-does";
+        HostSendWindowMessage(root, kMsgDropUndo, 0, 0, 0, 0);
+        HostCloseWindow(other);
+        HostCloseWindow(root);
+        EXPECT_EQ(kv::LeakReport(census), "");
     }
 }
 

@@ -217,6 +217,16 @@ protected:
         return window;
     }
 
+    // Message 15 to the root of the first clip of its open folder window: the copy goes beside it.
+    void CopyFirstClipOfTheFolderWindow() {
+        for (HWND w : kv::ModuleWindows()) {
+            if (kv::ModuleWindowType(w) == kTypeFOLD) {
+                HostSendWindowMessage(Front(), kMsgAddClipCopy, Record(Instance(w)->items, 0).clipId, 0, 0, 0);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no folder window";
+    }
     // A library window with a folder of two clips and three loose clips, at the left, and an empty one at the right.
     void TwoWindows() {
         source_ = SampleWindow();
@@ -720,6 +730,31 @@ const std::vector<Scenario>& AllocationSweep::Table() {
              HWND w = t.SampleWindow();
              t.held_ = t.NamedClip("added");
              HostSendWindowMessage(w, kMsgAddClip, t.held_, 0, 0, 0);
+         },
+         [](AllocationSweep& t) { t.Command(t.Front(), kCmdUndo); }},
+        {"HostCopiesIntoAnOpenFolderWindow", 1,
+         [](AllocationSweep& t) {
+             HWND w = t.SampleWindow();
+             t.Refill(t.OpenFolder(w, t.Instance(w)->items, 0));
+             t.Instance(w)->addFolderOption = 1;
+         },
+         [](AllocationSweep& t) { t.CopyFirstClipOfTheFolderWindow(); },
+         nullptr,
+         // Without the memory for the collecting folder the copy stays beside its source; without the
+         // memory for the copy the folder made for it stays, empty (the add answers -1).
+         [](AllocationSweep& t, const std::string& now, const std::string&) {
+             for (const std::string made : {"1\tclip\tinside\t1\tinside\t\t\t\n", "1\tfolder\tCopies\t0\t\t\t\t\n"}) {
+                 const size_t at = now.find(made);
+                 if (at != std::string::npos && now.substr(0, at) + now.substr(at + made.size()) == t.before_) return true;
+             }
+             return false;
+         }},
+        {"UndoOfAHostCopyInAnOpenFolderWindow", 1,
+         [](AllocationSweep& t) {
+             HWND w = t.SampleWindow();
+             t.Refill(t.OpenFolder(w, t.Instance(w)->items, 0));
+             t.Instance(w)->addFolderOption = 1;
+             t.CopyFirstClipOfTheFolderWindow();
          },
          [](AllocationSweep& t) { t.Command(t.Front(), kCmdUndo); }},
         {"FindNextOpensTheFolder", 1,

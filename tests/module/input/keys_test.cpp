@@ -48,6 +48,35 @@ TEST_F(KeysTest, ALetterAfterEveryEntryTakesTheLastAndBeforeAllTheFirst) {
     EXPECT_FALSE(TypeAhead(ListBox(window_), I(), '4'));
 }
 
+// A letter beyond ASCII comes as its UTF-8 bytes, one character message a
+// byte: it selects as an ASCII letter does, in either case, and an accented
+// letter is not its base letter. A character left unfinished is dropped.
+TEST_F(KeysTest, LettersBeyondAsciiSelectTheirEntries) {
+    Fill({"_take", "apple", "Éclair", "école", "eel", "Istanbul", "Straße", "zebra", "Ωmega", "Жаба", "жук",
+          "日本語"});  // sorted
+    SetFocus(ListBox(window_));
+    struct Case {
+        const char* typed;
+        int16_t row;
+    };
+    const Case cases[] = {
+        {"é", 2}, {"é", 3}, {"É", 2},  // both cases of é, and not e
+        {"e", 4},
+        {"a", 1},                      // a row of punctuation sorts before every letter
+        {"ж", 9}, {"Ж", 10}, {"ж", 9},  // Cyrillic, stepping and wrapping
+        {"ω", 8},
+        {"ß", 7},                       // no entry starts with it: the first that sorts after it
+        {"日", 11},
+        {"ı", 5}, {"ſ", 6},             // dotless i and long s are small letters of I and S
+        {"\xC3" "a", 1},              // a lead byte without its continuation, then a letter
+    };
+    for (const Case& c : cases) {
+        Type(c.typed);
+        EXPECT_EQ(Current(), c.row) << c.typed;
+        EXPECT_EQ(SelectedRows(window_), std::vector<int>{c.row}) << c.typed;
+    }
+}
+
 TEST_F(KeysTest, KeyDownOfALetterDoesNotStepAgain) {
     Fill({"bear", "bee", "bison"});
     SetFocus(ListBox(window_));

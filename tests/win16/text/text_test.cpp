@@ -217,6 +217,50 @@ TEST(Utf8Text, CasePairsConvertInPlace) {
     EXPECT_EQ(sigma, "\xCE\xA3");
 }
 
+// Case mappings that go one way and shorten the text: the text moves up
+// behind them, and case-blind each is equal to the letter it maps to, while
+// the sort still tells them apart.
+TEST(Utf8Text, CaseMappingsOfAnotherLengthShortenTheText) {
+    struct Case {
+        const char* text;
+        const char* upper;
+        const char* lower;
+    };
+    const Case cases[] = {
+        {"\xC4\xB1stanbul", "ISTANBUL", "\xC4\xB1stanbul"},              // dotless i
+        {"Stra\xC5\xBF" "e", "STRASE", "stra\xC5\xBF" "e"},                // long s
+        {"\xC4\xB0zmir", "\xC4\xB0ZMIR", "izmir"},                        // dotted capital I
+        {"5 \xE2\x84\xAA, 2 \xE2\x84\xA6", "5 \xE2\x84\xAA, 2 \xE2\x84\xA6", "5 k, 2 \xCF\x89"},  // Kelvin and Ohm signs
+        {"\xE2\x84\xAB \xE1\xBA\x9E\xC3\xA9", "\xE2\x84\xAB \xE1\xBA\x9E\xC3\x89", "\xC3\xA5 \xC3\x9F\xC3\xA9"},  // Angstrom, capital sharp s
+    };
+    for (const Case& c : cases) {
+        std::string upper = c.text;
+        AnsiUpper(upper.data());
+        EXPECT_EQ(std::string(upper.c_str()), c.upper) << c.text;
+        std::string lower = c.text;
+        AnsiLower(lower.data());
+        EXPECT_EQ(std::string(lower.c_str()), c.lower) << c.text;
+    }
+    struct Order {
+        const char* a;
+        const char* b;
+        int caseBlind;  // lstrcmpi
+        int sorted;     // lstrcmp
+    };
+    const Order orders[] = {
+        {"\xC4\xB1", "I", 0, 1},           {"\xC4\xB1", "i", 0, 1},  {"\xC4\xB0", "i", 0, 1},
+        {"\xC4\xB0", "\xC4\xB1", 0, 1},    {"\xC5\xBF", "S", 0, 1},  {"\xE2\x84\xAA", "k", 0, 1},
+        {"\xE1\xBA\x9E", "\xC3\x9F", 0, 1},      {"\xE2\x84\xA6", "\xCF\x89", 0, 1},
+        {"\xC4\xB1x", "j", -1, -1},         {"\xC5\xBF" "a", "sb", -1, -1},
+    };
+    for (const Order& o : orders) {
+        const auto sign = [](int r) { return (r > 0) - (r < 0); };
+        EXPECT_EQ(sign(lstrcmpi(o.a, o.b)), o.caseBlind) << o.a << " / " << o.b;
+        EXPECT_EQ(sign(lstrcmp(o.a, o.b)), o.sorted) << o.a << " / " << o.b;
+        EXPECT_EQ(sign(lstrcmp(o.b, o.a)), -o.sorted) << "antisymmetric";
+    }
+}
+
 TEST(Utf8Text, SortsCaseBlindFirstThenSmallBeforeCapital) {
     struct Case {
         const char* a;

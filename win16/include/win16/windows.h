@@ -1280,8 +1280,8 @@ LPSTR lstrcpy(LPSTR dst, LPCSTR src);
 LPSTR lstrcpyn(LPSTR dst, LPCSTR src, int maxCount);  // at most maxCount - 1 characters and a NUL
 LPSTR lstrcat(LPSTR dst, LPCSTR src);
 int lstrlen(LPCSTR text);
-LPSTR AnsiUpper(LPSTR text);  // in place; returns text
-LPSTR AnsiLower(LPSTR text);
+LPSTR AnsiUpper(LPSTR text);  // in place; returns text. A case pair of another length (dotless i
+LPSTR AnsiLower(LPSTR text);  // and I) shortens the text, NUL and all; none lengthens it
 LPSTR AnsiNext(LPCSTR current);
 LPSTR AnsiPrev(LPCSTR start, LPCSTR current);
 BOOL IsDBCSLeadByte(BYTE c);

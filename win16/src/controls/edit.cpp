@@ -66,6 +66,7 @@ std::string PrepareInsertion(const EditState& s, std::string text) {
     }
     if (s.style & ES_UPPERCASE) AnsiUpper(text.data());
     else if (s.style & ES_LOWERCASE) AnsiLower(text.data());
+    text.resize(std::strlen(text.c_str()));  // a case mapping may have shortened it
     return text;
 }
 

@@ -25,8 +25,10 @@ uint8_t Windows1252Byte(uint32_t code);
 // Writes the UTF-8 form of code (at most 4 bytes); returns its length.
 int EncodeUtf8(uint32_t code, char* out);
 
-// Case pairs of Latin, Greek and Cyrillic. Only pairs whose UTF-8 forms are
-// equally long are mapped, so a text converts in place.
+// Case pairs of Latin, Greek and Cyrillic, and the mappings that go one way
+// only and shorten the UTF-8 form: dotless i and long s to I and S, dotted
+// capital I, the Kelvin, Angstrom and Ohm signs and capital sharp s to i, k,
+// a ring, omega and sharp s. No mapping lengthens a text, so it converts in place.
 uint32_t UpperCodePoint(uint32_t code);
 uint32_t LowerCodePoint(uint32_t code);
 

@@ -41,7 +41,8 @@ bool IsUpperByte(uint8_t c) { return ToLowerByte(c) != c; }
 bool IsCharacterArgument(LPCSTR text) { return (reinterpret_cast<uintptr_t>(text) >> 16) == 0; }
 
 // A stray byte converts as a Windows-1252 byte; a UTF-8 character through
-// its case pair, which is as long as it is.
+// its case mapping. A mapping to a shorter form (dotless i to I) moves the
+// rest of the text up: the text may get shorter, never longer.
 template <uint8_t (*ConvertByte)(uint8_t), uint32_t (*ConvertCode)(uint32_t)>
 LPSTR ConvertInPlace(LPSTR text) {
     if (IsCharacterArgument(text)) {
@@ -53,11 +54,21 @@ LPSTR ConvertInPlace(LPSTR text) {
         const w16::Character c = w16::DecodeCharacter(p, end);
         if (c.stray || c.length == 1) {
             *p = static_cast<char>(ConvertByte(static_cast<uint8_t>(*p)));
-        } else {
-            char encoded[4];
-            if (w16::EncodeUtf8(ConvertCode(c.code), encoded) == c.length) std::memcpy(p, encoded, static_cast<size_t>(c.length));
+            p += c.length;
+            continue;
         }
-        p += c.length;
+        char encoded[4];
+        const int length = w16::EncodeUtf8(ConvertCode(c.code), encoded);
+        if (length > c.length) {
+            p += c.length;
+            continue;
+        }
+        std::memcpy(p, encoded, static_cast<size_t>(length));
+        if (length < c.length) {
+            std::memmove(p + length, p + c.length, static_cast<size_t>(end - (p + c.length)) + 1);  // the NUL too
+            end -= c.length - length;
+        }
+        p += length;
     }
     return text;
 }

@@ -120,12 +120,24 @@ constexpr SinglePair kSingles[] = {
     {0x0178, 0x00FF}, {0x0386, 0x03AC}, {0x038C, 0x03CC}, {0x04C0, 0x04CF},
 };
 
+// One way only, each to a shorter form: the capitals of dotless i and long s
+// are I and S, whose small letters are i and s.
+constexpr SinglePair kUpperOnly[] = {{'I', 0x0131}, {'S', 0x017F}};
+// The small letters of dotted capital I, the Kelvin, Angstrom and Ohm signs
+// and capital sharp s, whose capitals are I, K, A ring, omega and none.
+constexpr SinglePair kLowerOnly[] = {
+    {0x0130, 'i'}, {0x212A, 'k'}, {0x212B, 0x00E5}, {0x2126, 0x03C9}, {0x1E9E, 0x00DF},
+};
+
 uint32_t UpperCodePoint(uint32_t code) {
     for (const OffsetRange& r : kOffsets) {
         if (Between(code, r.firstCapital + r.offset, r.lastCapital + r.offset)) return code - r.offset;
     }
     if (code == 0x03C2) return 0x03A3;  // final sigma
     for (const SinglePair& s : kSingles) {
+        if (code == s.small) return s.capital;
+    }
+    for (const SinglePair& s : kUpperOnly) {
         if (code == s.small) return s.capital;
     }
     for (const AlternatingRange& r : kAlternating) {
@@ -139,6 +151,9 @@ uint32_t LowerCodePoint(uint32_t code) {
         if (Between(code, r.firstCapital, r.lastCapital)) return code + r.offset;
     }
     for (const SinglePair& s : kSingles) {
+        if (code == s.capital) return s.small;
+    }
+    for (const SinglePair& s : kLowerOnly) {
         if (code == s.capital) return s.small;
     }
     for (const AlternatingRange& r : kAlternating) {

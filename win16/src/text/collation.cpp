@@ -27,7 +27,9 @@
 // (Greek, Cyrillic, CJK, ...), with its case as the tertiary weight: so
 // capital and small letters of every case pair compare equal under lstrcmpi.
 // Greek vowels with tonos or dialytika and Cyrillic io sort with their base
-// letter, the mark as the secondary weight.
+// letter, the mark as the secondary weight. A letter whose case mapping has
+// another length (dotless i, long s, the Kelvin sign ...) sorts as the letter
+// it maps to, its tertiary weight after that letter's two cases.
 #include "internal/code_page.h"
 
 #include <win16/windows.h>
@@ -73,6 +75,29 @@ constexpr MarkedLetter kMarkedLetters[] = {
     {0x03CA, 0x03B9, 5}, {0x03AB, 0x03C5, 5}, {0x03CB, 0x03C5, 5}, {0x03C2, 0x03C3, 1}, {0x0401, 0x0435, 5},
     {0x0451, 0x0435, 5},
 };
+
+// Letters whose case mapping is another letter of a different UTF-8 length
+// (code_page.h): they sort as that letter, so that case-blind they are equal
+// to it, with a tertiary weight of their own after both cases of it.
+struct Variant {
+    uint32_t code;
+    uint32_t as;
+    uint8_t tertiary;
+};
+
+constexpr Variant kVariants[] = {
+    {0x0131, 'i', 2},    {0x017F, 's', 2},    // dotless i and long s, whose capitals are I and S
+    {0x0130, 'I', 3},    {0x212A, 'K', 3},    // dotted capital I and the Kelvin sign
+    {0x212B, 0x00C5, 3}, {0x2126, 0x03A9, 3},  // the Angstrom and Ohm signs
+    {0x1E9E, 0x00DF, 3},                      // capital sharp s
+};
+
+const Variant* VariantOf(uint32_t code) {
+    for (const Variant& v : kVariants) {
+        if (v.code == code) return &v;
+    }
+    return nullptr;
+}
 
 // The weights of a character Windows-1252 lacks.
 Weights BeyondWindows1252(uint32_t code) {
@@ -187,12 +212,11 @@ public:
         if (p_ >= end_) return false;
         const w16::Character c = w16::DecodeCharacter(p_, end_);
         p_ += c.length;
-        const uint8_t byte = c.stray ? static_cast<uint8_t>(p_[-1]) : w16::Windows1252Byte(c.code);
-        if (byte == 0) {
-            *out = BeyondWindows1252(c.code);
-            return true;
-        }
-        *out = table[byte];
+        const Variant* variant = c.stray ? nullptr : VariantOf(c.code);
+        const uint32_t code = variant ? variant->as : c.code;
+        const uint8_t byte = c.stray ? static_cast<uint8_t>(p_[-1]) : w16::Windows1252Byte(code);
+        *out = byte ? table[byte] : BeyondWindows1252(code);
+        if (variant) out->tertiary = variant->tertiary;
         if (out->expandsTo) {
             pending_ = out->expandsTo;
             pendingTertiary_ = out->tertiary;
