@@ -123,17 +123,17 @@ struct PdfCanvas::FontGlyphs {
         g.known = true;
         char bytes[5] = {};
         EncodeUtf8(code, bytes);
-        cairo_glyph_t* glyphs = nullptr;
+        cairo_glyph_t* found = nullptr;
         int count = 0;
-        if (cairo_scaled_font_text_to_glyphs(unit, 0, 0, bytes, -1, &glyphs, &count, nullptr, nullptr, nullptr) ==
+        if (cairo_scaled_font_text_to_glyphs(unit, 0, 0, bytes, -1, &found, &count, nullptr, nullptr, nullptr) ==
                 CAIRO_STATUS_SUCCESS &&
             count > 0) {
             cairo_text_extents_t extents;
-            cairo_scaled_font_glyph_extents(unit, glyphs, 1, &extents);
-            g.index = glyphs[0].index;
+            cairo_scaled_font_glyph_extents(unit, found, 1, &extents);
+            g.index = found[0].index;
             g.advance = extents.x_advance;
         }
-        cairo_glyph_free(glyphs);
+        cairo_glyph_free(found);
         return g;
     }
 };
