@@ -1,5 +1,6 @@
 #include "core/media_ahead.h"
 
+#include "core/file_looks.h"
 #include "core/paths.h"
 #include "media/decoded_media.h"
 #include "media/disk_cache.h"
@@ -50,9 +51,13 @@ void ProbeDirectoryAhead(const char* directory) {
 }  // namespace kv
 
 void HostProbeFileAhead(const char* path) {
-    // Without workers every file is probed where it is used.
-    if (!path || !*path || kv::ProbeWorkerCount() == 0) return;
+    if (!path || !*path) return;
     const kv::FoundPath found = kv::FindPath(path);
+    kv::RememberLook(path, found);
+    // Without workers every file is probed where it is used.
+    if (kv::ProbeWorkerCount() == 0) return;
     const kv::FileIdentity identity = found.regular() ? kv::IdentityOf(found.st) : kv::FileIdentity{};
     kv::ProbeLookedMediaAhead(found.linux, found.regular() ? &identity : nullptr);
 }
+
+void HostEndFilesAhead() { kv::ForgetLooks(); }

@@ -1,6 +1,8 @@
 // Paths: the file system side (LinuxPath) and the host's path operations.
 #include "core/paths.h"
 
+#include "core/file_looks.h"
+
 #include <kelvarin/kelvarin.h>
 
 #include <algorithm>
@@ -121,7 +123,7 @@ DirectoryForms& TheDirectoryForms() {
 
 std::optional<std::string> CanonicalDirectory(const std::string& directory) {
     struct stat st;
-    if (::stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    if (!DirectoryStatus(directory, &st) || !S_ISDIR(st.st_mode)) return std::nullopt;
     DirectoryForms& d = TheDirectoryForms();
     std::lock_guard hold(d.lock);
     if (auto known = d.forms.find(directory);
@@ -147,6 +149,7 @@ std::string LinuxPath(const char* path) {
 FoundPath FindPath(const char* path) {
     FoundPath found;
     if (!path) return found;
+    if (RecallLook(path, &found)) return found;
     found.linux = WrittenPath(path);
     if (found.linux.empty()) return found;
     struct stat st;

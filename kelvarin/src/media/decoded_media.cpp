@@ -275,13 +275,13 @@ void ProbeMediaAhead(const std::string& path, AheadKind kind) {
 
 void ProbeLookedMediaAhead(const std::string& path, const FileIdentity* identity) {
     if (TheCaches().probed.find(path) || ProbeWorkerCount() == 0) return;
-    // A file that needs no reading (its disk cache entry matches) costs
-    // less taken here than handed to a worker and back.
-    if (std::optional<ProbeOutcome> known = ProbeWithoutReading(path, identity)) {
-        TakeOutcome(*known);
+    if (!identity) {
+        TakeOutcome(*ProbeWithoutReading(path, nullptr));
         return;
     }
-    ProbeAhead(path, AheadKind::Media, CacheEntry::Missed);
+    // Even a file whose disk cache entry matches goes to the workers: the
+    // entry's reading is most of what a warm opening costs.
+    ProbeAhead(path, AheadKind::Media, CacheEntry::Unlooked, identity);
 }
 
 uint32_t FrameIndexAt(const MediaLayout& layout, int32_t time) {

@@ -63,6 +63,7 @@ bool TakeCacheEntry(ProbeOutcome* outcome) {
     if (!LoadCacheRecord(outcome->path, outcome->identity, &record)) return false;
     ++Stats().cacheLoads;
     FromCacheRecord(std::move(record), outcome);
+    outcome->fromDiskCache = true;
     return true;
 }
 

@@ -27,6 +27,7 @@ struct ProbeOutcome {
     std::shared_ptr<const RgbPicture> picture;  // FFmpeg's picture at time 0
     std::shared_ptr<const PeakTable> peaks;
     std::vector<CachedThumbnail> thumbnails;  // from the disk cache
+    bool fromDiskCache = false;               // taken from its disk cache entry: no media was read
 };
 
 // What the caller knows of the file's disk cache entry.

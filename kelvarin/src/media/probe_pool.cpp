@@ -20,14 +20,25 @@ namespace {
 
 constexpr int kMostWorkers = 6;  // each reading holds a few MiB of FFmpeg's while it runs
 constexpr size_t kOutcomesAheadPerWorker = 2;
+// An outcome taken from the disk cache read no media: such outcomes are
+// small, and the workers keep as many ahead as fit in these bytes, so that a
+// warm opening never waits for them.
+constexpr size_t kCachedBytesAhead = 16u << 20;
+constexpr size_t kOutcomeOverheadBytes = 512;
+// The workers are woken once this many files wait, or when the main thread
+// first uses one, not for every file announced: a wake costs the announcing
+// thread more than most warm files cost the workers.
+constexpr size_t kQueuedBeforeWaking = 16;
 
 enum class JobState { Queued, Running, Done };
 
 struct Job {
     AheadKind kind = AheadKind::Media;
     CacheEntry entry = CacheEntry::Unlooked;
+    std::optional<FileIdentity> identity;
     JobState state = JobState::Queued;
     ProbeOutcome outcome;
+    size_t cachedBytes = 0;  // a Done outcome from the disk cache: what it holds
 };
 
 struct Pool {
@@ -38,6 +49,8 @@ struct Pool {
     std::unordered_map<std::string, Job> jobs;
     std::vector<std::string> done;  // the Done jobs in the order they finished
     size_t running = 0;
+    size_t readDone = 0;     // Done jobs that read their media
+    size_t cachedBytes = 0;  // what the Done jobs from the disk cache hold
     bool ending = false;
     std::atomic<bool> stopReadings{false};
     std::atomic<size_t> live{0};  // jobs, readable without the lock
@@ -63,10 +76,41 @@ int WorkersWanted() {
 
 size_t Limit(const Pool& p) { return p.workers.size() * kOutcomesAheadPerWorker; }
 
+bool CanStart(const Pool& p) {
+    return !p.queue.empty() && p.readDone + p.running < Limit(p) && p.cachedBytes < kCachedBytesAhead;
+}
+
+size_t CachedBytesOf(const ProbeOutcome& outcome) {
+    if (!outcome.fromDiskCache) return 0;
+    size_t bytes = kOutcomeOverheadBytes + outcome.path.size();
+    if (outcome.peaks) bytes += outcome.peaks->peaks.size() * sizeof(Peak);
+    for (const CachedThumbnail& t : outcome.thumbnails) bytes += t.frame->bits.size();
+    return bytes;
+}
+
+// A Done job leaves: its room goes back to the workers.
+void Leave(Pool& p, std::unordered_map<std::string, Job>::iterator job) {
+    const bool wasFull = !CanStart(p);
+    if (job->second.state == JobState::Done) {
+        if (job->second.cachedBytes > 0)
+            p.cachedBytes -= job->second.cachedBytes;
+        else
+            --p.readDone;
+    }
+    p.jobs.erase(job);
+    p.live = p.jobs.size();
+    if (wasFull && CanStart(p)) p.work.notify_all();
+}
+
+ProbeOutcome Probe(const std::string& path, const std::optional<FileIdentity>& identity,
+                   const std::atomic<bool>* stop, CacheEntry entry) {
+    return identity ? ProbeIdentifiedFile(path, *identity, stop, entry) : ProbeFile(path, stop, entry);
+}
+
 void Work(Pool& p) {
     std::unique_lock hold(p.lock);
     for (;;) {
-        p.work.wait(hold, [&] { return p.ending || (!p.queue.empty() && p.done.size() + p.running < Limit(p)); });
+        p.work.wait(hold, [&] { return p.ending || CanStart(p); });
         if (p.ending) return;
         const std::string path = std::move(p.queue.front());
         p.queue.pop_front();
@@ -74,17 +118,24 @@ void Work(Pool& p) {
         job.state = JobState::Running;
         const AheadKind kind = job.kind;
         const CacheEntry entry = job.entry;
+        const std::optional<FileIdentity> identity = job.identity;
         ++p.running;
         hold.unlock();
         ProbeOutcome outcome;
         const bool media = kind == AheadKind::Media || DetectMediaType(path.c_str()) != 0;
-        if (media) outcome = ProbeFile(path, &p.stopReadings, entry);
+        if (media) outcome = Probe(path, identity, &p.stopReadings, entry);
         hold.lock();
         --p.running;
         if (auto it = p.jobs.find(path); it != p.jobs.end() && it->second.state == JobState::Running) {
             if (media) {
-                it->second.outcome = std::move(outcome);
-                it->second.state = JobState::Done;
+                Job& done = it->second;
+                done.cachedBytes = CachedBytesOf(outcome);
+                done.outcome = std::move(outcome);
+                done.state = JobState::Done;
+                if (done.cachedBytes > 0)
+                    p.cachedBytes += done.cachedBytes;
+                else
+                    ++p.readDone;
                 p.done.push_back(path);
             } else {
                 p.jobs.erase(it);
@@ -100,11 +151,6 @@ void StartWorkers(Pool& p) {
     for (int i = 0; i < count; ++i) p.workers.emplace_back(Work, std::ref(p));
 }
 
-void Forget(Pool& p, const std::string& path) {
-    p.jobs.erase(path);
-    p.live = p.jobs.size();
-    p.work.notify_one();
-}
 
 }  // namespace
 
@@ -113,7 +159,7 @@ int ProbeWorkerCount() {
     return count < 2 ? 0 : count;
 }
 
-void ProbeAhead(const std::string& path, AheadKind kind, CacheEntry entry) {
+void ProbeAhead(const std::string& path, AheadKind kind, CacheEntry entry, const FileIdentity* identity) {
     Pool& p = ThePool();
     std::lock_guard hold(p.lock);
     if (p.workers.empty()) StartWorkers(p);
@@ -121,9 +167,10 @@ void ProbeAhead(const std::string& path, AheadKind kind, CacheEntry entry) {
     Job& job = p.jobs[path];
     job.kind = kind;
     job.entry = entry;
+    if (identity) job.identity = *identity;
     p.queue.push_back(path);
     p.live = p.jobs.size();
-    p.work.notify_one();
+    if (p.queue.size() % kQueuedBeforeWaking == 0 && CanStart(p)) p.work.notify_all();
 }
 
 std::optional<ProbeOutcome> TakeProbeAhead(const std::string& path) {
@@ -135,11 +182,12 @@ std::optional<ProbeOutcome> TakeProbeAhead(const std::string& path) {
     if (it->second.state == JobState::Queued) {
         // The main thread needs it now: it probes it itself rather than wait for a worker.
         const CacheEntry entry = it->second.entry;
+        const std::optional<FileIdentity> identity = it->second.identity;
         p.queue.erase(std::find(p.queue.begin(), p.queue.end(), path));
         p.jobs.erase(it);
         p.live = p.jobs.size();
         hold.unlock();
-        return ProbeFile(path, nullptr, entry);
+        return Probe(path, identity, nullptr, entry);
     }
     p.finished.wait(hold, [&] {
         auto job = p.jobs.find(path);
@@ -149,7 +197,7 @@ std::optional<ProbeOutcome> TakeProbeAhead(const std::string& path) {
     if (it == p.jobs.end()) return std::nullopt;
     ProbeOutcome outcome = std::move(it->second.outcome);
     std::erase(p.done, path);
-    Forget(p, path);
+    Leave(p, it);
     return outcome;
 }
 
@@ -160,12 +208,13 @@ void TakeFinishedProbes(const std::function<void(const ProbeOutcome&)>& take) {
     {
         std::lock_guard hold(p.lock);
         for (const std::string& path : p.done) {
-            outcomes.push_back(std::move(p.jobs[path].outcome));
-            p.jobs.erase(path);
+            auto it = p.jobs.find(path);
+            outcomes.push_back(std::move(it->second.outcome));
+            Leave(p, it);
         }
         p.done.clear();
-        p.live = p.jobs.size();
-        p.work.notify_all();
+        // The main thread uses the files now: files still waiting to be woken for go to the workers.
+        if (CanStart(p)) p.work.notify_all();
     }
     for (const ProbeOutcome& outcome : outcomes) take(outcome);
 }
@@ -179,6 +228,8 @@ void CancelProbesAhead() {
     p.stopReadings = false;
     p.jobs.clear();
     p.done.clear();
+    p.readDone = 0;
+    p.cachedBytes = 0;
     p.live = 0;
 }
 

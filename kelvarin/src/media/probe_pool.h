@@ -22,7 +22,10 @@
 
 namespace kv {
 
-void ProbeAhead(const std::string& path, AheadKind kind, CacheEntry entry = CacheEntry::Unlooked);
+// identity, when given, is what the caller has just found at the path: the
+// worker takes it as the file's and looks no further.
+void ProbeAhead(const std::string& path, AheadKind kind, CacheEntry entry = CacheEntry::Unlooked,
+                const FileIdentity* identity = nullptr);
 // The outcome of an announced file; nothing when it was not announced (or
 // was cancelled, or turned out not to be media).
 std::optional<ProbeOutcome> TakeProbeAhead(const std::string& path);
