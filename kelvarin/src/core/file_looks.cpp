@@ -1,5 +1,7 @@
 #include "core/file_looks.h"
 
+#include "media/decoded_media.h"
+
 #include <functional>
 #include <unordered_map>
 
@@ -20,6 +22,7 @@ struct PathHash {
 
 struct Looks {
     bool open = false;
+    uint64_t batch = 0;
     std::unordered_map<std::string, FoundPath, PathHash, std::equal_to<>> files;
     std::unordered_map<std::string, DirectoryLook> directories;
 };
@@ -31,18 +34,31 @@ Looks& TheLooks() {
 
 }  // namespace
 
-void RememberLook(const std::string& path, const FoundPath& found) {
+uint64_t OpenLooks() {
     Looks& l = TheLooks();
-    l.open = true;
-    l.files.insert_or_assign(path, found);
+    if (!l.open) {
+        l.open = true;
+        ++l.batch;
+    }
+    return l.batch;
+}
+
+void RememberLook(const std::string& path, const FoundPath& found, uint64_t batch) {
+    Looks& l = TheLooks();
+    if (l.open && batch == l.batch) l.files.insert_or_assign(path, found);
 }
 
 bool RecallLook(std::string_view path, FoundPath* found) {
     Looks& l = TheLooks();
     if (!l.open) return false;
-    auto it = l.files.find(path);
-    if (it == l.files.end()) return false;
-    *found = it->second;
+    if (auto it = l.files.find(path); it != l.files.end()) {
+        *found = it->second;
+        return true;
+    }
+    const std::optional<LookAhead> ahead = TakeLookAhead(std::string(path));
+    if (!ahead || ahead->batch != l.batch) return false;
+    l.files.insert_or_assign(std::string(path), ahead->found);
+    *found = ahead->found;
     return true;
 }
 

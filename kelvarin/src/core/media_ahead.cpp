@@ -52,12 +52,11 @@ void ProbeDirectoryAhead(const char* directory) {
 
 void HostProbeFileAhead(const char* path) {
     if (!path || !*path) return;
-    const kv::FoundPath found = kv::FindPath(path);
-    kv::RememberLook(path, found);
-    // Without workers every file is probed where it is used.
-    if (kv::ProbeWorkerCount() == 0) return;
-    const kv::FileIdentity identity = found.regular() ? kv::IdentityOf(found.st) : kv::FileIdentity{};
-    kv::ProbeLookedMediaAhead(found.linux, found.regular() ? &identity : nullptr);
+    const uint64_t batch = kv::OpenLooks();
+    // The workers look at the file as they probe it; without them (or when
+    // memory knows the file) it is looked at here and probed where it is used.
+    if (kv::ProbeAnnouncedAhead(path, batch)) return;
+    kv::RememberLook(path, kv::FindPath(path), batch);
 }
 
 void HostEndFilesAhead() { kv::ForgetLooks(); }

@@ -146,6 +146,31 @@ std::string LinuxPath(const char* path) {
     return RepairedPath(written);
 }
 
+namespace {
+
+// What is at found->linux, links followed; false when nothing is there.
+bool LookAt(const struct stat& st, FoundPath* found) {
+    found->exists = true;
+    found->symlink = S_ISLNK(st.st_mode);
+    if (found->symlink) {
+        found->stated = ::stat(found->linux.c_str(), &found->st) == 0;
+    } else {
+        found->st = st;
+        found->stated = true;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FindWrittenPath(const char* path, FoundPath* found) {
+    *found = FoundPath{};
+    if (!path) return false;
+    found->linux = WrittenPath(path);
+    struct stat st;
+    return !found->linux.empty() && ::lstat(found->linux.c_str(), &st) == 0 && LookAt(st, found);
+}
+
 FoundPath FindPath(const char* path) {
     FoundPath found;
     if (!path) return found;
@@ -157,14 +182,7 @@ FoundPath FindPath(const char* path) {
         found.linux = RepairedPath(found.linux);
         if (::lstat(found.linux.c_str(), &st) != 0) return found;
     }
-    found.exists = true;
-    found.symlink = S_ISLNK(st.st_mode);
-    if (found.symlink) {
-        found.stated = ::stat(found.linux.c_str(), &found.st) == 0;
-    } else {
-        found.st = st;
-        found.stated = true;
-    }
+    LookAt(st, &found);
     return found;
 }
 

@@ -1,5 +1,6 @@
 #include "media/decoded_media.h"
 
+#include "core/file_looks.h"
 #include "media/disk_cache.h"
 #include "media/ffmpeg_reader.h"
 #include "media/file_probe.h"
@@ -156,9 +157,12 @@ CacheRecord RecordToStore(const FileKey& key, const ProbedMedia& media) {
     return record;
 }
 
-// An outcome of probing goes into the caches, on the main thread only.
+// An outcome of probing goes into the caches, on the main thread only; so
+// does the look at an announced path made with it.
 std::shared_ptr<const ProbedMedia> TakeOutcome(const ProbeOutcome& outcome) {
     Caches& c = TheCaches();
+    if (outcome.look) RememberLook(outcome.announced, *outcome.look, outcome.batch);
+    if (outcome.path.empty()) return nullptr;  // an announced path with nothing there as written
     if (!outcome.found) {
         c.probed.erase(outcome.path);
         return nullptr;
@@ -282,6 +286,20 @@ void ProbeLookedMediaAhead(const std::string& path, const FileIdentity* identity
     // Even a file whose disk cache entry matches goes to the workers: the
     // entry's reading is most of what a warm opening costs.
     ProbeAhead(path, AheadKind::Media, CacheEntry::Unlooked, identity);
+}
+
+bool ProbeAnnouncedAhead(const std::string& path, uint64_t batch) {
+    if (TheCaches().probed.find(path) || ProbeWorkerCount() == 0) return false;
+    ProbeAhead(path, AheadKind::Announced, CacheEntry::Unlooked, nullptr, batch);
+    return true;
+}
+
+std::optional<LookAhead> TakeLookAhead(const std::string& path) {
+    std::optional<ProbeOutcome> outcome = TakeProbeAhead(path);
+    if (!outcome) return std::nullopt;
+    TakeOutcome(*outcome);
+    if (!outcome->look) return std::nullopt;
+    return LookAhead{std::move(*outcome->look), outcome->batch};
 }
 
 uint32_t FrameIndexAt(const MediaLayout& layout, int32_t time) {

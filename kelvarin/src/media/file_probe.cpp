@@ -78,6 +78,22 @@ std::optional<ProbeOutcome> ProbeWithoutReading(const std::string& path, const F
     return outcome;
 }
 
+ProbeOutcome ProbeAnnouncedFile(const std::string& announced, uint64_t batch, const std::atomic<bool>* stop) {
+    FoundPath found;
+    ProbeOutcome outcome;
+    if (FindWrittenPath(announced.c_str(), &found)) {
+        if (found.regular()) {
+            outcome = ProbeIdentifiedFile(found.linux, IdentityOf(found.st), stop);
+        } else {
+            outcome.path = found.linux;
+        }
+        outcome.look = std::move(found);
+    }
+    outcome.announced = announced;
+    outcome.batch = batch;
+    return outcome;
+}
+
 ProbeOutcome ProbeFile(const std::string& path, const std::atomic<bool>* stop, CacheEntry entry) {
     FileIdentity identity;
     if (!Identify(path, &identity)) {

@@ -32,10 +32,16 @@ constexpr size_t kQueuedBeforeWaking = 16;
 
 enum class JobState { Queued, Running, Done };
 
-struct Job {
+// What a job is to do.
+struct Task {
     AheadKind kind = AheadKind::Media;
     CacheEntry entry = CacheEntry::Unlooked;
     std::optional<FileIdentity> identity;
+    uint64_t batch = 0;  // AheadKind::Announced: the batch of looks
+};
+
+struct Job {
+    Task task;
     JobState state = JobState::Queued;
     ProbeOutcome outcome;
     size_t cachedBytes = 0;  // a Done outcome from the disk cache: what it holds
@@ -102,9 +108,19 @@ void Leave(Pool& p, std::unordered_map<std::string, Job>::iterator job) {
     if (wasFull && CanStart(p)) p.work.notify_all();
 }
 
-ProbeOutcome Probe(const std::string& path, const std::optional<FileIdentity>& identity,
-                   const std::atomic<bool>* stop, CacheEntry entry) {
-    return identity ? ProbeIdentifiedFile(path, *identity, stop, entry) : ProbeFile(path, stop, entry);
+// Nothing when the file of a listing turns out not to be media.
+std::optional<ProbeOutcome> Run(const std::string& path, const Task& task, const std::atomic<bool>* stop) {
+    switch (task.kind) {
+    case AheadKind::Announced:
+        return ProbeAnnouncedFile(path, task.batch, stop);
+    case AheadKind::IfMedia:
+        if (DetectMediaType(path.c_str()) == 0) return std::nullopt;
+        break;
+    case AheadKind::Media:
+        break;
+    }
+    return task.identity ? ProbeIdentifiedFile(path, *task.identity, stop, task.entry)
+                         : ProbeFile(path, stop, task.entry);
 }
 
 void Work(Pool& p) {
@@ -116,21 +132,17 @@ void Work(Pool& p) {
         p.queue.pop_front();
         Job& job = p.jobs[path];
         job.state = JobState::Running;
-        const AheadKind kind = job.kind;
-        const CacheEntry entry = job.entry;
-        const std::optional<FileIdentity> identity = job.identity;
+        const Task task = job.task;
         ++p.running;
         hold.unlock();
-        ProbeOutcome outcome;
-        const bool media = kind == AheadKind::Media || DetectMediaType(path.c_str()) != 0;
-        if (media) outcome = Probe(path, identity, &p.stopReadings, entry);
+        std::optional<ProbeOutcome> outcome = Run(path, task, &p.stopReadings);
         hold.lock();
         --p.running;
         if (auto it = p.jobs.find(path); it != p.jobs.end() && it->second.state == JobState::Running) {
-            if (media) {
+            if (outcome) {
                 Job& done = it->second;
-                done.cachedBytes = CachedBytesOf(outcome);
-                done.outcome = std::move(outcome);
+                done.cachedBytes = CachedBytesOf(*outcome);
+                done.outcome = std::move(*outcome);
                 done.state = JobState::Done;
                 if (done.cachedBytes > 0)
                     p.cachedBytes += done.cachedBytes;
@@ -142,7 +154,10 @@ void Work(Pool& p) {
                 p.live = p.jobs.size();
             }
         }
+        // Told with the lock let go: the main thread, if it waits, takes the lock at once.
+        hold.unlock();
         p.finished.notify_all();
+        hold.lock();
     }
 }
 
@@ -159,15 +174,17 @@ int ProbeWorkerCount() {
     return count < 2 ? 0 : count;
 }
 
-void ProbeAhead(const std::string& path, AheadKind kind, CacheEntry entry, const FileIdentity* identity) {
+void ProbeAhead(const std::string& path, AheadKind kind, CacheEntry entry, const FileIdentity* identity,
+                uint64_t batch) {
     Pool& p = ThePool();
     std::lock_guard hold(p.lock);
     if (p.workers.empty()) StartWorkers(p);
     if (p.workers.empty() || path.empty() || p.jobs.contains(path)) return;
     Job& job = p.jobs[path];
-    job.kind = kind;
-    job.entry = entry;
-    if (identity) job.identity = *identity;
+    job.task.kind = kind;
+    job.task.entry = entry;
+    if (identity) job.task.identity = *identity;
+    job.task.batch = batch;
     p.queue.push_back(path);
     p.live = p.jobs.size();
     if (p.queue.size() % kQueuedBeforeWaking == 0 && CanStart(p)) p.work.notify_all();
@@ -181,13 +198,12 @@ std::optional<ProbeOutcome> TakeProbeAhead(const std::string& path) {
     if (it == p.jobs.end()) return std::nullopt;
     if (it->second.state == JobState::Queued) {
         // The main thread needs it now: it probes it itself rather than wait for a worker.
-        const CacheEntry entry = it->second.entry;
-        const std::optional<FileIdentity> identity = it->second.identity;
+        const Task task = it->second.task;
         p.queue.erase(std::find(p.queue.begin(), p.queue.end(), path));
         p.jobs.erase(it);
         p.live = p.jobs.size();
         hold.unlock();
-        return Probe(path, identity, nullptr, entry);
+        return Run(path, task, nullptr);
     }
     p.finished.wait(hold, [&] {
         auto job = p.jobs.find(path);

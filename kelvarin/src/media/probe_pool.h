@@ -25,7 +25,7 @@ namespace kv {
 // identity, when given, is what the caller has just found at the path: the
 // worker takes it as the file's and looks no further.
 void ProbeAhead(const std::string& path, AheadKind kind, CacheEntry entry = CacheEntry::Unlooked,
-                const FileIdentity* identity = nullptr);
+                const FileIdentity* identity = nullptr, uint64_t batch = 0);
 // The outcome of an announced file; nothing when it was not announced (or
 // was cancelled, or turned out not to be media).
 std::optional<ProbeOutcome> TakeProbeAhead(const std::string& path);
