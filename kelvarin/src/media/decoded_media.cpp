@@ -25,23 +25,34 @@ constexpr size_t kSoundReadBytes = 64u << 10;
 struct FileKey {
     std::string path;
     FileIdentity identity;
-    auto tie() const { return std::tie(path, identity.size, identity.mtime); }
-    bool operator<(const FileKey& o) const { return tie() < o.tie(); }
+    bool operator==(const FileKey&) const = default;
 };
 struct TimeKey {
     FileKey file;
     int64_t at = 0;  // a time, or the offset of a built-in frame
     int32_t width = 0;
     int32_t height = 0;
-    auto tie() const { return std::tie(file.path, file.identity.size, file.identity.mtime, at, width, height); }
-    bool operator<(const TimeKey& o) const { return tie() < o.tie(); }
+    bool operator==(const TimeKey&) const = default;
+};
+
+size_t Mixed(size_t h, uint64_t v) { return h ^ (std::hash<uint64_t>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
+struct FileKeyHash {
+    size_t operator()(const FileKey& k) const {
+        return Mixed(Mixed(std::hash<std::string>{}(k.path), k.identity.size), static_cast<uint64_t>(k.identity.mtime));
+    }
+};
+struct TimeKeyHash {
+    size_t operator()(const TimeKey& k) const {
+        const uint64_t size = (static_cast<uint64_t>(static_cast<uint32_t>(k.width)) << 32) | static_cast<uint32_t>(k.height);
+        return Mixed(Mixed(FileKeyHash{}(k.file), static_cast<uint64_t>(k.at)), size);
+    }
 };
 
 struct Caches {
     LruCache<std::string, std::pair<FileIdentity, std::shared_ptr<const ProbedMedia>>> probed{kProbeCacheBytes};
-    LruCache<TimeKey, DecodedFrame> frames{kFrameCacheBytes};    // built-in frames and thumbnails
-    LruCache<TimeKey, RgbPicture> pictures{kPictureCacheBytes};  // FFmpeg's pictures before scaling
-    LruCache<FileKey, PeakTable> peaks{kPeakCacheBytes};
+    LruCache<TimeKey, DecodedFrame, TimeKeyHash> frames{kFrameCacheBytes};    // built-in frames and thumbnails
+    LruCache<TimeKey, RgbPicture, TimeKeyHash> pictures{kPictureCacheBytes};  // FFmpeg's pictures before scaling
+    LruCache<FileKey, PeakTable, FileKeyHash> peaks{kPeakCacheBytes};
 };
 Caches& TheCaches() {
     static Caches caches;
