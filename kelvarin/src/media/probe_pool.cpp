@@ -25,10 +25,10 @@ constexpr size_t kOutcomesAheadPerWorker = 2;
 // warm opening never waits for them.
 constexpr size_t kCachedBytesAhead = 16u << 20;
 constexpr size_t kOutcomeOverheadBytes = 512;
-// The workers are woken once this many files wait, or when the main thread
-// first uses one, not for every file announced: a wake costs the announcing
-// thread more than most warm files cost the workers.
-constexpr size_t kQueuedBeforeWaking = 16;
+// Files announced are handed to the workers this many at a time, or when the
+// main thread first uses one, not one by one: taking the lock and waking a
+// worker cost the announcing thread more than most warm files cost the workers.
+constexpr size_t kAnnouncedPerHandOver = 16;
 
 enum class JobState { Queued, Running, Done };
 
@@ -38,6 +38,11 @@ struct Task {
     CacheEntry entry = CacheEntry::Unlooked;
     std::optional<FileIdentity> identity;
     uint64_t batch = 0;  // AheadKind::Announced: the batch of looks
+};
+
+struct Announced {
+    std::string path;
+    Task task;
 };
 
 struct Job {
@@ -59,7 +64,9 @@ struct Pool {
     size_t cachedBytes = 0;  // what the Done jobs from the disk cache hold
     bool ending = false;
     std::atomic<bool> stopReadings{false};
-    std::atomic<size_t> live{0};  // jobs, readable without the lock
+    std::atomic<size_t> live{0};      // jobs, readable without the lock
+    std::atomic<size_t> doneCount{0};  // done.size(), readable without the lock
+    std::vector<Announced> announced;  // not yet handed over; the main thread's own, used without the lock
     std::vector<std::thread> workers;
 };
 
@@ -105,7 +112,7 @@ void Leave(Pool& p, std::unordered_map<std::string, Job>::iterator job) {
     }
     p.jobs.erase(job);
     p.live = p.jobs.size();
-    if (wasFull && CanStart(p)) p.work.notify_all();
+    if (wasFull && CanStart(p)) p.work.notify_one();
 }
 
 // Nothing when the file of a listing turns out not to be media.
@@ -134,6 +141,9 @@ void Work(Pool& p) {
         job.state = JobState::Running;
         const Task task = job.task;
         ++p.running;
+        // Workers wake one another while there is work, so that the main
+        // thread wakes one at most when it hands files over.
+        if (CanStart(p)) p.work.notify_one();
         hold.unlock();
         std::optional<ProbeOutcome> outcome = Run(path, task, &p.stopReadings);
         hold.lock();
@@ -149,6 +159,7 @@ void Work(Pool& p) {
                 else
                     ++p.readDone;
                 p.done.push_back(path);
+                p.doneCount = p.done.size();
             } else {
                 p.jobs.erase(it);
                 p.live = p.jobs.size();
@@ -174,24 +185,36 @@ int ProbeWorkerCount() {
     return count < 2 ? 0 : count;
 }
 
-void ProbeAhead(const std::string& path, AheadKind kind, CacheEntry entry, const FileIdentity* identity,
-                uint64_t batch) {
-    Pool& p = ThePool();
+// The files announced so far become jobs; a path already a job stays as it is.
+void HandOver(Pool& p) {
+    if (p.announced.empty()) return;
     std::lock_guard hold(p.lock);
     if (p.workers.empty()) StartWorkers(p);
-    if (p.workers.empty() || path.empty() || p.jobs.contains(path)) return;
-    Job& job = p.jobs[path];
-    job.task.kind = kind;
-    job.task.entry = entry;
-    if (identity) job.task.identity = *identity;
-    job.task.batch = batch;
-    p.queue.push_back(path);
+    for (Announced& a : p.announced) {
+        if (p.workers.empty()) break;
+        auto [job, added] = p.jobs.try_emplace(a.path);
+        if (!added) continue;
+        job->second.task = a.task;
+        p.queue.push_back(std::move(a.path));
+    }
+    p.announced.clear();
     p.live = p.jobs.size();
-    if (p.queue.size() % kQueuedBeforeWaking == 0 && CanStart(p)) p.work.notify_all();
+    if (CanStart(p)) p.work.notify_one();
+}
+
+void ProbeAhead(const std::string& path, AheadKind kind, CacheEntry entry, const FileIdentity* identity,
+                uint64_t batch) {
+    if (path.empty()) return;
+    Pool& p = ThePool();
+    Announced a{path, {kind, entry, std::nullopt, batch}};
+    if (identity) a.task.identity = *identity;
+    p.announced.push_back(std::move(a));
+    if (p.announced.size() >= kAnnouncedPerHandOver) HandOver(p);
 }
 
 std::optional<ProbeOutcome> TakeProbeAhead(const std::string& path) {
     Pool& p = ThePool();
+    HandOver(p);
     if (p.live == 0) return std::nullopt;
     std::unique_lock hold(p.lock);
     auto it = p.jobs.find(path);
@@ -213,13 +236,15 @@ std::optional<ProbeOutcome> TakeProbeAhead(const std::string& path) {
     if (it == p.jobs.end()) return std::nullopt;
     ProbeOutcome outcome = std::move(it->second.outcome);
     std::erase(p.done, path);
+    p.doneCount = p.done.size();
     Leave(p, it);
     return outcome;
 }
 
 void TakeFinishedProbes(const std::function<void(const ProbeOutcome&)>& take) {
     Pool& p = ThePool();
-    if (p.live == 0) return;
+    HandOver(p);
+    if (p.doneCount == 0) return;  // nothing to take: the workers keep the lock to themselves
     std::vector<ProbeOutcome> outcomes;
     {
         std::lock_guard hold(p.lock);
@@ -229,14 +254,16 @@ void TakeFinishedProbes(const std::function<void(const ProbeOutcome&)>& take) {
             Leave(p, it);
         }
         p.done.clear();
+        p.doneCount = 0;
         // The main thread uses the files now: files still waiting to be woken for go to the workers.
-        if (CanStart(p)) p.work.notify_all();
+        if (CanStart(p)) p.work.notify_one();
     }
     for (const ProbeOutcome& outcome : outcomes) take(outcome);
 }
 
 void CancelProbesAhead() {
     Pool& p = ThePool();
+    p.announced.clear();
     std::unique_lock hold(p.lock);
     p.queue.clear();
     p.stopReadings = true;
@@ -244,6 +271,7 @@ void CancelProbesAhead() {
     p.stopReadings = false;
     p.jobs.clear();
     p.done.clear();
+    p.doneCount = 0;
     p.readDone = 0;
     p.cachedBytes = 0;
     p.live = 0;
