@@ -248,6 +248,7 @@ void TakeFinishedProbes(const std::function<void(const ProbeOutcome&)>& take) {
     std::vector<ProbeOutcome> outcomes;
     {
         std::lock_guard hold(p.lock);
+        outcomes.reserve(p.done.size());
         for (const std::string& path : p.done) {
             auto it = p.jobs.find(path);
             outcomes.push_back(std::move(it->second.outcome));
