@@ -120,6 +120,10 @@ HostErr ReadFileChunk(FileReader* reader, const void* directory, IdMap* fileMap,
     if (!searchDirectories) return kErrNoMemory;
 
     AnnounceFiles(reader, offset);
+    // What the host found of the announced files holds only while they are opened here.
+    struct EndFilesAhead {
+        ~EndFilesAhead() { HostEndFilesAhead(); }
+    } endFilesAhead;
     uint16_t count = 0;
     HostErr err = SeekTo(reader, offset);
     if (err == kErrNone) err = ReadU16(reader, &count);

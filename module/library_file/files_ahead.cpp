@@ -1,6 +1,7 @@
 #include "library_file/files_ahead.h"
 
 #include "library_file/reader_limits.h"
+#include "library_file/stored_text.h"
 
 #include <cstring>
 
@@ -14,6 +15,8 @@ void AnnounceFiles(FileReader* reader, int32_t chunkOffset) {
         char path[kPathBufferSize] = {};
         const int32_t kept = nameLength < kPathBufferSize ? nameLength : kPathBufferSize - 1;
         if (ReadBytes(reader, path, kept) != kErrNone || SkipBytes(reader, nameLength - kept) != kErrNone) return;
+        // The same text the file's opening will name it by.
+        DecodeStoredText(path, kPathBufferSize);
         // Colour mattes and layers have no disk file.
         if (nameLength == 0 || record.fileType == kTypeCOLR || record.fileType == kTypeLAYR) continue;
         HostProbeFileAhead(path);

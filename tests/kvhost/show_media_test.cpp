@@ -210,10 +210,15 @@ TEST(KvhostShowMedia, ProbingAheadShowsAndCachesWhatProbingOneByOneDoes) {
         CacheHome home(cache.path());
         setenv("KELVARIN_PROBE_WORKERS", run.workers, 1);
         KvhostResult r = RunKvhost({"show", "--size", "600x700", path, "--png", run.png});
-        unsetenv("KELVARIN_PROBE_WORKERS");
         ASSERT_EQ(r.status, 0) << r.err;
         for (const auto& e : std::filesystem::directory_iterator(cache.path() + "/h-proj/media"))
             run.cache[e.path().filename().string()] = FileText(e.path().string());
+        // Opened again with the cache warm: what the entries hold shows the same.
+        const std::string warm = run.png + ".warm.png";
+        r = RunKvhost({"show", "--size", "600x700", path, "--png", warm});
+        unsetenv("KELVARIN_PROBE_WORKERS");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(FileText(warm), FileText(run.png)) << run.workers << " workers, warm";
     }
     EXPECT_EQ(FileText(runs[0].png), FileText(runs[1].png));
     EXPECT_EQ(runs[0].cache.size(), 10u) << "every file FFmpeg read (all but the WAVE file), the damaged one too";

@@ -447,7 +447,9 @@ TypeCode HostGetFileType(FileRef file);
 TypeCode HostGetFileFormat(FileRef file);           // media format code
 Handle HostGetFileInfo(FileRef file);               // the host's HostFileInfo block; host-owned, lock to read
 HostErr HostGetMediaInfo(FileRef file, MediaInfo* info, int16_t refresh);  // refresh 1: probe the file afresh
-void HostProbeFileAhead(const char* path);          // one of many files to be opened as media soon: the host may read it ahead of its HostGetMediaInfo
+void HostProbeFileAhead(const char* path);          // one of many files to be opened as media soon: the host may read it ahead of its HostGetMediaInfo,
+                                                    // and what it finds at the path stands for every look at it until HostEndFilesAhead
+void HostEndFilesAhead();                           // the files announced have been opened: the host looks at the disk afresh
 int16_t HostIsFileModified(FileRef file);           // 8-bit flag of a document
 void HostSetFileModified(FileRef file, uint8_t flag);
 void HostFileChanged(FileRef file);                 // something of the file's clips changed

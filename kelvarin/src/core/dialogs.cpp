@@ -1,6 +1,7 @@
 // Dialogs: the host's dialog runs, the value it keeps per dialog, and the
 // small item helpers the module's dialog procedures use.
 #include "core/dialogs.h"
+#include "core/file_looks.h"
 
 #include "host/host_state.h"
 #include "host/journal.h"
@@ -28,6 +29,8 @@ DialogState& State() {
 }  // namespace
 
 void JournalDialogRun(const w16::DialogRun& run) {
+    // What the user did meanwhile may have changed any file: a batch's looks end.
+    ForgetLooks();
     JournalEntry e;
     e.kind = run.scripted ? JournalKind::Dialog : JournalKind::UnexpectedDialog;
     e.code = run.templateId;

@@ -1,5 +1,6 @@
 #include "core/media_ahead.h"
 
+#include "core/file_looks.h"
 #include "core/paths.h"
 #include "media/decoded_media.h"
 #include "media/disk_cache.h"
@@ -50,9 +51,12 @@ void ProbeDirectoryAhead(const char* directory) {
 }  // namespace kv
 
 void HostProbeFileAhead(const char* path) {
-    // Without workers every file is probed where it is used.
-    if (!path || !*path || kv::ProbeWorkerCount() == 0) return;
-    const kv::FoundPath found = kv::FindPath(path);
-    const kv::FileIdentity identity = found.regular() ? kv::IdentityOf(found.st) : kv::FileIdentity{};
-    kv::ProbeLookedMediaAhead(found.linux, found.regular() ? &identity : nullptr);
+    if (!path || !*path) return;
+    const uint64_t batch = kv::OpenLooks();
+    // The workers look at the file as they probe it; without them (or when
+    // memory knows the file) it is looked at here and probed where it is used.
+    if (kv::ProbeAnnouncedAhead(path, batch)) return;
+    kv::RememberLook(path, kv::FindPath(path), batch);
 }
+
+void HostEndFilesAhead() { kv::ForgetLooks(); }

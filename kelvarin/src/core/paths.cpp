@@ -1,6 +1,8 @@
 // Paths: the file system side (LinuxPath) and the host's path operations.
 #include "core/paths.h"
 
+#include "core/file_looks.h"
+
 #include <kelvarin/kelvarin.h>
 
 #include <algorithm>
@@ -121,7 +123,7 @@ DirectoryForms& TheDirectoryForms() {
 
 std::optional<std::string> CanonicalDirectory(const std::string& directory) {
     struct stat st;
-    if (::stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    if (!DirectoryStatus(directory, &st) || !S_ISDIR(st.st_mode)) return std::nullopt;
     DirectoryForms& d = TheDirectoryForms();
     std::lock_guard hold(d.lock);
     if (auto known = d.forms.find(directory);
@@ -144,9 +146,35 @@ std::string LinuxPath(const char* path) {
     return RepairedPath(written);
 }
 
+namespace {
+
+// What is at found->linux, links followed; false when nothing is there.
+bool LookAt(const struct stat& st, FoundPath* found) {
+    found->exists = true;
+    found->symlink = S_ISLNK(st.st_mode);
+    if (found->symlink) {
+        found->stated = ::stat(found->linux.c_str(), &found->st) == 0;
+    } else {
+        found->st = st;
+        found->stated = true;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FindWrittenPath(const char* path, FoundPath* found) {
+    *found = FoundPath{};
+    if (!path) return false;
+    found->linux = WrittenPath(path);
+    struct stat st;
+    return !found->linux.empty() && ::lstat(found->linux.c_str(), &st) == 0 && LookAt(st, found);
+}
+
 FoundPath FindPath(const char* path) {
     FoundPath found;
     if (!path) return found;
+    if (RecallLook(path, &found)) return found;
     found.linux = WrittenPath(path);
     if (found.linux.empty()) return found;
     struct stat st;
@@ -154,14 +182,7 @@ FoundPath FindPath(const char* path) {
         found.linux = RepairedPath(found.linux);
         if (::lstat(found.linux.c_str(), &st) != 0) return found;
     }
-    found.exists = true;
-    found.symlink = S_ISLNK(st.st_mode);
-    if (found.symlink) {
-        found.stated = ::stat(found.linux.c_str(), &found.st) == 0;
-    } else {
-        found.st = st;
-        found.stated = true;
-    }
+    LookAt(st, &found);
     return found;
 }
 

@@ -29,6 +29,10 @@ struct FoundPath {
     bool regular() const { return stated && S_ISREG(st.st_mode); }
 };
 FoundPath FindPath(const char* path);
+// The same for a path that is there as written, without repairing it or
+// asking the looks of a batch (core/file_looks.h): any thread. false when
+// nothing is there as written.
+bool FindWrittenPath(const char* path, FoundPath* found);
 // An absolute path whose every component is a name: no ".", "..", doubled
 // or trailing separator, so that only its links stand between it and its
 // canonical form.

@@ -5,6 +5,7 @@
 // and each HDLR resource, from 1000 on, names one window type.
 #include "loader/loader.h"
 
+#include "core/file_looks.h"
 #include "core/file_replace.h"
 #include "core/paths.h"
 #include "core/window_list.h"
@@ -205,16 +206,26 @@ uint8_t ModuleNew(const void* document, TypeCode type, HWND* windowOut) {
     if (!State().loaded) return 1;
     HWND window = 0;
     uint8_t result = State().module.xnew(document, 0, type, &window);
+    // A batch of files the module announced ends with the call at the latest.
+    ForgetLooks();
     if (result == 0 && window && IsWindow(window)) TellTimeFormat(window);
     if (windowOut) *windowOut = window;
     return result;
 }
 
 int16_t ModuleMessage(HWND window, HandlerMessage* message) {
-    return State().loaded ? State().module.xmessage(window, message) : 0;
+    if (!State().loaded) return 0;
+    const int16_t result = State().module.xmessage(window, message);
+    ForgetLooks();
+    return result;
 }
 
-uint8_t ModuleDispose(HWND window) { return State().loaded ? State().module.xdispose(window) : 1; }
+uint8_t ModuleDispose(HWND window) {
+    if (!State().loaded) return 1;
+    const uint8_t result = State().module.xdispose(window);
+    ForgetLooks();
+    return result;
+}
 
 uint8_t OpenModuleWindow(TypeCode type, const char* path, HWND* windowOut) {
     if (windowOut) *windowOut = 0;

@@ -1,5 +1,6 @@
 #include "media/decoded_media.h"
 
+#include "core/file_looks.h"
 #include "media/disk_cache.h"
 #include "media/ffmpeg_reader.h"
 #include "media/file_probe.h"
@@ -24,23 +25,34 @@ constexpr size_t kSoundReadBytes = 64u << 10;
 struct FileKey {
     std::string path;
     FileIdentity identity;
-    auto tie() const { return std::tie(path, identity.size, identity.mtime); }
-    bool operator<(const FileKey& o) const { return tie() < o.tie(); }
+    bool operator==(const FileKey&) const = default;
 };
 struct TimeKey {
     FileKey file;
     int64_t at = 0;  // a time, or the offset of a built-in frame
     int32_t width = 0;
     int32_t height = 0;
-    auto tie() const { return std::tie(file.path, file.identity.size, file.identity.mtime, at, width, height); }
-    bool operator<(const TimeKey& o) const { return tie() < o.tie(); }
+    bool operator==(const TimeKey&) const = default;
+};
+
+size_t Mixed(size_t h, uint64_t v) { return h ^ (std::hash<uint64_t>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
+struct FileKeyHash {
+    size_t operator()(const FileKey& k) const {
+        return Mixed(Mixed(std::hash<std::string>{}(k.path), k.identity.size), static_cast<uint64_t>(k.identity.mtime));
+    }
+};
+struct TimeKeyHash {
+    size_t operator()(const TimeKey& k) const {
+        const uint64_t size = (static_cast<uint64_t>(static_cast<uint32_t>(k.width)) << 32) | static_cast<uint32_t>(k.height);
+        return Mixed(Mixed(FileKeyHash{}(k.file), static_cast<uint64_t>(k.at)), size);
+    }
 };
 
 struct Caches {
     LruCache<std::string, std::pair<FileIdentity, std::shared_ptr<const ProbedMedia>>> probed{kProbeCacheBytes};
-    LruCache<TimeKey, DecodedFrame> frames{kFrameCacheBytes};    // built-in frames and thumbnails
-    LruCache<TimeKey, RgbPicture> pictures{kPictureCacheBytes};  // FFmpeg's pictures before scaling
-    LruCache<FileKey, PeakTable> peaks{kPeakCacheBytes};
+    LruCache<TimeKey, DecodedFrame, TimeKeyHash> frames{kFrameCacheBytes};    // built-in frames and thumbnails
+    LruCache<TimeKey, RgbPicture, TimeKeyHash> pictures{kPictureCacheBytes};  // FFmpeg's pictures before scaling
+    LruCache<FileKey, PeakTable, FileKeyHash> peaks{kPeakCacheBytes};
 };
 Caches& TheCaches() {
     static Caches caches;
@@ -156,9 +168,12 @@ CacheRecord RecordToStore(const FileKey& key, const ProbedMedia& media) {
     return record;
 }
 
-// An outcome of probing goes into the caches, on the main thread only.
+// An outcome of probing goes into the caches, on the main thread only; so
+// does the look at an announced path made with it.
 std::shared_ptr<const ProbedMedia> TakeOutcome(const ProbeOutcome& outcome) {
     Caches& c = TheCaches();
+    if (outcome.look) RememberLook(outcome.announced, *outcome.look, outcome.batch);
+    if (outcome.path.empty()) return nullptr;  // an announced path with nothing there as written
     if (!outcome.found) {
         c.probed.erase(outcome.path);
         return nullptr;
@@ -275,13 +290,27 @@ void ProbeMediaAhead(const std::string& path, AheadKind kind) {
 
 void ProbeLookedMediaAhead(const std::string& path, const FileIdentity* identity) {
     if (TheCaches().probed.find(path) || ProbeWorkerCount() == 0) return;
-    // A file that needs no reading (its disk cache entry matches) costs
-    // less taken here than handed to a worker and back.
-    if (std::optional<ProbeOutcome> known = ProbeWithoutReading(path, identity)) {
-        TakeOutcome(*known);
+    if (!identity) {
+        TakeOutcome(*ProbeWithoutReading(path, nullptr));
         return;
     }
-    ProbeAhead(path, AheadKind::Media, CacheEntry::Missed);
+    // Even a file whose disk cache entry matches goes to the workers: the
+    // entry's reading is most of what a warm opening costs.
+    ProbeAhead(path, AheadKind::Media, CacheEntry::Unlooked, identity);
+}
+
+bool ProbeAnnouncedAhead(const std::string& path, uint64_t batch) {
+    if (TheCaches().probed.find(path) || ProbeWorkerCount() == 0) return false;
+    ProbeAhead(path, AheadKind::Announced, CacheEntry::Unlooked, nullptr, batch);
+    return true;
+}
+
+std::optional<LookAhead> TakeLookAhead(const std::string& path) {
+    std::optional<ProbeOutcome> outcome = TakeProbeAhead(path);
+    if (!outcome) return std::nullopt;
+    TakeOutcome(*outcome);
+    if (!outcome->look) return std::nullopt;
+    return LookAhead{std::move(*outcome->look), outcome->batch};
 }
 
 uint32_t FrameIndexAt(const MediaLayout& layout, int32_t time) {

@@ -7,6 +7,7 @@
 // size or modification time changes.
 #pragma once
 
+#include "core/paths.h"
 #include "media/media_layout.h"
 #include "media/peak_table.h"
 
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +56,9 @@ std::shared_ptr<const ProbedMedia> ProbeOf(const std::string& path);
 std::shared_ptr<const ProbedMedia> ProbeOfLooked(const std::string& path, const FileIdentity* identity);
 
 enum class AheadKind {
-    Media,    // a file the host will open as media
-    IfMedia,  // a file of a listing: probed only when its contents are media
+    Media,      // a file the host will open as media
+    IfMedia,    // a file of a listing: probed only when its contents are media
+    Announced,  // a path the module announced: looked at first (core/file_looks.h), then probed as media
 };
 // The host will soon use the file as media: it is probed ahead on the
 // workers (media/probe_pool.h), unless memory knows it already. A file of
@@ -64,6 +67,16 @@ enum class AheadKind {
 void ProbeMediaAhead(const std::string& path, AheadKind kind);
 // The same for a media file the caller has just looked at (identity null: no regular file there).
 void ProbeLookedMediaAhead(const std::string& path, const FileIdentity* identity);
+// A path the module announced for batch (core/file_looks.h) is looked at and
+// probed on the workers; false when there are none, or memory knows the file.
+bool ProbeAnnouncedAhead(const std::string& path, uint64_t batch);
+// The look a worker made at an announced path, its probe taken into the
+// caches; nothing when no worker has the path (or nothing is there as written).
+struct LookAhead {
+    FoundPath found;
+    uint64_t batch = 0;
+};
+std::optional<LookAhead> TakeLookAhead(const std::string& path);
 // The picture to stretch over a width x height rectangle at time (1/600 s):
 // the frame of a built-in file, a thumbnail of exactly that size for the
 // others; a still shows its picture at every time. Null when the file

@@ -63,6 +63,7 @@ bool TakeCacheEntry(ProbeOutcome* outcome) {
     if (!LoadCacheRecord(outcome->path, outcome->identity, &record)) return false;
     ++Stats().cacheLoads;
     FromCacheRecord(std::move(record), outcome);
+    outcome->fromDiskCache = true;
     return true;
 }
 
@@ -74,6 +75,22 @@ std::optional<ProbeOutcome> ProbeWithoutReading(const std::string& path, const F
     outcome.found = identity != nullptr;
     if (identity) outcome.identity = *identity;
     if (outcome.found && !TakeCacheEntry(&outcome)) return std::nullopt;
+    return outcome;
+}
+
+ProbeOutcome ProbeAnnouncedFile(const std::string& announced, uint64_t batch, const std::atomic<bool>* stop) {
+    FoundPath found;
+    ProbeOutcome outcome;
+    if (FindWrittenPath(announced.c_str(), &found)) {
+        if (found.regular()) {
+            outcome = ProbeIdentifiedFile(found.linux, IdentityOf(found.st), stop);
+        } else {
+            outcome.path = found.linux;
+        }
+        outcome.look = std::move(found);
+    }
+    outcome.announced = announced;
+    outcome.batch = batch;
     return outcome;
 }
 

@@ -27,6 +27,12 @@ struct ProbeOutcome {
     std::shared_ptr<const RgbPicture> picture;  // FFmpeg's picture at time 0
     std::shared_ptr<const PeakTable> peaks;
     std::vector<CachedThumbnail> thumbnails;  // from the disk cache
+    bool fromDiskCache = false;               // taken from its disk cache entry: no media was read
+    // A path the module announced (AheadKind::Announced): the look made at it
+    // for the batch; none when nothing is there as written (and path is empty).
+    std::string announced;
+    std::optional<FoundPath> look;
+    uint64_t batch = 0;
 };
 
 // What the caller knows of the file's disk cache entry.
@@ -46,5 +52,7 @@ ProbeOutcome ProbeIdentifiedFile(const std::string& path, const FileIdentity& id
 // matches its stamp, or none there (found false); nothing when the file
 // must be read. Any thread.
 std::optional<ProbeOutcome> ProbeWithoutReading(const std::string& path, const FileIdentity* identity);
+// An announced path looked at as written, then probed when a regular file is there. Any thread.
+ProbeOutcome ProbeAnnouncedFile(const std::string& announced, uint64_t batch, const std::atomic<bool>* stop);
 
 }  // namespace kv

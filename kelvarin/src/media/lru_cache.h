@@ -1,16 +1,17 @@
 // A small least-recently-used cache of shared values with a budget of a
-// size each value reports.
+// size each value reports, its keys hashed: a warm opening puts thousands.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <list>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <utility>
 
 namespace kv {
 
-template <typename Key, typename Value>
+template <typename Key, typename Value, typename Hash = std::hash<Key>>
 class LruCache {
 public:
     explicit LruCache(size_t budget) : budget_(budget) {}
@@ -24,7 +25,7 @@ public:
     void put(const Key& key, std::shared_ptr<const Value> value, size_t size) {
         erase(key);
         order_.push_front(Node{key, std::move(value), size});
-        index_[key] = order_.begin();
+        index_.emplace(key, order_.begin());
         used_ += size;
         // The newest value stays even when it alone is over the budget.
         while (used_ > budget_ && order_.size() > 1) erase(order_.back().key);
@@ -59,7 +60,7 @@ private:
     size_t budget_;
     size_t used_ = 0;
     std::list<Node> order_;
-    std::map<Key, typename std::list<Node>::iterator> index_;
+    std::unordered_map<Key, typename std::list<Node>::iterator, Hash> index_;
 };
 
 }  // namespace kv

@@ -6,11 +6,13 @@
 // (media/decoded_media.h) takes its own outcome, waiting for it when a
 // worker has it in hand and probing it itself when none has started it.
 //
-// The workers run ProbeFile (media/file_probe.h) and nothing else: no
-// handle, window, journal or memory cache of the host is touched off the
-// main thread, and every function here is for the main thread. They keep at
-// most a few outcomes more than the main thread has taken, so the memory a
-// batch holds stays bounded whatever its size. A single file is never
+// The workers run the probes of media/file_probe.h and nothing else (for a
+// path the module announced, a look at it first): no handle, window, journal,
+// memory cache or batch of looks of the host is touched off the main thread,
+// and every function here is for the main thread. They keep at most a few
+// outcomes that read media more than the main thread has taken, and of the
+// small ones taken from the disk cache no more than a few MiB, so the memory
+// a batch holds stays bounded whatever its size. A single file is never
 // announced: it is probed where it is used, as before.
 #pragma once
 
@@ -22,7 +24,10 @@
 
 namespace kv {
 
-void ProbeAhead(const std::string& path, AheadKind kind, CacheEntry entry = CacheEntry::Unlooked);
+// identity, when given, is what the caller has just found at the path: the
+// worker takes it as the file's and looks no further.
+void ProbeAhead(const std::string& path, AheadKind kind, CacheEntry entry = CacheEntry::Unlooked,
+                const FileIdentity* identity = nullptr, uint64_t batch = 0);
 // The outcome of an announced file; nothing when it was not announced (or
 // was cancelled, or turned out not to be media).
 std::optional<ProbeOutcome> TakeProbeAhead(const std::string& path);

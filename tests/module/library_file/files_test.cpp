@@ -111,6 +111,32 @@ TEST_F(LibraryFilesTest, CancelledFileStaysOfflineWithItsClipsAndItems) {
     EXPECT_EQ(kv::TakeCensus().fileRefs, baseline_.fileRefs);
 }
 
+// The host looks at each file of a reading once and holds to what it found
+// for the rest of that reading only: a file gone while the user was in a
+// dialog, or between two readings, is seen gone.
+TEST_F(LibraryFilesTest, AFileGoneDuringALocateDialogOrAfterTheReadingIsSeenGone) {
+    const std::string c = MakeWave(dir_.file("c.wav"));
+    // The user removes c.wav while asked for b.wav, then lets both go.
+    w16::ScriptDialog(kLocateDialog,
+                      {w16::CallAction([&](HWND) { std::filesystem::remove(c); }), w16::PressAction(kDialogCancel)});
+    CancelLocate();
+    HWND window = Open(WriteLibrary(ClipsOf({"/gone/b.wav", c})));
+    EXPECT_EQ(LocateDialogRuns(), 2) << "c.wav is asked for once it is gone";
+    std::vector<std::string> offline;
+    for (const ListItem& r : Records(Items(window)))
+        if (IsClip(r) && IsFileOffline(HostGetClipFile(r.clipId))) offline.push_back(FilePathOf(r.clipId));
+    EXPECT_EQ(offline, (std::vector<std::string>{"/gone/b.wav", c}));
+    HostCloseWindow(window);
+
+    // Read without a window (no entry point ends it): the reading's own end lets its looks go.
+    const std::string d = MakeWave(dir_.file("d.wav"));
+    const std::string e = MakeWave(dir_.file("e.wav"));
+    EXPECT_EQ(ReadAndRelease(WriteLibrary(ClipsOf({d, e}), "two.lib")), kErrNone);
+    std::filesystem::remove(e);
+    EXPECT_TRUE(HostFileExists(d.c_str(), 0, 0, 0));
+    EXPECT_FALSE(HostFileExists(e.c_str(), 0, 0, 0)) << "looked at afresh after the reading";
+}
+
 TEST_F(LibraryFilesTest, CancelWithControlSkipsEveryFurtherMissingFile) {
     CancelLocate();
     HoldControl();
