@@ -62,6 +62,8 @@ constexpr HostString kStrings[] = {
                "duplicated or dragged at once. Nothing was changed."},
     {1007, 58, "The selection holds folders. Remove them with everything in them?"},
     {1007, 60, "The file ^1 could not be read. ^0 Go on with the next file?"},
+    {1007, 61, "The media file \"^1\" has a path longer than 259 bytes, which this program cannot open. Its clips "
+               "were not read; the library file still holds them."},
 
     {1010, 1, "The file is damaged or not a library file."},
     {1010, 2, "The file was not found."},
