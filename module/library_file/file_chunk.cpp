@@ -7,24 +7,45 @@
 #include "library_file/locate_file.h"
 #include "library_file/stored_text.h"
 
+#include "base/bounded_text.h"
+
 #include <cstring>
+#include <string>
 
 namespace {
 
 bool IsSynthetic(TypeCode type) { return type == kTypeCOLR || type == kTypeLAYR; }
 
-// Reads the record's name into a path buffer. A name longer than the buffer
-// is cut (the cut path is then looked for like any missing file).
-HostErr ReadFileName(FileReader* reader, char* path, uint16_t* nameLength) {
+// Reads the record's name (up to its NUL) into a path buffer. A name the
+// buffer cannot hold whole, as stored or once decoded, is put in *tooLong
+// instead (path is then empty): a cut path would name another file, and the
+// library would be saved with it.
+HostErr ReadFileName(FileReader* reader, char* path, uint16_t* nameLength, std::string* tooLong) {
     std::memset(path, 0, kPathBufferSize);
+    tooLong->clear();
     HostErr err = ReadU16(reader, nameLength);
     if (err != kErrNone) return err;
-    int32_t kept = *nameLength < kPathBufferSize ? *nameLength : kPathBufferSize - 1;
-    err = ReadBytes(reader, path, kept);
-    if (err == kErrNone) err = SkipBytes(reader, *nameLength - kept);
-    path[kPathBufferSize - 1] = '\0';
-    DecodeStoredText(path, kPathBufferSize);
-    return err;
+    if (!HasBytes(*reader, *nameLength)) return kErrLibraryDamaged;
+    std::string name(*nameLength, '\0');
+    err = ReadBytes(reader, name.data(), *nameLength);
+    if (err != kErrNone) return err;
+    name.resize(std::strlen(name.c_str()));
+    if (!IsValidUtf8(name)) name = Windows1252ToUtf8(name);
+    if (name.size() >= static_cast<size_t>(kPathBufferSize))
+        *tooLong = std::move(name);
+    else
+        std::memcpy(path, name.data(), name.size());
+    return kErrNone;
+}
+
+// The path as an alert names it: whole, or its start and end around "...".
+std::string ShownPath(const std::string& path) {
+    constexpr size_t kShownHead = 80, kShownTail = 120;
+    if (path.size() <= kShownHead + kShownTail) return path;
+    size_t head = CutAtCharacter(path.c_str(), path.size(), kShownHead);
+    size_t tail = path.size() - kShownTail;
+    while (tail < path.size() && IsContinuationByte(path[tail])) ++tail;
+    return path.substr(0, head) + "..." + path.substr(tail);
 }
 
 // Placeholder identities name files without a disk file; 0 would name a disk file.
@@ -64,13 +85,20 @@ HostErr AddFile(const LibraryFileRecord& record, const char* path, int32_t ident
 }
 
 HostErr ReadOneFile(FileReader* reader, Handle searchDirectories, uint32_t* placeholder, IdMap* fileMap,
-                    TypeCode notifyTarget) {
+                    TypeCode notifyTarget, LeftOut* leftOut) {
     LibraryFileRecord record;
     char path[kPathBufferSize];
     uint16_t nameLength = 0;
+    std::string tooLong;
     HostErr err = ReadRecord(reader, &record);
-    if (err == kErrNone) err = ReadFileName(reader, path, &nameLength);
+    if (err == kErrNone) err = ReadFileName(reader, path, &nameLength, &tooLong);
     if (err != kErrNone) return err;
+    if (!tooLong.empty()) {
+        // The host cannot name the file: it and its clips are left out, and a save over the library asks first.
+        ++leftOut->files;
+        HostAlertWithText(0, 0, kAlertStrings, kAlertPathTooLong, 0, 0, ShownPath(tooLong).c_str());
+        return kErrNone;
+    }
     char written[kPathBufferSize];  // a skipped file stays offline under the path it had
     std::memcpy(written, path, sizeof written);
 
@@ -130,7 +158,7 @@ HostErr ReadFileChunk(FileReader* reader, const void* directory, IdMap* fileMap,
     uint16_t read = 0;
     for (; read < count && err == kErrNone && HostGetCapacityLeft() >= kMinCapacityLeft; ++read) {
         HostBusyStep(0, 0);
-        err = ReadOneFile(reader, searchDirectories.get(), &placeholder, fileMap, notifyTarget);
+        err = ReadOneFile(reader, searchDirectories.get(), &placeholder, fileMap, notifyTarget, leftOut);
         if (err == kErrNone) err = HostSendHandlerMessage(kTypeHIDE, kMsgContinueReading, 0, 0, 0, 0);
     }
     // Only when files were left unread for want of capacity.

@@ -10,7 +10,7 @@
 // Limits. A length or offset that goes beyond the file declares it damaged;
 // entries beyond a list's limit are read over and left out. Folders nest to
 // any depth: each level costs the file bytes, and the reader heap, not stack.
-constexpr int kPathBufferSize = kLibraryMaxNameLength;  // a file name longer than this is cut
+constexpr int kPathBufferSize = kLibraryMaxNameLength;  // a longer file name is refused, never cut
 constexpr uint16_t kMaxListRecords = 0x7FFF;    // records of one list: the module indexes them with 16 bits
 constexpr int kFolderNameBufferSize = 32;       // names hold at most 31 characters
 constexpr int kMaxLocateTypes = 40;             // types offered by the locate dialog
@@ -26,3 +26,4 @@ constexpr HostErr kErrFileSkipped = 10;            // a missing file was skipped
 // Alerts of kAlertStrings; the error's text comes from kFileErrorStrings.
 constexpr int16_t kAlertTooManyFiles = 16;
 constexpr int16_t kAlertListTooLong = 17;  // entries beyond kMaxListRecords were not read
+constexpr int16_t kAlertPathTooLong = 61;  // a media file's path the host cannot hold; ^1 names it

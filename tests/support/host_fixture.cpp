@@ -6,6 +6,7 @@
 
 void HostTest::SetUp() {
     setenv("XDG_CACHE_HOME", cacheHome_.path().c_str(), 1);
+    setenv("XDG_STATE_HOME", stateHome_.path().c_str(), 1);
     options_.moveBlocksOnResize = moveBlocks_;
     ASSERT_TRUE(kv::StartHost(options_));
     baseline_ = kv::TakeCensus();

@@ -36,6 +36,8 @@ protected:
     kv::Census baseline_;
     // The host's disk cache of decoded media lives here for the test (XDG_CACHE_HOME).
     TempDir cacheHome_;
+    // The user's state folder (XDG_STATE_HOME): where a save keeps its copy when a library's folder takes none.
+    TempDir stateHome_;
 };
 
 // A path inside the build tree, e.g. "bin/h-proj.kvx".

@@ -60,6 +60,7 @@ constexpr int16_t kSaveIsAFolder = 3;
 constexpr int16_t kSaveReplaceQuestion = 4;
 constexpr int16_t kSaveChangedQuestion = 5;
 constexpr int16_t kSaveBusy = 6;
+constexpr int16_t kSaveTorn = 7;  // an overwrite in place stopped part way; ^1 is the complete copy
 constexpr int16_t kSaveLosesUnread = 20;     // Save: OK goes on as Save As
 constexpr int16_t kReplaceLosesUnread = 21;  // Save As onto the file: OK replaces it
 constexpr int16_t kUnreadOneEntry = 22;      // the parts left unread, as the two alerts above name them

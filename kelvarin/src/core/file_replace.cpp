@@ -2,6 +2,7 @@
 
 #include <kelvarin/library_format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -110,9 +111,9 @@ void KeepOwnership(int fd, const SaveTarget& target) {
     ::fchmod(fd, mode);
 }
 
-// A locked temporary file beside path, named tag-PID-XXXXXX.
-int MakeTemporary(const std::string& path, std::string* temporary) {
-    *temporary = path + kSavingTag + std::to_string(::getpid()) + "-XXXXXX";
+// A locked temporary file "NAME.saving-PID-XXXXXX" in directory.
+int MakeTemporary(const std::string& directory, const std::string& name, std::string* temporary) {
+    *temporary = directory + "/" + name + kSavingTag + std::to_string(::getpid()) + "-XXXXXX";
     int fd = ::mkostemp(temporary->data(), O_CLOEXEC);
     if (fd < 0) return -1;
     ::flock(fd, LOCK_EX | LOCK_NB);
@@ -203,6 +204,171 @@ bool LooksLikeAPartLibrary(int fd, const struct stat& st) {
 
 bool ProcessAlive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
+// Where the copy of a file written in place goes when its own folder takes no new file: the user's state
+// folder, which outlives a restart, else the temporary folder. One folder per file system, so that a name and
+// an inode there name one file.
+std::vector<std::string> RescueDirectories(dev_t device) {
+    std::vector<std::string> bases;
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    if (state && state[0] == '/')
+        bases.push_back(std::string(state) + "/h-proj/rescue");
+    else if (home && home[0] == '/')
+        bases.push_back(std::string(home) + "/.local/state/h-proj/rescue");
+    const char* temporary = std::getenv("TMPDIR");
+    bases.push_back(std::string(temporary && temporary[0] == '/' ? temporary : "/tmp") + "/h-proj-rescue-" +
+                    std::to_string(::getuid()));
+    for (std::string& base : bases) base += "/" + std::to_string(static_cast<unsigned long long>(device));
+    return bases;
+}
+
+// Makes the folders of path as needed; the last two must be this user's alone (the temporary folder is shared).
+bool MakePrivateDirectory(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        ::mkdir(path.substr(0, slash).c_str(), 0700);
+    ::mkdir(path.c_str(), 0700);
+    for (const std::string& folder : {DirectoryOf(path), path}) {
+        struct stat st;
+        if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+            (st.st_mode & 077) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Reads back what was flushed: the copy is the one thing left if the overwrite stops part way.
+bool HoldsExactly(int fd, std::span<const uint8_t> bytes) {
+    std::vector<uint8_t> back;
+    return ReadWhole(fd, &back) && back.size() == bytes.size() &&
+           std::equal(back.begin(), back.end(), bytes.begin());
+}
+
+// Writes the file at target.path over its own bytes, so that its inode, links, mode and owner stay. The complete
+// new bytes are first flushed to a copy "NAME.restore-PID-INODE-XXXXXX" beside it, or in a rescue folder when
+// its folder takes no new file, and checked; the copy goes once the file is flushed, and stays (named in *keptCopy) when the overwrite failed.
+int WriteInPlace(const SaveTarget& target, const struct stat& earlier, std::span<const uint8_t> bytes,
+                 const WriteHooks& hooks, DiskStamp* written, std::string* keptCopy) {
+    std::string directory = DirectoryOf(target.path), temporary;
+    int fd = MakeTemporary(directory, NameOf(target.path), &temporary);
+    int error = fd < 0 ? errno : 0;
+    if (fd < 0 && (error == EACCES || error == EPERM)) {
+        for (const std::string& rescue : RescueDirectories(earlier.st_dev)) {
+            if (!MakePrivateDirectory(rescue)) continue;
+            fd = MakeTemporary(rescue, NameOf(target.path), &temporary);
+            if (fd >= 0) {
+                directory = rescue;
+                break;
+            }
+        }
+    }
+    if (fd < 0) return error;  // what the file's own folder said
+    bool ok = WriteAll(fd, bytes.data(), bytes.size(), hooks, &error);
+    if (ok && (!Step(hooks, &error) || ::fsync(fd) != 0 || !HoldsExactly(fd, bytes))) {
+        if (!error) error = errno ? errno : EIO;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        ::close(fd);
+        return error;
+    }
+    const std::string restore = directory + "/" + NameOf(target.path) + kRestoreTag + std::to_string(::getpid()) +
+                                "-" + std::to_string(static_cast<unsigned long long>(earlier.st_ino)) + "-" +
+                                temporary.substr(temporary.size() - 6);
+    if (!Step(hooks, &error) || ::rename(temporary.c_str(), restore.c_str()) != 0) {
+        if (!error) error = errno;
+        ::unlink(temporary.c_str());
+        ::close(fd);
+        return error;
+    }
+    SyncDirectory(restore);
+    int file = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat now;
+    if (file < 0 || ::fstat(file, &now) != 0 || now.st_ino != earlier.st_ino || now.st_dev != earlier.st_dev) {
+        error = file < 0 ? errno : EAGAIN;
+        if (file >= 0) ::close(file);
+        ::unlink(restore.c_str());
+        ::close(fd);
+        return error;
+    }
+    ok = Overwrite(file, bytes, hooks, &error);
+    // A part-written file is worse than a failed save: one more try from the start, before the copy is all that
+    // is left. Only a full disk stays full for it.
+    if (!ok) {
+        WriteHooks retry;
+        retry.bytesLeft = hooks.bytesLeft;
+        ok = Overwrite(file, bytes, retry, &error);
+    }
+    if (ok && ::fstat(file, &now) == 0 && written) *written = StampOf(now);
+    ::close(file);
+    ::close(fd);
+    if (!ok) {
+        // The file may be part written: the copy stays, and the next save or open of the file copies it in.
+        if (keptCopy) *keptCopy = restore;
+        return error;
+    }
+    ::unlink(restore.c_str());
+    SyncDirectory(restore);
+    return 0;
+}
+
+// Removes the dead saves' files of target in directory, after finishing an overwrite from its copy. A rescue
+// folder holds the copies of files of that name in other folders too: only this file's own copies are touched
+// there, and the part-written copies of dead saves.
+enum class Folder { Beside, Rescue };
+void TidyDirectory(const SaveTarget& target, const std::string& directory, Folder folder) {
+    const std::string name = NameOf(target.path);
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return;
+    std::vector<std::string> entries;
+    while (const dirent* e = ::readdir(dir)) {
+        if (std::strncmp(e->d_name, name.c_str(), name.size()) == 0) entries.emplace_back(e->d_name);
+    }
+    ::closedir(dir);
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const int64_t nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
+    for (const std::string& entry : entries) {
+        pid_t pid = 0;
+        ino_t inode = 0;
+        const LeftBy who = WhoLeft(entry.substr(name.size()), &pid, &inode);
+        if (who == LeftBy::Nobody) continue;
+        if (folder == Folder::Rescue && (who == LeftBy::OlderHost || (who == LeftBy::Overwrite && target.stamp.inode != inode)))
+            continue;
+        const std::string path = directory + "/" + entry;
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st;
+        // A live save holds its lock; a free lock with a live process is a save that is just starting.
+        bool dead = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        // This process runs one save at a time: its own unlocked file is one a failed save left.
+        if (dead && who != LeftBy::OlderHost) dead = pid == ::getpid() || !ProcessAlive(pid);
+        if (dead && who == LeftBy::OlderHost)
+            dead = nowSeconds - st.st_mtim.tv_sec > kUnownedAgeSeconds && LooksLikeAPartLibrary(fd, st);
+        struct stat still;
+        // The name must still be the file that was locked.
+        if (dead && (::lstat(path.c_str(), &still) != 0 || still.st_ino != st.st_ino || still.st_dev != st.st_dev))
+            dead = false;
+        if (!dead) {
+            ::close(fd);
+            continue;
+        }
+        if (who == LeftBy::Overwrite && target.kind == TargetKind::Regular && target.stamp.inode == inode) {
+            // A save died while it overwrote the file in place: finish it from its complete copy.
+            std::vector<uint8_t> bytes;
+            int file = ReadWhole(fd, &bytes) ? ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW) : -1;
+            int error = 0;
+            bool finished = file >= 0 && Overwrite(file, bytes, WriteHooks{}, &error);
+            if (file >= 0) ::close(file);
+            if (!finished) {
+                ::close(fd);
+                continue;
+            }
+        }
+        ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 bool SameVersion(const DiskStamp& a, const DiskStamp& b) {
@@ -251,129 +417,55 @@ SaveTarget InspectTarget(const std::string& linuxPath) {
 }
 
 int ReplaceFileContents(const SaveTarget& target, std::span<const uint8_t> bytes, const WriteHooks& hooks,
-                        DiskStamp* written) {
+                        DiskStamp* written, std::string* keptCopy) {
+    if (keptCopy) keptCopy->clear();
     if (target.kind == TargetKind::Directory) return EISDIR;
     if (target.kind == TargetKind::Special) return EINVAL;
     if (target.kind == TargetKind::Unreachable) return target.error ? target.error : EIO;
     struct stat earlier {};
-    const bool linked = target.kind == TargetKind::Regular && ::stat(target.path.c_str(), &earlier) == 0 &&
-                        earlier.st_nlink > 1;
+    const bool regular = target.kind == TargetKind::Regular && ::stat(target.path.c_str(), &earlier) == 0;
     int error = 0;
     if (!Step(hooks, &error)) return error;
+    if (regular && earlier.st_nlink > 1)
+        return WriteInPlace(target, earlier, bytes, hooks, written, keptCopy);
     std::string temporary;
-    int fd = MakeTemporary(target.path, &temporary);
-    if (fd < 0) return errno;
+    int fd = MakeTemporary(DirectoryOf(target.path), NameOf(target.path), &temporary);
+    if (fd < 0) {
+        error = errno;
+        // A folder the user may not write, holding a file they may: the file is written in place instead.
+        if (regular && (error == EACCES || error == EPERM) && ::access(target.path.c_str(), W_OK) == 0)
+            return WriteInPlace(target, earlier, bytes, hooks, written, keptCopy);
+        return error;
+    }
     bool ok = WriteAll(fd, bytes.data(), bytes.size(), hooks, &error);
-    if (ok && !linked) KeepOwnership(fd, target);
+    if (ok) KeepOwnership(fd, target);
     if (ok && (!Step(hooks, &error) || ::fsync(fd) != 0)) {
         if (!error) error = errno;
         ok = false;
     }
-    if (ok && !linked) {
+    if (ok) {
         struct stat st;
         if (::fstat(fd, &st) == 0 && written) *written = StampOf(st);
         if (!Step(hooks, &error) || ::rename(temporary.c_str(), target.path.c_str()) != 0) {
             if (!error) error = errno;
             ok = false;
         }
-        ::close(fd);
-        if (!ok) {
-            ::unlink(temporary.c_str());
-            return error;
-        }
-        SyncDirectory(target.path);
-        return 0;
     }
+    ::close(fd);
     if (!ok) {
         ::unlink(temporary.c_str());
-        ::close(fd);
-        return error;
-    }
-    // Several links: the complete copy is kept under its restore name until the file itself is overwritten.
-    std::string restore = target.path + kRestoreTag + std::to_string(::getpid()) + "-" +
-                          std::to_string(static_cast<unsigned long long>(earlier.st_ino)) + "-" +
-                          temporary.substr(temporary.size() - 6);
-    if (!Step(hooks, &error) || ::rename(temporary.c_str(), restore.c_str()) != 0) {
-        if (!error) error = errno;
-        ::unlink(temporary.c_str());
-        ::close(fd);
         return error;
     }
     SyncDirectory(target.path);
-    int file = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    struct stat now;
-    if (file < 0 || ::fstat(file, &now) != 0 || now.st_ino != earlier.st_ino || now.st_dev != earlier.st_dev) {
-        error = file < 0 ? errno : EAGAIN;
-        if (file >= 0) ::close(file);
-        ::unlink(restore.c_str());
-        ::close(fd);
-        return error;
-    }
-    ok = Overwrite(file, bytes, hooks, &error);
-    // A part-written file is worse than a failed save: one more try from the start, before the copy is all that is left.
-    if (!ok) ok = Overwrite(file, bytes, WriteHooks{}, &error);
-    if (ok && ::fstat(file, &now) == 0 && written) *written = StampOf(now);
-    ::close(file);
-    if (ok) {
-        ::unlink(restore.c_str());
-        SyncDirectory(target.path);
-    }
-    // A failed overwrite keeps the copy: the file may be part written, and the next save or open finishes it.
-    ::close(fd);
-    return ok ? 0 : error;
+    return 0;
 }
 
 void TidyDeadSaves(const std::string& linuxPath) {
     SaveTarget target = InspectTarget(linuxPath);
     if (target.kind == TargetKind::Unreachable) return;
-    const std::string directory = DirectoryOf(target.path);
-    const std::string name = NameOf(target.path);
-    DIR* dir = ::opendir(directory.c_str());
-    if (!dir) return;
-    std::vector<std::string> entries;
-    while (const dirent* e = ::readdir(dir)) {
-        if (std::strncmp(e->d_name, name.c_str(), name.size()) == 0) entries.emplace_back(e->d_name);
-    }
-    ::closedir(dir);
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const int64_t nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
-    for (const std::string& entry : entries) {
-        pid_t pid = 0;
-        ino_t inode = 0;
-        const LeftBy who = WhoLeft(entry.substr(name.size()), &pid, &inode);
-        if (who == LeftBy::Nobody) continue;
-        const std::string path = directory + "/" + entry;
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0) continue;
-        struct stat st;
-        // A live save holds its lock; a free lock with a live process is a save that is just starting.
-        bool dead = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        // This process runs one save at a time: its own unlocked file is one a failed save left.
-        if (dead && who != LeftBy::OlderHost) dead = pid == ::getpid() || !ProcessAlive(pid);
-        if (dead && who == LeftBy::OlderHost)
-            dead = nowSeconds - st.st_mtim.tv_sec > kUnownedAgeSeconds && LooksLikeAPartLibrary(fd, st);
-        struct stat still;
-        // The name must still be the file that was locked.
-        if (dead && (::lstat(path.c_str(), &still) != 0 || still.st_ino != st.st_ino || still.st_dev != st.st_dev))
-            dead = false;
-        if (!dead) {
-            ::close(fd);
-            continue;
-        }
-        if (who == LeftBy::Overwrite && target.kind == TargetKind::Regular && target.stamp.inode == inode) {
-            // A save died while it overwrote the file in place: finish it from its complete copy.
-            std::vector<uint8_t> bytes;
-            int file = ReadWhole(fd, &bytes) ? ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW) : -1;
-            int error = 0;
-            bool finished = file >= 0 && Overwrite(file, bytes, WriteHooks{}, &error);
-            if (file >= 0) ::close(file);
-            if (!finished) {
-                ::close(fd);
-                continue;
-            }
-        }
-        ::unlink(path.c_str());
-        ::close(fd);
+    TidyDirectory(target, DirectoryOf(target.path), Folder::Beside);
+    if (target.kind == TargetKind::Regular) {
+        for (const std::string& rescue : RescueDirectories(target.stamp.device)) TidyDirectory(target, rescue, Folder::Rescue);
     }
     SyncDirectory(target.path);
 }

@@ -12,6 +12,11 @@
 //   file overwritten, and the copy goes once the file is flushed. A save
 //   killed while overwriting leaves that copy, and TidyDeadSaves (called
 //   before every save and every open of a library) copies it in again.
+// - A file whose folder takes no new file (a folder the user may not write)
+//   but which the user may write is written in place the same way; its copy
+//   goes to a rescue folder of the user's own: $XDG_STATE_HOME/h-proj/rescue
+//   (~/.local/state/...), which outlives a restart, else
+//   $TMPDIR/h-proj-rescue-UID, one subfolder per file system.
 // - While a save runs, its temporary file is locked (flock); TidyDeadSaves
 //   removes only files named exactly as above whose lock is free and whose
 //   process is gone, never those of a live save (nor an older host's
@@ -54,10 +59,12 @@ struct WriteHooks {
     int64_t* bytesLeft = nullptr;
 };
 
-// Writes bytes as the file target.path; 0, or the errno of the failure, when
-// the earlier file is as it was. *written is the new file's stamp.
+// Writes bytes as the file target.path; 0, or the errno of the failure. *written
+// is the new file's stamp. A failure leaves the earlier file as it was, except
+// when an overwrite in place stopped part way: *keptCopy then names the
+// complete copy of the new bytes (empty otherwise).
 int ReplaceFileContents(const SaveTarget& target, std::span<const uint8_t> bytes, const WriteHooks& hooks,
-                        DiskStamp* written);
+                        DiskStamp* written, std::string* keptCopy = nullptr);
 
 // Removes the temporary files of dead saves of the file at linuxPath (after
 // its links) and finishes a dead save's interrupted overwrite.

@@ -62,6 +62,8 @@ constexpr HostString kStrings[] = {
                "duplicated or dragged at once. Nothing was changed."},
     {1007, 58, "The selection holds folders. Remove them with everything in them?"},
     {1007, 60, "The file ^1 could not be read. ^0 Go on with the next file?"},
+    {1007, 61, "The media file \"^1\" has a path longer than 259 bytes, which this program cannot open. Its clips "
+               "were not read; the library file still holds them."},
 
     {1010, 1, "The file is damaged or not a library file."},
     {1010, 2, "The file was not found."},
@@ -133,6 +135,8 @@ constexpr HostString kStrings[] = {
     {1100, 4, "A file \"^1\" already exists. Replace it with this library? OK replaces it; Cancel keeps that file as it is and saves nothing."},
     {1100, 5, "The library \"^1\" changed on the disk since it was opened or last saved, perhaps in another program. Replace it? OK replaces it and loses those changes; Cancel saves nothing (Save As keeps both)."},
     {1100, 6, "The library \"^1\" was not saved: another program kept saving the same folder. The file on the disk is as it was. Try the save again."},
+    {1100, 7, "The library was not saved whole. ^0 Writing over the file stopped part way, so it may be incomplete. "
+              "A complete copy of what you saved is \"^1\": the next save or open copies it in, or copy it over the library."},
     // A save over a library whose reading left part of it out; ^0 is made of 22 to 29.
     {1100, 20, "When \"^1\" was opened, part of it could not be read: ^0. Saving over the file would lose that "
               "part for good. Press OK to save under another name with Save As, or Cancel to save nothing."},

@@ -11,7 +11,8 @@
 //
 // None of them is undoable (the module's undo keeps its trees, not the host's
 // clip records); each change marks every document that lists the clip
-// modified (window message 26), so a save keeps it.
+// modified (window message 26), so a save keeps it, and the construction
+// (COMP 26) draws the clip's uses again.
 #include "handlers/handlers.h"
 
 #include "core/clips.h"
@@ -39,11 +40,13 @@ constexpr int kSpeedLengthText = 12;
 constexpr int16_t kMinSpeed = 1;
 constexpr int16_t kMaxSpeed = 10000;
 
-// Every module window that lists the clip redraws it and marks its document modified.
+// Every module window that lists the clip redraws it and marks its document modified; the construction draws its
+// uses of the clip again, under the clip's name.
 void TellWindowsClipChanged(ClipId clip) {
     for (HWND w : ModuleWindows()) {
         if (IsModuleWindow(w)) HostSendWindowMessage(w, kMsgClipChanged, clip, 0, 0, 0);
     }
+    HostSendHandlerMessage(kTypeCOMP, kMsgClipChanged, clip, 0, 0, 0);
 }
 
 std::string ClipName(ClipId clip) {

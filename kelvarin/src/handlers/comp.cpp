@@ -21,6 +21,7 @@
 //   60     a window hands over its list (p2) and path (p3): nothing here (the save reads it) 0
 //   135    the project's times changed (p2 time base): the window is redrawn  0
 //   162    the project's lists changed as a whole: the window is redrawn      0
+//   26     (from HIDE) clip p1 changed, renamed or marked: its uses are drawn again 0
 //   6, 93  a drag over the window (p1 screen point): the insertion mark follows it 0
 //   94, 10206  entries dropped (p2 transfer block, p4 the kinds: 1 picture, 2 sound)
 //          at p1: their clips are inserted at the nearest boundary           1 when taken
@@ -293,6 +294,9 @@ int16_t CompHandler(HWND window, HandlerMessage* m) {
             RedrawConstruction();
             return 0;
         case kMsgListToConstruction: handedList = static_cast<Handle>(m->p2); return 0;
+        case kMsgClipChanged:
+            if (ClipUseKinds(Comp().sequence, clip) != 0) RedrawConstruction();
+            return 0;
         case kMsgTimesChanged:
         case kMsgProjectChanged: RedrawConstruction(); return 0;
         case kMsgClipDragOver:

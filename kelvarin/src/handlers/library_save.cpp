@@ -223,10 +223,16 @@ bool WriteLibrary(const std::string& path, const std::string& target, const std:
                 WriteHooks hooks;
                 hooks.step = Step;
                 hooks.bytesLeft = &State().diskBytesLeft;
-                int error = ReplaceFileContents(now, bytes, hooks, written);
+                std::string keptCopy;
+                int error = ReplaceFileContents(now, bytes, hooks, written, &keptCopy);
                 if (error == 0) return true;
-                HostAlertWithText(0, 0, kSaveAlertStrings, kSaveFailed, kFileErrorStrings, ErrorOf(error),
-                                  path.c_str());
+                if (!keptCopy.empty()) {
+                    HostAlertWithText(0, 0, kSaveAlertStrings, kSaveTorn, kFileErrorStrings, ErrorOf(error),
+                                      keptCopy.c_str());
+                } else {
+                    HostAlertWithText(0, 0, kSaveAlertStrings, kSaveFailed, kFileErrorStrings, ErrorOf(error),
+                                      path.c_str());
+                }
                 return false;
             }
         }

@@ -275,4 +275,45 @@ TEST_F(ConstructionTest, WithoutAProjectNothingGoesIn) {
     EXPECT_EQ(Kinds(clip), 0);
 }
 
+// A clip renamed (HIDE 146, as Rename in a list window or the clip window asks) is drawn under its new name on
+// its uses in the construction window: the construction is told (COMP 26), and a clip it does not use leaves it be.
+TEST_F(ConstructionTest, ARenamedClipShowsItsNewNameOnItsUses) {
+    HWND project = OpenProject();
+    ClipId clip = AppendNamed(Instance(project)->items, "Old take");
+    ClipId unused = AppendNamed(Instance(project)->items, "Spare take");
+    Refill(project);
+    HostSendHandlerMessage(kTypeCOMP, kMsgInsertClip, clip, 0, 0, 0);
+    ASSERT_NE(kv::ConstructionWindow(), 0);
+    w16::PumpMessages();
+
+    kv::ClearJournal();
+    w16::ScriptDialog(kv::kClipNameDialog, {w16::SetTextAction(kv::kDialogPathField, "New take"), w16::PressAction(IDOK)});
+    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgRenameClip, clip, 0, 0, 0), 1);
+    std::vector<kv::JournalEntry> told = kv::JournalMessages(kTypeCOMP, kMsgClipChanged);
+    ASSERT_EQ(told.size(), 1u) << "the construction hears of the new name";
+    EXPECT_EQ(static_cast<ClipId>(told[0].p[0]), clip);
+    // Only the construction paints here: what it draws is its own.
+    w16::EnableDrawJournal(true);
+    w16::ClearDrawJournal();
+    UpdateWindow(kv::ConstructionWindow());
+    w16::EnableDrawJournal(false);
+    bool newName = false, oldName = false;
+    for (const std::string& line : w16::DrawJournal()) {
+        newName = newName || line.find("\"New take\"") != std::string::npos;
+        oldName = oldName || line.find("Old take") != std::string::npos;
+    }
+    w16::ClearDrawJournal();
+    EXPECT_TRUE(newName) << "the use is drawn again, under the new name";
+    EXPECT_FALSE(oldName);
+    EXPECT_NE(kv::ConstructionLines()[0].find("New take"), std::string::npos);
+
+    // A clip the sequence does not use: told, and nothing to draw again.
+    w16::PumpMessages();
+    HostSendHandlerMessage(kTypeCOMP, kMsgClipChanged, unused, 0, 0, 0);
+    RECT update{};
+    EXPECT_FALSE(GetUpdateRect(kv::ConstructionWindow(), &update, FALSE));
+    HostSendHandlerMessage(kTypeCOMP, kMsgClipChanged, clip, 0, 0, 0);
+    EXPECT_TRUE(GetUpdateRect(kv::ConstructionWindow(), &update, FALSE));
+}
+
 }  // namespace

@@ -127,58 +127,77 @@ TEST_F(SaveInterruptedTest, StoppedAtEveryStepTheFileIsTheEarlierOrTheNewOne) {
 }
 
 // A file with a second hard link is overwritten in place, after a complete copy of the new bytes was
-// flushed beside it. Stopped at any step, the file is the earlier one or the new one once the host opens the
-// library again (it finishes a dead save's overwrite from that copy), through both links.
-TEST_F(SaveInterruptedTest, StoppedAtEveryStepAHardLinkedFileEndsWholeThroughBothLinks) {
-    std::string path = dir_.file("linked.lib");
-    std::string other = dir_.file("linked-too.lib");
-    HWND window = LargeLibrary(path, 160);
-    std::filesystem::create_hard_link(path, other);
-    std::string earlier = Bytes(path);
-    AppendNamed(Instance(window)->items, "added");
-    Refill(window);
-    HostSetFileModified(Instance(window)->fileRef, 1);
+// flushed beside it; so is a file in a folder that takes no new file (mode 0555), its copy in the user's state
+// folder. Stopped at any step, the file is the earlier one or the new one once the host opens the library again
+// (it finishes a dead save's overwrite from that copy), through both links.
+TEST_F(SaveInterruptedTest, StoppedAtEveryStepAFileWrittenInPlaceEndsWhole) {
+    struct Case {
+        const char* name;
+        bool readOnlyFolder;
+    };
+    const Case cases[] = {
+        {"a hard-linked file", false},
+        {"a hard-linked file in a folder that takes no new file", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.readOnlyFolder && geteuid() == 0) continue;  // modes do not stop root
+        const std::string folder = dir_.file(c.readOnlyFolder ? "shelf" : "open");
+        std::filesystem::create_directories(folder);
+        std::string path = folder + "/linked.lib";
+        std::string other = folder + "/linked-too.lib";
+        HWND window = LargeLibrary(path, 160);
+        std::filesystem::create_hard_link(path, other);
+        if (c.readOnlyFolder) chmod(folder.c_str(), 0555);
+        std::string earlier = Bytes(path);
+        AppendNamed(Instance(window)->items, "added");
+        Refill(window);
+        HostSetFileModified(Instance(window)->fileRef, 1);
 
-    int64_t steps = 0;
-    ASSERT_EQ(SaveInChild(window, 0, &steps), 0);
-    std::string saved = Bytes(path);
-    ASSERT_NE(saved, earlier);
-    ASSERT_GE(steps, 8) << "the copy, its flush and rename, then the blocks in place and their flush";
+        int64_t steps = 0;
+        ASSERT_EQ(SaveInChild(window, 0, &steps), 0);
+        std::string saved = Bytes(path);
+        ASSERT_NE(saved, earlier);
+        ASSERT_GE(steps, 8) << "the copy, its flush and rename, then the blocks in place and their flush";
 
-    int endedOld = 0, endedNew = 0, finishedOnOpen = 0;
-    for (int64_t k = 1; k <= steps + 1; ++k) {
-        SCOPED_TRACE("stopped before step " + std::to_string(k));
-        Put(path, earlier);
-        EXPECT_EQ(SaveInChild(window, k), k <= steps ? kv::kSaveStoppedStatus : 0);
-        const bool torn = Bytes(path) != earlier && Bytes(path) != saved;
-        // The host opens the library again, as after a restart (in a child: this window stays open on it).
-        pid_t opener = fork();
-        if (opener == 0) {
-            HWND look = 0;
-            _exit(kv::OpenModuleWindow(kTypeLIBR, path.c_str(), &look) == 0 ? 0 : 1);
+        int endedOld = 0, endedNew = 0, finishedOnOpen = 0;
+        for (int64_t k = 1; k <= steps + 1; ++k) {
+            SCOPED_TRACE("stopped before step " + std::to_string(k));
+            Put(path, earlier);
+            EXPECT_EQ(SaveInChild(window, k), k <= steps ? kv::kSaveStoppedStatus : 0);
+            const bool torn = Bytes(path) != earlier && Bytes(path) != saved;
+            // The host opens the library again, as after a restart (in a child: this window stays open on it).
+            pid_t opener = fork();
+            if (opener == 0) {
+                HWND look = 0;
+                _exit(kv::OpenModuleWindow(kTypeLIBR, path.c_str(), &look) == 0 ? 0 : 1);
+            }
+            int status = -1;
+            ASSERT_EQ(waitpid(opener, &status, 0), opener);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            std::string now = Bytes(path);
+            ASSERT_TRUE(now == earlier || now == saved) << "a file of " << now.size() << " bytes";
+            EXPECT_TRUE(Bytes(other) == now) << "both links name one file";
+            struct stat st {};
+            ASSERT_EQ(stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_nlink, 2u);
+            endedOld += now == earlier;
+            endedNew += now == saved;
+            finishedOnOpen += torn;
+            for (const std::string& where : {folder, stateHome_.path()}) {
+                for (const auto& entry : std::filesystem::recursive_directory_iterator(where)) {
+                    std::string name = entry.path().filename().string();
+                    EXPECT_EQ(name.find(".restore-"), std::string::npos) << "the copy went once it was used";
+                    EXPECT_EQ(name.find(".saving-"), std::string::npos) << "the open removed the dead save's file";
+                }
+            }
         }
-        int status = -1;
-        ASSERT_EQ(waitpid(opener, &status, 0), opener);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        std::string now = Bytes(path);
-        ASSERT_TRUE(now == earlier || now == saved) << "a file of " << now.size() << " bytes";
-        EXPECT_TRUE(Bytes(other) == now) << "both links name one file";
-        struct stat st {};
-        ASSERT_EQ(stat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_nlink, 2u);
-        endedOld += now == earlier;
-        endedNew += now == saved;
-        finishedOnOpen += torn;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-            std::string name = entry.path().filename().string();
-            EXPECT_EQ(name.find(".restore-"), std::string::npos) << "the copy went once it was used";
-            if (name.find(".saving-") != std::string::npos) std::filesystem::remove(entry.path());
-        }
+        EXPECT_GT(finishedOnOpen, 0) << "some stops fell inside the overwrite";
+        EXPECT_GT(endedOld, 0);
+        EXPECT_GT(endedNew, 0);
+        HostCloseWindow(window);
+        chmod(folder.c_str(), 0755);
     }
-    EXPECT_GT(finishedOnOpen, 0) << "some stops fell inside the overwrite";
-    EXPECT_GT(endedOld, 0);
-    EXPECT_GT(endedNew, 0);
-    HostCloseWindow(window);
 }
 
 TEST_F(SaveInterruptedTest, FailingAtEveryStepKeepsTheFileAndSaysSo) {

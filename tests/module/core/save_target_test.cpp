@@ -79,6 +79,18 @@ protected:
         return false;
     }
     bool Modified(HWND window) { return HostIsFileModified(Instance(window)->fileRef) != 0; }
+    // The files under folder a save left: temporary files and copies.
+    static std::vector<std::string> SaveFilesUnder(const std::string& folder) {
+        std::vector<std::string> out;
+        std::error_code error;
+        for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+             it.increment(error)) {
+            std::string name = it->path().filename().string();
+            if (name.find(".saving-") != std::string::npos || name.find(".restore-") != std::string::npos)
+                out.push_back(it->path().string());
+        }
+        return out;
+    }
     std::vector<std::string> Leftovers() {
         std::vector<std::string> out;
         for (const auto& entry : fs::directory_iterator(dir_.path())) {
@@ -478,6 +490,139 @@ TEST_F(SaveTargetTest, AnOverwriteThatDiedIsFinishedBeforeTheLibraryIsRead) {
     EXPECT_TRUE(Bytes(path) == whole);
     EXPECT_TRUE(Bytes(dir_.file("torn-too.lib")) == whole) << "through both links";
     EXPECT_FALSE(fs::exists(restore));
+}
+
+// An environment variable for the scope of a test, as it was afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        const char* before = std::getenv(name);
+        had_ = before != nullptr;
+        if (had_) previous_ = before;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            setenv(name_, previous_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string previous_;
+    bool had_ = false;
+};
+
+// A folder that takes no new file while it lives (mode 0555), writable again at its end.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::string& path) : path_(path) {
+        fs::create_directories(path);
+    }
+    void Close() { chmod(path_.c_str(), 0555); }
+    ~ReadOnlyFolder() { chmod(path_.c_str(), 0755); }
+
+private:
+    std::string path_;
+};
+
+// A writable library in a folder the user may not write: the save cannot put a temporary file beside it, so it
+// writes the file in place, after a checked copy of the new bytes went to the user's state folder (or, when that
+// is refused, the temporary folder). The file keeps its inode, mode and links; no copy is left anywhere.
+TEST_F(SaveTargetTest, ALibraryInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+    if (geteuid() == 0) GTEST_SKIP() << "modes do not stop root";
+    struct Case {
+        const char* name;
+        bool stateFolderUsable;
+    };
+    const Case cases[] = {
+        {"the copy in the state folder", true},
+        {"the copy in the temporary folder, the state folder refused", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir_.file(std::string("shelf-") + (c.stateFolderUsable ? "a" : "b"));
+        ReadOnlyFolder shelf(folder);
+        const std::string path = folder + "/kept.lib";
+        fs::rename(WriteLibrary("kept.lib"), path);
+        chmod(path.c_str(), 0644);
+        fs::create_hard_link(path, folder + "/kept-too.lib");
+        const std::string refused = dir_.file("refused-state"), temporary = dir_.file("temporary");
+        fs::create_directories(refused);
+        fs::create_directories(temporary);
+        chmod(refused.c_str(), 0555);
+        ScopedEnv state("XDG_STATE_HOME", c.stateFolderUsable ? stateHome_.path() : refused);
+        ScopedEnv tmp("TMPDIR", temporary);
+        shelf.Close();
+        struct stat before {};
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+
+        HWND window = OpenLibrary(path.c_str());
+        Change(window, "added");
+        kv::ClearJournal();
+        Command(window, kCmdSave);
+        EXPECT_TRUE(Saved());
+        EXPECT_EQ(Alerts(kSaveAlertStrings, kSaveFailed), 0);
+        EXPECT_FALSE(Modified(window));
+        HostCloseWindow(window);
+        EXPECT_NE(Tree(path).find("added"), std::string::npos);
+        struct stat after {};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode & 07777, 0644u);
+        EXPECT_EQ(after.st_nlink, 2u);
+        EXPECT_EQ(Bytes(folder + "/kept-too.lib"), Bytes(path));
+        for (const std::string& where : {folder, stateHome_.path(), temporary})
+            EXPECT_EQ(SaveFilesUnder(where), std::vector<std::string>{}) << where;
+        chmod(refused.c_str(), 0755);
+        fs::remove_all(refused);
+    }
+}
+
+// The overwrite in place runs out of room part way (and again on its second try): the alert says the file may
+// be incomplete and names the complete copy, which holds every entry; the next open copies it in.
+TEST_F(SaveTargetTest, AnOverwriteInPlaceThatStopsPartWayNamesTheCompleteCopy) {
+    if (geteuid() == 0) GTEST_SKIP() << "modes do not stop root";
+    const std::string folder = dir_.file("shelf");
+    ReadOnlyFolder shelf(folder);
+    const std::string path = folder + "/kept.lib";
+    fs::rename(WriteLibrary("kept.lib"), path);
+    // How many bytes the changed library takes, from a save of it elsewhere.
+    HWND window = OpenLibrary(path.c_str());
+    Change(window, "finished");
+    SaveAs(window, dir_.file("measure.lib"));
+    HostCloseWindow(window);
+    const int64_t size = static_cast<int64_t>(fs::file_size(dir_.file("measure.lib")));
+    shelf.Close();
+
+    window = OpenLibrary(path.c_str());
+    Change(window, "finished");
+    kv::ClearJournal();
+    kv::SimulateFullDisk(size + size / 2);  // room for the copy and part of the overwrite
+    Command(window, kCmdSave);
+    kv::SimulateFullDisk(-1);
+    EXPECT_FALSE(Saved());
+    EXPECT_TRUE(Modified(window));
+    ASSERT_EQ(Alerts(kSaveAlertStrings, kSaveTorn), 1);
+    EXPECT_EQ(Alerts(kSaveAlertStrings, kSaveFailed), 0) << "not \"as it was before\"";
+    const std::vector<std::string> copies = SaveFilesUnder(stateHome_.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_NE(copies[0].find("kept.lib.restore-"), std::string::npos);
+    for (const kv::JournalEntry& e : kv::Journal()) {
+        if (e.kind == kv::JournalKind::Alert && e.p[0] == kSaveTorn) {
+            EXPECT_NE(e.text.find(copies[0]), std::string::npos) << e.text;
+        }
+    }
+    EXPECT_NE(Tree(copies[0]).find("finished"), std::string::npos) << "the copy is the whole library";
+    HostCloseWindow(window);
+
+    kv::ClearJournal();
+    HWND reopened = OpenLibrary(path.c_str());
+    EXPECT_NE(FormatTree(WindowList(reopened)).find("finished"), std::string::npos);
+    HostCloseWindow(reopened);
+    EXPECT_EQ(Alerts(kAlertStrings, kAlertCannotRead), 0) << "the library reads whole";
+    EXPECT_EQ(SaveFilesUnder(stateHome_.path()), std::vector<std::string>{}) << "the copy went once it was used";
 }
 
 }  // namespace

@@ -210,13 +210,13 @@ TEST_F(LibraryFilesTest, SoundEffectFilesAreMarkedForTheHost) {
     HostCloseWindow(window);
 }
 
-TEST_F(LibraryFilesTest, OverlongNameIsCutAndTheNextRecordStillReads) {
+// A name longer than the host can hold is refused whole (a cut one would name another file) and read over.
+TEST_F(LibraryFilesTest, OverlongNameIsRefusedAndTheNextRecordStillReads) {
     std::string kept = MakeWave(dir_.file("kept.wav"));
-    CancelLocate();
     HWND window = Open(WriteLibrary(ClipsOf({"/gone/" + std::string(400, 'n') + ".wav", kept})));
-    EXPECT_EQ(Tree(Items(window)), (std::vector<std::string>{"kept", std::string(31, 'n')}));
-    EXPECT_EQ(LocateDialogRuns(), 1);
-    EXPECT_TRUE(Alerts().empty());
+    EXPECT_EQ(Tree(Items(window)), std::vector<std::string>{"kept"});
+    EXPECT_EQ(LocateDialogRuns(), 0);
+    EXPECT_EQ(AlertIds(), std::vector<std::string>{"1007/61"});
     HostCloseWindow(window);
 }
 

@@ -4,6 +4,7 @@
 // what it would lose before it loses anything.
 #include "library_fixture.h"
 
+#include "library_file/reader_limits.h"
 #include "render/row_renderer.h"
 #include "resources/control_ids.h"
 
@@ -304,6 +305,69 @@ TEST_F(ReadBackTest, SaveAsIsTheWayOutAndReplacingIsAskedFor) {
     EXPECT_EQ(Save(window), 1) << "the file no longer holds a part the window lacks";
     EXPECT_TRUE(Alerts().empty());
     HostCloseWindow(window);
+}
+
+// A media path the host cannot hold (260 bytes or more, as stored or once an old library's Windows-1252 text is
+// decoded) is never cut: its clips are left out with an alert naming the file, and a save over the library asks
+// before it would drop them. A path of 259 bytes is kept whole, offline.
+TEST_F(ReadBackTest, AMediaPathTooLongForTheHostIsRefusedNeverCut) {
+    // A path of exactly bytes bytes under /nowhere/, ending in name.
+    auto pathOf = [](size_t bytes, const std::string& name) {
+        const std::string start = "/nowhere/";
+        return start + std::string(bytes - start.size() - name.size() - 1, 'd') + "/" + name;
+    };
+    struct Case {
+        const char* name;
+        std::string path;  // as stored
+        bool kept;
+    };
+    const std::string accents(200, '\xE9');  // Windows-1252: 400 bytes once decoded
+    const Case cases[] = {
+        {"259 bytes", pathOf(259, "edge_take.wav"), true},
+        {"260 bytes", pathOf(260, "long_take.wav"), false},
+        {"3000 bytes", pathOf(3000, "far_take.wav"), false},
+        {"200 Windows-1252 accents", "/nowhere/" + accents + "/old_take.wav", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.path.size() >= 200);
+        std::string path = WriteLibrary(ClipsOf({c.path, here_ = MakeWave(dir_.file("c_here.wav"))}), "long.lib");
+        const std::string before = FileBytes(path);
+        if (c.kept) CancelLocate();
+        kv::ClearJournal();
+        w16::ClearDialogRuns();
+        HWND window = Open(path);
+        std::map<std::string, ClipId> clips = ClipsByName(window);
+        EXPECT_EQ(LocateDialogRuns(), c.kept ? 1 : 0) << "a refused path is looked for nowhere";
+        std::vector<kv::JournalEntry> refused = AlertsOf(kAlertStrings, kAlertPathTooLong);
+        if (c.kept) {
+            EXPECT_TRUE(refused.empty());
+            ASSERT_EQ(clips.size(), 2u);
+            EXPECT_TRUE(Offline(clips["edge_take"]));
+            EXPECT_EQ(FilePathOf(clips["edge_take"]), c.path);
+            HostSetFileModified(Instance(window)->fileRef, 1);
+            EXPECT_EQ(Save(window), 1);
+            HostCloseWindow(window);
+            EXPECT_NE(FileBytes(path).find(c.path), std::string::npos) << "saved whole";
+            continue;
+        }
+        ASSERT_EQ(refused.size(), 1u);
+        const std::string name = c.path.substr(c.path.rfind('/') + 1);
+        EXPECT_NE(refused[0].text.find(name), std::string::npos) << "names the file: " << refused[0].text;
+        EXPECT_NE(refused[0].text.find("/nowhere/"), std::string::npos) << refused[0].text;
+        EXPECT_EQ(clips.size(), 1u) << "no clip under a cut path";
+        EXPECT_EQ(clips.count("c_here"), 1u);
+        ASSERT_EQ(kv::JournalMessages(kTypeHIDE, kMsgReadingIncomplete).size(), 1u);
+        kv::ClearJournal();
+        HostSetFileModified(Instance(window)->fileRef, 1);
+        AnswerAlert(IDCANCEL);
+        EXPECT_EQ(Save(window), 0);
+        std::vector<kv::JournalEntry> asked = AlertsOf(kSaveAlertStrings, kSaveLosesUnread);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_NE(asked[0].text.find("the clips of one media file"), std::string::npos) << asked[0].text;
+        EXPECT_EQ(FileBytes(path), before) << "the file keeps the path whole";
+        HostCloseWindow(window);
+    }
 }
 
 }  // namespace
