@@ -128,6 +128,38 @@ TEST_F(DroppedFilesTest, TheRowUnderTheDropDecidesTheList) {
     EXPECT_EQ(RowCount(window), RecordCount(items));
 }
 
+TEST_F(DroppedFilesTest, ADropOnAClosedFoldersRowSelectsThatRowAlone) {
+    HWND window = OpenRoomyLibrary();
+    Handle items = Instance(window)->items;
+    AppendClip(items, MakeClip(MakeAvi("anchor.avi"), kTypeAVIV));
+    Handle closed = AppendFolder(items, "Closed");
+    AppendClip(items, MakeClip(MakeWave("zebra.wav"), kTypeWAVE));
+    Refill(window);
+    struct Case {
+        const char* what;
+        std::vector<int> before;
+    };
+    const Case cases[] = {
+        {"other rows selected", {0, 2}},
+        {"the folder's row among others", {0, 1, 2}},
+        {"nothing selected", {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SendMessage(ListBox(window), LB_SETSEL, FALSE, -1);
+        for (int row : c.before) SendMessage(ListBox(window), LB_SETSEL, TRUE, row);
+        ReadRowSelection(window, items);
+        POINT p = RowOnScreen(window, 1);
+        kv::DropFilesLater(p.x, p.y, {MakeWave("take" + std::to_string(++n) + ".wav")});
+        w16::PumpMessages();
+        ASSERT_EQ(RecordCount(closed), n) << c.what;
+        EXPECT_EQ(SelectedRows(window), std::vector<int>{1}) << c.what;
+        for (int16_t row = 0; row < RecordCount(items); ++row) {
+            EXPECT_EQ(Record(items, row).selected != 0, row == 1) << c.what << ", record " << row;
+        }
+    }
+}
+
 TEST_F(DroppedFilesTest, ADropIntoAFolderIsUndoneAsAnImport) {
     HWND window = OpenRoomyLibrary();
     Handle folder = AppendFolder(Instance(window)->items, "Reel");
