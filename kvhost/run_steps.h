@@ -40,7 +40,7 @@ struct StepTable {
 
 // The step groups; job_run.cpp joins them in this order.
 StepTable EditSteps();
-StepTable InteractSteps();  // run_steps_interact.cpp: import, drag, click, type, key, edit
+StepTable InteractSteps();  // run_steps_interact.cpp: import, drop-files, drag, click, type, key, edit
 StepTable DialogSteps();  // run_steps_dialogs.cpp: find, options, print, export, message
 StepTable ViewerSteps();  // run_steps_viewer.cpp: the clip viewer
 
@@ -68,6 +68,10 @@ std::string NotAFile(const std::string& path);
 bool SaveDialogTook(RunSession& session, size_t since, const std::string& path);
 // A whole decimal number; false when the text is not one.
 bool ParseNumber(const std::string& text, long* value);
+// The screen point of args[at...]: "X Y" on the screen, or "row R [DX DY]" in
+// the active window's row R (from its top left, 3 3 by default); *used is the
+// number of words it took.
+bool ParsePoint(RunSession& session, const StepArgs& args, size_t at, POINT* point, size_t* used);
 
 // The list box every module window shows its rows in (kListBoxId).
 HWND ListBoxOf(HWND window);

@@ -351,7 +351,8 @@ bool StepPng(RunSession& s, const StepArgs& a) {
     return true;
 }
 
-// A point: "X Y" on the screen, or "row R [DX DY]" in the active window's row R (from its top left, 3 3 by default).
+}  // namespace
+
 bool ParsePoint(RunSession& s, const StepArgs& a, size_t at, POINT* point, size_t* used) {
     long x = 0, y = 0;
     if (at < a.size() && a[at] == "row") {
@@ -387,6 +388,8 @@ bool ParsePoint(RunSession& s, const StepArgs& a, size_t at, POINT* point, size_
     point->y = static_cast<int16_t>(y);
     return true;
 }
+
+namespace {
 
 constexpr long kLastVirtualKey = 0xFE;
 

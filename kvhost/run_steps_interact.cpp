@@ -1,7 +1,7 @@
 // The steps of `kvhost run` that act as a person with mouse and keyboard:
 // import files, a directory or a project file (answering the host's file
-// dialogs by path), drag rows between windows, click a zone of a row, type,
-// press a key, and edit a comment cell.
+// dialogs by path), drop files as a file manager does, drag rows between
+// windows, click a zone of a row, type, press a key, and edit a comment cell.
 //
 // Zones are found as a person finds them: the picture is where the window
 // shows the picture cursor, the comment cells where it shows the text
@@ -214,6 +214,40 @@ bool StepImport(RunSession& s, const StepArgs& a) {
     return RunCommand(s, window, kCmdImportFiles, kv::kOpenFilesDialog);
 }
 
+// Files dropped at a point as a file manager drops them on the desktop window:
+// imported by the window there (else the active one), into the folder of a
+// folder's row; that window becomes the active one.
+bool StepDropFiles(RunSession& s, const StepArgs& a) {
+    if (a.size() >= 2 && a[0] == "row") {
+        // Scrolled into view first, as a person drags to a row they see.
+        HWND window = 0;
+        RECT rect{};
+        if (!ActiveWindow(s, &window) || !RowRect(s, window, a[1], &rect)) return false;
+    }
+    POINT point{};
+    size_t used = 0;
+    if (!ParsePoint(s, a, 0, &point, &used)) return false;
+    if (used >= a.size()) return BadArgs(s, "a point, then one or more files");
+    std::vector<std::string> paths;
+    for (size_t i = used; i < a.size(); ++i) {
+        std::string path = ScriptPath(s, a[i]);
+        if (std::string why = NotAFile(path); !why.empty()) return Fail(s, why);
+        paths.push_back(path);
+    }
+    const size_t since = kv::Journal().size();
+    kv::DropFilesLater(point.x, point.y, paths);
+    PumpInput();
+    NoteWindows(s);
+    const std::vector<kv::JournalEntry>& journal = kv::Journal();
+    for (size_t i = since; i < journal.size(); ++i) {
+        if (journal[i].kind != kv::JournalKind::HostCall || journal[i].text != "ImportDroppedFiles") continue;
+        auto taker = static_cast<HWND>(journal[i].p[0] & 0xFFFF);
+        if (IsWindow(taker)) s.active = taker;
+        return true;
+    }
+    return Fail(s, "no window took the files dropped at " + std::to_string(point.x) + " " + std::to_string(point.y));
+}
+
 bool StepImportDirectory(RunSession& s, const StepArgs& a) {
     HWND window = 0;
     if (a.size() != 1) return BadArgs(s, "one directory");
@@ -405,6 +439,7 @@ bool StepEdit(RunSession& s, const StepArgs& a) {
 
 const RunStep kSteps[] = {
     {"import", "FILE...", StepImport},
+    {"drop-files", "X Y|row R [DX DY] FILE...", StepDropFiles},
     {"import-dir", "DIR", StepImportDirectory},
     {"import-project", "FILE -1|-2|-3|12", StepImportProject},
     {"drag", "FROM-WINDOW ROW TO-WINDOW ROW|list [audio] [shift] [alt] [ctrl] | FROM-WINDOW ROW construction [audio] [at SECONDS] | construction SECONDS TO-WINDOW ROW|list", StepDrag},

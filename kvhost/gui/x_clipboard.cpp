@@ -1,10 +1,12 @@
 // The X clipboard (ICCCM selections) for the desktop window. SDL2 offers and
 // reads only text, so the window answers for CLIPBOARD itself: TARGETS,
-// text/uri-list, UTF8_STRING and STRING, each from what the host's Copy put
-// on its own clipboard. Paste asks the owner for text/uri-list (for a comment
+// text/uri-list, UTF8_STRING, text/plain;charset=utf-8 and STRING (Latin-1),
+// each from what the host's Copy put on its own clipboard. Paste asks the owner for text/uri-list (for a comment
 // editor, for the paths of the files it offers, else for its text) and waits
 // a short while for each answer.
 #include "gui/x_clipboard.h"
+
+#include "gui/clipboard_text.h"
 
 #include <kelvarin/host.h>
 
@@ -28,7 +30,7 @@ constexpr int kPasteWaitMs = 1000;
 struct XClipboard {
     Display* display = nullptr;
     Window window = 0;
-    Atom clipboard = 0, targets = 0, uriList = 0, utf8 = 0, pasted = 0;
+    Atom clipboard = 0, targets = 0, uriList = 0, utf8 = 0, plainUtf8 = 0, pasted = 0;
     uint32_t generation = 0;
     std::string uris;
     std::string text;
@@ -48,14 +50,16 @@ void Answer(const XSelectionRequestEvent& request) {
     if (request.selection == x.clipboard && !x.text.empty()) {
         if (request.target == x.targets) {
             // Folders alone have no files: then there is only text.
-            std::vector<Atom> offered{x.targets, x.utf8, XA_STRING};
+            std::vector<Atom> offered{x.targets, x.utf8, x.plainUtf8, XA_STRING};
             if (!x.uris.empty()) offered.push_back(x.uriList);
             XChangeProperty(x.display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(offered.data()), static_cast<int>(offered.size()));
             reply.property = property;
         } else if ((request.target == x.uriList && !x.uris.empty()) || request.target == x.utf8 ||
-                   request.target == XA_STRING) {
-            const std::string& data = request.target == x.uriList ? x.uris : x.text;
+                   request.target == x.plainUtf8 || request.target == XA_STRING) {
+            const std::string data = request.target == x.uriList ? x.uris
+                                     : request.target == XA_STRING ? Latin1OfUtf8(x.text)
+                                                                   : x.text;
             XChangeProperty(x.display, request.requestor, property, request.target, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
             reply.property = property;
@@ -105,20 +109,6 @@ std::vector<std::string> PastedFiles() {
     return Convert(x.uriList, &list) ? kv::PathsOfUriList(list) : std::vector<std::string>{};
 }
 
-// STRING is ISO Latin-1; the host's text is UTF-8.
-std::string Utf8OfLatin1(const std::string& latin1) {
-    std::string out;
-    for (unsigned char c : latin1) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 // The owner names text/uri-list among its targets.
 bool OffersFiles() {
     std::string targets;
@@ -156,6 +146,7 @@ void StartXClipboard(SDL_Window* window) {
     x.targets = XInternAtom(x.display, "TARGETS", False);
     x.uriList = XInternAtom(x.display, "text/uri-list", False);
     x.utf8 = XInternAtom(x.display, "UTF8_STRING", False);
+    x.plainUtf8 = XInternAtom(x.display, "text/plain;charset=utf-8", False);
     x.pasted = XInternAtom(x.display, "KVHOST_PASTED", False);
     x.generation = kv::ClipboardGeneration();
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);

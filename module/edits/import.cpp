@@ -15,6 +15,7 @@
 #include "view/painting.h"
 #include "view/hit_test.h"
 #include "view/rows.h"
+#include "view/selection.h"
 #include "edits/mark_modified.h"
 #include "resources/control_ids.h"
 
@@ -147,6 +148,19 @@ ImportTarget TargetAt(HWND window, WindowInstance* instance, const POINT* dropPo
     return target;
 }
 
+// Files that went into a closed folder: its row alone is selected, so that a person sees where they went.
+void SelectFolderRow(HWND window, WindowInstance* instance, Handle folderList) {
+    const int16_t count = RecordCount(instance->items);
+    for (int16_t row = 0; row < count; ++row) {
+        ListItem item;
+        if (!ReadRecord(instance->items, row, &item) || !IsFolder(item) || item.subItems != folderList) continue;
+        ClearRowSelection(window);
+        ReadRowSelection(window, instance->items);
+        SelectRow(row, SelectionUpdate::Replace, window, instance);
+        return;
+    }
+}
+
 void ImportFilesInto(HWND window, WindowInstance* instance, const POINT* dropPoint) {
     TakeUndoSnapshot(kUndoImport, instance);
     std::vector<TypeCode> types = ImportableTypes();
@@ -188,6 +202,7 @@ void ImportFilesInto(HWND window, WindowInstance* instance, const POINT* dropPoi
         HostSetCursor(kCursorArrow);
     }
     if (added) {
+        if (target.window == window && target.list != instance->items) SelectFolderRow(window, instance, target.list);
         RepaintFilled(target.window, target.instance);
         if (target.window != window) InvalidateRows(window);  // the folder's row counts its entries
     }

@@ -10,7 +10,8 @@
 
 void ImportFiles(HWND window, WindowInstance* instance);
 // Import Files for files dropped at a screen point: the clips go where a clip
-// dropped there goes, into the folder of a folder's row, else into the window's list.
+// dropped there goes, into the folder of a folder's row (a closed folder's row
+// is then selected alone), else into the window's list.
 void ImportFilesAt(HWND window, WindowInstance* instance, POINT dropPoint);
 void ImportDirectory(HWND window, WindowInstance* instance);
 // The mode a project file is read in, asked after the file is chosen (a

@@ -96,6 +96,30 @@ TEST_F(KvhostRunInteract, ImportingAProjectFileInTheChosenMode) {
     EXPECT_EQ(lines[3].substr(0, 13), "1\tclip\tposter");
 }
 
+TEST_F(KvhostRunInteract, DroppedFilesGoIntoTheFolderOfTheRowUnderThemAndOutsideIntoTheActiveWindow) {
+    KvhostResult r =
+        Run("new\n"
+            "import media/ambience.wav media/logo.bmp\n"
+            "answer dialog 1058 \"10=Reel\" ok\n"
+            "command new-folder\n"
+            "drop-files row 2 media/poster.bmp media/titles.avi\n"  // Reel's row
+            "drop-files 1000 700 media/harbour.mp4\n"  // the main window, beside the library
+            "list\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> expected{
+        "#view\tviewMode=0\tviewSize=3\tsortKey=0\tnoPictures=0\tframeRate=30",
+        "0\tclip\tambience\t0\tmedia/ambience.wav\t\t\t",
+        "0\tclip\tharbour\t0\tmedia/harbour.mp4\t\t\t",
+        "0\tclip\tlogo\t0\tmedia/logo.bmp\t\t\t",
+        "0\tfolder\tReel\t0\t\t\t\t",
+        "1\tclip\tposter\t0\tmedia/poster.bmp\t\t\t",
+        "1\tclip\ttitles\t0\tmedia/titles.avi\t\t\t",
+    };
+    EXPECT_EQ(Listing(r.out), expected);
+    EXPECT_EQ(r.err, "") << "the drop answered the import's file dialog itself";
+
+}
+
 TEST_F(KvhostRunInteract, StepErrorsNameTheLineAndTheProblem) {
     struct Case {
         const char* script;
@@ -110,6 +134,10 @@ TEST_F(KvhostRunInteract, StepErrorsNameTheLineAndTheProblem) {
         {"new\nclick 1 0 elbow\n", "no row 0"},
         {"new\nkey hyper\n", "key: 'hyper' is not a key (keys: "},
         {"new\nedit 0 1 text\n", "no row 0"},
+        {"new\ndrop-files row 0 media/logo.bmp\n", "no row 0"},
+        {"new\ndrop-files 10 10\n", "drop-files: a point, then one or more files"},
+        {"new\ndrop-files 10 10 nothing.wav\n", "drop-files: there is no file"},
+        {"drop-files 10 10 media/logo.bmp\n", "drop-files: no window took the files dropped at 10 10"},
     };
     for (const Case& c : cases) {
         KvhostResult r = Run(c.script);

@@ -339,6 +339,8 @@ std::string ListingLine(const ListingEntry& entry);
 
 // The desktop's clipboard (kelvarin/src/core/desktop_clipboard.cpp): what the
 // host's clipboard holds, for a desktop layer to offer, and files it pastes.
+// After a Copy or Cut in a comment editor it holds the text the editor copied
+// (line ends "\n") and no files, until entries are copied or cut again.
 uint32_t ClipboardGeneration();  // raised by every Copy or Cut
 struct ClipboardFile {
     std::string name;  // the clip's
@@ -346,7 +348,7 @@ struct ClipboardFile {
 };
 std::vector<ClipboardFile> ClipboardFiles();  // the media files of the clips on it, once each
 std::string ClipboardUriList();               // as text/uri-list: file URIs, CR LF after each
-std::string ClipboardText();                  // the listing lines of the entries on it (ListingLine)
+std::string ClipboardText();                  // the listing lines of the entries on it (ListingLine), or the editor's text
 // The local paths of a text/uri-list (comments, other hosts and bad escapes left out).
 std::vector<std::string> PathsOfUriList(const std::string& list);
 // The desktop's files on its clipboard, asked before the module's Paste; null: none asked.

@@ -1,9 +1,11 @@
 // What the desktop's clipboard gets of the host's: the entries of the last Copy
 // or Cut as their clips' media files (file URIs, for text/uri-list) and as the
-// lines of the text listing, and
+// lines of the text listing, or the text a comment editor copied or cut; and
 // files another program put there, imported by Paste as a drop would be.
 // The desktop layer owns the desktop's clipboard; the host only says what is
 // on its own and asks for files before the module pastes.
+#include "core/desktop_clipboard.h"
+
 #include "core/clips.h"
 #include "core/file_refs.h"
 #include "core/transfer_record.h"
@@ -23,6 +25,8 @@ namespace {
 
 struct DesktopClipboard {
     uint32_t generation = 0;
+    bool editorHolds = false;  // the last Copy or Cut was a comment editor's: its text, no entries
+    std::string editorText;
     std::vector<std::string> (*pasteSource)() = nullptr;
     std::string (*textSource)() = nullptr;
 };
@@ -54,14 +58,6 @@ int Hex(char c) {
     return -1;
 }
 
-// A comment editor of the window has the focus: Paste is its text's.
-bool EditingComment(HWND window) {
-    HWND focus = GetFocus();
-    char name[sizeof kHostEditClass + 1] = {};
-    return focus && IsChild(window, focus) && GetClassName(focus, name, sizeof name) > 0 &&
-           std::strcmp(name, kHostEditClass) == 0;
-}
-
 // The desktop's text has "\n" line ends; the edit controls keep "\r\n".
 std::string WithCrLf(const std::string& text) {
     std::string out;
@@ -72,9 +68,41 @@ std::string WithCrLf(const std::string& text) {
     return out;
 }
 
+// The desktop's text has "\n" line ends.
+std::string WithLf(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n') out += text[i];
+    }
+    return out;
+}
+
 }  // namespace
 
-void NoteClipboardChanged() { ++State().generation; }
+void NoteClipboardChanged() {
+    ++State().generation;
+    ForgetEditorText();
+}
+
+bool EditingComment(HWND window) {
+    HWND focus = GetFocus();
+    char name[sizeof kHostEditClass + 1] = {};
+    return focus && IsChild(window, focus) && GetClassName(focus, name, sizeof name) > 0 &&
+           std::strcmp(name, kHostEditClass) == 0;
+}
+
+void OfferEditorText() {
+    std::string text;
+    if (!w16::GetClipboardText(&text)) return;
+    ++State().generation;
+    State().editorHolds = true;
+    State().editorText = WithLf(text);
+}
+
+void ForgetEditorText() {
+    State().editorHolds = false;
+    State().editorText.clear();
+}
 
 }  // namespace kv
 
@@ -82,6 +110,7 @@ uint32_t kv::ClipboardGeneration() { return State().generation; }
 
 std::vector<kv::ClipboardFile> kv::ClipboardFiles() {
     std::vector<ClipboardFile> files;
+    if (State().editorHolds) return files;
     std::set<std::string> seen;
     Handle block = HostGetItemScrap();
     int count = block ? HostGetHandleSize(block) / static_cast<int>(sizeof(TransferRecord)) : 0;
@@ -107,6 +136,7 @@ std::string kv::ClipboardUriList() {
 // The block is in pre-order, each folder followed by its contents (its children
 // field counts them): a stack of the children still to come gives the depth.
 std::string kv::ClipboardText() {
+    if (State().editorHolds) return State().editorText;
     std::string text;
     Handle block = HostGetItemScrap();
     int count = block ? HostGetHandleSize(block) / static_cast<int>(sizeof(TransferRecord)) : 0;

@@ -4,7 +4,8 @@
 //        the clip back its file's name. Kept in the library (CNAM chunk).
 //   81   The mark changed (the module toggled it): the rows redraw, the name
 //        in the marked font. Kept in the library (attribute bit 0).
-//   73   Properties: a dialog of what the host knows of the clip and its file.
+//   73   Properties: a dialog of what the host knows of the clip and its file,
+//        its times in the host's time format, as the viewer shows them.
 //   131  Clip speed (p2 the window's frame rate): the speed in percent, with
 //        the clip's length at that rate and speed. Kept in the library.
 //   75   Opens the clip's media file in the desktop's default application.
@@ -121,25 +122,9 @@ std::string FormatName(TypeCode code) {
     return CodeText(code);
 }
 
-std::string TimeText(int32_t ticks, int rate) { return ClipTimeText(ticks, rate); }
-
-int ClipRate(const MediaInfo& media) {
-    int rate = (media.videoRate100 + 50) / 100;
-    return rate > 0 ? rate : Host().globals.projectFrameRate;
-}
+constexpr int16_t kSecondsFormat = 2;
 
 }  // namespace
-
-std::string ClipTimeText(int32_t ticks, int rate) {
-    if (ticks < 0) return "-";
-    if (rate <= 0) rate = 30;
-    int64_t frames = int64_t{ticks} * rate / 600;
-    char text[48];
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld:%02lld", static_cast<long long>(frames / rate / 3600),
-                  static_cast<long long>(frames / rate / 60 % 60), static_cast<long long>(frames / rate % 60),
-                  static_cast<long long>(frames % rate));
-    return text;
-}
 
 std::vector<ClipFact> ClipFacts(ClipId clip) {
     std::vector<ClipFact> facts;
@@ -170,9 +155,13 @@ std::vector<ClipFact> ClipFacts(ClipId clip) {
         add("Picture", "none");
         add("Frame rate", "-");
     }
-    const int rate = ClipRate(media);
-    std::snprintf(text, sizeof text, "%s (%.3f s)", TimeText(record.length, rate).c_str(), record.length / 600.0);
-    add("Length", text);
+    // Times as the viewer and the windows show them; the length also to the millisecond.
+    if (TimeFormat() == kSecondsFormat || record.length < 0) {
+        add("Length", TimeInFormat(record.length));
+    } else {
+        std::snprintf(text, sizeof text, "%s (%.3f s)", TimeInFormat(record.length).c_str(), record.length / 600.0);
+        add("Length", text);
+    }
     if (record.flags & kClipHasAudio) {
         // The rate is 16.16 fixed point.
         std::snprintf(text, sizeof text, "%u Hz, %s, %d bits", media.sampleRate >> 16,
@@ -181,8 +170,8 @@ std::vector<ClipFact> ClipFacts(ClipId clip) {
     } else {
         add("Sound", "none");
     }
-    add("In", TimeText(record.markers[0], rate));
-    add("Out", TimeText(record.markers[1], rate));
+    add("In", TimeInFormat(record.markers[0]));
+    add("Out", TimeInFormat(record.markers[1]));
     add("Speed", std::to_string(record.speed ? record.speed : 100) + "%");
     add("Mark", HostGetClipMark(clip) ? "marked" : "not marked");
     struct stat st{};

@@ -87,9 +87,6 @@ bool CloseDocumentBySystemCommand(HWND window);
 // HIDE 146, 81, 73, 131 and 75: the clip commands (clip_commands.cpp).
 int16_t RunClipCommand(const HandlerMessage& message);
 
-// h:mm:ss:ff at the frame rate, from 1/600 s; "-" for an unset time (-1).
-std::string ClipTimeText(int32_t ticks, int rate);
-
 // Posted to the main window when files were dropped (dropped_files.cpp), so
 // that the import runs from the message loop, not inside the desktop's events.
 constexpr UINT kFrameImportDropped = WM_USER + 0x41;

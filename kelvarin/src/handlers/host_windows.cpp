@@ -5,10 +5,12 @@
 #include "handlers/comp_state.h"
 #include "handlers/handlers.h"
 
+#include "core/desktop_clipboard.h"
 #include "host/host_state.h"
 #include "host/journal.h"
 
 #include <kelvarin/host.h>
+#include <win16/headless.h>
 
 namespace kv {
 namespace {
@@ -154,7 +156,13 @@ int16_t RunMenuCommand(uint16_t command) {
     // Files another program copied are pasted as a drop; the host's own clipboard goes to the module.
     if (command == kCmdPaste && PasteDesktopFiles()) return 1;
     HWND target = MenuTarget();
-    return target ? HostSendWindowMessage(target, kMsgMenuCommand, command, 0, 0, 0) : 0;
+    if (!target) return 0;
+    // What a comment editor copies or cuts goes to the desktop's clipboard too.
+    const bool editorCopy = (command == kCmdCopy || command == kCmdCut) && EditingComment(target);
+    const uint32_t textChanges = w16::ClipboardTextChanges();
+    int16_t answer = HostSendWindowMessage(target, kMsgMenuCommand, command, 0, 0, 0);
+    if (editorCopy && w16::ClipboardTextChanges() != textChanges) OfferEditorText();
+    return answer;
 }
 
 }  // namespace kv

@@ -4,6 +4,7 @@
 #include "host/host_state.h"
 
 #include "core/clips.h"
+#include "core/desktop_clipboard.h"
 #include "core/dialogs.h"
 #include "core/file_refs.h"
 #include "core/memory.h"
@@ -226,6 +227,7 @@ void StopHost() {
     UnloadModule();
     for (HWND w : HostDocumentWindows()) HostCloseWindow(w);
     ClearClipboard();
+    ForgetEditorText();
     StopDrawing();
     if (h.globals.hostPalette) DeleteObject(h.globals.hostPalette);
     if (h.globals.printerDevMode) GlobalFree(h.globals.printerDevMode);

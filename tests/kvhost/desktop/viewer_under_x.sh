@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kvhost gui on a real X server: the X clipboard (a copied clip read back as
 # text/uri-list and as its listing line with xclip; files put there by xclip
-# pasted in as clips, saved and listed, and as text into a comment editor),
+# pasted in as clips, saved and listed, and as text into a comment editor;
+# a comment editor's copied text read back as UTF-8 and as Latin-1),
 # a file dropped on a folder's row by XDND (the xdnd_drop helper), then a double-click on a clip's picture opens the clip
 # viewer, showing the clip's frame (the test picture's colour bars), and Space
 # plays it. Exits 77 (skipped) when the X tools are missing.
@@ -85,6 +86,35 @@ grep -qP "^0\tclip\tposter\t.*\tby the sea\$" "$work/commented.txt" ||
 [ "$(wc -l <"$work/commented.txt")" = "$(wc -l <"$work/pasted.txt")" ] ||
     { cat "$work/commented.txt"; fail "Paste in the comment editor imported the file"; }
 echo "Paste in a comment editor pasted a copied file's path and plain text"
+
+# Copy in a comment editor offers its selected text: poster's third comment, with a word of
+# Latin-1 and a character beyond it pasted after it, selected with Shift+Home.
+xdotool mousemove --window "$window" 630 350 click 1
+sleep 0.3
+printf ' caf\xc3\xa9 \xe2\x98\x95' | xclip -i -selection clipboard
+sleep 0.3
+xdotool key ctrl+End ctrl+v
+sleep 0.5
+xdotool key shift+Home ctrl+c
+sleep 0.5
+targets=$(timeout 5 xclip -o -selection clipboard -t TARGETS)
+grep -qx 'text/plain;charset=utf-8' <<<"$targets" && ! grep -qx 'text/uri-list' <<<"$targets" ||
+    fail "the copied comment is offered as: $targets"
+utf8=$(timeout 5 xclip -o -selection clipboard -t UTF8_STRING)
+[ "$utf8" = "$(printf 'by the sea caf\xc3\xa9 \xe2\x98\x95')" ] || fail "the copied comment reads \"$utf8\" as UTF8_STRING"
+plain=$(timeout 5 xclip -o -selection clipboard -t 'text/plain;charset=utf-8')
+[ "$plain" = "$utf8" ] || fail "the copied comment reads \"$plain\" as text/plain;charset=utf-8"
+latin1=$(timeout 5 xclip -o -selection clipboard -t STRING | od -An -tx1 | tr -d ' \n')
+[ "$latin1" = "$(printf 'by the sea caf\xe9 ?' | od -An -tx1 | tr -d ' \n')" ] ||
+    fail "the copied comment is $latin1 as STRING, not Latin-1"
+# Cut takes the selection out as well: the comment is empty when the editor closes.
+xdotool key shift+Home ctrl+x
+sleep 0.5
+cut=$(timeout 5 xclip -o -selection clipboard -t UTF8_STRING)
+[ "$cut" = "$utf8" ] || fail "the cut comment reads \"$cut\""
+xdotool mousemove --window "$window" 140 155 click 1
+sleep 0.3
+echo "Copy and Cut in a comment editor put its text on the X clipboard: UTF-8, and Latin-1 as STRING"
 
 # A file manager's drop on the Graphics folder's row: the file goes into that folder. The
 # pointer was last seen over city-night's row; the drag's source holds it on its way.

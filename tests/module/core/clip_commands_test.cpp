@@ -64,6 +64,21 @@ protected:
         HostGetClipName(clip, name, flag);
         return name;
     }
+    // The lines "Label: value" of the properties dialog the Clip menu shows for the window's selected clip.
+    std::string ShownProperties(HWND window) {
+        std::string shown;
+        w16::ScriptDialog(kv::kClipPropertiesDialog, {w16::CallAction([&](HWND dialog) {
+                                                          for (size_t i = 0; i < kv::kClipFactRows; ++i) {
+                                                              char label[64], value[300];
+                                                              GetDlgItemText(dialog, kv::kClipFactLabel + int(i), label, sizeof label);
+                                                              GetDlgItemText(dialog, kv::kClipFactValue + int(i), value, sizeof value);
+                                                              if (label[0]) shown += std::string(label) + " " + value + "\n";
+                                                          }
+                                                      }),
+                                                      w16::PressAction(IDOK)});
+        EXPECT_EQ(Command(window, kCmdOpenClip), 1);
+        return shown;
+    }
     std::string Noted() {
         for (int i = 0; i < 200 && !std::filesystem::exists(noted_); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -142,17 +157,7 @@ TEST_F(ClipCommandsTest, TheMarkDrawsTheNameInTheMarkedFontAndIsSaved) {
 
 TEST_F(ClipCommandsTest, PropertiesShowWhatTheHostKnowsOfTheClipAndItsFile) {
     Library lib = MakeLibrary();
-    std::string values;
-    w16::ScriptDialog(kv::kClipPropertiesDialog, {w16::CallAction([&](HWND dialog) {
-                                                      for (size_t i = 0; i < kv::kClipFactRows; ++i) {
-                                                          char label[64], value[300];
-                                                          GetDlgItemText(dialog, kv::kClipFactLabel + int(i), label, sizeof label);
-                                                          GetDlgItemText(dialog, kv::kClipFactValue + int(i), value, sizeof value);
-                                                          if (label[0]) values += std::string(label) + " " + value + "\n";
-                                                      }
-                                                  }),
-                                                  w16::PressAction(IDOK)});
-    EXPECT_EQ(Command(lib.window, kCmdOpenClip), 1);
+    const std::string values = ShownProperties(lib.window);
     const std::string media = dir_.file("shot.avi");
     for (const std::string& expected :
          std::vector<std::string>{"Name: shot\n", "File: " + media + "\n", "Type: AVIV\n", "Frame rate: 30.00 frames per second\n",
@@ -164,6 +169,46 @@ TEST_F(ClipCommandsTest, PropertiesShowWhatTheHostKnowsOfTheClipAndItsFile) {
     EXPECT_NE(values.find("Sound: none"), std::string::npos) << "an AVI without sound";
     EXPECT_NE(values.find("Modified: 20"), std::string::npos) << values;
     EXPECT_FALSE(Modified(lib.window)) << "looking changes nothing";
+}
+
+TEST_F(ClipCommandsTest, PropertiesShowTheTimesInTheHostsTimeFormatNotAtTheClipsRate) {
+    HWND window = OpenLibrary();
+    kv::AviSpec spec;
+    spec.rate = 25;  // the project runs at 30
+    spec.frameCount = 50;
+    ClipId clip = MakeClip(MakeAvi("pal.avi", spec), kTypeAVIV);
+    HostGetClipRecord(clip)->markers[0] = 300;  // in at 0.5 s
+    HostGetClipRecord(clip)->markers[1] = 900;  // out at 1.5 s
+    AppendClip(Instance(window)->items, clip);
+    Refill(window);
+    SelectRows(window, {0});
+
+    struct Case {
+        int16_t format;  // 0: as until the host sets one, the project's timecode
+        const char* length;
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {0, "0:00:02:00 (2.000 s)", "0:00:00:15", "0:00:01:15"},
+        {1, "60 frames (2.000 s)", "15 frames", "45 frames"},
+        {2, "2.0 s", "0.5 s", "1.5 s"},
+        {3, "3+12 (2.000 s)", "0+15", "2+13"},
+        {25, "0:00:02:00 (2.000 s)", "0:00:00:12", "0:00:01:12"},  // a timecode counts its own frames
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        if (c.format) {
+            ASSERT_TRUE(kv::SetTimeFormat(c.format));
+        }
+        const std::string shown = ShownProperties(window);
+        for (const std::string& expected : {std::string("Length: ") + c.length + "\n", std::string("In: ") + c.in + "\n",
+                                            std::string("Out: ") + c.out + "\n"}) {
+            EXPECT_NE(shown.find(expected), std::string::npos) << expected << " in\n" << shown;
+        }
+    }
+    EXPECT_NE(ShownProperties(window).find("Frame rate: 25.00 frames per second\n"), std::string::npos)
+        << "the clip's own rate is a fact of its own";
 }
 
 TEST_F(ClipCommandsTest, PropertiesOfASoundGiveItsRateInHertz) {

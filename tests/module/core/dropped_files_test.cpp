@@ -128,6 +128,38 @@ TEST_F(DroppedFilesTest, TheRowUnderTheDropDecidesTheList) {
     EXPECT_EQ(RowCount(window), RecordCount(items));
 }
 
+TEST_F(DroppedFilesTest, ADropOnAClosedFoldersRowSelectsThatRowAlone) {
+    HWND window = OpenRoomyLibrary();
+    Handle items = Instance(window)->items;
+    AppendClip(items, MakeClip(MakeAvi("anchor.avi"), kTypeAVIV));
+    Handle closed = AppendFolder(items, "Closed");
+    AppendClip(items, MakeClip(MakeWave("zebra.wav"), kTypeWAVE));
+    Refill(window);
+    struct Case {
+        const char* what;
+        std::vector<int> before;
+    };
+    const Case cases[] = {
+        {"other rows selected", {0, 2}},
+        {"the folder's row among others", {0, 1, 2}},
+        {"nothing selected", {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SendMessage(ListBox(window), LB_SETSEL, FALSE, -1);
+        for (int row : c.before) SendMessage(ListBox(window), LB_SETSEL, TRUE, row);
+        ReadRowSelection(window, items);
+        POINT p = RowOnScreen(window, 1);
+        kv::DropFilesLater(p.x, p.y, {MakeWave("take" + std::to_string(++n) + ".wav")});
+        w16::PumpMessages();
+        ASSERT_EQ(RecordCount(closed), n) << c.what;
+        EXPECT_EQ(SelectedRows(window), std::vector<int>{1}) << c.what;
+        for (int16_t row = 0; row < RecordCount(items); ++row) {
+            EXPECT_EQ(Record(items, row).selected != 0, row == 1) << c.what << ", record " << row;
+        }
+    }
+}
+
 TEST_F(DroppedFilesTest, ADropIntoAFolderIsUndoneAsAnImport) {
     HWND window = OpenRoomyLibrary();
     Handle folder = AppendFolder(Instance(window)->items, "Reel");
@@ -182,6 +214,61 @@ TEST_F(DroppedFilesTest, WithTheCommentEditorOpenPasteTakesTheDesktopsTextNotIts
     kv::SetDesktopTextSource(nullptr);
     HostSendWindowMessage(window, kMsgFinishCommentEdit, 0, 0, 0, 0);
     EXPECT_EQ(CommentOf(Record(Instance(window)->items, 0)), cases[1].editorText);
+}
+
+TEST_F(DroppedFilesTest, CopyOrCutInTheCommentEditorOffersItsSelectedTextToTheDesktop) {
+    HWND window = OpenRoomyLibrary();
+    const std::string avi = MakeAvi("shot.avi");
+    AppendClip(Instance(window)->items, MakeClip(avi, kTypeAVIV));
+    Refill(window);
+    SelectRows(window, {0});
+    kv::RunMenuCommand(kCmdCopy);
+    ASSERT_FALSE(kv::ClipboardUriList().empty());
+    POINT cell = RowOnScreen(window, 0, 0);
+    w16::QueueInput({w16::Press(cell.x, cell.y), w16::Release(cell.x, cell.y)});
+    w16::PumpMessages();
+    ASSERT_TRUE(Instance(window)->editing);
+    HWND editor = Instance(window)->editWindow;
+    SetWindowText(editor, "take 2\r\nby the sea");
+
+    struct Case {
+        const char* what;
+        uint16_t command;
+        int selStart, selEnd;
+        bool offered;
+        std::string desktopText;  // what the desktop's clipboard offers after it
+        std::string editorText;
+    };
+    const Case cases[] = {
+        {"Copy of two lines: the desktop's line ends", kCmdCopy, 0, -1, true, "take 2\nby the sea", "take 2\r\nby the sea"},
+        {"Cut of a word", kCmdCut, 0, 4, true, "take", " 2\r\nby the sea"},
+        {"Copy with nothing selected changes nothing", kCmdCopy, 3, 3, false, "take", " 2\r\nby the sea"},
+        {"Cut with nothing selected", kCmdCut, 0, 0, false, "take", " 2\r\nby the sea"},
+    };
+    for (const Case& c : cases) {
+        SendMessage(editor, EM_SETSEL, 0, MAKELONG(c.selStart, c.selEnd));
+        const uint32_t before = kv::ClipboardGeneration();
+        kv::RunMenuCommand(c.command);  // the menu's or Ctrl+C's, the focus staying in the editor
+        ASSERT_TRUE(Instance(window)->editing) << c.what;
+        EXPECT_EQ(kv::ClipboardGeneration() != before, c.offered) << c.what << ": the desktop layer takes the clipboard";
+        EXPECT_EQ(kv::ClipboardText(), c.desktopText) << c.what;
+        EXPECT_EQ(kv::ClipboardUriList(), "") << c.what << ": text alone, no clip's file";
+        EXPECT_TRUE(kv::ClipboardFiles().empty()) << c.what;
+        char text[256] = {};
+        GetWindowText(editor, text, sizeof text);
+        EXPECT_EQ(text, c.editorText) << c.what;
+    }
+
+    // The editor's Paste takes what it copied; a Copy of entries is the entries again.
+    kv::RunMenuCommand(kCmdPaste);
+    char text[256] = {};
+    GetWindowText(editor, text, sizeof text);
+    EXPECT_EQ(std::string(text), "take 2\r\nby the sea");
+    HostSendWindowMessage(window, kMsgFinishCommentEdit, 0, 0, 0, 0);
+    SelectRows(window, {0});
+    kv::RunMenuCommand(kCmdCopy);
+    EXPECT_EQ(kv::ClipboardUriList(), "file://" + avi + "\r\n");
+    EXPECT_EQ(kv::ClipboardText().rfind("0\tclip\tshot\t", 0), 0u) << kv::ClipboardText();
 }
 
 TEST_F(DroppedFilesTest, CopyOffersTheCopiedRowsAsTheListingsLines) {

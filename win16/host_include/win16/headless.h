@@ -155,6 +155,11 @@ InputStep CharStep(char c);
 // WM_PASTE): a desktop layer puts another program's text there before a
 // paste. Line breaks are "\r\n", as the controls keep them.
 void SetClipboardText(const std::string& text);
+// Its text; false when it holds none.
+bool GetClipboardText(std::string* out);
+// A count raised by every change of it (a cut, a copy, a text set): a host
+// compares it around a command to see whether the command put text there.
+uint32_t ClipboardTextChanges();
 
 // ---------------------------------------------------------------------------
 // Draw journal: one line per GDI call that draws or changes drawing state

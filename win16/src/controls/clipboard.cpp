@@ -8,6 +8,7 @@ namespace {
 struct Clipboard {
     bool hasText = false;
     std::string text;
+    uint32_t changes = 0;
 };
 
 Clipboard& TheClipboard() {
@@ -20,6 +21,7 @@ Clipboard& TheClipboard() {
 void PutClipboardText(const std::string& text) {
     TheClipboard().hasText = true;
     TheClipboard().text = text;
+    ++TheClipboard().changes;
 }
 
 bool GetClipboardText(std::string* out) {
@@ -28,8 +30,16 @@ bool GetClipboardText(std::string* out) {
     return true;
 }
 
-void ClearClipboard() { TheClipboard() = Clipboard{}; }
+void ClearClipboard() {
+    const uint32_t changes = TheClipboard().changes;
+    TheClipboard() = Clipboard{};
+    TheClipboard().changes = changes + 1;
+}
+
+uint32_t ClipboardChanges() { return TheClipboard().changes; }
 
 }  // namespace w16::controls
 
 void w16::SetClipboardText(const std::string& text) { controls::PutClipboardText(text); }
+bool w16::GetClipboardText(std::string* out) { return controls::GetClipboardText(out); }
+uint32_t w16::ClipboardTextChanges() { return controls::ClipboardChanges(); }
