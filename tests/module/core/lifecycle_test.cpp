@@ -27,7 +27,7 @@ std::string TitleOf(HWND window) {
 
 WindowPrefs StoredPrefs(TypeCode type) {
     WindowPrefs prefs{};
-    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgLoadPrefs, static_cast<intptr_t>(type), 1000,
+    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgLoadPrefs, static_cast<intptr_t>(type), kPrefsKey,
                                      reinterpret_cast<intptr_t>(&prefs), sizeof prefs),
               0);
     return prefs;

@@ -194,8 +194,14 @@ TEST_F(MenuCommandsTest, ClipCommandsHandTheSelectedClipToTheHost) {
         int16_t result;
     };
     const Case cases[] = {
-        {532, kTypeHIDE, 73, 1},  {533, kTypeCOMP, 40, 1},  {564, kTypeHIDE, 131, 1}, {574, kTypeHIDE, 75, 0},
-        {575, kTypeHIDE, 146, 1}, {585, kTypeCOMP, 171, 0}, {586, kTypeCOMP, 170, 0}, {587, kTypeCOMP, 172, 0},
+        {kCmdOpenClip, kTypeHIDE, kMsgOpenClip, 1},
+        {kCmdShowInConstruction, kTypeCOMP, kMsgShowClip, 1},
+        {kCmdClipTiming, kTypeHIDE, kMsgClipTiming, 1},
+        {kCmdClipSound, kTypeHIDE, kMsgClipSound, 0},
+        {kCmdRename, kTypeHIDE, kMsgRenameClip, 1},
+        {kCmdInsertClip, kTypeCOMP, kMsgInsertClip, 0},
+        {kCmdOverlayClip, kTypeCOMP, kMsgOverlayClip, 0},
+        {kCmdReplaceClip, kTypeCOMP, kMsgReplaceClip, 0},
     };
     HWND window = OpenLibrary();
     ClipId clip = AppendNamed(Instance(window)->items, "clip");
@@ -211,11 +217,11 @@ TEST_F(MenuCommandsTest, ClipCommandsHandTheSelectedClipToTheHost) {
         auto sent = kv::JournalMessages(c.handler, c.code);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].p[0], clip);
-        if (c.code == 131) {
+        if (c.code == kMsgClipTiming) {
             EXPECT_EQ(sent[0].p[1], Instance(window)->frameRate);
         }
     }
-    EXPECT_EQ(HostSendWindowMessage(window, kMsgMenuCommand, 0x10000 | 532, 0, 0, 0), 0) << "high bits set: no command";
+    EXPECT_EQ(HostSendWindowMessage(window, kMsgMenuCommand, 0x10000 | kCmdOpenClip, 0, 0, 0), 0) << "high bits set: no command";
 }
 
 TEST_F(MenuCommandsTest, CutInOneWindowAndPasteInAnotherMovesEntriesFoldersIncluded) {
