@@ -172,7 +172,7 @@ TEST_F(TextTest, AFormattedTextIsDrawnAsItsText) {
 
 TEST_F(TextTest, CursorsByKind) {
     HostSetCursor(kCursorBusy);
-    EXPECT_EQ(kv::CurrentCursorKind(), 42);
+    EXPECT_EQ(kv::CurrentCursorKind(), kCursorBusy);
     EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_WAIT));
     HostSetCursor(kCursorText);
     EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_IBEAM));
@@ -182,10 +182,10 @@ TEST_F(TextTest, CursorsByKind) {
     HCURSOR drag = GetCursor();
     EXPECT_NE(picture, drag);
     EXPECT_NE(picture, LoadCursor(0, IDC_ARROW));
-    EXPECT_EQ(kv::CurrentCursorKind(), 14);
+    EXPECT_EQ(kv::CurrentCursorKind(), kCursorDrag);
     HostSetCursor(kCursorArrow);
     EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_ARROW));
-    EXPECT_EQ(kv::CurrentCursorKind(), 0);
+    EXPECT_EQ(kv::CurrentCursorKind(), kCursorArrow);
 }
 
 }  // namespace
