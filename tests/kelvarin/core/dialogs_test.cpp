@@ -146,12 +146,12 @@ TEST_F(DialogsTest, TheOpenDialogsGiveTheirSelectionOnePathAtATime) {
     std::string a = dir_.file("a.wav"), b = dir_.file("b.wav");
     std::ofstream(a) << "x";
     std::ofstream(b) << "x";
-    char selection[2048];
+    char selection[kFileSelectionSize];
     TypeCode chosen = 99;
     w16::ScriptDialog(kv::kOpenFilesDialog, {w16::SetTextAction(kv::kDialogPathField, a + "\n" + b), w16::PressAction(IDOK)});
     ASSERT_EQ(HostOpenFilesDialog(0, nullptr, &chosen, selection, "Import", kFilesDialog), 1);
     EXPECT_EQ(chosen, 0u) << "the host detects the types itself";
-    char path[512];
+    char path[kSelectedPathSize];
     ASSERT_EQ(HostNextSelectedFile(selection, path), 1);
     EXPECT_STREQ(path, a.c_str());
     ASSERT_EQ(HostNextSelectedFile(selection, path), 1);
@@ -165,7 +165,7 @@ TEST_F(DialogsTest, TheOpenDialogsGiveTheirSelectionOnePathAtATime) {
     EXPECT_EQ(HostOpenFileDialog(0, nullptr, &chosen, selection, "Import", kProjectModeDialog), 0);
 
     w16::ScriptDialog(kv::kDirectoryDialog, {w16::SetTextAction(kv::kDialogPathField, dir_.path()), w16::PressAction(IDOK)});
-    char directory[2048];
+    char directory[kFileSelectionSize];
     ASSERT_EQ(HostChooseDirectoryDialog(directory, 1), 1);
     EXPECT_STREQ(directory, dir_.path().c_str());
 
@@ -191,7 +191,7 @@ protected:
     }
     std::vector<std::string> Paths(char* selection) {
         std::vector<std::string> paths;
-        char path[512];
+        char path[kSelectedPathSize];
         while (HostNextSelectedFile(selection, path)) paths.push_back(path);
         return paths;
     }
@@ -200,7 +200,7 @@ protected:
 
 TEST_F(BrowseTest, FilesAreChosenFromTheListOfTheOfferedTypes) {
     const TypeCode types[] = {kTypeWAVE, kTypeAVIV};
-    char selection[2048];
+    char selection[kFileSelectionSize];
     TypeCode chosen = 0;
     w16::ScriptDialog(kv::kOpenFilesDialog, {w16::ChooseAction(kv::kDialogBrowseList, "a.wav"),
                                              w16::ChooseAction(kv::kDialogBrowseList, "b.avi", true), w16::PressAction(IDOK)});
@@ -233,7 +233,7 @@ w16::DialogAction Keys(std::vector<int> keys) {
 
 TEST_F(BrowseTest, TheNameFieldComesFirstReturnTakesItAndEscapeCancels) {
     TypeCode chosen = 0;
-    char selection[2048] = "";
+    char selection[kFileSelectionSize] = "";
     HWND focused = 0, field = 0;
     auto noteFocus = w16::CallAction([&](HWND dialog) {
         focused = GetFocus();
@@ -260,7 +260,7 @@ TEST_F(BrowseTest, TheNameFieldComesFirstReturnTakesItAndEscapeCancels) {
 
 TEST_F(BrowseTest, ATypedDirectoryIsEnteredAndAMissingPathIsSaidSo) {
     TypeCode chosen = 0;
-    char selection[2048] = "";
+    char selection[kFileSelectionSize] = "";
     std::string shownDirectory, said;
     w16::ScriptDialog(kv::kOpenFileDialog,
                       {w16::SetTextAction(kv::kDialogPathField, "sub"), Keys({VK_RETURN}), w16::WaitAction(3),
@@ -284,7 +284,7 @@ TEST_F(BrowseTest, ATypedDirectoryIsEnteredAndAMissingPathIsSaidSo) {
 
 TEST_F(BrowseTest, ReturnInTheListEntersADirectoryOrTakesAFile) {
     TypeCode chosen = 0;
-    char selection[2048] = "";
+    char selection[kFileSelectionSize] = "";
     w16::ScriptDialog(kv::kOpenFileDialog,
                       {w16::ChooseAction(kv::kDialogBrowseList, "[sub]"),
                        w16::CallAction([](HWND dialog) { SetFocus(GetDlgItem(dialog, kv::kDialogBrowseList)); }),
@@ -315,13 +315,13 @@ TEST_F(BrowseTest, AltAndAnUnderlinedLetterPressesItsButton) {
 
 TEST_F(BrowseTest, ADoubleClickTakesAFileOrEntersADirectory) {
     const TypeCode types[] = {kTypeWAVE};
-    char selection[2048];
+    char selection[kFileSelectionSize];
     TypeCode chosen = 0;
     w16::ScriptDialog(kv::kOpenFileDialog, {w16::OpenAction(kv::kDialogBrowseList, "a.wav")});
     ASSERT_EQ(HostOpenFileDialog(1, types, &chosen, selection, "Import", kProjectModeDialog), 1);
     EXPECT_EQ(Paths(selection), std::vector<std::string>{media_ + "/a.wav"});
 
-    char directory[2048];
+    char directory[kFileSelectionSize];
     w16::ScriptDialog(kv::kDirectoryDialog, {w16::OpenAction(kv::kDialogBrowseList, "[sub]"), w16::PressAction(IDOK)});
     ASSERT_EQ(HostChooseDirectoryDialog(directory, 1), 1);
     EXPECT_STREQ(directory, (media_ + "/sub").c_str());
