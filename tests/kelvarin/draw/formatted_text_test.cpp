@@ -55,7 +55,8 @@ TEST_F(FormattedTextTest, DurationsInEveryTimeFormat) {
         {1000, 600, "0:00:01:400"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(kv::FormatHostText(kFormatDuration, c.timeFormat, c.frames), c.expected) << c.frames << " in " << c.timeFormat;
+        EXPECT_EQ(kv::FormatHostText(kFormatDuration, c.timeFormat, c.frames), c.expected)
+            << c.frames << " in " << c.timeFormat;
     EXPECT_EQ(kv::FormatDuration(45, 2, 25), "1.8 s");
 }
 
