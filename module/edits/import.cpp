@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kSelectionSize = 2048;
-constexpr int kSelectedPathSize = 512;
 constexpr int kSpecPathSize = 260;
 constexpr int16_t kCannotReadFile = 9;
 constexpr int16_t kAskRelink = 37;
@@ -165,7 +163,7 @@ void ImportFilesInto(HWND window, WindowInstance* instance, const POINT* dropPoi
     TakeUndoSnapshot(kUndoImport, instance);
     std::vector<TypeCode> types = ImportableTypes();
     TypeCode chosen = 0;
-    std::vector<char> selection(kSelectionSize, '\0');
+    std::vector<char> selection(kFileSelectionSize, '\0');
     char title[256];
     HostGetIndString(title, kOpenTitleStrings, kOpenTitleImport);
     if (!HostOpenFilesDialog(static_cast<int16_t>(types.size()), types.data(), &chosen, selection.data(), title,
@@ -219,12 +217,12 @@ void ImportFilesAt(HWND window, WindowInstance* instance, POINT dropPoint) {
 
 void ImportDirectory(HWND window, WindowInstance* instance) {
     TakeUndoSnapshot(kUndoImport, instance);
-    std::vector<char> path(kSelectionSize + 8, '\0');
+    std::vector<char> path(kFileSelectionSize + 8, '\0');
     if (!HostChooseDirectoryDialog(path.data(), 1)) {
         DropEveryUndo();
         return;
     }
-    path[kSelectionSize - 1] = '\0';
+    path[kFileSelectionSize - 1] = '\0';
 
     char name[256];
     if (EndsWithSeparator(path.data())) {
@@ -320,7 +318,7 @@ void ImportDirectory(HWND window, WindowInstance* instance) {
 void ImportProjectFile(HWND window, WindowInstance* instance, ImportModeQuestion askMode) {
     const TypeCode types[2] = {kTypePROJ, kTypeLIBR};
     TypeCode chosen = 0;
-    std::vector<char> selection(kSelectionSize, '\0');
+    std::vector<char> selection(kFileSelectionSize, '\0');
     char title[256];
     HostGetIndString(title, kOpenTitleStrings, kOpenTitleImport);
     char path[kSelectedPathSize] = {};

@@ -9,14 +9,12 @@ namespace {
 constexpr int16_t kDefaultViewSize = 3;
 constexpr int16_t kLargestViewSize = 4;
 constexpr int16_t kFallbackFrameRate = 30;
-constexpr int16_t kThumbTableBase = 1000;
-constexpr int16_t kInfoLayoutBase = 1999;
 
 // The picture-size table of a frame rate: widths for size steps 1-4, then
 // heights. A rate the host has no table for falls back to the 30 fps one.
 const int16_t* ThumbTable(int16_t frameRate) {
-    const void* table = HostGetResourcePtr(kTypeTHMB, static_cast<int16_t>(kThumbTableBase + frameRate));
-    if (!table) table = HostGetResourcePtr(kTypeTHMB, kThumbTableBase + kFallbackFrameRate);
+    const void* table = HostGetResourcePtr(kTypeTHMB, static_cast<int16_t>(kPictureSizeTables + frameRate));
+    if (!table) table = HostGetResourcePtr(kTypeTHMB, kPictureSizeTables + kFallbackFrameRate);
     return static_cast<const int16_t*>(table);
 }
 
@@ -50,7 +48,8 @@ void ComputeLayout(HWND window, WindowInstance* instance) {
         instance->thumbHeight = table[instance->viewSize + 3];
     }
     int16_t layout[4] = {0, 0, 0, 0};
-    if (HostReadResource(static_cast<int16_t>(kInfoLayoutBase + instance->viewSize), sizeof layout, layout) == kErrNone) {
+    const auto layoutId = static_cast<int16_t>(kFirstTextLayout + instance->viewSize - 1);
+    if (HostReadResource(layoutId, sizeof layout, layout) == kErrNone) {
         instance->nameWidth = layout[2];
         instance->rowHeight = layout[1];
     }

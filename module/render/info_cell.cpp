@@ -16,13 +16,6 @@ constexpr int16_t kFieldFirstMark = 6;
 constexpr int16_t kFieldSecondMark = 7;
 constexpr int16_t kFieldCount = 7;
 
-constexpr int16_t kFormatNormalSpeed = 2000;
-constexpr int16_t kFormatSpeed = 2001;
-constexpr int16_t kFormatDuration = 2002;
-constexpr int16_t kFormatFrameSize = 2003;
-constexpr int16_t kFormatFrameSize32 = 2004;
-constexpr int16_t kFormatAudio = 2005;
-
 constexpr int16_t kFirstMarkPicture = 31;
 constexpr int16_t kSecondMarkPicture = 32;
 constexpr int16_t kNumberOpen = 11;
@@ -145,7 +138,7 @@ void DrawFormatField(HDC dc, POINT origin, TypeCode formatCode, ClipId clip, int
     int32_t speed = HostGetClipSpeed(clip);
     if (HostIsClipReversed(clip)) speed = -speed;
     FieldDrawing drawing(dc);
-    HostDrawFormattedText(dc, speed == 100 ? kFormatNormalSpeed : kFormatSpeed, &r, 0, 0,
+    HostDrawFormattedText(dc, speed == 100 ? kFormatName : kFormatNameAndSpeed, &r, 0, 0,
                           reinterpret_cast<intptr_t>(name), speed);
 }
 
@@ -203,7 +196,7 @@ void DrawClipInfoCell(HDC dc, const RECT& cell, ClipId clip, int16_t frameRate, 
         colourDepth = fileInfo->colourDepth;
     }
 
-    int16_t layout = static_cast<int16_t>(kInfoLayoutFirst + layoutIndex);
+    int16_t layout = static_cast<int16_t>(kFirstTextLayout + layoutIndex);
     POINT origin{cell.left, cell.top};
     bool screen = HostIsScreenDC(dc) != FALSE;
 

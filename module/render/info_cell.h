@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-constexpr int16_t kInfoLayoutFirst = 2000;  // + viewSize - 1
-
 void DrawClipInfoCell(HDC dc, const RECT& cell, ClipId clip, int16_t frameRate, int16_t timeFormat,
                       int16_t layoutIndex, bool notLibrary);
 void DrawNameField(HDC dc, POINT origin, int32_t number, const char* text, int16_t layout, bool emphasis);

@@ -147,7 +147,7 @@ void DrawClipPictures(HWND backgroundWindow, HDC dc, const ListItem& item, const
 
 void DrawFolderInfo(HDC dc, const ListItem& item, const RECT& cell, const WindowInstance* instance) {
     HGDIOBJ font = SelectObject(dc, HostGetFont(kFontNormal));
-    int16_t layout = static_cast<int16_t>(kInfoLayoutFirst + instance->viewSize - 1);
+    int16_t layout = static_cast<int16_t>(kFirstTextLayout + instance->viewSize - 1);
     POINT origin{cell.left, cell.top};
 
     char name[kNameBufferSize];

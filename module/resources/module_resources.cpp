@@ -116,14 +116,14 @@ constexpr auto kMenuData = MenuTemplate();
 }  // namespace
 
 KVX_EXPORT const KvxResource KVX_RESOURCES[] = {
-    {kResTYPE, 1000, nullptr, kTypeData.data(), kTypeData.size()},
-    {kResHDLR, 1000, nullptr, kProjHandler.data(), kProjHandler.size()},
-    {kResHDLR, 1001, nullptr, kLibrHandler.data(), kLibrHandler.size()},
-    {kResHDLR, 1002, nullptr, kFoldHandler.data(), kFoldHandler.size()},
+    {kResTYPE, kTypeResourceId, nullptr, kTypeData.data(), kTypeData.size()},
+    {kResHDLR, kFirstHandlerId, nullptr, kProjHandler.data(), kProjHandler.size()},
+    {kResHDLR, kFirstHandlerId + 1, nullptr, kLibrHandler.data(), kLibrHandler.size()},
+    {kResHDLR, kFirstHandlerId + 2, nullptr, kFoldHandler.data(), kFoldHandler.size()},
     {kResMFLG, 1, nullptr, kProjCommands.data(), kProjCommands.size()},
     {kResMFLG, 2, nullptr, kLibrCommands.data(), kLibrCommands.size()},
     {kResMFLG, 3, nullptr, kFoldCommands.data(), kFoldCommands.size()},
-    {kResHDVS, 1000, nullptr, kHdvsData.data(), kHdvsData.size()},
+    {kResHDVS, kHdvsResourceId, nullptr, kHdvsData.data(), kHdvsData.size()},
     {kResMENU, 0, "PROJ", kMenuData.data(), kMenuData.size()},
     {kResMENU, 0, "LIBR", kMenuData.data(), kMenuData.size()},
     {kResMENU, 0, "FOLD", kMenuData.data(), kMenuData.size()},

@@ -55,9 +55,9 @@ uint8_t kHandlerA[32] = {0, 0, 'T', 'S', 'T', 'A'};
 uint8_t kHandlerB[32] = {0, 0, 'T', 'S', 'T', 'B'};
 
 const KvxResource kResources[] = {
-    {kResTYPE, 1000, nullptr, kTypeResource, 32},
-    {kResHDLR, 1000, nullptr, kHandlerA, 32},
-    {kResHDLR, 1001, nullptr, kHandlerB, 32},
+    {kResTYPE, kTypeResourceId, nullptr, kTypeResource, 32},
+    {kResHDLR, kFirstHandlerId, nullptr, kHandlerA, 32},
+    {kResHDLR, kFirstHandlerId + 1, nullptr, kHandlerB, 32},
     {0, 0, nullptr, nullptr, 0},
 };
 

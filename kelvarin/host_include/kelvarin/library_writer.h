@@ -165,7 +165,7 @@ struct LibraryDescription {
     std::vector<LibraryItem> items;
     std::optional<std::vector<uint8_t>> viewSettings;  // the PREF block (34 bytes); none: no PREF chunk
     std::optional<LibraryPlacement> placement;         // none: no WHND chunk
-    TypeCode windowType = KvCode("LIBR");              // identifier of PREF and WHND
+    TypeCode windowType = kTypeLIBR;                   // identifier of PREF and WHND
     bool writeFileChunk = true;
     bool writeClipChunk = true;
     bool writeItemChunk = true;

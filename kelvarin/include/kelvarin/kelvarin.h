@@ -502,6 +502,8 @@ void HostSetDialogItemNumber(HWND dialog, int16_t id, int32_t value);
 int16_t HostCheckDialogNumber(HWND dialog, int16_t id, int32_t low, int32_t high);  // non-zero when the item is not a number in low..high (and says so)
 void HostGetDialogItemRect(HWND dialog, int16_t id, RECT* rect);  // in dialog client coordinates
 void HostEnableDialogItem(HWND dialog, int16_t id, int16_t state);  // 0 enabled, 255 disabled
+constexpr size_t kFileSelectionSize = 2048;  // the selection of the open dialogs, the directory chosen
+constexpr size_t kSelectedPathSize = 512;    // a path HostNextSelectedFile takes out of a selection
 int16_t HostOpenFilesDialog(int16_t typeCount, const TypeCode* types, TypeCode* chosenType, char* selection, const char* title, int16_t id);  // several files into a 2048-byte selection; 0 = cancelled
 int16_t HostOpenFileDialog(int16_t typeCount, const TypeCode* types, TypeCode* chosenType, char* selection, const char* title, int16_t id);   // one file; 0 = cancelled
 int16_t HostNextSelectedFile(char* selection, char* path);  // takes the next path (512 bytes) out of a selection; 0 when none is left

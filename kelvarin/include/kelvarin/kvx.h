@@ -32,6 +32,12 @@ constexpr TypeCode kResMFLG = KvCode("MFLG");
 constexpr TypeCode kResHDVS = KvCode("HDVS");
 constexpr TypeCode kResMENU = KvCode("MENU");
 
+// The numbers of the resources the host reads: TYPE 1000 names the type of
+// the window-type resources (HDLR), numbered from 1000 on, one per window type.
+constexpr uint16_t kTypeResourceId = 1000;
+constexpr uint16_t kFirstHandlerId = 1000;
+constexpr uint16_t kHdvsResourceId = 1000;
+
 // Entry points, by their exported names.
 using XNEWProc = uint8_t (*)(const void* document, uint16_t reserved, TypeCode type, HWND* windowOut);
 using XMESSAGEProc = int16_t (*)(HWND window, HandlerMessage* message);

@@ -1,6 +1,7 @@
 // The host's resources a module names: string lists (with the entries of
 // the small ones, and those of the large ones that the host or kvhost name
-// too), key tables, dialog templates, cursor kinds and fonts. One definition
+// too), key tables, dialog templates, picture-size tables, text layouts,
+// format strings, cursor kinds and fonts. One definition
 // each; the host, the module, kvhost, the tests and the benchmarks use these
 // names.
 #pragma once
@@ -74,6 +75,10 @@ constexpr int16_t kUnreadListAnd = 29;
 
 constexpr int16_t kUndoNameStrings = 1101;  // the Undo command's names: undo kind + 1, + 100 for Redo
 
+constexpr int16_t kOpenMediaAlertStrings = 1110;  // the host's own alerts, of opening a clip's media file
+constexpr int16_t kMediaNotOnDisk = 1;
+constexpr int16_t kMediaNotHanded = 2;  // the program that opens files could not be started
+
 // HostTranslateKey tables.
 constexpr int16_t kListKeyTable = 1002;  // the list windows' keys
 
@@ -86,6 +91,21 @@ constexpr int16_t kDialog1071 = 1071;
 constexpr int16_t kProjectModeDialog = 1072;
 constexpr int16_t kSaveDialog = 1102;  // HostFileDialog of the host's saves: field 10, the path
 constexpr int16_t kFilesDialog = 1103;
+
+// Picture-size tables (kTypeTHMB resources): one per frame rate, at this id + the rate.
+constexpr int16_t kPictureSizeTables = 1000;
+
+// Text layouts of the clip information cell (HostGetLayoutFieldRect): this
+// one for picture size 1, the next three for sizes 2 to 4.
+constexpr int16_t kFirstTextLayout = 2000;
+
+// Format strings of HostDrawFormattedText (their texts: kelvarin/draw_state.h).
+constexpr int16_t kFormatName = 2000;          // a media format name
+constexpr int16_t kFormatNameAndSpeed = 2001;  // the name and a speed in percent
+constexpr int16_t kFormatDuration = 2002;      // a duration in a time format
+constexpr int16_t kFormatFrameSize = 2003;
+constexpr int16_t kFormatFrameSize32 = 2004;  // the frame size at 32-bit depth
+constexpr int16_t kFormatAudio = 2005;        // rate, bits and the channels text of kAudioStrings
 
 // HostSetCursor kinds.
 constexpr int16_t kCursorArrow = 0;

@@ -33,8 +33,6 @@
 namespace kv {
 namespace {
 
-constexpr size_t kSelectionSize = 2048;
-constexpr size_t kSelectedPathSize = 512;
 constexpr size_t kPathSize = 260;
 
 enum class FileDialogKind { OpenMany, OpenOne, Directory, Save, Locate };
@@ -210,7 +208,7 @@ bool Accept(FileDialogRun& run, const std::string& typed) {
                 if (!HostFileExists(line.c_str(), 0, 0, 0) || line.size() >= kSelectedPathSize) return false;
                 chosen += line + "\n";
             }
-            if (lines.empty() || chosen.size() >= kSelectionSize) return false;
+            if (lines.empty() || chosen.size() >= kFileSelectionSize) return false;
             run.chosen = chosen;
             return true;
         }
@@ -220,7 +218,7 @@ bool Accept(FileDialogRun& run, const std::string& typed) {
             run.chosen = lines[0];
             return true;
         case FileDialogKind::Directory:
-            if (lines.size() != 1 || !IsDirectory(lines[0]) || lines[0].size() >= kSelectionSize) return false;
+            if (lines.size() != 1 || !IsDirectory(lines[0]) || lines[0].size() >= kFileSelectionSize) return false;
             run.chosen = lines[0];
             return true;
         case FileDialogKind::Save:
@@ -263,7 +261,7 @@ BOOL FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
                 OnBrowseSelection(dialog, *run);
             }
             if (wParam == IDOK) {
-                std::vector<char> text(kSelectionSize + 1, '\0');
+                std::vector<char> text(kFileSelectionSize + 1, '\0');
                 GetDlgItemText(dialog, kDialogPathField, text.data(), static_cast<int>(text.size()));
                 std::string typed = ResolvedLines(*run, text.data());
                 std::vector<std::string> lines = Lines(typed);
@@ -329,7 +327,7 @@ int16_t OpenDialog(FileDialogKind kind, int templateId, int16_t typeCount, const
                    char* selection, const char* title) {
     if (!selection) return 0;
     if (kind == FileDialogKind::OpenMany && !GivenSelection().empty()) {
-        CopyOut(selection, GivenSelection(), kSelectionSize);
+        CopyOut(selection, GivenSelection(), kFileSelectionSize);
         GivenSelection().clear();
         if (chosenType) *chosenType = 0;
         return 1;
@@ -341,7 +339,7 @@ int16_t OpenDialog(FileDialogKind kind, int templateId, int16_t typeCount, const
         selection[0] = '\0';
         return 0;
     }
-    CopyOut(selection, run.chosen, kSelectionSize);
+    CopyOut(selection, run.chosen, kFileSelectionSize);
     return 1;
 }
 
@@ -351,7 +349,7 @@ bool GiveNextOpenFiles(const std::vector<std::string>& paths) {
     std::string selection;
     for (const std::string& path : paths) {
         if (path.empty() || path.size() >= kSelectedPathSize || path.find('\n') != std::string::npos) continue;
-        if (selection.size() + path.size() + 1 >= kSelectionSize) break;
+        if (selection.size() + path.size() + 1 >= kFileSelectionSize) break;
         selection += path + "\n";
     }
     GivenSelection() = selection;
@@ -390,7 +388,7 @@ int16_t HostNextSelectedFile(char* selection, char* path) {
         std::string line(selection, lineLength);
         std::memmove(selection, selection + rest, length - rest + 1);
         if (line.empty()) continue;
-        kv::CopyOut(path, line, kv::kSelectedPathSize);
+        kv::CopyOut(path, line, kSelectedPathSize);
         return 1;
     }
 }
@@ -399,7 +397,7 @@ int16_t HostChooseDirectoryDialog(char* path, int16_t) {
     if (!path) return 0;
     kv::FileDialogRun run{kv::FileDialogKind::Directory, "", "", "", "", {}, ""};
     if (!kv::Run(kv::kDirectoryDialog, run)) return 0;
-    kv::CopyOut(path, run.chosen, kv::kSelectionSize);
+    kv::CopyOut(path, run.chosen, kFileSelectionSize);
     kv::ProbeDirectoryAhead(path);
     return 1;
 }

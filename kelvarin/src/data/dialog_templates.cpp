@@ -83,7 +83,7 @@ const DialogControlTemplate kFind[] = {
     {K::PushButton, IDCANCEL, R(220, 94, 96, 24), "Cancel", 0},
 };
 
-const DialogControlTemplate kDialog1071[] = {
+const DialogControlTemplate kTwoChoicesAndNumber[] = {
     {K::CheckBox, 10, R(12, 12, 220, 16), "First choice", 0},
     {K::CheckBox, 11, R(12, 34, 220, 16), "Second choice", 0},
     {K::Static, -1, R(12, 60, 120, 16), "Number (0 to 99):", 0},
@@ -220,13 +220,13 @@ struct HostTemplate {
 
 const HostTemplate kTemplates[] = {
     // Made while the job runs (CreateDialog), so it shows itself.
-    {1027, Make("Print", 232, 94, kAbort, WS_VISIBLE)},
-    {1042, Make("Window Options", 440, 312, kOptions)},
-    {1058, Make("Name", 260, 100, kName)},
-    {1059, Make("Find", 328, 128, kFind)},
-    {1071, Make("Settings", 240, 126, kDialog1071)},
-    {1072, Make("Import Project", 260, 138, kImportMode)},
-    {1102, Make("Save", 400, 114, kLinePathDialog)},
+    {kPrintProgressDialog, Make("Print", 232, 94, kAbort, WS_VISIBLE)},
+    {kOptionsDialog, Make("Window Options", 440, 312, kOptions)},
+    {kNameDialog, Make("Name", 260, 100, kName)},
+    {kFindDialog, Make("Find", 328, 128, kFind)},
+    {kDialog1071, Make("Settings", 240, 126, kTwoChoicesAndNumber)},
+    {kProjectModeDialog, Make("Import Project", 260, 138, kImportMode)},
+    {kSaveDialog, Make("Save", 400, 114, kLinePathDialog)},
     {kAlertDialog, Make("H-PROJ", 360, 118, kAlertOk)},
     {kAlertDialog + 1, Make("H-PROJ", 360, 118, kAlertOkCancel)},
     {kAskDialog, Make("H-PROJ", 360, 118, kAskYesNoCancel)},

@@ -1,4 +1,4 @@
-// Key tables for HostTranslateKey. Table 1002 serves the list windows:
+// Key tables for HostTranslateKey. Table 1002 (kListKeyTable) serves the list windows:
 //
 //   key                             command
 //   VK_ADD, '+' (0xBB, 0x2B)        960  bigger pictures
@@ -17,11 +17,11 @@ constexpr int16_t kOemPlus = 0xBB;
 constexpr int16_t kOemMinus = 0xBD;
 
 constexpr KeyBinding kKeys[] = {
-    {1002, VK_ADD, 960},
-    {1002, kOemPlus, 960},
-    {1002, '+', 960},
-    {1002, VK_SUBTRACT, 961},
-    {1002, kOemMinus, 961},
+    {kListKeyTable, VK_ADD, kCmdBiggerPictures},
+    {kListKeyTable, kOemPlus, kCmdBiggerPictures},
+    {kListKeyTable, '+', kCmdBiggerPictures},
+    {kListKeyTable, VK_SUBTRACT, kCmdSmallerPictures},
+    {kListKeyTable, kOemMinus, kCmdSmallerPictures},
 };
 
 }  // namespace

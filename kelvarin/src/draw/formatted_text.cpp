@@ -12,13 +12,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t kFormatName = 2000;
-constexpr int16_t kFormatNameAndSpeed = 2001;
-constexpr int16_t kFormatDuration = 2002;
-constexpr int16_t kFormatFrameSize = 2003;
-constexpr int16_t kFormatFrameSize32 = 2004;
-constexpr int16_t kFormatAudio = 2005;
-
 constexpr int16_t kTimeSeconds = 2;
 constexpr int16_t kTimeFeet = 3;
 constexpr int16_t kFirstTimecodeRate = 4;

@@ -79,15 +79,15 @@ static_assert(FieldsInsideTheirRows());
 }  // namespace
 
 const TextLayout* FindLayout(int16_t layoutId) {
-    if (layoutId < kFirstLayout || layoutId >= kFirstLayout + kLayoutCount) return nullptr;
-    return &kLayouts[static_cast<size_t>(layoutId - kFirstLayout)];
+    if (layoutId < kFirstTextLayout || layoutId >= kFirstTextLayout + kLayoutCount) return nullptr;
+    return &kLayouts[static_cast<size_t>(layoutId - kFirstTextLayout)];
 }
 
 void RegisterDrawingResources() {
     for (const SizeTable& t : kSizeTables)
-        RegisterResource(kTypeTHMB, static_cast<int16_t>(1000 + t.rate), t.sizes.data(), sizeof t.sizes);
+        RegisterResource(kTypeTHMB, static_cast<int16_t>(kPictureSizeTables + t.rate), t.sizes.data(), sizeof t.sizes);
     for (int16_t i = 0; i < kLayoutCount; ++i)
-        RegisterResource(kResourceLayout, static_cast<int16_t>(kFirstLayout + i), &kLayouts[static_cast<size_t>(i)],
+        RegisterResource(kResourceLayout, static_cast<int16_t>(kFirstTextLayout + i), &kLayouts[static_cast<size_t>(i)],
                          sizeof(TextLayout));
 }
 

@@ -8,7 +8,6 @@
 
 namespace kv {
 
-constexpr int16_t kFirstLayout = 2000;
 constexpr int16_t kLayoutCount = 4;  // one per picture size step
 constexpr int16_t kLayoutFieldCount = 7;
 

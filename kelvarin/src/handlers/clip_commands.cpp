@@ -321,17 +321,15 @@ bool Launch(const std::string& program, const std::string& path) {
 int16_t OpenMediaFile(ClipId clip) {
     if (!HostGetClipRecord(clip)) return 0;
     const std::string path = FilePath(HostGetClipFile(clip));
-    constexpr int16_t kAlerts = 1110;
-    constexpr int16_t kMissing = 1;
-    constexpr int16_t kNotHanded = 2;
     if (path.empty() || !HostFileExists(path.c_str(), 0, 0, 0)) {
-        HostAlertWithText(0, 0, kAlerts, kMissing, 0, 0, path.empty() ? ClipName(clip).c_str() : path.c_str());
+        HostAlertWithText(0, 0, kOpenMediaAlertStrings, kMediaNotOnDisk, 0, 0,
+                          path.empty() ? ClipName(clip).c_str() : path.c_str());
         return 0;
     }
     const std::string& program = Host().options.openProgram;
     RecordHostCall("OpenMediaFile", clip);
     if (program.empty() || !Launch(program, path)) {
-        HostAlertWithText(0, 0, kAlerts, kNotHanded, 0, 0, path.c_str());
+        HostAlertWithText(0, 0, kOpenMediaAlertStrings, kMediaNotHanded, 0, 0, path.c_str());
         return 0;
     }
     return 1;

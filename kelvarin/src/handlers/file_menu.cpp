@@ -19,7 +19,6 @@
 namespace kv {
 namespace {
 
-constexpr size_t kPathBuffer = 2048;  // as large as any selection HostOpenFileDialog gives
 constexpr size_t kNameLength = 256;  // room for any document name the module gives
 
 bool IsRootDocument(HWND window) {
@@ -88,7 +87,7 @@ bool CloseDocument(HWND document) {
 
 // A library or a project: the file's contents say which, whatever type the dialog showed.
 void OpenDocument() {
-    char path[kPathBuffer] = "";
+    char path[kFileSelectionSize] = "";
     TypeCode chosen = 0;
     const TypeCode types[] = {kTypeLIBR, kTypePROJ};
     if (!HostOpenFileDialog(2, types, &chosen, path, "Open", 0)) return;

@@ -283,9 +283,9 @@ HostErr ReadLibraryItems(FileRef file, Handle list) {
     std::string libraryDirectory = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
     IdMap files, clips;
     HostErr err = kErrNone;
-    if (!ReadChunk(chunks, KvCode("FILE"), in, [&] { return ReadFiles(in, libraryDirectory, &files); }) ||
-        !ReadChunk(chunks, KvCode("CLIP"), in, [&] { return ReadClips(in, files, &clips); }) ||
-        !ReadChunk(chunks, KvCode("PROJ"), in, [&] { return ReadItems(in, list, clips); }))
+    if (!ReadChunk(chunks, kChunkFILE, in, [&] { return ReadFiles(in, libraryDirectory, &files); }) ||
+        !ReadChunk(chunks, kChunkCLIP, in, [&] { return ReadClips(in, files, &clips); }) ||
+        !ReadChunk(chunks, kChunkPROJ, in, [&] { return ReadItems(in, list, clips); }))
         err = in.outOfMemory ? kErrNoMemory : kErrEndOfFile;
     std::vector<ClipId> read;
     for (auto [id, clip] : clips) read.push_back(clip);

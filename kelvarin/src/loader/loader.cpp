@@ -23,8 +23,6 @@ namespace kv {
 namespace {
 
 constexpr int kResourceTableLimit = 4096;
-constexpr uint16_t kTypeResourceId = 1000;
-constexpr uint16_t kFirstHandlerId = 1000;
 
 struct LoaderState {
     bool loaded = false;

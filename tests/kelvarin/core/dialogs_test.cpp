@@ -35,7 +35,7 @@ TEST_F(DialogsTest, AlertsAreAnsweredByTheScriptAndJournalled) {
     for (const Case& c : cases) {
         kv::ClearJournal();
         if (c.press) w16::ScriptDialog(kv::kAlertDialog + c.buttons, {w16::PressAction(c.press)});
-        EXPECT_EQ(HostAlert(0, c.buttons, 1007, 37, 0, 0), c.answer) << c.buttons << " " << c.press;
+        EXPECT_EQ(HostAlert(0, c.buttons, kAlertStrings, 37, 0, 0), c.answer) << c.buttons << " " << c.press;
         const kv::JournalEntry* alert = LastOf(kv::JournalKind::Alert);
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->code, kAlertStrings);
@@ -146,12 +146,12 @@ TEST_F(DialogsTest, TheOpenDialogsGiveTheirSelectionOnePathAtATime) {
     std::string a = dir_.file("a.wav"), b = dir_.file("b.wav");
     std::ofstream(a) << "x";
     std::ofstream(b) << "x";
-    char selection[2048];
+    char selection[kFileSelectionSize];
     TypeCode chosen = 99;
     w16::ScriptDialog(kv::kOpenFilesDialog, {w16::SetTextAction(kv::kDialogPathField, a + "\n" + b), w16::PressAction(IDOK)});
-    ASSERT_EQ(HostOpenFilesDialog(0, nullptr, &chosen, selection, "Import", 1103), 1);
+    ASSERT_EQ(HostOpenFilesDialog(0, nullptr, &chosen, selection, "Import", kFilesDialog), 1);
     EXPECT_EQ(chosen, 0u) << "the host detects the types itself";
-    char path[512];
+    char path[kSelectedPathSize];
     ASSERT_EQ(HostNextSelectedFile(selection, path), 1);
     EXPECT_STREQ(path, a.c_str());
     ASSERT_EQ(HostNextSelectedFile(selection, path), 1);
@@ -159,19 +159,19 @@ TEST_F(DialogsTest, TheOpenDialogsGiveTheirSelectionOnePathAtATime) {
     EXPECT_EQ(HostNextSelectedFile(selection, path), 0);
 
     w16::ScriptDialog(kv::kOpenFileDialog, {w16::SetTextAction(kv::kDialogPathField, a), w16::PressAction(IDOK)});
-    ASSERT_EQ(HostOpenFileDialog(0, nullptr, &chosen, selection, "Import", 1072), 1);
+    ASSERT_EQ(HostOpenFileDialog(0, nullptr, &chosen, selection, "Import", kProjectModeDialog), 1);
     ASSERT_EQ(HostNextSelectedFile(selection, path), 1);
     EXPECT_STREQ(path, a.c_str());
-    EXPECT_EQ(HostOpenFileDialog(0, nullptr, &chosen, selection, "Import", 1072), 0);
+    EXPECT_EQ(HostOpenFileDialog(0, nullptr, &chosen, selection, "Import", kProjectModeDialog), 0);
 
     w16::ScriptDialog(kv::kDirectoryDialog, {w16::SetTextAction(kv::kDialogPathField, dir_.path()), w16::PressAction(IDOK)});
-    char directory[2048];
+    char directory[kFileSelectionSize];
     ASSERT_EQ(HostChooseDirectoryDialog(directory, 1), 1);
     EXPECT_STREQ(directory, dir_.path().c_str());
 
     char name[260] = "Clips.txt";
-    w16::ScriptDialog(1102, {w16::PressAction(IDOK)});
-    ASSERT_EQ(HostFileDialog(1, nullptr, name, "Save the list as text:", 1102), 1);
+    w16::ScriptDialog(kSaveDialog, {w16::PressAction(IDOK)});
+    ASSERT_EQ(HostFileDialog(1, nullptr, name, "Save the list as text:", kSaveDialog), 1);
     EXPECT_STREQ(name, "Clips.txt") << "the proposed name, taken as it is";
 }
 
@@ -191,7 +191,7 @@ protected:
     }
     std::vector<std::string> Paths(char* selection) {
         std::vector<std::string> paths;
-        char path[512];
+        char path[kSelectedPathSize];
         while (HostNextSelectedFile(selection, path)) paths.push_back(path);
         return paths;
     }
@@ -200,28 +200,28 @@ protected:
 
 TEST_F(BrowseTest, FilesAreChosenFromTheListOfTheOfferedTypes) {
     const TypeCode types[] = {kTypeWAVE, kTypeAVIV};
-    char selection[2048];
+    char selection[kFileSelectionSize];
     TypeCode chosen = 0;
     w16::ScriptDialog(kv::kOpenFilesDialog, {w16::ChooseAction(kv::kDialogBrowseList, "a.wav"),
                                              w16::ChooseAction(kv::kDialogBrowseList, "b.avi", true), w16::PressAction(IDOK)});
-    ASSERT_EQ(HostOpenFilesDialog(2, types, &chosen, selection, "Import", 1103), 1);
+    ASSERT_EQ(HostOpenFilesDialog(2, types, &chosen, selection, "Import", kFilesDialog), 1);
     EXPECT_EQ(Paths(selection), (std::vector<std::string>{media_ + "/a.wav", media_ + "/b.avi"}));
 
     // Into the subdirectory and back out again.
     w16::ScriptDialog(kv::kOpenFilesDialog, {w16::OpenAction(kv::kDialogBrowseList, "[sub]"),
                                              w16::ChooseAction(kv::kDialogBrowseList, "c.wav"), w16::PressAction(IDOK)});
-    ASSERT_EQ(HostOpenFilesDialog(2, types, &chosen, selection, "Import", 1103), 1);
+    ASSERT_EQ(HostOpenFilesDialog(2, types, &chosen, selection, "Import", kFilesDialog), 1);
     EXPECT_EQ(Paths(selection), std::vector<std::string>{media_ + "/sub/c.wav"});
 
     // What is not offered is not in the list: choosing it chooses nothing, and OK is refused.
     for (const char* absent : {"notes.txt", ".hidden.wav", "c.wav"}) {
         w16::ScriptDialog(kv::kOpenFilesDialog, {w16::ChooseAction(kv::kDialogBrowseList, absent), w16::PressAction(IDOK)});
-        EXPECT_EQ(HostOpenFilesDialog(2, types, &chosen, selection, "Import", 1103), 0) << absent;
+        EXPECT_EQ(HostOpenFilesDialog(2, types, &chosen, selection, "Import", kFilesDialog), 0) << absent;
     }
     // Offered only sound, the film is not listed.
     const TypeCode sound[] = {kTypeWAVE};
     w16::ScriptDialog(kv::kOpenFilesDialog, {w16::ChooseAction(kv::kDialogBrowseList, "b.avi"), w16::PressAction(IDOK)});
-    EXPECT_EQ(HostOpenFilesDialog(1, sound, &chosen, selection, "Import", 1103), 0);
+    EXPECT_EQ(HostOpenFilesDialog(1, sound, &chosen, selection, "Import", kFilesDialog), 0);
 }
 
 // Keys pressed in a running dialog, as a person presses them.
@@ -233,7 +233,7 @@ w16::DialogAction Keys(std::vector<int> keys) {
 
 TEST_F(BrowseTest, TheNameFieldComesFirstReturnTakesItAndEscapeCancels) {
     TypeCode chosen = 0;
-    char selection[2048] = "";
+    char selection[kFileSelectionSize] = "";
     HWND focused = 0, field = 0;
     auto noteFocus = w16::CallAction([&](HWND dialog) {
         focused = GetFocus();
@@ -242,7 +242,7 @@ TEST_F(BrowseTest, TheNameFieldComesFirstReturnTakesItAndEscapeCancels) {
     // The several-line field of the open-files dialog: Return takes, and a bare name is from the directory shown.
     w16::ScriptDialog(kv::kOpenFilesDialog, {noteFocus, w16::SetTextAction(kv::kDialogPathField, "a.wav"),
                                              Keys({VK_RETURN}), w16::WaitAction(3)});
-    ASSERT_EQ(HostOpenFilesDialog(0, nullptr, &chosen, selection, "Import", 1103), 1);
+    ASSERT_EQ(HostOpenFilesDialog(0, nullptr, &chosen, selection, "Import", kFilesDialog), 1);
     EXPECT_EQ(focused, field) << "typing goes to the name, not the list";
     EXPECT_EQ(Paths(selection), std::vector<std::string>{media_ + "/a.wav"});
     for (int dialog : {kv::kOpenFilesDialog, kv::kOpenFileDialog}) {
@@ -250,8 +250,9 @@ TEST_F(BrowseTest, TheNameFieldComesFirstReturnTakesItAndEscapeCancels) {
         // OK after the Escape would take the file, were the dialog still there.
         w16::ScriptDialog(dialog, {w16::SetTextAction(kv::kDialogPathField, "a.wav"), Keys({VK_ESCAPE}), w16::WaitAction(3),
                                    w16::PressAction(IDOK)});
-        EXPECT_EQ(dialog == kv::kOpenFileDialog ? HostOpenFileDialog(0, nullptr, &chosen, selection, "Open", 0)
-                                                : HostOpenFilesDialog(0, nullptr, &chosen, selection, "Import", 1103),
+        EXPECT_EQ(dialog == kv::kOpenFileDialog
+                      ? HostOpenFileDialog(0, nullptr, &chosen, selection, "Open", 0)
+                      : HostOpenFilesDialog(0, nullptr, &chosen, selection, "Import", kFilesDialog),
                   0)
             << "Escape cancels, from the name field too";
     }
@@ -259,7 +260,7 @@ TEST_F(BrowseTest, TheNameFieldComesFirstReturnTakesItAndEscapeCancels) {
 
 TEST_F(BrowseTest, ATypedDirectoryIsEnteredAndAMissingPathIsSaidSo) {
     TypeCode chosen = 0;
-    char selection[2048] = "";
+    char selection[kFileSelectionSize] = "";
     std::string shownDirectory, said;
     w16::ScriptDialog(kv::kOpenFileDialog,
                       {w16::SetTextAction(kv::kDialogPathField, "sub"), Keys({VK_RETURN}), w16::WaitAction(3),
@@ -283,7 +284,7 @@ TEST_F(BrowseTest, ATypedDirectoryIsEnteredAndAMissingPathIsSaidSo) {
 
 TEST_F(BrowseTest, ReturnInTheListEntersADirectoryOrTakesAFile) {
     TypeCode chosen = 0;
-    char selection[2048] = "";
+    char selection[kFileSelectionSize] = "";
     w16::ScriptDialog(kv::kOpenFileDialog,
                       {w16::ChooseAction(kv::kDialogBrowseList, "[sub]"),
                        w16::CallAction([](HWND dialog) { SetFocus(GetDlgItem(dialog, kv::kDialogBrowseList)); }),
@@ -314,13 +315,13 @@ TEST_F(BrowseTest, AltAndAnUnderlinedLetterPressesItsButton) {
 
 TEST_F(BrowseTest, ADoubleClickTakesAFileOrEntersADirectory) {
     const TypeCode types[] = {kTypeWAVE};
-    char selection[2048];
+    char selection[kFileSelectionSize];
     TypeCode chosen = 0;
     w16::ScriptDialog(kv::kOpenFileDialog, {w16::OpenAction(kv::kDialogBrowseList, "a.wav")});
-    ASSERT_EQ(HostOpenFileDialog(1, types, &chosen, selection, "Import", 1072), 1);
+    ASSERT_EQ(HostOpenFileDialog(1, types, &chosen, selection, "Import", kProjectModeDialog), 1);
     EXPECT_EQ(Paths(selection), std::vector<std::string>{media_ + "/a.wav"});
 
-    char directory[2048];
+    char directory[kFileSelectionSize];
     w16::ScriptDialog(kv::kDirectoryDialog, {w16::OpenAction(kv::kDialogBrowseList, "[sub]"), w16::PressAction(IDOK)});
     ASSERT_EQ(HostChooseDirectoryDialog(directory, 1), 1);
     EXPECT_STREQ(directory, (media_ + "/sub").c_str());
@@ -339,7 +340,7 @@ TEST_F(DialogsTest, DialogItemHelpers) {
         int16_t badNumber = 0, goodNumber = 0, check = 0;
         RECT rect{};
     } run;
-    w16::ScriptDialog(1071, {w16::SetTextAction(12, "42"), w16::CheckAction(10), w16::PressAction(IDOK)});
+    w16::ScriptDialog(kDialog1071, {w16::SetTextAction(12, "42"), w16::CheckAction(10), w16::PressAction(IDOK)});
     DLGPROC proc = [](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
         if (message == WM_INITDIALOG) {
             HostSetDialogData(dialog, lParam);
@@ -359,7 +360,8 @@ TEST_F(DialogsTest, DialogItemHelpers) {
         }
         return FALSE;
     };
-    EXPECT_EQ(HostDialogBox(1071, HostGetFrameWindow(), proc, reinterpret_cast<LPARAM>(&run), HostGetInstance()), 1);
+    EXPECT_EQ(
+        HostDialogBox(kDialog1071, HostGetFrameWindow(), proc, reinterpret_cast<LPARAM>(&run), HostGetInstance()), 1);
     EXPECT_EQ(run.number, 42);
     EXPECT_EQ(run.goodNumber, 0);
     EXPECT_NE(run.badNumber, 0);

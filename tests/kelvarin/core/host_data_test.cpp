@@ -121,12 +121,12 @@ TEST_F(HostDataTest, TheTablesOfTheGlobalBlock) {
 }
 
 TEST_F(HostDataTest, TheKeyTableAndTheTimeBase) {
-    EXPECT_EQ(HostTranslateKey(VK_ADD, kListKeyTable), 960);
-    EXPECT_EQ(HostTranslateKey(VK_SUBTRACT, kListKeyTable), 961);
-    EXPECT_EQ(HostTranslateKey(0xBB, kListKeyTable), 960);
-    EXPECT_EQ(HostTranslateKey(0xBD, kListKeyTable), 961);
+    EXPECT_EQ(HostTranslateKey(VK_ADD, kListKeyTable), kCmdBiggerPictures);
+    EXPECT_EQ(HostTranslateKey(VK_SUBTRACT, kListKeyTable), kCmdSmallerPictures);
+    EXPECT_EQ(HostTranslateKey(0xBB, kListKeyTable), kCmdBiggerPictures);
+    EXPECT_EQ(HostTranslateKey(0xBD, kListKeyTable), kCmdSmallerPictures);
     EXPECT_EQ(HostTranslateKey(VK_INSERT, kListKeyTable), -1);
-    EXPECT_EQ(HostTranslateKey(VK_ADD, 1003), -1);
+    EXPECT_EQ(HostTranslateKey(VK_ADD, kListKeyTable + 1), -1);
     EXPECT_EQ(HostTimeBaseValue(25), 2500);
 }
 

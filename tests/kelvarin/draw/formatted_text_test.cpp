@@ -16,15 +16,15 @@ TEST_F(FormattedTextTest, FormatNameSpeedAndFrameSize) {
         const char* expected;
     };
     const Case cases[] = {
-        {2000, Text("AVI"), 0, "AVI"},
-        {2001, Text("AVI"), 50, "AVI  50%"},
-        {2001, Text("AVI"), -100, "AVI  -100%"},
-        {2001, Text("Sound"), 200, "Sound  200%"},
-        {2001, Text(""), 50, "50%"},
-        {2000, 0, 0, ""},
-        {2003, 320, 240, "320 x 240"},
-        {2004, 640, 480, "640 x 480, 32-bit"},
-        {1999, 1, 2, ""},
+        {kFormatName, Text("AVI"), 0, "AVI"},
+        {kFormatNameAndSpeed, Text("AVI"), 50, "AVI  50%"},
+        {kFormatNameAndSpeed, Text("AVI"), -100, "AVI  -100%"},
+        {kFormatNameAndSpeed, Text("Sound"), 200, "Sound  200%"},
+        {kFormatNameAndSpeed, Text(""), 50, "50%"},
+        {kFormatName, 0, 0, ""},
+        {kFormatFrameSize, 320, 240, "320 x 240"},
+        {kFormatFrameSize32, 640, 480, "640 x 480, 32-bit"},
+        {kFormatName - 1, 1, 2, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(kv::FormatHostText(c.format, 0, c.v1, c.v2), c.expected) << c.format;
 }
@@ -55,7 +55,8 @@ TEST_F(FormattedTextTest, DurationsInEveryTimeFormat) {
         {1000, 600, "0:00:01:400"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(kv::FormatHostText(2002, c.timeFormat, c.frames), c.expected) << c.frames << " in " << c.timeFormat;
+        EXPECT_EQ(kv::FormatHostText(kFormatDuration, c.timeFormat, c.frames), c.expected)
+            << c.frames << " in " << c.timeFormat;
     EXPECT_EQ(kv::FormatDuration(45, 2, 25), "1.8 s");
 }
 
@@ -67,14 +68,14 @@ TEST_F(FormattedTextTest, AudioFormatWithTheChannelText) {
         const char* expected;
     };
     const Case cases[] = {
-        {22050, 8, 18, "22 kHz 8-bit mono"},
-        {22254, 16, 19, "22 kHz 16-bit stereo"},
-        {44100, 16, 19, "44 kHz 16-bit stereo"},
-        {11025, 8, 19, "11 kHz 8-bit stereo"},
+        {22050, 8, kAudioMonoText, "22 kHz 8-bit mono"},
+        {22254, 16, kAudioStereoText, "22 kHz 16-bit stereo"},
+        {44100, 16, kAudioStereoText, "44 kHz 16-bit stereo"},
+        {11025, 8, kAudioStereoText, "11 kHz 8-bit stereo"},
     };
     for (const Case& c : cases) {
         const auto kHz = static_cast<intptr_t>((static_cast<uint64_t>(c.rate) << 16) / 65536000u);
-        EXPECT_EQ(kv::FormatHostText(2005, kAudioStrings, kHz, c.bits, c.channels), c.expected);
+        EXPECT_EQ(kv::FormatHostText(kFormatAudio, kAudioStrings, kHz, c.bits, c.channels), c.expected);
     }
 }
 

@@ -16,11 +16,12 @@ struct LayoutHead {
 
 TEST_F(LayoutTest, EveryRowHoldsItsPictureAndAnAudioStrip) {
     for (int16_t rate : {10, 12, 15, 24, 25, 30, 50, 60}) {
-        const auto* table = static_cast<const int16_t*>(HostGetResourcePtr(kTypeTHMB, static_cast<int16_t>(1000 + rate)));
+        const auto* table =
+            static_cast<const int16_t*>(HostGetResourcePtr(kTypeTHMB, static_cast<int16_t>(kPictureSizeTables + rate)));
         ASSERT_NE(table, nullptr) << rate;
         for (int16_t size = 1; size <= 4; ++size) {
             LayoutHead head{};
-            ASSERT_EQ(HostReadResource(static_cast<int16_t>(1999 + size), 8, &head), kErrNone);
+            ASSERT_EQ(HostReadResource(static_cast<int16_t>(kFirstTextLayout + size - 1), 8, &head), kErrNone);
             SCOPED_TRACE(testing::Message() << rate << " fps, size " << size);
             EXPECT_GT(table[size - 1], 0);
             EXPECT_GE(head.rowHeight, table[size + 3] + 8);
@@ -34,9 +35,9 @@ TEST_F(LayoutTest, EveryRowHoldsItsPictureAndAnAudioStrip) {
 }
 
 TEST_F(LayoutTest, ThirtyFramesAreFourByThreeAndTheOthersTallerOrWider) {
-    const auto* t30 = static_cast<const int16_t*>(HostGetResourcePtr(kTypeTHMB, 1030));
-    const auto* t25 = static_cast<const int16_t*>(HostGetResourcePtr(kTypeTHMB, 1025));
-    const auto* t24 = static_cast<const int16_t*>(HostGetResourcePtr(kTypeTHMB, 1024));
+    const auto* t30 = static_cast<const int16_t*>(HostGetResourcePtr(kTypeTHMB, kPictureSizeTables + 30));
+    const auto* t25 = static_cast<const int16_t*>(HostGetResourcePtr(kTypeTHMB, kPictureSizeTables + 25));
+    const auto* t24 = static_cast<const int16_t*>(HostGetResourcePtr(kTypeTHMB, kPictureSizeTables + 24));
     ASSERT_TRUE(t30 && t25 && t24);
     for (int s = 0; s < 4; ++s) {
         EXPECT_EQ(t30[s] * 3, t30[s + 4] * 4);
@@ -58,11 +59,11 @@ TEST_F(LayoutTest, FieldsOfEachSizeStep) {
     const POINT origin = {100, 200};
     for (int16_t size = 1; size <= 4; ++size) {
         LayoutHead head{};
-        ASSERT_EQ(HostReadResource(static_cast<int16_t>(1999 + size), 8, &head), kErrNone);
+        ASSERT_EQ(HostReadResource(static_cast<int16_t>(kFirstTextLayout + size - 1), 8, &head), kErrNone);
         for (int16_t field = 1; field <= 7; ++field) {
             SCOPED_TRACE(testing::Message() << "size " << size << " field " << field);
             RECT r{1, 1, 1, 1};
-            HostGetLayoutFieldRect(static_cast<int16_t>(1999 + size), field, &r, origin);
+            HostGetLayoutFieldRect(static_cast<int16_t>(kFirstTextLayout + size - 1), field, &r, origin);
             EXPECT_EQ(!HostIsRectEmpty(&r), present[size - 1][field - 1]);
             if (HostIsRectEmpty(&r)) continue;
             // Inside the information cell placed at the origin.
@@ -80,19 +81,20 @@ TEST_F(LayoutTest, FieldsOfEachSizeStep) {
         }
     }
     RECT r{1, 2, 3, 4};
-    HostGetLayoutFieldRect(2000, 8, &r, origin);
+    HostGetLayoutFieldRect(kFirstTextLayout, 8, &r, origin);
     EXPECT_TRUE(HostIsRectEmpty(&r));
-    HostGetLayoutFieldRect(1998, 1, &r, origin);
+    HostGetLayoutFieldRect(kFirstTextLayout - 2, 1, &r, origin);
     EXPECT_TRUE(HostIsRectEmpty(&r));
 }
 
 TEST_F(LayoutTest, FolderPicturesFitThePictureColumn) {
     for (int16_t rate : {24, 25, 30}) {
-        const auto* table = static_cast<const int16_t*>(HostGetResourcePtr(kTypeTHMB, static_cast<int16_t>(1000 + rate)));
+        const auto* table =
+            static_cast<const int16_t*>(HostGetResourcePtr(kTypeTHMB, static_cast<int16_t>(kPictureSizeTables + rate)));
         ASSERT_NE(table, nullptr);
         for (int16_t size = 1; size <= 4; ++size) {
             LayoutHead head{};
-            HostReadResource(static_cast<int16_t>(1999 + size), 8, &head);
+            HostReadResource(static_cast<int16_t>(kFirstTextLayout + size - 1), 8, &head);
             for (int16_t id : {static_cast<int16_t>(212 + size), static_cast<int16_t>(216 + size)}) {
                 HostExtent e = HostGetPictureSize(id);
                 EXPECT_GT(e.width, 0) << id;

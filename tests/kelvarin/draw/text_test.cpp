@@ -156,10 +156,10 @@ TEST_F(TextTest, FitTextFitsAndNeverWritesPastItsBuffer) {
 
 TEST_F(TextTest, AFormattedTextIsDrawnAsItsText) {
     const RECT box = {10, 10, 200, 24};
-    HostDrawFormattedText(dc_, 2003, &box, 0, 0, 320, 240);
+    HostDrawFormattedText(dc_, kFormatFrameSize, &box, 0, 0, 320, 240);
     const RECT formatted = Ink(RECT{0, 0, 400, 100});
     dc_.Fill(RECT{0, 0, 400, 200}, kPaper);
-    const std::string text = kv::FormatHostText(2003, 0, 320, 240);
+    const std::string text = kv::FormatHostText(kFormatFrameSize, 0, 320, 240);
     HostDrawTextInRect(dc_, text.c_str(), static_cast<int16_t>(text.size()), &box, 0);
     const RECT plain = Ink(RECT{0, 0, 400, 100});
     EXPECT_TRUE(EqualRect(&formatted, &plain));
@@ -172,7 +172,7 @@ TEST_F(TextTest, AFormattedTextIsDrawnAsItsText) {
 
 TEST_F(TextTest, CursorsByKind) {
     HostSetCursor(kCursorBusy);
-    EXPECT_EQ(kv::CurrentCursorKind(), 42);
+    EXPECT_EQ(kv::CurrentCursorKind(), kCursorBusy);
     EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_WAIT));
     HostSetCursor(kCursorText);
     EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_IBEAM));
@@ -182,10 +182,10 @@ TEST_F(TextTest, CursorsByKind) {
     HCURSOR drag = GetCursor();
     EXPECT_NE(picture, drag);
     EXPECT_NE(picture, LoadCursor(0, IDC_ARROW));
-    EXPECT_EQ(kv::CurrentCursorKind(), 14);
+    EXPECT_EQ(kv::CurrentCursorKind(), kCursorDrag);
     HostSetCursor(kCursorArrow);
     EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_ARROW));
-    EXPECT_EQ(kv::CurrentCursorKind(), 0);
+    EXPECT_EQ(kv::CurrentCursorKind(), kCursorArrow);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(HandlersTest, DropUndoReachesEveryModuleWindowAs106) {
     HWND a2 = fake::Open(fake::kTypeA);
     ASSERT_TRUE(a1 && b && a2);
     EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgDropAllUndo, 0, 0, 0, 0), 0);
-    std::vector<HWND> got = Receivers(106);
+    std::vector<HWND> got = Receivers(kMsgDropUndo);
     ASSERT_EQ(got.size(), 3u);
     for (HWND w : {a1, b, a2}) EXPECT_EQ(std::count(got.begin(), got.end(), w), 1);
     EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgDropAllUndo).size(), 1u);
@@ -110,14 +110,14 @@ TEST_F(HandlersTest, WindowPreferencesAreStoredPerTypeAndKey) {
 }
 
 TEST_F(HandlersTest, TheHiddenHandlerAnswersLikeAHost) {
-    HandlerMessage untitled{78, 0x8000, 0, static_cast<intptr_t>(kCreatorKvLn), kTypePROJ};
+    HandlerMessage untitled{kMsgNewDocument, 0x8000, 0, static_cast<intptr_t>(kCreatorKvLn), kTypePROJ};
     EXPECT_EQ(HostSendWindowRecordMessage(HostFindHandlerWindow(kTypeHIDE), &untitled), 1);
     EXPECT_EQ(untitled.p2, -1);
     EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgMayAddClip, 1, 0, 0, 0), 1);
     EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgContinueReading, 0, 0, 0, 0), 0);
     EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, 9999, 0, 0, 0, 0), 0);
-    kv::SetHandlerAnswer(kTypeHIDE, 79, 0);
-    kv::SetHandlerAnswer(kTypeHIDE, 115, 41);
+    kv::SetHandlerAnswer(kTypeHIDE, kMsgMayAddClip, 0);
+    kv::SetHandlerAnswer(kTypeHIDE, kMsgContinueReading, 41);
     EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgMayAddClip, 1, 0, 0, 0), 0);
     EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgContinueReading, 0, 0, 0, 0), 41);
     std::vector<kv::JournalEntry> consent = kv::JournalMessages(kTypeHIDE, kMsgMayAddClip);

@@ -25,7 +25,7 @@ TEST_F(LoaderTest, TheBuiltModuleLoadsWithItsWindowTypesAndResources) {
         ASSERT_NE(flags, nullptr) << "MFLG " << id;
         EXPECT_GE(flags->size, 35u);
     }
-    EXPECT_NE(kv::FindModuleResource(kResHDVS, 1000), nullptr);
+    EXPECT_NE(kv::FindModuleResource(kResHDVS, kHdvsResourceId), nullptr);
     for (const char* menu : {"PROJ", "LIBR", "FOLD"}) EXPECT_NE(kv::FindModuleResource(kResMENU, 0, menu), nullptr) << menu;
     EXPECT_FALSE(kv::LoadModule(BuiltModule(), &error)) << "one module at a time";
     kv::UnloadModule();

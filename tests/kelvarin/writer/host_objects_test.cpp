@@ -143,7 +143,7 @@ TEST_F(HostObjectsTest, FilesWithoutMediaKeepTheirNamesThroughASave) {
         EXPECT_NE(file, 0);
         HostRetainFileRef(file);
         Handle list = NewList();
-        EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, 33, static_cast<intptr_t>(list), file, 12, 0), 0);
+        EXPECT_EQ(HostSendHandlerMessage(kTypeCOMP, kMsgReadProject, static_cast<intptr_t>(list), file, 12, 0), 0);
         HostReleaseFileRef(file);
         return list;
     };

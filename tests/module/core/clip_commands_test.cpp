@@ -250,7 +250,7 @@ TEST_F(ClipCommandsTest, OpeningHandsThePathAsOneArgumentWithoutAShell) {
     // A file gone from the disk, or an opener that is not there, says so.
     std::filesystem::remove(media);
     EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgClipSound, clip, 0, 0, 0), 0);
-    EXPECT_EQ(Alerts(1110, 1), 1);
+    EXPECT_EQ(Alerts(kOpenMediaAlertStrings, kMediaNotOnDisk), 1);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ protected:
         bool ink = false;
         for (int16_t field : {int16_t{6}, int16_t{7}}) {
             RECT f;
-            HostGetLayoutFieldRect(static_cast<int16_t>(kInfoLayoutFirst + 3), field, &f, origin);
+            HostGetLayoutFieldRect(static_cast<int16_t>(kFirstTextLayout + 3), field, &f, origin);
             for (int y = f.top; y < f.bottom; ++y) {
                 for (int x = f.left; x < f.right; ++x) {
                     POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};

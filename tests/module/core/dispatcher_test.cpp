@@ -29,7 +29,7 @@ TEST_F(DispatcherTest, CodesWithHighBitsOrUnknownAnswerZero) {
     WindowInstance before = *Instance(window);
     for (int32_t code : {0x10002, 0x7fff0003, 7, 99, 9999}) EXPECT_EQ(Send(window, code), 0) << code;
     EXPECT_EQ(std::memcmp(&before, Instance(window), sizeof before), 0);
-    EXPECT_EQ(Send(window, 118), 1);
+    EXPECT_EQ(Send(window, kMsgIgnored), 1);
 }
 
 TEST_F(DispatcherTest, ShowsFileComparesTheWholeThirtyTwoBits) {
@@ -45,7 +45,7 @@ TEST_F(DispatcherTest, ShowsFileComparesTheWholeThirtyTwoBits) {
         {0x1234FFFF, 0},
         {1, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(Send(window, 39, c.p1), c.expected) << std::hex << c.p1;
+    for (const Case& c : cases) EXPECT_EQ(Send(window, kMsgShowsFile, c.p1), c.expected) << std::hex << c.p1;
 }
 
 TEST_F(DispatcherTest, FrameRateChangesFollowTheTimeFormatOnlyForFrameRates) {
@@ -64,7 +64,7 @@ TEST_F(DispatcherTest, FrameRateChangesFollowTheTimeFormatOnlyForFrameRates) {
     HWND window = OpenLibrary();
     for (const Case& c : cases) {
         Instance(window)->timeFormat = c.timeFormat;
-        EXPECT_EQ(Send(window, 169, c.newRate), 0);
+        EXPECT_EQ(Send(window, kMsgFrameRateChanged, c.newRate), 0);
         EXPECT_EQ(Instance(window)->frameRate, c.expectedRate) << std::hex << c.newRate;
         EXPECT_EQ(Instance(window)->timeFormat, c.expectedFormat) << c.newRate;
         EXPECT_EQ(Instance(window)->ticksPerFrame, c.expectedTicks) << c.newRate;
@@ -73,7 +73,7 @@ TEST_F(DispatcherTest, FrameRateChangesFollowTheTimeFormatOnlyForFrameRates) {
 
 TEST_F(DispatcherTest, TimeFormatMessageSetsTheFormat) {
     HWND window = OpenLibrary();
-    EXPECT_EQ(Send(window, 10022, 2), 0);
+    EXPECT_EQ(Send(window, kMsgTimeFormatChanged, 2), 0);
     EXPECT_EQ(Instance(window)->timeFormat, 2);
 }
 
@@ -103,7 +103,7 @@ TEST_F(DispatcherTest, ViewSettingsRoundTrip) {
     HostUnlockHandle(block);
 
     HWND target = OpenLibrary();
-    EXPECT_EQ(Send(target, 51, static_cast<intptr_t>(block)), 1);
+    EXPECT_EQ(Send(target, kMsgApplyViewSettings, static_cast<intptr_t>(block)), 1);
     WindowInstance* to = Instance(target);
     EXPECT_EQ(to->viewSize, 2);
     EXPECT_EQ(to->viewMode, 1);
@@ -134,7 +134,7 @@ TEST_F(DispatcherTest, ApplyingViewSettingsRepairsWhatAFileCannotMean) {
     HWND window = OpenLibrary();
     for (const Case& c : cases) {
         Handle block = ViewSettingsBlock(c.optionsAndSize, 0, c.frameRate, c.sortKey);
-        Send(window, 51, static_cast<intptr_t>(block));
+        Send(window, kMsgApplyViewSettings, static_cast<intptr_t>(block));
         EXPECT_EQ(Instance(window)->viewSize, c.viewSize);
         EXPECT_EQ(Instance(window)->frameRate, c.rate);
         EXPECT_EQ(Instance(window)->ticksPerFrame, c.ticks);
@@ -142,7 +142,7 @@ TEST_F(DispatcherTest, ApplyingViewSettingsRepairsWhatAFileCannotMean) {
         HostDisposeHandle(block);
     }
     WindowInstance before = *Instance(window);
-    EXPECT_EQ(Send(window, 51, 0), 1);
+    EXPECT_EQ(Send(window, kMsgApplyViewSettings, 0), 1);
     EXPECT_EQ(std::memcmp(&before, Instance(window), sizeof before), 0) << "a null block changes nothing";
 }
 
@@ -152,14 +152,14 @@ TEST_F(DispatcherTest, ModifiedFlagGoesToTheRootsDocument) {
     (void)folderList;
     HWND folder = OpenFolder(root, Instance(root)->items, 0);
 
-    EXPECT_EQ(Send(folder, 48), 0);
-    EXPECT_EQ(Send(folder, 49, 1), 0);
-    EXPECT_EQ(Send(root, 48), 1) << "a folder window passes 49 to its root";
-    EXPECT_EQ(Send(folder, 48), 1) << "and 48 answers with the root's answer";
-    EXPECT_EQ(Send(root, 49, 0x100), 0);
-    EXPECT_EQ(Send(root, 48), 0) << "only the low byte counts";
-    EXPECT_EQ(Send(folder, 54), 0);
-    EXPECT_EQ(Send(root, 48), 1) << "54 marks the document changed";
+    EXPECT_EQ(Send(folder, kMsgIsModified), 0);
+    EXPECT_EQ(Send(folder, kMsgSetModified, 1), 0);
+    EXPECT_EQ(Send(root, kMsgIsModified), 1) << "a folder window passes 49 to its root";
+    EXPECT_EQ(Send(folder, kMsgIsModified), 1) << "and 48 answers with the root's answer";
+    EXPECT_EQ(Send(root, kMsgSetModified, 0x100), 0);
+    EXPECT_EQ(Send(root, kMsgIsModified), 0) << "only the low byte counts";
+    EXPECT_EQ(Send(folder, kMsgDocumentChanged), 0);
+    EXPECT_EQ(Send(root, kMsgIsModified), 1) << "54 marks the document changed";
 }
 
 TEST_F(DispatcherTest, ClipChangesConcernOnlyTheWindowsOwnList) {
@@ -171,14 +171,14 @@ TEST_F(DispatcherTest, ClipChangesConcernOnlyTheWindowsOwnList) {
     AppendClip(AppendFolder(list, "F"), nested);
     Refill(window);
 
-    Send(window, 49, 0);
-    EXPECT_EQ(Send(window, 26, nested), 0);
+    Send(window, kMsgSetModified, 0);
+    EXPECT_EQ(Send(window, kMsgClipChanged, nested), 0);
     EXPECT_EQ(Instance(window)->needsResort, 0);
-    EXPECT_EQ(Send(window, 48), 0);
+    EXPECT_EQ(Send(window, kMsgIsModified), 0);
 
-    EXPECT_EQ(Send(window, 26, top), 0);
+    EXPECT_EQ(Send(window, kMsgClipChanged, top), 0);
     EXPECT_EQ(Instance(window)->needsResort, 1);
-    EXPECT_EQ(Send(window, 48), 1);
+    EXPECT_EQ(Send(window, kMsgIsModified), 1);
 }
 
 TEST_F(DispatcherTest, FolderClosedForAnUnknownWindowChangesNothing) {
@@ -190,7 +190,7 @@ TEST_F(DispatcherTest, FolderClosedForAnUnknownWindowChangesNothing) {
     prefs.left = 5;
     prefs.top = 6;
     for (intptr_t stranger : {intptr_t{0}, intptr_t{0x3333}}) {
-        Send(window, 10200, stranger, reinterpret_cast<intptr_t>(&prefs));
+        Send(window, kMsgFolderClosed, stranger, reinterpret_cast<intptr_t>(&prefs));
         ListItem after;
         ReadRecord(Instance(window)->items, 0, &after);
         EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << stranger;
@@ -203,7 +203,7 @@ TEST_F(DispatcherTest, FillPrefsChangesOnlyPlacementAndView) {
     SetClientSize(window, 333, 222);
     WindowPrefs prefs;
     std::memset(&prefs, 0xFF, sizeof prefs);
-    Send(window, 10203, reinterpret_cast<intptr_t>(&prefs));
+    Send(window, kMsgFillPrefs, reinterpret_cast<intptr_t>(&prefs));
     EXPECT_EQ(prefs.left, 11);
     EXPECT_EQ(prefs.top, 12);
     EXPECT_EQ(prefs.width, 333);
@@ -216,18 +216,18 @@ TEST_F(DispatcherTest, FillPrefsChangesOnlyPlacementAndView) {
 
 TEST_F(DispatcherTest, AddOptionsAreReadAndWritten) {
     HWND window = OpenLibrary();
-    EXPECT_EQ(Send(window, 10208, 0x101), 0);
-    EXPECT_EQ(Send(window, 10207), 1);
-    EXPECT_EQ(Send(window, 10210, 1), 0);
-    EXPECT_EQ(Send(window, 10209), 1);
-    Send(window, 10208, 0);
-    EXPECT_EQ(Send(window, 10207), 0);
+    EXPECT_EQ(Send(window, kMsgSetCopyCollecting, 0x101), 0);
+    EXPECT_EQ(Send(window, kMsgGetCopyCollecting), 1);
+    EXPECT_EQ(Send(window, kMsgSetCopyMarking, 1), 0);
+    EXPECT_EQ(Send(window, kMsgGetCopyMarking), 1);
+    Send(window, kMsgSetCopyCollecting, 0);
+    EXPECT_EQ(Send(window, kMsgGetCopyCollecting), 0);
 }
 
 TEST_F(DispatcherTest, DocumentNameOfAnUntitledDocument) {
     HWND window = OpenLibrary();
     char name[64] = {0};
-    EXPECT_EQ(Send(window, 89, reinterpret_cast<intptr_t>(name)), 1);
+    EXPECT_EQ(Send(window, kMsgDocumentName, reinterpret_cast<intptr_t>(name)), 1);
     char untitled[256];
     HostGetIndString(untitled, kTextStrings, kUntitledName);
     EXPECT_STREQ(name, untitled);
@@ -235,7 +235,7 @@ TEST_F(DispatcherTest, DocumentNameOfAnUntitledDocument) {
 
 TEST_F(DispatcherTest, ACloseRequestClosesTheWindow) {
     HWND window = OpenLibrary();
-    EXPECT_EQ(Send(window, 2), 0);
+    EXPECT_EQ(Send(window, kMsgClose), 0);
     EXPECT_FALSE(IsWindow(window));
 }
 
@@ -248,7 +248,7 @@ TEST_F(DispatcherTest, AMessageThatClosesItsOwnWindowFinishesSafely) {
     HWND folder = OpenFolder(root, Instance(root)->items, 0);
     const size_t titlesBefore = kv::WindowMenuTitles().size();
     bool closed = false;
-    kv::SetHandlerAction(kTypeHIDE, 11, [folder, &closed](HandlerMessage*) {
+    kv::SetHandlerAction(kTypeHIDE, kMsgTitleWithdrawn, [folder, &closed](HandlerMessage*) {
         if (closed) return;
         closed = true;
         HostCloseWindow(folder);
@@ -256,9 +256,9 @@ TEST_F(DispatcherTest, AMessageThatClosesItsOwnWindowFinishesSafely) {
     const char name[] = "Renamed";
     Handle block = HostNewHandleFromData(name, sizeof name);
     kv::ClearJournal();
-    Send(folder, 10202, static_cast<intptr_t>(block));
+    Send(folder, kMsgNewFolderName, static_cast<intptr_t>(block));
     EXPECT_FALSE(IsWindow(folder));
-    EXPECT_TRUE(kv::JournalMessages(kTypeHIDE, 10).empty()) << "no title for a closed window";
+    EXPECT_TRUE(kv::JournalMessages(kTypeHIDE, kMsgTitleShown).empty()) << "no title for a closed window";
     EXPECT_EQ(kv::WindowMenuTitles().size(), titlesBefore - 1);
     kv::ClearHandlerAnswers();
     HostDisposeHandle(block);
@@ -271,7 +271,7 @@ TEST_F(DispatcherTest, NewNameRetitlesAFolderWindow) {
     const char name[] = "Renamed";
     Handle block = HostNewHandleFromData(name, sizeof name);
     kv::ClearJournal();
-    Send(folder, 10202, static_cast<intptr_t>(block));
+    Send(folder, kMsgNewFolderName, static_cast<intptr_t>(block));
     char title[100];
     GetWindowText(folder, title, sizeof title);
     char prefix[256];

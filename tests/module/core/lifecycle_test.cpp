@@ -27,7 +27,7 @@ std::string TitleOf(HWND window) {
 
 WindowPrefs StoredPrefs(TypeCode type) {
     WindowPrefs prefs{};
-    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgLoadPrefs, static_cast<intptr_t>(type), 1000,
+    EXPECT_EQ(HostSendHandlerMessage(kTypeHIDE, kMsgLoadPrefs, static_cast<intptr_t>(type), kPrefsKey,
                                      reinterpret_cast<intptr_t>(&prefs), sizeof prefs),
               0);
     return prefs;
@@ -132,7 +132,7 @@ TEST_F(LifecycleTest, ClosingAMinimisedWindowStoresTheRestoredPlacement) {
 }
 
 TEST_F(LifecycleTest, AWindowWithoutADocumentIsNotOpened) {
-    kv::SetHandlerAnswer(kTypeHIDE, 78, 0);
+    kv::SetHandlerAnswer(kTypeHIDE, kMsgNewDocument, 0);
     HWND window = 0x7777;
     EXPECT_EQ(kv::OpenModuleWindow(kTypeLIBR, nullptr, &window), 1);
     EXPECT_EQ(window, 0);
@@ -201,7 +201,7 @@ TEST_F(LifecycleTest, ALibraryFileNoWindowShowsOpensANewWindow) {
 }
 
 TEST_F(LifecycleTest, ASecondProjectWindowReplacesTheFirst) {
-    kv::SetHandlerAnswer(kTypeHIDE, 168, 1);
+    kv::SetHandlerAnswer(kTypeHIDE, kMsgRunNewProject, 1);
     HWND first = 0;
     ASSERT_EQ(kv::OpenModuleWindow(kTypePROJ, nullptr, &first), 0);
     EXPECT_NE(HostFindHandlerWindow(kTypeCOMP), 0) << "a construction window keeps the project company";
@@ -214,7 +214,7 @@ TEST_F(LifecycleTest, ASecondProjectWindowReplacesTheFirst) {
 }
 
 TEST_F(LifecycleTest, AProjectWindowThatRefusesToCloseComesForward) {
-    kv::SetHandlerAnswer(kTypeHIDE, 168, 1);
+    kv::SetHandlerAnswer(kTypeHIDE, kMsgRunNewProject, 1);
     HWND first = 0;
     ASSERT_EQ(kv::OpenModuleWindow(kTypePROJ, nullptr, &first), 0);
     OpenLibrary();
@@ -227,7 +227,7 @@ TEST_F(LifecycleTest, AProjectWindowThatRefusesToCloseComesForward) {
 }
 
 TEST_F(LifecycleTest, CancellingTheNewProjectDialogOpensNothing) {
-    kv::SetHandlerAnswer(kTypeHIDE, 168, 0);
+    kv::SetHandlerAnswer(kTypeHIDE, kMsgRunNewProject, 0);
     HWND window = 0x1234;
     EXPECT_EQ(kv::OpenModuleWindow(kTypePROJ, nullptr, &window), 1);
     EXPECT_EQ(window, 0);

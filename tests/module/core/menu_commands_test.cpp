@@ -12,8 +12,10 @@
 
 namespace {
 
-const std::vector<UINT> kModuleCommands = {508, 509, 510, 511, 512, 513, 514, 524, 528, 532, 533,
-                                           534, 540, 558, 564, 574, 575, 585, 586, 587, 597};
+const std::vector<UINT> kModuleCommands = {
+    kCmdUndo, kCmdCut, kCmdCopy, kCmdPaste, kCmdClear, kCmdDuplicate, kCmdSelectAll, kCmdRemoveUnusedClips,
+    kCmdToggleMark, kCmdOpenClip, kCmdShowInConstruction, kCmdOpenSelection, kCmdSaveAs, kCmdRelinkFiles,
+    kCmdClipTiming, kCmdClipSound, kCmdRename, kCmdInsertClip, kCmdOverlayClip, kCmdReplaceClip, kCmdImportProjectFile};
 
 class MenuCommandsTest : public EditTest {};
 
@@ -27,7 +29,9 @@ TEST_F(MenuCommandsTest, EveryCommandsStateFollowsTheWindowAndItsSelection) {
         bool usedInConstruction;
         std::vector<UINT> enabled;
     };
-    const std::vector<UINT> clipCommands = {509, 510, 512, 513, 532, 534, 564, 575, 585, 586, 587};
+    const std::vector<UINT> clipCommands = {kCmdCut,        kCmdCopy,          kCmdClear,      kCmdDuplicate,
+                                            kCmdOpenClip,   kCmdOpenSelection, kCmdClipTiming, kCmdRename,
+                                            kCmdInsertClip, kCmdOverlayClip,   kCmdReplaceClip};
     auto with = [](std::vector<UINT> ids, std::initializer_list<UINT> more) {
         ids.insert(ids.end(), more);
         std::sort(ids.begin(), ids.end());
@@ -35,22 +39,29 @@ TEST_F(MenuCommandsTest, EveryCommandsStateFollowsTheWindowAndItsSelection) {
     };
     const Case cases[] = {
         {"empty library", Window::Library, Pick::None, false, {}},
-        {"empty project", Window::Project, Pick::None, false, {597}},
-        {"library, nothing selected", Window::Library, Pick::None, false, {514, 558}},
+        {"empty project", Window::Project, Pick::None, false, {kCmdImportProjectFile}},
+        {"library, nothing selected", Window::Library, Pick::None, false, {kCmdSelectAll, kCmdRelinkFiles}},
         {"library, one video clip", Window::Library, Pick::OneAvi, false,
-         with(clipCommands, {514, 528, 533, 558, 574})},
+         with(clipCommands, {kCmdSelectAll, kCmdToggleMark, kCmdShowInConstruction, kCmdRelinkFiles, kCmdClipSound})},
         {"project, one sound clip unused", Window::Project, Pick::OneWave, false,
-         with(clipCommands, {514, 524, 558, 574, 597})},
+         with(clipCommands,
+              {kCmdSelectAll, kCmdRemoveUnusedClips, kCmdRelinkFiles, kCmdClipSound, kCmdImportProjectFile})},
         {"project, one sound clip used", Window::Project, Pick::OneWave, true,
-         with(clipCommands, {514, 524, 533, 558, 574, 597})},
-        {"library, one matte", Window::Library, Pick::OneMatte, false, with(clipCommands, {514, 528, 533, 558})},
-        {"library, one folder", Window::Library, Pick::OneFolder, false, {509, 510, 512, 513, 514, 534, 558, 575}},
-        {"library, two clips", Window::Library, Pick::TwoClips, false, {509, 510, 512, 513, 514, 534, 558}},
-        // A library's folder window is part of the library: no 524, and 533 without asking the construction window.
+         with(clipCommands, {kCmdSelectAll, kCmdRemoveUnusedClips, kCmdShowInConstruction, kCmdRelinkFiles,
+                             kCmdClipSound, kCmdImportProjectFile})},
+        {"library, one matte", Window::Library, Pick::OneMatte, false,
+         with(clipCommands, {kCmdSelectAll, kCmdToggleMark, kCmdShowInConstruction, kCmdRelinkFiles})},
+        {"library, one folder", Window::Library, Pick::OneFolder, false,
+         {kCmdCut, kCmdCopy, kCmdClear, kCmdDuplicate, kCmdSelectAll, kCmdOpenSelection, kCmdRelinkFiles, kCmdRename}},
+        {"library, two clips", Window::Library, Pick::TwoClips, false,
+         {kCmdCut, kCmdCopy, kCmdClear, kCmdDuplicate, kCmdSelectAll, kCmdOpenSelection, kCmdRelinkFiles}},
+        // A library's folder window is part of the library: no kCmdRemoveUnusedClips, and kCmdShowInConstruction
+        // without asking the construction window.
         {"library folder window, one matte", Window::LibraryFolder, Pick::OneMatte, false,
-         with(clipCommands, {514, 528, 533, 558})},
+         with(clipCommands, {kCmdSelectAll, kCmdToggleMark, kCmdShowInConstruction, kCmdRelinkFiles})},
         {"project folder window, one matte", Window::ProjectFolder, Pick::OneMatte, false,
-         with(clipCommands, {514, 524, 528, 558, 597})},
+         with(clipCommands,
+              {kCmdSelectAll, kCmdRemoveUnusedClips, kCmdToggleMark, kCmdRelinkFiles, kCmdImportProjectFile})},
     };
     std::string avi = MakeAvi("shot.avi");
     std::string wave = MakeWave("sound.wav");
@@ -176,12 +187,12 @@ TEST_F(MenuCommandsTest, TheMarkCommandTogglesAndShowsItsCheck) {
     Refill(window);
     SelectRows(window, {0});
     EnabledAmong(window, {});
-    EXPECT_FALSE(StateOf(528).checked);
+    EXPECT_FALSE(StateOf(kCmdToggleMark).checked);
     EXPECT_EQ(Command(window, kCmdToggleMark), 1);
     EXPECT_EQ(HostGetClipMark(clip), 1);
     EXPECT_EQ(Sent(kTypeHIDE, kMsgClipMarkChanged), 1u);
     EnabledAmong(window, {});
-    EXPECT_TRUE(StateOf(528).checked);
+    EXPECT_TRUE(StateOf(kCmdToggleMark).checked);
     Command(window, kCmdToggleMark);
     EXPECT_EQ(HostGetClipMark(clip), 0);
 }
@@ -194,8 +205,14 @@ TEST_F(MenuCommandsTest, ClipCommandsHandTheSelectedClipToTheHost) {
         int16_t result;
     };
     const Case cases[] = {
-        {532, kTypeHIDE, 73, 1},  {533, kTypeCOMP, 40, 1},  {564, kTypeHIDE, 131, 1}, {574, kTypeHIDE, 75, 0},
-        {575, kTypeHIDE, 146, 1}, {585, kTypeCOMP, 171, 0}, {586, kTypeCOMP, 170, 0}, {587, kTypeCOMP, 172, 0},
+        {kCmdOpenClip, kTypeHIDE, kMsgOpenClip, 1},
+        {kCmdShowInConstruction, kTypeCOMP, kMsgShowClip, 1},
+        {kCmdClipTiming, kTypeHIDE, kMsgClipTiming, 1},
+        {kCmdClipSound, kTypeHIDE, kMsgClipSound, 0},
+        {kCmdRename, kTypeHIDE, kMsgRenameClip, 1},
+        {kCmdInsertClip, kTypeCOMP, kMsgInsertClip, 0},
+        {kCmdOverlayClip, kTypeCOMP, kMsgOverlayClip, 0},
+        {kCmdReplaceClip, kTypeCOMP, kMsgReplaceClip, 0},
     };
     HWND window = OpenLibrary();
     ClipId clip = AppendNamed(Instance(window)->items, "clip");
@@ -211,11 +228,12 @@ TEST_F(MenuCommandsTest, ClipCommandsHandTheSelectedClipToTheHost) {
         auto sent = kv::JournalMessages(c.handler, c.code);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].p[0], clip);
-        if (c.code == 131) {
+        if (c.code == kMsgClipTiming) {
             EXPECT_EQ(sent[0].p[1], Instance(window)->frameRate);
         }
     }
-    EXPECT_EQ(HostSendWindowMessage(window, kMsgMenuCommand, 0x10000 | 532, 0, 0, 0), 0) << "high bits set: no command";
+    EXPECT_EQ(HostSendWindowMessage(window, kMsgMenuCommand, 0x10000 | kCmdOpenClip, 0, 0, 0), 0)
+        << "high bits set: no command";
 }
 
 TEST_F(MenuCommandsTest, CutInOneWindowAndPasteInAnotherMovesEntriesFoldersIncluded) {
@@ -231,7 +249,7 @@ TEST_F(MenuCommandsTest, CutInOneWindowAndPasteInAnotherMovesEntriesFoldersInclu
     EXPECT_EQ(Command(source, kCmdCut), 1);
     EXPECT_EQ(Names(Instance(source)->items), std::vector<std::string>{"stays"});
     EXPECT_NE(HostGetItemScrap(), 0u);
-    EXPECT_EQ(EnabledAmong(target, {511}), std::vector<UINT>{kCmdPaste});
+    EXPECT_EQ(EnabledAmong(target, {kCmdPaste}), std::vector<UINT>{kCmdPaste});
     EXPECT_EQ(Command(target, kCmdPaste), 1);
     Handle pasted = Instance(target)->items;
     EXPECT_EQ(Names(pasted), (std::vector<std::string>{"loose", "[reel]"}));

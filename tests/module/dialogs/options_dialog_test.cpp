@@ -18,7 +18,7 @@ namespace {
 class OptionsDialogTest : public ModuleTest {
 protected:
     HWND OpenProject() {
-        kv::SetHandlerAnswer(kTypeHIDE, 168, 1);  // the new-project dialog confirmed
+        kv::SetHandlerAnswer(kTypeHIDE, kMsgRunNewProject, 1);  // the new-project dialog confirmed
         HWND window = 0;
         EXPECT_EQ(kv::OpenModuleWindow(kTypePROJ, nullptr, &window), 0);
         return window;

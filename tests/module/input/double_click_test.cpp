@@ -74,7 +74,7 @@ TEST_F(DoubleClickTest, DoubleClickOnAFoldersPictureOpensItsWindow) {
     EXPECT_EQ(record.kind, kKindOpenFolder);
     ASSERT_NE(record.folderWindow, 0);
     EXPECT_EQ(GetInstance(record.folderWindow)->items, folder);
-    EXPECT_TRUE(kv::JournalMessages(kTypeCLIP, 17).empty());
+    EXPECT_TRUE(kv::JournalMessages(kTypeCLIP, kMsgShowInClipWindow).empty());
 }
 
 }  // namespace

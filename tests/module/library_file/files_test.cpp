@@ -235,7 +235,7 @@ TEST_F(LibraryFilesTest, LowCapacityStopsTheFiles) {
 }
 
 TEST_F(LibraryFilesTest, HostCanStopTheReadingAfterAnyFile) {
-    kv::SetHandlerAnswer(kTypeHIDE, 115, 7);
+    kv::SetHandlerAnswer(kTypeHIDE, kMsgContinueReading, 7);
     HWND window = Open(WriteLibrary(ClipsOf({"f1.col", "f2.col"}, kTypeCOLR)));
     EXPECT_TRUE(Tree(Items(window)).empty());
     EXPECT_EQ(kv::JournalMessages(kTypeHIDE, kMsgContinueReading).size(), 1u);

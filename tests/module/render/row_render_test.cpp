@@ -221,7 +221,7 @@ TEST_F(RowRenderTest, TheNameEndsBeforeTheNumber) {
     for (int16_t r = 0; r < 2; ++r) {
         RECT row = Row(r);
         RECT field;
-        HostGetLayoutFieldRect(static_cast<int16_t>(kInfoLayoutFirst + I->viewSize - 1), 1, &field,
+        HostGetLayoutFieldRect(static_cast<int16_t>(kFirstTextLayout + I->viewSize - 1), 1, &field,
                                POINT{static_cast<int16_t>(row.left + I->thumbWidth + 1), row.top});
         ASSERT_FALSE(HostIsRectEmpty(&field));
         // The information cell's own grid line lies at its right edge; the name stays inside the cell.
@@ -245,7 +245,7 @@ TEST_F(RowRenderTest, MarksAreLeftOutInALibrary) {
     const WindowInstance* I = Instance(window_);
     RECT row = Row(0);
     POINT origin{static_cast<int16_t>(row.left + I->thumbWidth + 1), row.top};
-    int16_t layout = static_cast<int16_t>(kInfoLayoutFirst + 3);
+    int16_t layout = static_cast<int16_t>(kFirstTextLayout + 3);
     for (int16_t field : {int16_t{6}, int16_t{7}}) {
         RECT r;
         HostGetLayoutFieldRect(layout, field, &r, origin);

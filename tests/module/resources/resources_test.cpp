@@ -70,11 +70,11 @@ TEST_F(ModuleResourcesTest, ResourcesAreByteExact) {
     const std::vector<uint16_t> project = {501, 504, 506, 542, 541, 547, 546, 502, 579, 593, 557, 596, 525};
     const std::vector<uint16_t> library = {501, 504, 506, 542, 541, 547, 546, 502, 525, 579, 593, 557, 596};
     const Case cases[] = {
-        {kResTYPE, 1000, Expected32({0, 0, 'R', 'L', 'D', 'H'})},
-        {kResHDLR, 1000, Expected32({0, 0, 'P', 'R', 'O', 'J'})},
-        {kResHDLR, 1001, Expected32({0, 0, 'L', 'I', 'B', 'R'})},
-        {kResHDLR, 1002, Expected32({0, 0, 'F', 'O', 'L', 'D'})},
-        {kResHDVS, 1000, Expected32({0, 0, 2, 0})},
+        {kResTYPE, kTypeResourceId, Expected32({0, 0, 'R', 'L', 'D', 'H'})},
+        {kResHDLR, kFirstHandlerId, Expected32({0, 0, 'P', 'R', 'O', 'J'})},
+        {kResHDLR, kFirstHandlerId + 1, Expected32({0, 0, 'L', 'I', 'B', 'R'})},
+        {kResHDLR, kFirstHandlerId + 2, Expected32({0, 0, 'F', 'O', 'L', 'D'})},
+        {kResHDVS, kHdvsResourceId, Expected32({0, 0, 2, 0})},
         {kResMFLG, 1, ExpectedCommandList("PROJ", project, 0x2000)},
         {kResMFLG, 2, ExpectedCommandList("LIBR", library, 0)},
         {kResMFLG, 3, ExpectedCommandList("FOLD", project, 0x2000)},

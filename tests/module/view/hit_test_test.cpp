@@ -77,19 +77,19 @@ TEST_F(HitTestTest, MovingOverTheZonesShowsTheirCursors) {
     const WindowInstance* I = Instance(window_);
     const int top = HeaderHeight();
     const int audioTop = top + I->rowHeight - I->audioHeight;
-    const int16_t notAsked = 42;
+    const int16_t notAsked = kCursorBusy;
     struct Case {
         const char* zone;
         int x, y;
         int16_t kind;
     };
     const Case cases[] = {
-        {"picture", 5, top + 2, 10},
-        {"audio strip", 5, audioTop + 1, 10},
+        {"picture", 5, top + 2, kCursorPicture},
+        {"audio strip", 5, audioTop + 1, kCursorPicture},
         {"information", I->thumbWidth + 5, top + 5, notAsked},
-        {"comments", I->thumbWidth + I->nameWidth + 5, top + 5, 17},
-        {"picture of the folder row", 5, top + I->rowHeight + 2, 10},
-        {"comments of the last row", I->thumbWidth + I->nameWidth + 5, top + 2 * I->rowHeight + 5, 17},
+        {"comments", I->thumbWidth + I->nameWidth + 5, top + 5, kCursorText},
+        {"picture of the folder row", 5, top + I->rowHeight + 2, kCursorPicture},
+        {"comments of the last row", I->thumbWidth + I->nameWidth + 5, top + 2 * I->rowHeight + 5, kCursorText},
         {"below the rows", 5, top + 3 * I->rowHeight + 5, notAsked},
         {"column titles", I->thumbWidth + 5, 2, notAsked},
     };
@@ -101,7 +101,7 @@ TEST_F(HitTestTest, MovingOverTheZonesShowsTheirCursors) {
         w16::QueueInput(w16::MoveTo(p.x, p.y));
         w16::PumpMessages();
         EXPECT_EQ(kv::CurrentCursorKind(), c.kind);
-        HCURSOR shown = c.kind == 17 ? LoadCursor(0, IDC_IBEAM) : LoadCursor(0, IDC_ARROW);
+        HCURSOR shown = c.kind == kCursorText ? LoadCursor(0, IDC_IBEAM) : LoadCursor(0, IDC_ARROW);
         if (c.kind != 10) {
             EXPECT_EQ(GetCursor(), shown);
         } else {
