@@ -442,7 +442,7 @@ TEST_F(DialogsTest, TheOpenDialogBrowsesTheFileSystem) {
     ASSERT_TRUE(kv::StartHost(options));
     browsing = Browsing{};
     w16::AttachDesktop(BrowseLikeAPerson);
-    char chosen[512] = "";
+    char chosen[kFileSelectionSize] = "";
     TypeCode type = 0;
     const int16_t found = HostOpenFileDialog(0, nullptr, &type, chosen, "Open", 0);
     w16::AttachDesktop(nullptr);
