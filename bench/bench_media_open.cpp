@@ -137,6 +137,9 @@ void BM_OpenWithEmptyCacheAtATightLimit(benchmark::State& state) {
 BENCHMARK(BM_OpenWithEmptyCacheAtATightLimit)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OpenWithWarmCache(benchmark::State& state) {
+    // The opening before makes the disk cache whole: with the outcomes of an earlier run still in memory
+    // (the tight limit's, whose entries were evicted) it would store nothing, and the first timed opening be cold.
+    kv::ForgetDecodedMedia();
     OpenPaintClose();
     for (auto _ : state) {
         kv::ForgetDecodedMedia();

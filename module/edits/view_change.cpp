@@ -32,7 +32,7 @@ void ApplyViewChange(HWND window, int16_t viewMode, int16_t viewSize) {
     }
 
     ComputeLayout(window, instance);
-    DeleteRows(window, 0, count);
+    DeleteEveryRow(window);  // at once: row by row from the top moves every row below each time
 
     InvalidateRect(window, nullptr, TRUE);
     {

@@ -88,7 +88,12 @@ void FillRows(HWND window, WindowInstance* instance) {
     {
         Filling filling(window, instance);
         DeleteEveryRow(window);
-        InsertRows(window, 0, count);
+        {
+            // The rows go in with the list box's drawing off: each would invalidate and redraw its
+            // scroll bar, and the rows are invalidated once below.
+            RowsHeld held(window, Repaint::Nothing, Held::Rows);
+            InsertRows(window, 0, count);
+        }
         ClearRowSelection(window);
 
         filled = RowCount(window) == count;

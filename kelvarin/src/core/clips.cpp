@@ -124,10 +124,11 @@ ClipId AddClip(const HostClipRecord& record) {
     entry.record = std::make_unique<HostClipRecord>(record);
     entry.key = NameKey(record.name);
     entry.record->refCount = 1;
-    entry.record->clipNumber = NextClipNumber(entry.key);
-    ++s.numbersByName[entry.key][entry.record->clipNumber];
-    std::string key = entry.key;
-    uint16_t number = entry.record->clipNumber;
+    // One look at the name's numbers: the next one after the highest in use.
+    auto& [key, numbers] = *s.numbersByName.try_emplace(entry.key).first;
+    const auto number = static_cast<uint16_t>(numbers.empty() ? 0 : numbers.rbegin()->first + 1);
+    entry.record->clipNumber = number;
+    ++numbers[number];
     int id = s.clips.add(std::move(entry));
     if (!id) {
         ForgetNumber(key, number);

@@ -48,18 +48,19 @@ void RememberLook(const std::string& path, const FoundPath& found, uint64_t batc
     if (l.open && batch == l.batch) l.files.insert_or_assign(path, found);
 }
 
-bool RecallLook(std::string_view path, FoundPath* found) {
+const FoundPath* RecalledLook(std::string_view path) {
     Looks& l = TheLooks();
-    if (!l.open) return false;
-    if (auto it = l.files.find(path); it != l.files.end()) {
-        *found = it->second;
-        return true;
-    }
-    const std::optional<LookAhead> ahead = TakeLookAhead(std::string(path));
-    if (!ahead || ahead->batch != l.batch) return false;
-    l.files.insert_or_assign(std::string(path), ahead->found);
-    *found = ahead->found;
-    return true;
+    if (!l.open) return nullptr;
+    if (auto it = l.files.find(path); it != l.files.end()) return &it->second;
+    std::optional<LookAhead> ahead = TakeLookAhead(std::string(path));
+    if (!ahead || ahead->batch != l.batch) return nullptr;
+    return &l.files.insert_or_assign(std::string(path), std::move(ahead->found)).first->second;
+}
+
+bool RecallLook(std::string_view path, FoundPath* found) {
+    const FoundPath* recalled = RecalledLook(path);
+    if (recalled) *found = *recalled;
+    return recalled != nullptr;
 }
 
 bool DirectoryStatus(const std::string& directory, struct stat* st) {

@@ -26,6 +26,8 @@ void RememberLook(const std::string& path, const FoundPath& found, uint64_t batc
 // What the batch found at path, from memory or from the worker that looked
 // (waiting for it); false when the path was not announced (or no batch is open).
 bool RecallLook(std::string_view path, FoundPath* found);
+// The same without a copy: the remembered look, valid until the batch ends; null when none.
+const FoundPath* RecalledLook(std::string_view path);
 // The status of a directory (links followed): recalled while a batch is open, else looked at.
 bool DirectoryStatus(const std::string& directory, struct stat* st);
 // The batch ends: every look goes to the disk again.

@@ -13,8 +13,11 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <mutex>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace kv {
@@ -204,6 +207,52 @@ bool LooksLikeAPartLibrary(int fd, const struct stat& st) {
 
 bool ProcessAlive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
+// A directory listed with no save's leftovers of a name holds none while its
+// time stays as it was then: a new file changes it. A change just after the
+// listing may leave the time as it was (the clock's tick, or whole seconds on
+// some disks), so only a directory last changed well before its listing is
+// taken for quiet.
+struct QuietDirectory {
+    dev_t device;
+    ino_t inode;
+    timespec changed;
+};
+
+class QuietDirectories {
+public:
+    bool StillQuiet(const std::string& key, const struct stat& dir) {
+        std::lock_guard hold(lock_);
+        auto it = quiet_.find(key);
+        return it != quiet_.end() && Same(it->second, dir);
+    }
+    void Note(const std::string& key, const struct stat& dir, bool quiet, const timespec& listedAt) {
+        std::lock_guard hold(lock_);
+        if (quiet && WellBefore(dir.st_mtim, listedAt))
+            quiet_[key] = QuietDirectory{dir.st_dev, dir.st_ino, dir.st_mtim};
+        else
+            quiet_.erase(key);
+    }
+
+private:
+    static bool Same(const QuietDirectory& q, const struct stat& dir) {
+        return q.device == dir.st_dev && q.inode == dir.st_ino && q.changed.tv_sec == dir.st_mtim.tv_sec &&
+               q.changed.tv_nsec == dir.st_mtim.tv_nsec;
+    }
+    static bool WellBefore(const timespec& changed, const timespec& listedAt) {
+        const int64_t margin = changed.tv_nsec == 0 ? 2'000'000'000 : 50'000'000;
+        const int64_t changedNs = static_cast<int64_t>(changed.tv_sec) * 1'000'000'000 + changed.tv_nsec;
+        const int64_t listedNs = static_cast<int64_t>(listedAt.tv_sec) * 1'000'000'000 + listedAt.tv_nsec;
+        return changedNs + margin < listedNs;
+    }
+    std::mutex lock_;
+    std::unordered_map<std::string, QuietDirectory> quiet_;
+};
+
+QuietDirectories& Quiet() {
+    static QuietDirectories quiet;
+    return quiet;
+}
+
 // Where the copy of a file written in place goes when its own folder takes no new file: the user's state
 // folder, which outlives a restart, else the temporary folder. One folder per file system, so that a name and
 // an inode there name one file.
@@ -318,13 +367,25 @@ int WriteInPlace(const SaveTarget& target, const struct stat& earlier, std::span
 enum class Folder { Beside, Rescue };
 void TidyDirectory(const SaveTarget& target, const std::string& directory, Folder folder) {
     const std::string name = NameOf(target.path);
+    const std::string quietKey = directory + '/' + name;
+    timespec listedAt{};
+    ::clock_gettime(CLOCK_REALTIME, &listedAt);
+    struct stat before {};
+    const bool looked = ::stat(directory.c_str(), &before) == 0;
+    if (looked && Quiet().StillQuiet(quietKey, before)) return;
     DIR* dir = ::opendir(directory.c_str());
     if (!dir) return;
     std::vector<std::string> entries;
+    bool anyLeft = false;
     while (const dirent* e = ::readdir(dir)) {
-        if (std::strncmp(e->d_name, name.c_str(), name.size()) == 0) entries.emplace_back(e->d_name);
+        if (std::strncmp(e->d_name, name.c_str(), name.size()) != 0) continue;
+        entries.emplace_back(e->d_name);
+        pid_t pid = 0;
+        ino_t inode = 0;
+        anyLeft = anyLeft || WhoLeft(entries.back().substr(name.size()), &pid, &inode) != LeftBy::Nobody;
     }
     ::closedir(dir);
+    if (looked) Quiet().Note(quietKey, before, !anyLeft, listedAt);
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const int64_t nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
     for (const std::string& entry : entries) {

@@ -67,7 +67,8 @@ int ReplaceFileContents(const SaveTarget& target, std::span<const uint8_t> bytes
                         DiskStamp* written, std::string* keptCopy = nullptr);
 
 // Removes the temporary files of dead saves of the file at linuxPath (after
-// its links) and finishes a dead save's interrupted overwrite.
+// its links) and finishes a dead save's interrupted overwrite. A folder found
+// clean is not listed again while its time stays as it was.
 void TidyDeadSaves(const std::string& linuxPath);
 
 // Holds the lock that one save of a directory's files takes at a time, across

@@ -219,6 +219,7 @@ int OpenRegularFile(const std::string& linuxPath, struct stat* st) {
 
 BOOL HostFileExists(const char* path, int32_t, int32_t, int32_t) {
     if (!path || !*path) return FALSE;
+    if (const kv::FoundPath* recalled = kv::RecalledLook(path)) return recalled->regular() ? TRUE : FALSE;
     return kv::FindPath(path).regular() ? TRUE : FALSE;
 }
 

@@ -190,9 +190,15 @@ std::shared_ptr<const ProbedMedia> TakeOutcome(const ProbeOutcome& outcome) {
 }
 
 // What the workers finished goes into the caches first; a file they have in
-// hand is waited for.
+// hand is waited for. A file among the finished ones is not asked for again:
+// that would only take the pool's lock from the workers.
 void TakeProbesAhead(const std::string& path) {
-    TakeFinishedProbes([](const ProbeOutcome& outcome) { TakeOutcome(outcome); });
+    bool taken = false;
+    TakeFinishedProbes([&](const ProbeOutcome& outcome) {
+        TakeOutcome(outcome);
+        taken = taken || outcome.path == path || outcome.announced == path;
+    });
+    if (taken) return;
     if (std::optional<ProbeOutcome> ahead = TakeProbeAhead(path)) TakeOutcome(*ahead);
 }
 

@@ -17,25 +17,33 @@ public:
     explicit LruCache(size_t budget) : budget_(budget) {}
 
     std::shared_ptr<const Value> find(const Key& key) {
-        auto it = index_.find(key);
+        auto it = index_.find(std::cref(key));
         if (it == index_.end()) return nullptr;
         order_.splice(order_.begin(), order_, it->second);
         return it->second->value;
     }
     void put(const Key& key, std::shared_ptr<const Value> value, size_t size) {
-        erase(key);
-        order_.push_front(Node{key, std::move(value), size});
-        index_.emplace(key, order_.begin());
+        if (auto it = index_.find(std::cref(key)); it != index_.end()) {
+            Node& node = *it->second;
+            used_ -= node.size;
+            node.value = std::move(value);
+            node.size = size;
+            order_.splice(order_.begin(), order_, it->second);
+        } else {
+            order_.push_front(Node{key, std::move(value), size});
+            index_.emplace(std::cref(order_.front().key), order_.begin());
+        }
         used_ += size;
         // The newest value stays even when it alone is over the budget.
         while (used_ > budget_ && order_.size() > 1) erase(order_.back().key);
     }
     void erase(const Key& key) {
-        auto it = index_.find(key);
+        auto it = index_.find(std::cref(key));
         if (it == index_.end()) return;
         used_ -= it->second->size;
-        order_.erase(it->second);
-        index_.erase(it);
+        const auto node = it->second;
+        index_.erase(it);  // first: the index's key is the node's own
+        order_.erase(node);
     }
     template <typename Predicate>
     void eraseIf(Predicate p) {
@@ -46,8 +54,8 @@ public:
         }
     }
     void clear() {
-        order_.clear();
         index_.clear();
+        order_.clear();
         used_ = 0;
     }
 
@@ -57,10 +65,18 @@ private:
         std::shared_ptr<const Value> value;
         size_t size;
     };
+    // The index refers to the key each node holds (nodes never move), so a put copies its key once.
+    using KeyRef = std::reference_wrapper<const Key>;
+    struct RefHash {
+        size_t operator()(KeyRef k) const { return Hash{}(k.get()); }
+    };
+    struct RefEqual {
+        bool operator()(KeyRef a, KeyRef b) const { return a.get() == b.get(); }
+    };
     size_t budget_;
     size_t used_ = 0;
     std::list<Node> order_;
-    std::unordered_map<Key, typename std::list<Node>::iterator, Hash> index_;
+    std::unordered_map<KeyRef, typename std::list<Node>::iterator, RefHash, RefEqual> index_;
 };
 
 }  // namespace kv

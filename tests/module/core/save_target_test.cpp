@@ -625,4 +625,41 @@ TEST_F(SaveTargetTest, AnOverwriteInPlaceThatStopsPartWayNamesTheCompleteCopy) {
     EXPECT_EQ(SaveFilesUnder(stateHome_.path()), std::vector<std::string>{}) << "the copy went once it was used";
 }
 
+// An open that found a long unchanged folder clean lists it no more while it
+// stays unchanged; a save that dies after that open has changed the folder, so
+// the next open still finishes its overwrite.
+TEST_F(SaveTargetTest, AnOverwriteThatDiedAfterAnOpenIsFinishedAtTheNextOpen) {
+    std::string path = WriteLibrary("later.lib");
+    fs::create_hard_link(path, dir_.file("later-too.lib"));
+    HWND window = OpenLibrary(path.c_str());
+    Change(window, "finished");
+    std::string copy = dir_.file("copy.lib");
+    SaveAs(window, copy);
+    HostCloseWindow(window);
+    std::string whole = Bytes(copy);
+    utimbuf longAgo{time(nullptr) - 3600, time(nullptr) - 3600};
+    ASSERT_EQ(utime(std::string(dir_.path()).c_str(), &longAgo), 0);
+    HostCloseWindow(OpenLibrary(path.c_str()));
+    HostCloseWindow(OpenLibrary(path.c_str()));
+
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    std::string restore = path + ".restore-" + std::to_string(dead) + "-" + std::to_string(st.st_ino) + "-EF34GH";
+    std::ofstream(restore, std::ios::binary) << whole;
+    {
+        std::fstream torn(path, std::ios::binary | std::ios::in | std::ios::out);
+        torn.write(whole.data(), static_cast<std::streamsize>(whole.size() / 2));
+    }
+    kv::ClearJournal();
+    HWND reopened = OpenLibrary(path.c_str());
+    EXPECT_NE(FormatTree(WindowList(reopened)).find("finished"), std::string::npos);
+    HostCloseWindow(reopened);
+    EXPECT_EQ(Alerts(kAlertStrings, kAlertCannotRead), 0) << "the library reads whole";
+    EXPECT_TRUE(Bytes(path) == whole);
+    EXPECT_FALSE(fs::exists(restore));
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
 // The ANSI text functions: collation order, case, stepping and formatting.
+#include "internal/collation.h"
+
 #include <gtest/gtest.h>
 #include <win16/windows.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -288,6 +291,37 @@ TEST(Utf8Text, SortsCaseBlindFirstThenSmallBeforeCapital) {
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " / " << c.b;
         EXPECT_EQ(-((lstrcmp(c.b, c.a) > 0) - (lstrcmp(c.b, c.a) < 0)), c.sign) << "antisymmetric";
     }
+}
+
+// lstrcmp and lstrcmpi take plain ASCII in one pass: every pair of these
+// names, and of random ASCII names, orders as the full comparison orders it.
+TEST(Lstrcmp, QuickAsciiOrderIsTheFullOrder) {
+    std::vector<std::string> names = kCollationOrder;
+    const std::vector<std::string> more = {
+        "clip0001.mp4", "clip0010.mp4", "Clip0001.mp4", "clip0001.MP4", "clip 0001", "clip-0001", "clip_0001",
+        "clip\x7F", "clip\x01", "a~", "a{", "A[", "a`", "\t", "abc", "abcd", "ABC", "aBc", "abC",
+        "abc\xC3\xA9", "abC\xC3\xA9", "ab\xE9", "\xC4\xB1", "I", "i", "\xC5\xBF" "a", "sa", "Sa",
+        "caf\xC3\xA9", "cafe", "CAFE", "\xE6\x97\xA5", "a\xE6", "ae", "aE", "\xFF", "y", "Y",
+    };
+    names.insert(names.end(), more.begin(), more.end());
+    std::mt19937 random(22);
+    const std::string alphabet = "aAbBzZ09 -._~!";
+    for (int i = 0; i < 200; ++i) {
+        std::string name;
+        const int length = static_cast<int>(random() % 6);
+        for (int k = 0; k < length; ++k) name += alphabet[random() % alphabet.size()];
+        names.push_back(name);
+    }
+    const auto sign = [](int r) { return (r > 0) - (r < 0); };
+    for (const std::string& a : names) {
+        for (const std::string& b : names) {
+            ASSERT_EQ(sign(lstrcmp(a.c_str(), b.c_str())), sign(w16::CompareEveryLevel(a.c_str(), b.c_str(), true)))
+                << '"' << a << "\" / \"" << b << '"';
+            ASSERT_EQ(sign(lstrcmpi(a.c_str(), b.c_str())), sign(w16::CompareEveryLevel(a.c_str(), b.c_str(), false)))
+                << '"' << a << "\" / \"" << b << '"';
+        }
+    }
+    EXPECT_EQ(lstrcmp(nullptr, "a"), w16::CompareEveryLevel(nullptr, "a", true));
 }
 
 TEST(Utf8Text, CopiesAndStepsNeverCutACharacter) {

@@ -32,6 +32,15 @@ Rop2Masks MasksOf(int rop2, uint32_t p) {
     if (t & 8) m.b |= p;
     return m;
 }
+
+// A row of one pixel value. Eight at a time, so the compiler stores them as
+// vectors: filling rows is most of what painting a window costs.
+void FillRow(uint32_t* p, int count, uint32_t pixel) {
+    for (; count >= 8; count -= 8, p += 8) {
+        for (int k = 0; k < 8; ++k) p[k] = pixel;
+    }
+    for (int k = 0; k < count; ++k) p[k] = pixel;
+}
 }  // namespace
 
 // R2_x - 1 is a four-bit truth table over (pen, destination).
@@ -110,7 +119,7 @@ void FillDevice(DeviceContext* dc, const IRect& r, uint32_t pixel, int rop2, con
         for (int y = part.top; y < part.bottom; ++y) {
             uint32_t* row = s->pixels + y * s->stride;
             if (rop2 == R2_COPYPEN) {
-                std::fill(row + part.left, row + part.right, pixel & kMask);
+                FillRow(row + part.left, part.right - part.left, pixel & kMask);
             } else {
                 const Rop2Masks m = MasksOf(rop2, pixel);
                 const uint32_t flip = m.a ^ m.b;

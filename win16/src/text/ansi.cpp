@@ -51,6 +51,11 @@ LPSTR ConvertInPlace(LPSTR text) {
     }
     char* end = text + std::strlen(text);
     for (char* p = text; p < end;) {
+        if (static_cast<uint8_t>(*p) < 0x80) {  // a byte of its own: no decoding
+            *p = static_cast<char>(ConvertByte(static_cast<uint8_t>(*p)));
+            ++p;
+            continue;
+        }
         const w16::Character c = w16::DecodeCharacter(p, end);
         if (c.stray || c.length == 1) {
             *p = static_cast<char>(ConvertByte(static_cast<uint8_t>(*p)));

@@ -165,6 +165,11 @@ uint32_t LowerCodePoint(uint32_t code) {
 size_t CharacterBoundary(const char* text, size_t length, size_t limit) {
     size_t at = 0;
     while (at < length) {
+        if (static_cast<uint8_t>(text[at]) < 0x80) {  // a byte of its own: no decoding
+            if (at + 1 > limit) break;
+            ++at;
+            continue;
+        }
         Character c = DecodeCharacter(text + at, text + length);
         if (at + static_cast<size_t>(c.length) > limit) break;
         at += static_cast<size_t>(c.length);

@@ -31,6 +31,7 @@
 // another length (dotless i, long s, the Kelvin sign ...) sorts as the letter
 // it maps to, its tertiary weight after that letter's two cases.
 #include "internal/code_page.h"
+#include "internal/collation.h"
 
 #include <win16/windows.h>
 
@@ -257,18 +258,51 @@ int CompareAtLevel(LPCSTR a, LPCSTR b, Level level) {
     }
 }
 
+int CompareByLevels(LPCSTR a, LPCSTR b, bool withCase) {
+    for (Level level : {Level::Primary, Level::Secondary, Level::Tertiary}) {
+        if (level == Level::Tertiary && !withCase) break;
+        if (int r = CompareAtLevel(a, b, level)) return r;
+    }
+    return 0;
+}
+
+// Most names are plain ASCII, where every byte is one element with no accent:
+// one pass over both strings gives the order of the three levels at once. The
+// secondary level is then a tie, and the first case difference decides the
+// tertiary. Any other byte hands the pair to the full comparison.
+enum class Quick { Less = -1, Same = 0, Greater = 1, NotAscii = 2 };
+
+Quick CompareAscii(LPCSTR a, LPCSTR b, bool withCase) {
+    const auto& table = WeightTable();
+    const auto* pa = reinterpret_cast<const uint8_t*>(a ? a : "");
+    const auto* pb = reinterpret_cast<const uint8_t*>(b ? b : "");
+    int caseOrder = 0;
+    for (;; ++pa, ++pb) {
+        const uint8_t ca = *pa;
+        const uint8_t cb = *pb;
+        if (ca >= 0x80 || cb >= 0x80) return Quick::NotAscii;
+        if (ca == 0 || cb == 0) {
+            if (ca != cb) return ca ? Quick::Greater : Quick::Less;
+            return static_cast<Quick>(withCase ? caseOrder : 0);
+        }
+        if (ca == cb) continue;
+        const Weights& wa = table[ca];
+        const Weights& wb = table[cb];
+        if (wa.primary != wb.primary) return wa.primary < wb.primary ? Quick::Less : Quick::Greater;
+        if (caseOrder == 0) caseOrder = wa.tertiary < wb.tertiary ? -1 : 1;
+    }
+}
+
+int Compare(LPCSTR a, LPCSTR b, bool withCase) {
+    const Quick quick = CompareAscii(a, b, withCase);
+    if (quick != Quick::NotAscii) return static_cast<int>(quick);
+    return CompareByLevels(a, b, withCase);
+}
+
 }  // namespace
 
-int lstrcmp(LPCSTR a, LPCSTR b) {
-    for (Level level : {Level::Primary, Level::Secondary, Level::Tertiary}) {
-        if (int r = CompareAtLevel(a, b, level)) return r;
-    }
-    return 0;
-}
+int lstrcmp(LPCSTR a, LPCSTR b) { return Compare(a, b, true); }
 
-int lstrcmpi(LPCSTR a, LPCSTR b) {
-    for (Level level : {Level::Primary, Level::Secondary}) {
-        if (int r = CompareAtLevel(a, b, level)) return r;
-    }
-    return 0;
-}
+int lstrcmpi(LPCSTR a, LPCSTR b) { return Compare(a, b, false); }
+
+int w16::CompareEveryLevel(LPCSTR a, LPCSTR b, bool withCase) { return CompareByLevels(a, b, withCase); }
