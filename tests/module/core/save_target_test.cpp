@@ -51,6 +51,30 @@ protected:
         EXPECT_TRUE(kv::WriteLibraryFile(path, library, &error)) << error;
         return path;
     }
+    // What a save that died while it overwrote path in place leaves: its complete copy of whole beside the
+    // file, and the file torn half way. The copy's name, made by a process that has ended.
+    std::string LeaveDeadOverwrite(const std::string& path, const std::string& whole, const std::string& tag) {
+        pid_t dead = fork();
+        if (dead == 0) _exit(0);
+        waitpid(dead, nullptr, 0);
+        struct stat st {};
+        EXPECT_EQ(stat(path.c_str(), &st), 0);
+        std::string restore = path + ".restore-" + std::to_string(dead) + "-" + std::to_string(st.st_ino) + "-" + tag;
+        std::ofstream(restore, std::ios::binary) << whole;
+        std::fstream torn(path, std::ios::binary | std::ios::in | std::ios::out);
+        torn.write(whole.data(), static_cast<std::streamsize>(whole.size() / 2));
+        return restore;
+    }
+    // The next open finishes that overwrite: the library reads whole, holds whole, and the copy is gone.
+    void ExpectFinishedAtOpen(const std::string& path, const std::string& whole, const std::string& restore) {
+        kv::ClearJournal();
+        HWND reopened = OpenLibrary(path.c_str());
+        EXPECT_NE(FormatTree(WindowList(reopened)).find("finished"), std::string::npos);
+        HostCloseWindow(reopened);
+        EXPECT_EQ(Alerts(kAlertStrings, kAlertCannotRead), 0) << "the library reads whole";
+        EXPECT_TRUE(Bytes(path) == whole);
+        EXPECT_FALSE(fs::exists(restore));
+    }
     // The window with one more entry, named name, and modified.
     void Change(HWND window, const std::string& name) {
         AppendNamed(Instance(window)->items, name);
@@ -471,25 +495,9 @@ TEST_F(SaveTargetTest, AnOverwriteThatDiedIsFinishedBeforeTheLibraryIsRead) {
     SaveAs(window, copy);
     HostCloseWindow(window);
     std::string whole = Bytes(copy);
-    pid_t dead = fork();
-    if (dead == 0) _exit(0);
-    waitpid(dead, nullptr, 0);
-    struct stat st {};
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    std::string restore = path + ".restore-" + std::to_string(dead) + "-" + std::to_string(st.st_ino) + "-AB12CD";
-    std::ofstream(restore, std::ios::binary) << whole;
-    {
-        std::fstream torn(path, std::ios::binary | std::ios::in | std::ios::out);
-        torn.write(whole.data(), static_cast<std::streamsize>(whole.size() / 2));
-    }
-    kv::ClearJournal();
-    HWND reopened = OpenLibrary(path.c_str());
-    EXPECT_NE(FormatTree(WindowList(reopened)).find("finished"), std::string::npos);
-    HostCloseWindow(reopened);
-    EXPECT_EQ(Alerts(kAlertStrings, kAlertCannotRead), 0) << "the library reads whole";
-    EXPECT_TRUE(Bytes(path) == whole);
+    std::string restore = LeaveDeadOverwrite(path, whole, "AB12CD");
+    ExpectFinishedAtOpen(path, whole, restore);
     EXPECT_TRUE(Bytes(dir_.file("torn-too.lib")) == whole) << "through both links";
-    EXPECT_FALSE(fs::exists(restore));
 }
 
 // An environment variable for the scope of a test, as it was afterwards.
@@ -642,24 +650,8 @@ TEST_F(SaveTargetTest, AnOverwriteThatDiedAfterAnOpenIsFinishedAtTheNextOpen) {
     HostCloseWindow(OpenLibrary(path.c_str()));
     HostCloseWindow(OpenLibrary(path.c_str()));
 
-    pid_t dead = fork();
-    if (dead == 0) _exit(0);
-    waitpid(dead, nullptr, 0);
-    struct stat st {};
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    std::string restore = path + ".restore-" + std::to_string(dead) + "-" + std::to_string(st.st_ino) + "-EF34GH";
-    std::ofstream(restore, std::ios::binary) << whole;
-    {
-        std::fstream torn(path, std::ios::binary | std::ios::in | std::ios::out);
-        torn.write(whole.data(), static_cast<std::streamsize>(whole.size() / 2));
-    }
-    kv::ClearJournal();
-    HWND reopened = OpenLibrary(path.c_str());
-    EXPECT_NE(FormatTree(WindowList(reopened)).find("finished"), std::string::npos);
-    HostCloseWindow(reopened);
-    EXPECT_EQ(Alerts(kAlertStrings, kAlertCannotRead), 0) << "the library reads whole";
-    EXPECT_TRUE(Bytes(path) == whole);
-    EXPECT_FALSE(fs::exists(restore));
+    std::string restore = LeaveDeadOverwrite(path, whole, "EF34GH");
+    ExpectFinishedAtOpen(path, whole, restore);
 }
 
 }  // namespace

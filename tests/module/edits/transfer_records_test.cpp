@@ -1,27 +1,13 @@
 // Transfer blocks inserted back into lists: positions, shared or duplicated
 // clips, folders rebuilt, and a full list.
-#include "support/edit_fixture.h"
+#include "support/transfer_fixture.h"
 
 #include "edits/adding.h"
 #include "edits/transfer_records.h"
 
 namespace {
 
-class TransferTest : public EditTest {
-protected:
-    void SetUp() override {
-        EditTest::SetUp();
-        window_ = OpenLibrary();
-        list_ = Instance(window_)->items;
-    }
-    static std::vector<TransferRecord> Records(Handle block) {
-        std::vector<TransferRecord> out(static_cast<size_t>(HostGetHandleSize(block)) / sizeof(TransferRecord));
-        if (!out.empty()) std::memcpy(out.data(), HostHandlePtr(block), out.size() * sizeof(TransferRecord));
-        return out;
-    }
-    HWND window_ = 0;
-    Handle list_ = 0;
-};
+using TransferTest = TransferFixture;
 
 TEST_F(TransferTest, PositionsTravelInFreeViewsOnlyAndAZeroYCarriesNone) {
     ClipId a = AppendNamed(list_, "a");

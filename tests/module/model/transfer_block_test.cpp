@@ -1,26 +1,12 @@
 // Transfer blocks built from a selection: folders with their contents in
 // pre-order, the clip mask, the block's duration.
-#include "support/edit_fixture.h"
+#include "support/transfer_fixture.h"
 
 #include "model/transfer_block.h"
 
 namespace {
 
-class TransferBlockTest : public EditTest {
-protected:
-    void SetUp() override {
-        EditTest::SetUp();
-        window_ = OpenLibrary();
-        list_ = Instance(window_)->items;
-    }
-    static std::vector<TransferRecord> Records(Handle block) {
-        std::vector<TransferRecord> out(static_cast<size_t>(HostGetHandleSize(block)) / sizeof(TransferRecord));
-        if (!out.empty()) std::memcpy(out.data(), HostHandlePtr(block), out.size() * sizeof(TransferRecord));
-        return out;
-    }
-    HWND window_ = 0;
-    Handle list_ = 0;
-};
+using TransferBlockTest = TransferFixture;
 
 TEST_F(TransferBlockTest, AFolderComesWithItsContentsInPreOrder) {
     Handle folder = AppendFolder(list_, "shots");
