@@ -16,6 +16,15 @@ protected:
         EditTest::TearDown();
     }
     static int32_t FrameTicks() { return 600 / 30; }
+    // A clip of 60 frames at 30 a second, listed in window.
+    ClipId TwoSecondClipIn(HWND window) {
+        kv::AviSpec spec;
+        spec.frameCount = 60;
+        ClipId clip = MakeClip(MakeAvi("long.avi", spec), kTypeAVIV);
+        AppendClip(Instance(window)->items, clip);
+        Refill(window);
+        return clip;
+    }
     // Left of the centred title, right of the control-menu box.
     static COLORREF CaptionPixel(HWND w) {
         RECT r;
@@ -60,11 +69,7 @@ TEST_F(ClipViewerTest, OneViewerIsReusedAndClosingGivesEverythingBack) {
 
 TEST_F(ClipViewerTest, StepsSeeksPlayAndMarksMoveThePlayhead) {
     HWND window = OpenLibrary();
-    kv::AviSpec spec;
-    spec.frameCount = 60;
-    ClipId clip = MakeClip(MakeAvi("long.avi", spec), kTypeAVIV);
-    AppendClip(Instance(window)->items, clip);
-    Refill(window);
+    ClipId clip = TwoSecondClipIn(window);
     HostSetFileModified(Instance(window)->fileRef, 0);
     ASSERT_TRUE(kv::OpenClipViewer(clip, false));
     HWND viewer = kv::ClipViewerWindow();
@@ -149,11 +154,7 @@ TEST_F(ClipViewerTest, TheViewerShowsActiveWhileItIsTheWindowInUse) {
 // window opened later is told it too.
 TEST_F(ClipViewerTest, TimesShowInTheWindowsTimeFormat) {
     HWND window = OpenLibrary();
-    kv::AviSpec spec;
-    spec.frameCount = 60;
-    ClipId clip = MakeClip(MakeAvi("long.avi", spec), kTypeAVIV);
-    AppendClip(Instance(window)->items, clip);
-    Refill(window);
+    ClipId clip = TwoSecondClipIn(window);
     ASSERT_TRUE(kv::OpenClipViewer(clip, false));
     HWND viewer = kv::ClipViewerWindow();
     kv::SeekViewer(900);  // 1.5 s into 2 s
